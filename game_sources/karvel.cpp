@@ -1,0 +1,7 @@
+// The game's entry point.
+#include "platform/DebugOutput.h"
+
+int main() {
+    plat::OutputDebugText("karvel: started and stopped\n");
+    return 0;
+}
