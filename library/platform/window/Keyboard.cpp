@@ -1,0 +1,105 @@
+#include "platform/window/Keyboard.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kMaxKeyText = 10;
+
+struct SystemKeyboard {
+    std::mutex mutex;
+    uint8_t state[256] = {};
+    std::u16string text[256];
+    int textKey = -1;       // the key that receives typed text
+    bool textFresh = false; // the next text replaces the key's old text
+};
+
+SystemKeyboard& Keys() {
+    static SystemKeyboard* keys = new SystemKeyboard;
+    return *keys;
+}
+
+std::atomic<bool> g_acquireFails{false};
+
+} // namespace
+
+void FeedKeyDown(uint8_t keyCode) {
+    if (keyCode == 0)
+        return;
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    k.state[keyCode] = 0x80;
+    k.textKey = keyCode;
+    k.textFresh = true;
+}
+
+void FeedKeyUp(uint8_t keyCode) {
+    if (keyCode == 0)
+        return;
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    k.state[keyCode] = 0;
+    k.text[keyCode].clear();
+    if (k.textKey == keyCode)
+        k.textKey = -1;
+}
+
+void FeedKeyText(const std::u16string& text) {
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    if (k.textKey < 0)
+        return;
+    std::u16string& target = k.text[k.textKey];
+    if (k.textFresh)
+        target.clear();
+    k.textFresh = false;
+    target += text.substr(0, kMaxKeyText - std::min(kMaxKeyText, target.size()));
+}
+
+void ResetKeyboard() {
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    std::memset(k.state, 0, sizeof k.state);
+    for (auto& t : k.text)
+        t.clear();
+    k.textKey = -1;
+    k.textFresh = false;
+}
+
+std::u16string GetKeyText(uint8_t keyCode) {
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    return k.state[keyCode] ? k.text[keyCode] : std::u16string();
+}
+
+bool KeyboardDevice::Acquire() {
+    acquired_ = !g_acquireFails.load();
+    return acquired_;
+}
+
+void KeyboardDevice::Unacquire() {
+    acquired_ = false;
+}
+
+bool KeyboardDevice::GetState(uint8_t (&state)[256]) const {
+    if (!acquired_)
+        return false;
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    std::memcpy(state, k.state, sizeof state);
+    return true;
+}
+
+void SetInputAcquireFails(bool fails) {
+    g_acquireFails = fails;
+}
+bool InputAcquireFails() {
+    return g_acquireFails.load();
+}
+
+} // namespace plat

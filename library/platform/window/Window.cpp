@@ -1,0 +1,373 @@
+// Windows are SDL windows looked up by a small number, so stale handles in queued messages stay harmless.
+#include "platform/window/Window.h"
+
+#include "platform/window/Unicode.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+struct WindowObject {
+    WindowHandle handle = 0;
+    std::string className;
+    WindowProc procedure = nullptr;
+    bool blackBackground = true;
+    bool erase = true;
+    SDL_Window* sdl = nullptr;
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    WindowHandle parent = 0;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, WindowClass> classes;
+    std::vector<std::unique_ptr<WindowObject>> windows;
+    WindowHandle nextHandle = 1;
+};
+
+// Kept for the whole process: windows may be touched by singletons destroyed at exit.
+Registry& GetRegistry() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+WindowObject* Find(WindowHandle handle) {
+    if (handle == 0)
+        return nullptr;
+    for (auto& w : GetRegistry().windows)
+        if (w->handle == handle)
+            return w.get();
+    return nullptr;
+}
+
+SDL_Window* Sdl(WindowHandle handle) {
+    std::lock_guard lock(GetRegistry().mutex);
+    WindowObject* w = Find(handle);
+    return w ? w->sdl : nullptr;
+}
+
+void EraseSurface(SDL_Window* sdl) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(sdl)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(sdl);
+    }
+}
+
+} // namespace
+
+bool InitVideo() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        // The close command must reach the window procedure; SDL would otherwise also post its own quit.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A click that activates the window is still a click, as on the original platform.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!ok)
+            SDL_Log("video: %s", SDL_GetError());
+    });
+    return ok;
+}
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    if (windowClass.name.empty() || !windowClass.procedure)
+        return false;
+    std::lock_guard lock(GetRegistry().mutex);
+    return GetRegistry().classes.emplace(windowClass.name, windowClass).second;
+}
+
+bool UnregisterWindowClass(const std::string& name) {
+    std::lock_guard lock(GetRegistry().mutex);
+    return GetRegistry().classes.erase(name) > 0;
+}
+
+WindowHandle CreateWindow(const std::string& className, const std::string& title, uint32_t style, uint32_t exStyle,
+                          WindowHandle parent) {
+    WindowClass windowClass;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        auto it = GetRegistry().classes.find(className);
+        if (it == GetRegistry().classes.end())
+            return 0;
+        windowClass = it->second;
+    }
+    if (!InitVideo())
+        return 0;
+    // SDL has no child windows: a window inside a parent becomes a utility window of its own.
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (!(style & (kStyleCaption | kStyleBorder)))
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (exStyle & kExToolWindow)
+        flags |= SDL_WINDOW_UTILITY;
+    if (exStyle & kExTopmost)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* sdl =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, flags);
+    if (!sdl)
+        return 0;
+    auto object = std::make_unique<WindowObject>();
+    object->className = className;
+    object->procedure = windowClass.procedure;
+    object->blackBackground = windowClass.blackBackground;
+    object->sdl = sdl;
+    object->style = style;
+    object->exStyle = exStyle;
+    object->parent = parent;
+    std::lock_guard lock(GetRegistry().mutex);
+    object->handle = GetRegistry().nextHandle++;
+    WindowHandle handle = object->handle;
+    GetRegistry().windows.push_back(std::move(object));
+    return handle;
+}
+
+bool DestroyWindow(WindowHandle window) {
+    if (!IsWindow(window))
+        return false;
+    SendMessage(window, Msg::Destroy, 0, 0);
+    std::unique_ptr<WindowObject> object;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        auto& windows = GetRegistry().windows;
+        for (auto it = windows.begin(); it != windows.end(); ++it) {
+            if ((*it)->handle == window) {
+                object = std::move(*it);
+                windows.erase(it);
+                break;
+            }
+        }
+    }
+    if (object && object->sdl)
+        SDL_DestroyWindow(object->sdl);
+    return object != nullptr;
+}
+
+bool IsWindow(WindowHandle window) {
+    std::lock_guard lock(GetRegistry().mutex);
+    return Find(window) != nullptr;
+}
+
+WindowHandle FindWindow(const std::string& className) {
+    std::lock_guard lock(GetRegistry().mutex);
+    for (auto& w : GetRegistry().windows)
+        if (w->className == className)
+            return w->handle;
+    return 0;
+}
+
+bool ShowWindow(WindowHandle window, int showCommand) {
+    SDL_Window* sdl = Sdl(window);
+    if (!sdl)
+        return false;
+    const bool wasVisible = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) != 0;
+    switch (showCommand) {
+    case kShowHide:
+        SDL_HideWindow(sdl);
+        break;
+    case kShowMinimized:
+    case kShowMinimize:
+        SDL_ShowWindow(sdl);
+        SDL_MinimizeWindow(sdl);
+        break;
+    case kShowMaximized:
+        SDL_ShowWindow(sdl);
+        SDL_MaximizeWindow(sdl);
+        break;
+    case kShowRestore:
+        SDL_ShowWindow(sdl);
+        SDL_RestoreWindow(sdl);
+        break;
+    default:
+        SDL_ShowWindow(sdl);
+        break;
+    }
+    return wasVisible;
+}
+
+void UpdateWindow(WindowHandle window) {
+    SDL_Window* sdl = nullptr;
+    bool erase = false;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        WindowObject* w = Find(window);
+        if (!w)
+            return;
+        sdl = w->sdl;
+        erase = w->erase && w->blackBackground;
+    }
+    if (erase && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN))
+        EraseSurface(sdl);
+    SendMessage(window, Msg::Paint, 0, 0);
+}
+
+void EraseBackground(WindowHandle window) {
+    SDL_Window* sdl = nullptr;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        WindowObject* w = Find(window);
+        if (!w || !w->erase || !w->blackBackground)
+            return;
+        sdl = w->sdl;
+    }
+    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN)
+        EraseSurface(sdl);
+}
+
+bool IsWindowVisible(WindowHandle window) {
+    SDL_Window* sdl = Sdl(window);
+    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN);
+}
+
+bool IsMinimized(WindowHandle window) {
+    SDL_Window* sdl = Sdl(window);
+    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED);
+}
+
+uint32_t GetWindowStyle(WindowHandle window) {
+    std::lock_guard lock(GetRegistry().mutex);
+    WindowObject* w = Find(window);
+    return w ? w->style : 0;
+}
+
+uint32_t GetWindowExStyle(WindowHandle window) {
+    std::lock_guard lock(GetRegistry().mutex);
+    WindowObject* w = Find(window);
+    return w ? w->exStyle : 0;
+}
+
+void SetWindowStyle(WindowHandle window, uint32_t style) {
+    SDL_Window* sdl = nullptr;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        WindowObject* w = Find(window);
+        if (!w)
+            return;
+        w->style = style;
+        sdl = w->sdl;
+    }
+    SDL_SetWindowBordered(sdl, (style & (kStyleCaption | kStyleBorder)) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetTopmost(WindowHandle window, bool topmost) {
+    SDL_Window* sdl = nullptr;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        WindowObject* w = Find(window);
+        if (!w)
+            return;
+        w->exStyle = topmost ? (w->exStyle | kExTopmost) : (w->exStyle & ~kExTopmost);
+        sdl = w->sdl;
+    }
+    SDL_SetWindowAlwaysOnTop(sdl, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetFullscreen(WindowHandle window, bool fullscreen) {
+    if (SDL_Window* sdl = Sdl(window))
+        SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool IsFullscreen(WindowHandle window) {
+    SDL_Window* sdl = Sdl(window);
+    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void MoveWindow(WindowHandle window, int x, int y, int width, int height) {
+    if (SDL_Window* sdl = Sdl(window)) {
+        SDL_SetWindowSize(sdl, width, height);
+        SDL_SetWindowPosition(sdl, x, y);
+    }
+}
+
+void SetWindowTitle(WindowHandle window, const std::string& utf8) {
+    if (SDL_Window* sdl = Sdl(window))
+        SDL_SetWindowTitle(sdl, utf8.c_str());
+}
+
+void SetWindowTitle(WindowHandle window, const std::u16string& text) {
+    SetWindowTitle(window, Utf16ToUtf8(text));
+}
+
+std::string GetWindowTitle(WindowHandle window) {
+    SDL_Window* sdl = Sdl(window);
+    return sdl ? SDL_GetWindowTitle(sdl) : "";
+}
+
+Rect GetClientRect(WindowHandle window) {
+    Rect rect;
+    if (SDL_Window* sdl = Sdl(window))
+        SDL_GetWindowSize(sdl, &rect.right, &rect.bottom);
+    return rect;
+}
+
+Point ClientToScreen(WindowHandle window, Point p) {
+    if (SDL_Window* sdl = Sdl(window)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        p.x += x;
+        p.y += y;
+    }
+    return p;
+}
+
+Point ScreenToClient(WindowHandle window, Point p) {
+    if (SDL_Window* sdl = Sdl(window)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        p.x -= x;
+        p.y -= y;
+    }
+    return p;
+}
+
+void SetForegroundWindow(WindowHandle window) {
+    if (SDL_Window* sdl = Sdl(window))
+        SDL_RaiseWindow(sdl);
+}
+
+void SetFocus(WindowHandle window) {
+    if (SDL_Window* sdl = Sdl(window)) {
+        if (SDL_SetWindowInputFocus(sdl) != 0)
+            SDL_RaiseWindow(sdl);
+    }
+}
+
+void SetBackgroundErase(WindowHandle window, bool erase) {
+    std::lock_guard lock(GetRegistry().mutex);
+    if (WindowObject* w = Find(window))
+        w->erase = erase;
+}
+
+SDL_Window* GetSdlWindow(WindowHandle window) {
+    return Sdl(window);
+}
+
+WindowHandle FindWindowBySdlId(uint32_t sdlWindowId) {
+    std::lock_guard lock(GetRegistry().mutex);
+    for (auto& w : GetRegistry().windows)
+        if (w->sdl && SDL_GetWindowID(w->sdl) == sdlWindowId)
+            return w->handle;
+    return 0;
+}
+
+WindowProc GetWindowProc(WindowHandle window) {
+    std::lock_guard lock(GetRegistry().mutex);
+    WindowObject* w = Find(window);
+    return w ? w->procedure : nullptr;
+}
+
+int GetMonitorCount() {
+    if (!InitVideo())
+        return 0;
+    int count = SDL_GetNumVideoDisplays();
+    return count < 0 ? 0 : count;
+}
+
+} // namespace plat
