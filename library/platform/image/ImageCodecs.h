@@ -1,0 +1,56 @@
+// The readers of each file kind, shared by the dispatcher in ImageFile.cpp (not for use outside this folder).
+#pragma once
+
+#include "platform/image/ImageFile.h"
+
+#include <cstring>
+
+namespace plat::image_detail {
+
+inline uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t ReadI32(const uint8_t* p) {
+    return static_cast<int32_t>(ReadU32(p));
+}
+
+inline void SetError(std::string* error, const char* text) {
+    if (error)
+        *error = text;
+}
+
+// Widens an n-bit channel value to 8 bits by repeating its top bits.
+inline uint32_t Widen(uint32_t value, int bits) {
+    if (bits <= 0)
+        return 0;
+    if (bits >= 8)
+        return value >> (bits - 8);
+    uint32_t out = value << (8 - bits);
+    for (int filled = bits; filled < 8; filled += bits)
+        out |= out >> bits;
+    return out & 0xff;
+}
+
+bool IsPng(std::span<const uint8_t> data);
+bool IsJpeg(std::span<const uint8_t> data);
+bool IsBmp(std::span<const uint8_t> data);
+bool IsTga(std::span<const uint8_t> data);
+bool IsDds(std::span<const uint8_t> data);
+
+bool PngInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error);
+bool JpegInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error);
+bool BmpInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error);
+bool TgaInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error);
+bool DdsInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error);
+
+bool DecodePng(std::span<const uint8_t> data, DecodedImage& image, std::string* error);
+bool DecodeJpeg(std::span<const uint8_t> data, DecodedImage& image, std::string* error);
+bool DecodeBmp(std::span<const uint8_t> data, DecodedImage& image, std::string* error);
+bool DecodeTga(std::span<const uint8_t> data, DecodedImage& image, std::string* error);
+bool DecodeDds(std::span<const uint8_t> data, DecodedImage& image, std::string* error);
+
+} // namespace plat::image_detail
