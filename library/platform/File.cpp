@@ -119,8 +119,12 @@ bool File::Open(std::string_view path, Creation creation, uint32_t access, uint3
     if (fd < 0) {
         // A missing parent folder is a missing path, not a missing file.
         uint32_t code = ErrorFromErrno(errno);
-        if (code == kErrorFileNotFound && creation != Creation::OpenExisting)
-            code = kErrorPathNotFound;
+        if (code == kErrorFileNotFound) {
+            const size_t slash = native.rfind('/');
+            struct stat parent {};
+            if (slash != std::string::npos && slash > 0 && ::stat(native.substr(0, slash).c_str(), &parent) != 0)
+                code = kErrorPathNotFound;
+        }
         SetLastFileError(code);
         return false;
     }

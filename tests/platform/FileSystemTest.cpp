@@ -53,6 +53,8 @@ TEST_F(PlatFiles, CreationModes) {
     // Opening a missing file fails only for the modes that need it.
     EXPECT_FALSE(file.Open("missing", plat::Creation::OpenExisting, plat::kAccessRead, plat::kShareRead));
     EXPECT_EQ(plat::LastFileError(), plat::kErrorFileNotFound);
+    EXPECT_FALSE(file.Open("nofolder\\missing", plat::Creation::OpenExisting, plat::kAccessRead, plat::kShareRead));
+    EXPECT_EQ(plat::LastFileError(), plat::kErrorPathNotFound);
 
     Put("f", "hello");
     EXPECT_FALSE(file.Open("f", plat::Creation::CreateNew, plat::kAccessWrite, 0));

@@ -1,0 +1,191 @@
+// XML elements: linking, path lookup and the indented writer.
+#include "framework/XmlNode.h"
+
+#include "framework/cFrameworkUtils.h"
+#include "framework/cStream.h"
+
+#include <utility>
+
+XmlNode::XmlNode(const std::string& nodeName) : name(nodeName) {
+}
+
+XmlNode::~XmlNode() {
+    DeleteChildren();
+}
+
+void XmlNode::Unlink(XmlNode*& head, XmlNode* node) {
+    if (node->previous)
+        node->previous->next = node->next;
+    else if (head == node)
+        head = node->next;
+    if (node->next)
+        node->next->previous = node->previous;
+    node->next = node->previous = nullptr;
+}
+
+void XmlNode::Append(XmlNode*& head, XmlNode* node) {
+    if (!head) {
+        head = node;
+        return;
+    }
+    XmlNode* last = head;
+    while (last->next)
+        last = last->next;
+    last->next = node;
+    node->previous = last;
+}
+
+void XmlNode::DestroyList(XmlNode*& head) {
+    while (head) {
+        XmlNode* node = head;
+        head = node->next;
+        node->next = node->previous = nullptr;
+        node->parent = nullptr;
+        delete node;
+    }
+}
+
+XmlNode* XmlNode::AddChild(XmlNode* node) {
+    if (!node || node == this)
+        return node;
+    if (node->parent)
+        Unlink(node->parent->firstChild, node);
+    Append(firstChild, node);
+    node->parent = this;
+    return node;
+}
+
+XmlNode* XmlNode::AddAttribute(const std::string& attributeName) {
+    auto* attribute = new XmlNode(attributeName);
+    Append(firstAttribute, attribute);
+    attribute->parent = this;
+    return attribute;
+}
+
+XmlNode* XmlNode::FindAttribute(const std::string& attributeName) const {
+    for (XmlNode* attribute = firstAttribute; attribute; attribute = attribute->next) {
+        if (attribute->name == attributeName)
+            return attribute;
+    }
+    return nullptr;
+}
+
+XmlNode* XmlNode::FindChildByPath(const std::string& path) const {
+    if (path.empty())
+        return firstChild;
+    const size_t split = path.find('\\');
+    const std::string head = path.substr(0, split);
+    const std::string rest = split == std::string::npos ? std::string() : path.substr(split + 1);
+    for (XmlNode* child = firstChild; child; child = child->next) {
+        if (child->name == head)
+            return rest.empty() ? child : child->FindChildByPath(rest);
+    }
+    return nullptr;
+}
+
+XmlNode* XmlNode::AddChildByPath(const std::string& path) {
+    const size_t split = path.find('\\');
+    const std::string head = path.substr(0, split);
+    const std::string rest = split == std::string::npos ? std::string() : path.substr(split + 1);
+    if (!rest.empty()) {
+        for (XmlNode* child = firstChild; child; child = child->next) {
+            if (child->name == head)
+                return child->AddChildByPath(rest);
+        }
+    }
+    XmlNode* made = AddChild(std::make_unique<XmlNode>(head));
+    return rest.empty() ? made : made->AddChildByPath(rest);
+}
+
+void XmlNode::DeleteChildren() {
+    DestroyList(firstChild);
+    DestroyList(firstAttribute);
+}
+
+void XmlNode::Swap(XmlNode& other) {
+    std::swap(name, other.name);
+    std::swap(text, other.text);
+    std::swap(firstChild, other.firstChild);
+    std::swap(firstAttribute, other.firstAttribute);
+    for (XmlNode* node = firstChild; node; node = node->next)
+        node->parent = this;
+    for (XmlNode* node = firstAttribute; node; node = node->next)
+        node->parent = this;
+    for (XmlNode* node = other.firstChild; node; node = node->next)
+        node->parent = &other;
+    for (XmlNode* node = other.firstAttribute; node; node = node->next)
+        node->parent = &other;
+}
+
+int XmlNode::GetChildCount() const {
+    int count = 0;
+    for (XmlNode* node = firstChild; node; node = node->next)
+        ++count;
+    return count;
+}
+
+int XmlNode::GetAttributeCount() const {
+    int count = 0;
+    for (XmlNode* node = firstAttribute; node; node = node->next)
+        ++count;
+    return count;
+}
+
+namespace {
+void Put(cStream& stream, const std::string& text) {
+    if (!text.empty())
+        stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+}
+} // namespace
+
+void XmlNode::Write(cStream& stream, const std::string& indent) const {
+    std::string part = indent + "<" + name;
+    for (XmlNode* attribute = firstAttribute; attribute; attribute = attribute->next)
+        part += " " + attribute->name + "=\"" + EscapeXml(attribute->text) + "\"";
+    if (!firstChild && text.empty()) {
+        Put(stream, part + "/>");
+        return;
+    }
+    Put(stream, part + ">" + EscapeXml(text));
+    const std::string childIndent = indent + "\t";
+    for (XmlNode* child = firstChild; child; child = child->next) {
+        Put(stream, "\n");
+        child->Write(stream, childIndent);
+    }
+    Put(stream, firstChild ? "\n" + indent + "</" + name + ">" : "</" + name + ">");
+}
+
+std::string GetXmlAttribute(const XmlNode* node, const std::string& attributeName, const std::string& defaultValue) {
+    const XmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
+    return attribute ? attribute->text : defaultValue;
+}
+
+std::u16string GetXmlAttributeWide(const XmlNode* node, const std::string& attributeName,
+                                   const std::u16string& defaultValue) {
+    const XmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
+    return attribute ? Utf8ToWideString(attribute->text) : defaultValue;
+}
+
+std::string EscapeXml(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '\n':
+            escaped += "&#xD;&#xA;";
+            break;
+        case '\r':
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}

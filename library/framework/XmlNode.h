@@ -1,0 +1,60 @@
+// One element (or one attribute) of an XML tree: name, text, and two owned, doubly linked lists of children
+// and attributes in insertion order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class cStream;
+
+class XmlNode {
+public:
+    explicit XmlNode(const std::string& name);
+    XmlNode(const XmlNode&) = delete;
+    XmlNode& operator=(const XmlNode&) = delete;
+    // Destroys the children and attributes; the node is not unlinked from its parent.
+    virtual ~XmlNode();
+
+    // Appends node as the last child, first unlinking it from its old parent; this node owns it from then on.
+    XmlNode* AddChild(XmlNode* node);
+    XmlNode* AddChild(std::unique_ptr<XmlNode> node) { return AddChild(node.release()); }
+    // A new attribute with empty text, appended as the last one; the caller sets its text.
+    XmlNode* AddAttribute(const std::string& name);
+    // The first attribute of exactly that name, or null.
+    XmlNode* FindAttribute(const std::string& name) const;
+    // The first child along a "\"-separated path of names (an empty path: the first child), or null.
+    XmlNode* FindChildByPath(const std::string& path) const;
+    // Walks existing children for the leading names and always makes a new element for the last name.
+    XmlNode* AddChildByPath(const std::string& path);
+    // Unlinks and destroys the children, then the attributes; name and text stay.
+    void DeleteChildren();
+    // Exchanges names, texts, children and attributes (the moved ones get their new parent); the two nodes'
+    // own parent and sibling links stay.
+    void Swap(XmlNode& other);
+    int GetChildCount() const;
+    int GetAttributeCount() const;
+    // Writes the element as indented text (children one tab deeper, each on its own line).
+    void Write(cStream& stream, const std::string& indent) const;
+
+    std::string name;
+    std::string text;
+    XmlNode* parent = nullptr;
+    XmlNode* next = nullptr;
+    XmlNode* previous = nullptr;
+    XmlNode* firstChild = nullptr;
+    XmlNode* firstAttribute = nullptr;
+
+private:
+    // Takes node out of the list starting at head (head moves when node was first).
+    static void Unlink(XmlNode*& head, XmlNode* node);
+    static void Append(XmlNode*& head, XmlNode* node);
+    static void DestroyList(XmlNode*& head);
+};
+
+// The attribute's text, or the default when the element has no such attribute.
+std::string GetXmlAttribute(const XmlNode* node, const std::string& name, const std::string& defaultValue);
+// The same, decoded from UTF-8.
+std::u16string GetXmlAttributeWide(const XmlNode* node, const std::string& name, const std::u16string& defaultValue);
+
+// "&" as "&amp;", a line feed as "&#xD;&#xA;", carriage returns dropped, '"' as "&quot;".
+std::string EscapeXml(const std::string& text);
