@@ -1,0 +1,169 @@
+// Writers and checked readers of the binary archive layout.
+#include "framework/BinaryArchive.h"
+
+#include "framework/cLog.h"
+
+#include <cstring>
+
+void WriteInt32(cStream& stream, int32_t value) {
+    stream.WriteUInt32(static_cast<uint32_t>(value));
+}
+
+void WriteFloat(cStream& stream, float value) {
+    stream.WriteUInt32(&value);
+}
+
+void WriteColor(cStream& stream, const cColor& color) {
+    WriteFloat(stream, color.a);
+    WriteFloat(stream, color.r);
+    WriteFloat(stream, color.g);
+    WriteFloat(stream, color.b);
+}
+
+void WriteString(cStream& stream, const std::string& text) {
+    WriteInt32(stream, static_cast<int32_t>(text.size()));
+    if (!text.empty())
+        stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void WriteWideString(cStream& stream, const std::u16string& text) {
+    WriteInt32(stream, static_cast<int32_t>(text.size()));
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    if (!bytes.empty())
+        stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void WriteIntVector(cStream& stream, const std::vector<int32_t>& values) {
+    WriteInt32(stream, static_cast<int32_t>(values.size()));
+    std::vector<uint8_t> bytes;
+    bytes.reserve(values.size() * 4);
+    for (int32_t value : values) {
+        const auto bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    }
+    if (!bytes.empty())
+        stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void WriteStringVector(cStream& stream, const std::vector<std::string>& list) {
+    WriteInt32(stream, static_cast<int32_t>(list.size()));
+    for (const std::string& text : list)
+        WriteString(stream, text);
+}
+
+cVector3 ByteSwapVector3(const cVector3& v) {
+    const auto swap = [](float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        bits = __builtin_bswap32(bits);
+        float swapped;
+        std::memcpy(&swapped, &bits, 4);
+        return swapped;
+    };
+    return {swap(v.x), swap(v.y), swap(v.z)};
+}
+
+void WriteMatrix4x3(cStream& stream, const cMatrix& matrix) {
+    for (const auto& row : matrix.m) {
+        cVector3 v{row[0], row[1], row[2]};
+        if (g_bigEndian)
+            v = ByteSwapVector3(v);
+        // Written as the floats lie in memory: little-endian, or reversed above.
+        const float floats[3] = {v.x, v.y, v.z};
+        stream.Write(floats, sizeof(floats));
+    }
+}
+
+namespace {
+
+uint32_t BytesLeft(cStream& stream) {
+    const uint32_t size = stream.GetSize();
+    const uint32_t position = stream.Seek(0, cStream::kSeekCurrent);
+    return position < size ? size - position : 0;
+}
+
+bool ReadLength(cStream& stream, uint32_t& length) {
+    uint8_t bytes[4];
+    if (stream.Read(bytes, 4) != 4) {
+        KLOG(kLogError, "Archive read past the end of the stream");
+        return false;
+    }
+    length = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+             static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+}
+
+// Each element takes at least elementSize bytes; a count that cannot fit is damage, caught before allocating.
+bool CheckFits(cStream& stream, uint32_t count, uint32_t elementSize, const char* what) {
+    const uint32_t left = BytesLeft(stream);
+    if (static_cast<uint64_t>(count) * elementSize > left) {
+        KLOG(kLogError, "Archive %s of %u needs more than the %u bytes left", what, count, left);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadBool(cStream& stream, bool& value) {
+    uint8_t byte = 0;
+    value = false;
+    if (stream.Read(&byte, 1) != 1) {
+        KLOG(kLogError, "Archive read past the end of the stream");
+        return false;
+    }
+    value = byte != 0;
+    return true;
+}
+
+bool ReadString(cStream& stream, std::string& text) {
+    text.clear();
+    uint32_t length;
+    if (!ReadLength(stream, length) || !CheckFits(stream, length, 1, "string length"))
+        return false;
+    text.resize(length);
+    if (length > 0 && stream.Read(text.data(), length) != length) {
+        text.clear();
+        KLOG(kLogError, "Archive read past the end of the stream");
+        return false;
+    }
+    return true;
+}
+
+bool ReadWideString(cStream& stream, std::u16string& text) {
+    text.clear();
+    uint32_t length;
+    if (!ReadLength(stream, length) || !CheckFits(stream, length, 2, "wide string length"))
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2);
+    if (length > 0 && stream.Read(bytes.data(), length * 2) != length * 2) {
+        KLOG(kLogError, "Archive read past the end of the stream");
+        return false;
+    }
+    text.resize(length);
+    for (uint32_t i = 0; i < length; ++i)
+        text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return true;
+}
+
+bool ReadStringVector(cStream& stream, std::vector<std::string>& list) {
+    list.clear();
+    uint32_t count;
+    // Every string brings at least its 4-byte length.
+    if (!ReadLength(stream, count) || !CheckFits(stream, count, 4, "string count"))
+        return false;
+    list.resize(count);
+    for (std::string& text : list) {
+        if (!ReadString(stream, text)) {
+            list.clear();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+// The binary archive: the byte layout of the engine's own binary files, as free operations on any cStream.
+// Little-endian; while g_bigEndian (cStream.h) is set the writers reverse each 4-byte count, length, integer
+// and float (the pack builder's "-reorder"); readers never reverse anything.
+#pragma once
+
+#include "framework/cColor.h"
+#include "framework/cMatrix.h"
+#include "framework/cStream.h"
+#include "framework/cVector3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void WriteInt32(cStream& stream, int32_t value);
+void WriteFloat(cStream& stream, float value);
+// Four floats: alpha, red, green, blue.
+void WriteColor(cStream& stream, const cColor& color);
+// Length in bytes, then the bytes, no terminator.
+void WriteString(cStream& stream, const std::string& text);
+// Length in UTF-16 units, then the units little-endian; only the length follows g_bigEndian.
+void WriteWideString(cStream& stream, const std::u16string& text);
+// Count, then the elements little-endian; only the count follows g_bigEndian.
+void WriteIntVector(cStream& stream, const std::vector<int32_t>& values);
+// Count, then each string as WriteString writes it.
+void WriteStringVector(cStream& stream, const std::vector<std::string>& list);
+inline void WriteStringList(cStream& stream, const std::vector<std::string>& list) {
+    WriteStringVector(stream, list);
+}
+// The first three floats of each of the four rows (48 bytes).
+void WriteMatrix4x3(cStream& stream, const cMatrix& matrix);
+// A copy whose three floats each have their bytes reversed.
+cVector3 ByteSwapVector3(const cVector3& v);
+
+// The readers check every length and count against the bytes left in the stream before they allocate or read.
+// A failed read returns false with a logged error and leaves a defined value: false, an empty string, an empty
+// list.
+bool ReadBool(cStream& stream, bool& value);
+bool ReadString(cStream& stream, std::string& text);
+bool ReadWideString(cStream& stream, std::u16string& text);
+bool ReadStringVector(cStream& stream, std::vector<std::string>& list);
