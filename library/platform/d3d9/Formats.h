@@ -1,0 +1,26 @@
+// Pixel formats of the software device: their memory layouts and their conversion to 32-bit ARGB for sampling.
+#pragma once
+
+#include "platform/d3d9/d3d9.h"
+
+#include <cstdint>
+
+namespace plat::d3d9 {
+
+bool IsDepthFormat(D3DFORMAT format);
+bool IsBlockCompressed(D3DFORMAT format);
+// Formats textures and plain surfaces may have (the depth formats are for depth surfaces only).
+bool IsColorFormat(D3DFORMAT format);
+// Bytes of one row of pixels, or of one row of 4x4 blocks for the DXT formats.
+UINT RowPitch(D3DFORMAT format, UINT width);
+// Rows in memory: the height, or the number of block rows.
+UINT RowCount(D3DFORMAT format, UINT height);
+// Formats whose memory already is 0xAARRGGBB per pixel (X8R8G8B8 reads with alpha forced to 0xFF).
+inline bool IsArgb32(D3DFORMAT format) {
+    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+}
+
+// Converts a whole image in the given format to 0xAARRGGBB pixels (width * height, rows top to bottom).
+void ConvertToArgb(D3DFORMAT format, const uint8_t* bytes, UINT pitch, UINT width, UINT height, uint32_t* out);
+
+} // namespace plat::d3d9

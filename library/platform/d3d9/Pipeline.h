@@ -1,0 +1,123 @@
+// The drawing pipeline of the software device: a draw's decoded state, the vertices after the vertex stage, and
+// the rasterizer that turns triangles into pixels with Direct3D 9's rules.
+#pragma once
+
+#include "platform/d3d9/Programs.h"
+#include "platform/d3d9/d3d9.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat::d3d9 {
+
+class WorkerPool;
+
+constexpr int kMaxStages = 8;
+constexpr int kMaxLevels = 16;
+// Floats a vertex carries besides its position: ten four-component varyings at most.
+constexpr int kMaxAttributes = kVaryingSlotCount * 4;
+
+// Where each varying sits among a vertex's attribute floats.
+struct AttributeLayout {
+    int count = 0;
+    int offset[kVaryingSlotCount];
+    int components[kVaryingSlotCount];
+    AttributeLayout() {
+        for (int i = 0; i < kVaryingSlotCount; ++i)
+            offset[i] = -1, components[i] = 0;
+    }
+    void Add(int slot, int n) {
+        offset[slot] = count;
+        components[slot] = n;
+        count += n;
+    }
+};
+
+struct ClipVertex {
+    float x, y, z, w;
+    float attr[kMaxAttributes];
+};
+
+// A texture bound to a stage, ready for sampling.
+struct SamplerView {
+    struct Level {
+        const uint32_t* texels;
+        int width;
+        int height;
+        int pitch; // in texels
+        uint32_t alphaOr;
+        float fwidth; // width and height as floats, times 256 for the fixed-point texel position
+        float fheight;
+    };
+    Level levels[kMaxLevels];
+    int levelCount = 0;
+    int addressU = D3DTADDRESS_WRAP;
+    int addressV = D3DTADDRESS_WRAP;
+    int minFilter = D3DTEXF_POINT;
+    int magFilter = D3DTEXF_POINT;
+    int mipFilter = D3DTEXF_NONE;
+    // Mip and filter choice need the texel footprint only when minification and magnification differ.
+    bool needsLod = false;
+};
+
+struct StageState {
+    int colorOp;
+    int colorArg1;
+    int colorArg2;
+    int alphaOp;
+    int alphaArg1;
+    int alphaArg2;
+    bool hasTexture;
+    bool usesTexture; // an argument reads the texture
+    SamplerView sampler;
+};
+
+// Everything the pixel stage needs, decoded once per draw.
+struct DrawState {
+    uint32_t* target = nullptr;
+    int targetPitch = 0; // in pixels
+    int targetWidth = 0;
+    int targetHeight = 0;
+    float* depth = nullptr; // null: no depth buffer
+    int depthPitch = 0;
+    // Pixels that may be written: viewport, scissor rectangle and target (and depth buffer) intersected.
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    // Viewport transform.
+    float vpX = 0, vpY = 0, vpHalfWidth = 0, vpHalfHeight = 0, vpMinZ = 0, vpMaxZ = 1;
+    int cullMode = D3DCULL_CCW;
+
+    bool depthTest = false;
+    bool depthWrite = false;
+    int depthFunc = D3DCMP_LESSEQUAL;
+    bool alphaTest = false;
+    int alphaFunc = D3DCMP_ALWAYS;
+    uint32_t alphaRef = 0;
+    bool blend = false;
+    int srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO, blendOp = D3DBLENDOP_ADD;
+    int srcBlendAlpha = D3DBLEND_ONE, destBlendAlpha = D3DBLEND_ZERO, blendOpAlpha = D3DBLENDOP_ADD;
+    uint32_t colorWriteMask = 0xFFFFFFFFu; // per-channel byte mask from COLORWRITEENABLE
+    uint32_t textureFactor = 0xFFFFFFFFu;
+
+    int stageCount = 0; // fixed-function stages before the first disabled one
+    StageState stages[kMaxStages];
+    const PixelProgram* pixelProgram = nullptr;
+    const float* pixelConstants = nullptr;
+    SamplerView programSamplers[kMaxStages];
+    bool programHasTexture[kMaxStages] = {};
+
+    AttributeLayout layout;
+};
+
+// Rasterizes the triangles (three vertex indices each, into vertices) with the state. Work is spread over the
+// pool's threads in bands of rows; the result does not depend on the number of threads.
+struct RasterStats {
+    uint64_t triangles = 0;
+    uint64_t pixels = 0;
+};
+RasterStats DrawTriangles(const DrawState& state, const std::vector<ClipVertex>& vertices,
+                          const std::vector<uint32_t>& triangles, WorkerPool* pool);
+
+// Sampling of a bound texture: 0xAARRGGBB.
+uint32_t SampleTexture(const SamplerView& sampler, float u, float v, float lodRho2);
+
+} // namespace plat::d3d9

@@ -1,0 +1,65 @@
+// Presenting a back buffer in an SDL window.
+#include "platform/d3d9/Presenter.h"
+
+#include <SDL.h>
+
+namespace plat::d3d9 {
+
+// The renderer and its texture belong to the window from now on: SDL frees them with the window, which may
+// already be gone when the device goes, so they are only forgotten here.
+Presenter::~Presenter() = default;
+
+void Presenter::Drop() {
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void Presenter::WindowSize(D3DWINDOW window, int& width, int& height) {
+    width = height = 0;
+    if (window)
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
+}
+
+void Presenter::Present(D3DWINDOW handle, const PixelImage& image) {
+    auto* window = static_cast<SDL_Window*>(handle);
+    if (window != window_ || SDL_GetRenderer(window) != renderer_) {
+        Drop();
+        window_ = window;
+        // A renderer the window already has is shared; otherwise ours is made and kept.
+        renderer_ = SDL_GetRenderer(window);
+        if (!renderer_) {
+            renderer_ = SDL_CreateRenderer(window, -1, 0);
+        }
+        if (!renderer_) {
+            LogError("no renderer for the window: %s", SDL_GetError());
+            window_ = nullptr;
+            return;
+        }
+    }
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    const bool alpha = image.format == D3DFMT_A8R8G8B8;
+    if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureAlpha_ != alpha) {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        // The window shows colour only: X8 ignores the alpha byte either way.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) {
+            LogError("no streaming texture of %dx%d: %s", w, h, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureWidth_ = w;
+        textureHeight_ = h;
+        textureAlpha_ = alpha;
+    }
+    SDL_UpdateTexture(texture_, nullptr, image.bytes.data(), static_cast<int>(image.pitch));
+    // The logical size scales the picture to the window and letterboxes the rest.
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+} // namespace plat::d3d9

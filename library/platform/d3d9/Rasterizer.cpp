@@ -1,0 +1,576 @@
+// Triangle rasterization with Direct3D 9's rules: clipping in clip space (z from 0 to w), culling, fixed-point
+// edges with the top-left fill rule and pixel centres at integer coordinates, perspective-correct attributes, and
+// the pixel stage (texture stages or a pixel program, alpha test, depth test, blending).
+#include "platform/d3d9/Pipeline.h"
+#include "platform/d3d9/PixelMath.h"
+#include "platform/d3d9/WorkerPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat::d3d9 {
+
+uint32_t SampleTexture(const SamplerView& s, float u, float v, float rho2) {
+    if (s.levelCount == 0)
+        return 0xFFFFFFFFu;
+    int filter = s.minFilter;
+    int level = 0;
+    if (s.needsLod) {
+        if (rho2 <= 1.0f) {
+            filter = s.magFilter;
+        } else if (s.mipFilter != D3DTEXF_NONE && s.levelCount > 1) {
+            float lod = 0.5f * std::log2(rho2);
+            level = std::clamp(static_cast<int>(std::floor(lod + 0.5f)), 0, s.levelCount - 1);
+        }
+    }
+    const SamplerView::Level& l = s.levels[level];
+    if (filter == D3DTEXF_POINT || filter == D3DTEXF_NONE)
+        return SamplePoint(l, s.addressU, s.addressV, u, v);
+    return SampleLinear(l, s.addressU, s.addressV, u, v);
+}
+
+namespace {
+
+// --- Triangle setup ---
+
+constexpr int kSubPixelBits = 8;
+constexpr float kSubPixel = 256.0f;
+
+int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+struct Edge {
+    int64_t a, b, c; // inside when a * X + b * Y + c >= 0, X and Y in sub-pixels
+};
+
+struct Triangle {
+    Edge edges[3];
+    int top, bottom; // pixel rows, inclusive
+    float x0, y0;    // origin of the attribute planes (vertex 0)
+    bool perspective;
+    uint32_t planes; // index of the first plane float: z (3), q (3), then 3 per attribute
+};
+
+struct SetupResult {
+    std::vector<Triangle> triangles;
+    std::vector<float> planes;
+    std::vector<uint8_t> perspectiveAttr; // per triangle and attribute: divide by q
+    int attrCount = 0;
+};
+
+struct ScreenVertex {
+    int64_t X, Y; // sub-pixels
+    float x, y;   // the snapped position in pixels
+    float z;      // depth after the viewport transform
+    float q;      // 1 / w
+    const float* attr;
+};
+
+// Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
+void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
+    float d1 = a1 - a0, d2 = a2 - a0;
+    out[0] = (d1 * dy2 - d2 * dy1) * invArea;
+    out[1] = (d2 * dx1 - d1 * dx2) * invArea;
+    out[2] = a0;
+}
+
+void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r) {
+    const ScreenVertex* v[3] = {in[0], in[1], in[2]};
+    int64_t area = (v[1]->X - v[0]->X) * (v[2]->Y - v[0]->Y) - (v[2]->X - v[0]->X) * (v[1]->Y - v[0]->Y);
+    if (area == 0)
+        return;
+    // Positive area is clockwise on screen (y grows downwards).
+    if ((s.cullMode == D3DCULL_CCW && area < 0) || (s.cullMode == D3DCULL_CW && area > 0))
+        return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    Triangle t;
+    int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y}), maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
+    t.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
+    t.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
+    if (t.top > t.bottom)
+        return;
+    int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
+    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const ScreenVertex* a = v[i];
+        const ScreenVertex* b = v[(i + 1) % 3];
+        Edge& e = t.edges[i];
+        e.a = -(b->Y - a->Y);
+        e.b = b->X - a->X;
+        e.c = -(e.a * a->X + e.b * a->Y);
+        // Top-left rule: pixels exactly on a top or left edge belong to the triangle, on others not.
+        bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+        if (!topLeft)
+            e.c -= 1;
+    }
+    t.x0 = v[0]->x;
+    t.y0 = v[0]->y;
+    float dx1 = v[1]->x - v[0]->x, dy1 = v[1]->y - v[0]->y;
+    float dx2 = v[2]->x - v[0]->x, dy2 = v[2]->y - v[0]->y;
+    float invArea = 1.0f / (static_cast<float>(area) / (kSubPixel * kSubPixel));
+    t.perspective = !(v[0]->q == v[1]->q && v[0]->q == v[2]->q);
+    t.planes = static_cast<uint32_t>(r.planes.size());
+    r.planes.resize(r.planes.size() + 6 + 3 * static_cast<size_t>(r.attrCount));
+    float* p = r.planes.data() + t.planes;
+    PlaneOf(v[0]->z, v[1]->z, v[2]->z, dx1, dy1, dx2, dy2, invArea, p);
+    PlaneOf(v[0]->q, v[1]->q, v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 3);
+    for (int i = 0; i < r.attrCount; ++i) {
+        float a0 = v[0]->attr[i], a1 = v[1]->attr[i], a2 = v[2]->attr[i];
+        // A value equal at all three corners is that value everywhere, exactly.
+        bool flat = a0 == a1 && a0 == a2;
+        bool divide = t.perspective && !flat;
+        if (divide)
+            PlaneOf(a0 * v[0]->q, a1 * v[1]->q, a2 * v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        else
+            PlaneOf(a0, a1, a2, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        r.perspectiveAttr.push_back(divide ? 1 : 0);
+    }
+    r.triangles.push_back(t);
+}
+
+// --- Clipping ---
+
+struct ClipPlane {
+    float cx, cy, cz, cw, d; // distance = cx * x + cy * y + cz * z + cw * w + d
+};
+
+float Distance(const ClipPlane& p, const ClipVertex& v) {
+    return p.cx * v.x + p.cy * v.y + p.cz * v.z + p.cw * v.w + p.d;
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t, int attrCount) {
+    ClipVertex out;
+    out.x = a.x + (b.x - a.x) * t;
+    out.y = a.y + (b.y - a.y) * t;
+    out.z = a.z + (b.z - a.z) * t;
+    out.w = a.w + (b.w - a.w) * t;
+    for (int i = 0; i < attrCount; ++i)
+        out.attr[i] = a.attr[i] + (b.attr[i] - a.attr[i]) * t;
+    return out;
+}
+
+// Sutherland-Hodgman against the planes; the polygon comes back in poly.
+void ClipPolygon(std::vector<ClipVertex>& poly, const ClipPlane* planes, int planeCount, int attrCount) {
+    std::vector<ClipVertex> next;
+    for (int p = 0; p < planeCount && !poly.empty(); ++p) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const ClipVertex& a = poly[i];
+            const ClipVertex& b = poly[(i + 1) % poly.size()];
+            float da = Distance(planes[p], a), db = Distance(planes[p], b);
+            if (da >= 0)
+                next.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                next.push_back(Lerp(a, b, da / (da - db), attrCount));
+        }
+        poly.swap(next);
+    }
+}
+
+// --- Pixel stage ---
+
+bool Compare(int func, float a, float b) {
+    switch (func) {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return a < b;
+    case D3DCMP_EQUAL:
+        return a == b;
+    case D3DCMP_LESSEQUAL:
+        return a <= b;
+    case D3DCMP_GREATER:
+        return a > b;
+    case D3DCMP_NOTEQUAL:
+        return a != b;
+    case D3DCMP_GREATEREQUAL:
+        return a >= b;
+    default:
+        return true;
+    }
+}
+
+bool CompareInt(int func, uint32_t a, uint32_t b) {
+    switch (func) {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return a < b;
+    case D3DCMP_EQUAL:
+        return a == b;
+    case D3DCMP_LESSEQUAL:
+        return a <= b;
+    case D3DCMP_GREATER:
+        return a > b;
+    case D3DCMP_NOTEQUAL:
+        return a != b;
+    case D3DCMP_GREATEREQUAL:
+        return a >= b;
+    default:
+        return true;
+    }
+}
+
+uint32_t Channel(uint32_t c, int shift) {
+    return (c >> shift) & 0xFF;
+}
+
+uint32_t Factor(int factor, uint32_t src, uint32_t dst, int shift) {
+    switch (factor) {
+    case D3DBLEND_ZERO:
+        return 0;
+    case D3DBLEND_ONE:
+        return 255;
+    case D3DBLEND_SRCCOLOR:
+        return Channel(src, shift);
+    case D3DBLEND_INVSRCCOLOR:
+        return 255 - Channel(src, shift);
+    case D3DBLEND_SRCALPHA:
+        return src >> 24;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - (src >> 24);
+    case D3DBLEND_DESTALPHA:
+        return dst >> 24;
+    case D3DBLEND_INVDESTALPHA:
+        return 255 - (dst >> 24);
+    case D3DBLEND_DESTCOLOR:
+        return Channel(dst, shift);
+    case D3DBLEND_INVDESTCOLOR:
+        return 255 - Channel(dst, shift);
+    default:
+        return 255;
+    }
+}
+
+uint32_t BlendChannel(int op, int srcFactor, int dstFactor, uint32_t src, uint32_t dst, int shift) {
+    uint32_t s = Channel(src, shift), d = Channel(dst, shift);
+    // Minimum and maximum ignore the factors.
+    if (op == D3DBLENDOP_MIN)
+        return std::min(s, d);
+    if (op == D3DBLENDOP_MAX)
+        return std::max(s, d);
+    uint32_t sf = s * Factor(srcFactor, src, dst, shift), df = d * Factor(dstFactor, src, dst, shift);
+    switch (op) {
+    case D3DBLENDOP_SUBTRACT:
+        return sf > df ? Div255(sf - df) : 0;
+    case D3DBLENDOP_REVSUBTRACT:
+        return df > sf ? Div255(df - sf) : 0;
+    default:
+        return std::min<uint32_t>(255, Div255(sf + df));
+    }
+}
+
+uint32_t Blend(const DrawState& s, uint32_t src, uint32_t dst) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= BlendChannel(s.blendOp, s.srcBlend, s.destBlend, src, dst, shift) << shift;
+    out |= BlendChannel(s.blendOpAlpha, s.srcBlendAlpha, s.destBlendAlpha, src, dst, 24) << 24;
+    return out;
+}
+
+uint32_t Replicate(uint32_t alpha) {
+    return alpha * 0x01010101u;
+}
+
+uint32_t StageArg(int arg, uint32_t diffuse, uint32_t current, uint32_t texel, uint32_t factor) {
+    uint32_t v;
+    switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE:
+        v = diffuse;
+        break;
+    case D3DTA_TEXTURE:
+        v = texel;
+        break;
+    case D3DTA_TFACTOR:
+        v = factor;
+        break;
+    case D3DTA_SPECULAR:
+        v = 0xFF000000u;
+        break;
+    default:
+        v = current;
+        break;
+    }
+    if (arg & D3DTA_ALPHAREPLICATE)
+        v = Replicate(v >> 24);
+    if (arg & D3DTA_COMPLEMENT)
+        v = ~v;
+    return v;
+}
+
+uint32_t Modulate(uint32_t a, uint32_t b) {
+    return (Mul8(a >> 24, b >> 24) << 24) | (Mul8((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16) |
+           (Mul8((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) | Mul8(a & 0xFF, b & 0xFF);
+}
+
+uint32_t StageOp(int op, uint32_t a1, uint32_t a2) {
+    switch (op) {
+    case D3DTOP_SELECTARG1:
+        return a1;
+    case D3DTOP_SELECTARG2:
+        return a2;
+    default:
+        return Modulate(a1, a2);
+    }
+}
+
+// Sampling for pixel programs.
+class ProgramSampler final : public TextureSampler {
+public:
+    explicit ProgramSampler(const DrawState& s) : state_(s) {}
+    Float4 Sample(int stage, float u, float v) const override {
+        if (stage < 0 || stage >= kMaxStages || !state_.programHasTexture[stage])
+            return {1.0f, 1.0f, 1.0f, 1.0f};
+        uint32_t c = SampleTexture(state_.programSamplers[stage], u, v, 0.0f);
+        constexpr float k = 1.0f / 255.0f;
+        return {((c >> 16) & 0xFF) * k, ((c >> 8) & 0xFF) * k, (c & 0xFF) * k, (c >> 24) * k};
+    }
+
+private:
+    const DrawState& state_;
+};
+
+// Footprint of a texture over one pixel, squared, in level-0 texels, from the coordinate derivatives.
+float Rho2(const SamplerView& s, float dudx, float dvdx, float dudy, float dvdy) {
+    const float w = static_cast<float>(s.levels[0].width), h = static_cast<float>(s.levels[0].height);
+    float x = dudx * w, y = dvdx * h, x2 = dudy * w, y2 = dvdy * h;
+    return std::max(x * x + y * y, x2 * x2 + y2 * y2);
+}
+
+// The general span loop: every state, every pixel.
+void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int py, int xl, int xr,
+               const ProgramSampler& programSampler) {
+    const float* p = r.planes.data() + t.planes;
+    const uint8_t* divide = r.perspectiveAttr.data() + (&t - r.triangles.data()) * r.attrCount;
+    const int n = r.attrCount;
+    const float fy = static_cast<float>(py) - t.y0;
+    const float rowZ = p[1] * fy + p[2];
+    const float rowQ = p[4] * fy + p[5];
+    float rowAttr[kMaxAttributes];
+    for (int i = 0; i < n; ++i)
+        rowAttr[i] = p[6 + 3 * i + 1] * fy + p[6 + 3 * i + 2];
+    uint32_t* dst = s.target + static_cast<size_t>(py) * s.targetPitch;
+    float* depthRow = s.depth ? s.depth + static_cast<size_t>(py) * s.depthPitch : nullptr;
+    const AttributeLayout& L = s.layout;
+
+    for (int px = xl; px <= xr; ++px) {
+        const float fx = static_cast<float>(px) - t.x0;
+        const float z = p[0] * fx + rowZ;
+        if (depthRow && s.depthTest && !Compare(s.depthFunc, z, depthRow[px]))
+            continue;
+        float attr[kMaxAttributes];
+        float invQ = 1.0f;
+        if (t.perspective)
+            invQ = 1.0f / (p[3] * fx + rowQ);
+        for (int i = 0; i < n; ++i) {
+            float a = p[6 + 3 * i] * fx + rowAttr[i];
+            attr[i] = divide[i] ? a * invQ : a;
+        }
+
+        uint32_t colour;
+        if (s.pixelProgram) {
+            Float4 varyings[kVaryingSlotCount];
+            for (int slot = 0; slot < kVaryingSlotCount; ++slot) {
+                float c[4] = {0.0f, 0.0f, 0.0f, slot < kVaryingTexcoord0 ? 1.0f : 0.0f};
+                for (int k = 0; k < L.components[slot]; ++k)
+                    c[k] = attr[L.offset[slot] + k];
+                varyings[slot] = {c[0], c[1], c[2], c[3]};
+            }
+            PixelInput in{varyings, px, py, &programSampler};
+            colour = PackFloat4(s.pixelProgram->Run(s.pixelConstants, in));
+        } else {
+            uint32_t diffuse = 0xFFFFFFFFu;
+            if (L.offset[kVaryingColor0] >= 0) {
+                const float* c = attr + L.offset[kVaryingColor0];
+                diffuse = (ToByte(c[3]) << 24) | (ToByte(c[0]) << 16) | (ToByte(c[1]) << 8) | ToByte(c[2]);
+            }
+            uint32_t current = diffuse;
+            for (int st = 0; st < s.stageCount; ++st) {
+                const StageState& stage = s.stages[st];
+                uint32_t texel = 0xFFFFFFFFu;
+                if (stage.usesTexture && stage.hasTexture) {
+                    int slot = kVaryingTexcoord0 + st;
+                    float u = 0.0f, v = 0.0f;
+                    if (L.offset[slot] >= 0) {
+                        u = attr[L.offset[slot]];
+                        v = attr[L.offset[slot] + 1];
+                    }
+                    float rho2 = 0.0f;
+                    if (stage.sampler.needsLod && L.offset[slot] >= 0) {
+                        // Derivatives of u and v along x and y from their planes.
+                        const float* pu = p + 6 + 3 * L.offset[slot];
+                        const float* pv = pu + 3;
+                        if (t.perspective) {
+                            float q = 1.0f / invQ;
+                            float ux = divide[L.offset[slot]] ? (pu[0] - u * p[3]) / q : pu[0];
+                            float uy = divide[L.offset[slot]] ? (pu[1] - u * p[4]) / q : pu[1];
+                            float vx = divide[L.offset[slot] + 1] ? (pv[0] - v * p[3]) / q : pv[0];
+                            float vy = divide[L.offset[slot] + 1] ? (pv[1] - v * p[4]) / q : pv[1];
+                            rho2 = Rho2(stage.sampler, ux, vx, uy, vy);
+                        } else {
+                            rho2 = Rho2(stage.sampler, pu[0], pv[0], pu[1], pv[1]);
+                        }
+                    }
+                    texel = SampleTexture(stage.sampler, u, v, rho2);
+                }
+                uint32_t c1 = StageArg(stage.colorArg1, diffuse, current, texel, s.textureFactor);
+                uint32_t c2 = StageArg(stage.colorArg2, diffuse, current, texel, s.textureFactor);
+                uint32_t rgb = StageOp(stage.colorOp, c1, c2) & 0x00FFFFFFu;
+                uint32_t alpha = current & 0xFF000000u;
+                if (stage.alphaOp != D3DTOP_DISABLE) {
+                    uint32_t a1 = StageArg(stage.alphaArg1, diffuse, current, texel, s.textureFactor);
+                    uint32_t a2 = StageArg(stage.alphaArg2, diffuse, current, texel, s.textureFactor);
+                    alpha = StageOp(stage.alphaOp, a1, a2) & 0xFF000000u;
+                }
+                current = rgb | alpha;
+            }
+            colour = current;
+        }
+
+        if (s.alphaTest && !CompareInt(s.alphaFunc, colour >> 24, s.alphaRef))
+            continue;
+        if (depthRow && s.depthWrite)
+            depthRow[px] = z;
+        uint32_t old = dst[px];
+        uint32_t out = s.blend ? Blend(s, colour, old) : colour;
+        dst[px] = (out & s.colorWriteMask) | (old & ~s.colorWriteMask);
+    }
+}
+
+// Pixels of row py covered by the triangle, within the clip columns.
+bool RowSpan(const DrawState& s, const Triangle& t, int py, int& xl, int& xr) {
+    int64_t lo = s.clipLeft, hi = s.clipRight - 1;
+    const int64_t Y = static_cast<int64_t>(py) << kSubPixelBits;
+    for (const Edge& e : t.edges) {
+        int64_t a = e.a << kSubPixelBits;
+        int64_t rest = e.b * Y + e.c;
+        if (a > 0)
+            lo = std::max(lo, CeilDiv(-rest, a));
+        else if (a < 0)
+            hi = std::min(hi, FloorDiv(rest, -a));
+        else if (rest < 0)
+            return false;
+    }
+    if (lo > hi)
+        return false;
+    xl = static_cast<int>(lo);
+    xr = static_cast<int>(hi);
+    return true;
+}
+
+void RasterRows(const DrawState& s, const SetupResult& r, int rowBegin, int rowEnd, uint64_t& pixels) {
+    ProgramSampler sampler(s);
+    for (const Triangle& t : r.triangles) {
+        int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
+        for (int py = top; py <= bottom; ++py) {
+            int xl, xr;
+            if (!RowSpan(s, t, py, xl, xr))
+                continue;
+            pixels += static_cast<uint64_t>(xr - xl + 1);
+            ShadeSpan(s, r, t, py, xl, xr, sampler);
+        }
+    }
+}
+
+} // namespace
+
+RasterStats DrawTriangles(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                          const std::vector<uint32_t>& triangles, WorkerPool* pool) {
+    RasterStats stats;
+    if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
+        return stats;
+    SetupResult r;
+    r.attrCount = s.layout.count;
+
+    // The guard band keeps screen positions within what the fixed-point edges hold.
+    const float guard = std::max(1.0f, 8192.0f / std::max({s.vpHalfWidth, s.vpHalfHeight, 1.0f}));
+    const ClipPlane planes[] = {
+        {0, 0, 1, 0, 0},      // z >= 0
+        {0, 0, -1, 1, 0},     // z <= w
+        {0, 0, 0, 1, -1e-6f}, // w > 0
+        {-1, 0, 0, guard, 0}, {1, 0, 0, guard, 0}, {0, -1, 0, guard, 0}, {0, 1, 0, guard, 0},
+    };
+    constexpr int kPlanes = sizeof(planes) / sizeof(planes[0]);
+
+    auto project = [&](const ClipVertex& c, ScreenVertex& out) {
+        float q = 1.0f / c.w;
+        float sx = s.vpX + (1.0f + c.x * q) * s.vpHalfWidth;
+        float sy = s.vpY + (1.0f - c.y * q) * s.vpHalfHeight;
+        out.X = static_cast<int64_t>(std::floor(sx * kSubPixel + 0.5f));
+        out.Y = static_cast<int64_t>(std::floor(sy * kSubPixel + 0.5f));
+        out.x = static_cast<float>(out.X) / kSubPixel;
+        out.y = static_cast<float>(out.Y) / kSubPixel;
+        out.z = s.vpMinZ + c.z * q * (s.vpMaxZ - s.vpMinZ);
+        out.q = q;
+        out.attr = c.attr;
+    };
+
+    std::vector<ClipVertex> poly;
+    std::vector<ScreenVertex> screen;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const ClipVertex* v[3] = {&vertices[triangles[i]], &vertices[triangles[i + 1]], &vertices[triangles[i + 2]]};
+        uint32_t outside = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int p = 0; p < kPlanes; ++p)
+                if (Distance(planes[p], *v[k]) < 0)
+                    outside |= 1u << p;
+        ++stats.triangles;
+        if (outside == 0) {
+            ScreenVertex sv[3];
+            for (int k = 0; k < 3; ++k)
+                project(*v[k], sv[k]);
+            const ScreenVertex* tri[3] = {&sv[0], &sv[1], &sv[2]};
+            SetupTriangle(s, tri, r);
+            continue;
+        }
+        poly.assign({*v[0], *v[1], *v[2]});
+        ClipPolygon(poly, planes, kPlanes, r.attrCount);
+        if (poly.size() < 3)
+            continue;
+        screen.resize(poly.size());
+        for (size_t k = 0; k < poly.size(); ++k)
+            project(poly[k], screen[k]);
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            const ScreenVertex* tri[3] = {&screen[0], &screen[k], &screen[k + 1]};
+            SetupTriangle(s, tri, r);
+        }
+    }
+    if (r.triangles.empty())
+        return stats;
+
+    int top = s.clipBottom, bottom = s.clipTop - 1;
+    uint64_t work = 0;
+    for (const Triangle& t : r.triangles) {
+        top = std::min(top, t.top);
+        bottom = std::max(bottom, t.bottom);
+        work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
+    }
+    const int rows = bottom - top + 1;
+    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
+    constexpr int kBandRows = 8;
+    const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
+    if (!pool || pool->Threads() == 1 || bands < 2 || work < 32768) {
+        RasterRows(s, r, top, bottom + 1, stats.pixels);
+        return stats;
+    }
+    std::vector<uint64_t> counts(bands, 0);
+    pool->Run(bands, [&](unsigned band) {
+        int begin = top + static_cast<int>(band) * kBandRows;
+        RasterRows(s, r, begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
+    });
+    for (uint64_t c : counts)
+        stats.pixels += c;
+    return stats;
+}
+
+} // namespace plat::d3d9
