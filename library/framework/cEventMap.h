@@ -13,18 +13,17 @@ class XmlNode;
 
 class cEventMap {
 public:
-  // Binds the name to the delegate, releasing the one bound before. Handlers
-  // take an XmlNode*.
-  void SetHandler(const std::string &name,
-                  const cSharedPtr<cDelegate> &handler);
-  // Invokes the handler of the node's name with the node; names without a
-  // handler are skipped.
-  void DispatchNode(XmlNode *node);
-  // The node and each following sibling, in order.
-  void DispatchNodes(XmlNode *first);
-  // Each child of the document's root, in order.
-  void DispatchChildren(XmlDocument &document);
+    // Binds the name to the delegate, releasing the one bound before. Handlers
+    // take an XmlNode*.
+    void SetHandler(const std::string& name, const cSharedPtr<cDelegate>& handler);
+    // Invokes the handler of the node's name with the node; names without a
+    // handler are skipped.
+    void DispatchNode(XmlNode* node);
+    // The node and each following sibling, in order.
+    void DispatchNodes(XmlNode* first);
+    // Each child of the document's root, in order.
+    void DispatchChildren(XmlDocument& document);
 
 private:
-  std::map<std::string, cSharedPtr<cDelegate>> handlers_;
+    std::map<std::string, cSharedPtr<cDelegate>> handlers_;
 };

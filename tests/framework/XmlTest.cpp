@@ -15,285 +15,268 @@
 
 namespace {
 
-cMemoryStream StreamOf(const std::string &bytes) {
-  cMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  stream.Seek(0, cStream::kSeekBegin);
-  return stream;
+cMemoryStream StreamOf(const std::string& bytes) {
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, cStream::kSeekBegin);
+    return stream;
 }
 
-std::string Bytes(cMemoryStream &stream) {
-  return std::string(reinterpret_cast<const char *>(stream.GetData()),
-                     stream.GetSize());
+std::string Bytes(cMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
 // A compact picture of a tree: name[attr=value,...]{text}(children...), line
 // feeds shown as "\n".
-std::string Dump(const XmlNode &node) {
-  auto show = [](const std::string &text) {
-    std::string out;
-    for (char c : text)
-      out += c == '\n'   ? std::string("\\n")
-             : c == '\r' ? std::string("\\r")
-                         : std::string(1, c);
+std::string Dump(const XmlNode& node) {
+    auto show = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+        return out;
+    };
+    std::string out = show(node.name);
+    if (node.firstAttribute) {
+        out += "[";
+        for (XmlNode* a = node.firstAttribute; a; a = a->next)
+            out += show(a->name) + "=" + show(a->text) + (a->next ? "," : "");
+        out += "]";
+    }
+    if (!node.text.empty())
+        out += "{" + show(node.text) + "}";
+    if (node.firstChild) {
+        out += "(";
+        for (XmlNode* c = node.firstChild; c; c = c->next)
+            out += Dump(*c) + (c->next ? " " : "");
+        out += ")";
+    }
     return out;
-  };
-  std::string out = show(node.name);
-  if (node.firstAttribute) {
-    out += "[";
-    for (XmlNode *a = node.firstAttribute; a; a = a->next)
-      out += show(a->name) + "=" + show(a->text) + (a->next ? "," : "");
-    out += "]";
-  }
-  if (!node.text.empty())
-    out += "{" + show(node.text) + "}";
-  if (node.firstChild) {
-    out += "(";
-    for (XmlNode *c = node.firstChild; c; c = c->next)
-      out += Dump(*c) + (c->next ? " " : "");
-    out += ")";
-  }
-  return out;
 }
 
 TEST(XmlReader, InputsToTreesOrFailures) {
-  struct {
-    const char *input;
-    const char *tree;    // the tree read, or null when the read fails
-    const char *message; // the failure message
-  } cases[] = {
-      // Attributes, entities in values, empty elements.
-      {"<a b=\"1\" c=\"x&amp;y\"/>\n", "a[b=1,c=x&y]", ""},
-      {"<a b=\"&quot;q&quot;\" c=\"l1&#xD;&#xA;l2&#xA;l3\" "
-       "d=\"&amp;quot;\"/>\n",
-       "a[b=\"q\",c=l1\\nl2\\nl3,d=\"]", ""},
-      {"<a b = \"1\"/> ", "a[b=1]", ""},
-      // Element text: trimmed, only &amp; and &quot; decoded, the rest kept as
-      // written.
-      {"<a>  word  </a>\n", "a{word}", ""},
-      {"<a>&quot;&lt;&gt;&apos;&#xD;&#xA;</a>\n",
-       "a{\"&lt;&gt;&apos;&#xD;&#xA;}", ""},
-      {"<a><b>1</b><c/></a>\n", "a(b{1} c)", ""},
-      // Declaration, byte-order mark, comments.
-      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n", "r", ""},
-      {"\xEF\xBB\xBF<r x=\"1\"/>\n", "r[x=1]", ""},
-      {"<!-- note --><r/>\n", "r", ""},
-      {"<r><!-- a - b -- ><c/></r>\n", "r(c)", ""},
-      // A comment whose closing "--" sits inside its own opening token runs on
-      // to the next "--".
-      {"<r><!--x--><c/><!-- y --><d/></r>\n", "r(d)", ""},
-      // Unclosed elements and a truncated last tag are not failures.
-      {"<r><c>text\n", "r(c{text})", ""},
-      // The byte whose read reaches the end of the stream is never taken.
-      {"<r><c>text", "r(c{tex})", ""},
-      {"<r><c/>", "r(c)", ""},
-      {"<a/>", "a", ""},
-      // Empty or blank input: an empty root.
-      {"", "", ""},
-      {" \n\t ", "", ""},
-      // A line break after a name belongs to the name.
-      {"<a\n b=\"1\"/>\n", "a\\n[b=1]", ""},
-      // A second top-level element renames the root and adds to it.
-      {"<a x=\"1\"><c/></a><b y=\"2\"/>\n", "b[x=1,y=2](c)", ""},
-      // Failures.
-      {"<a><b/>text</a>\n", nullptr,
-       "XmlError::Open tag waiting, but found :text\n"},
-      {"text<a/>\n", nullptr, "XmlError::Open tag waiting, but found :text\n"},
-      {"<a><b></c></a>\n", nullptr, "Xml::Looking for name b but found\n"},
-      {"</a>\n", nullptr, "Xml::Looking for name  but found\n"},
-      {"<a/></a>\n", nullptr, "Xml::Looking for name  but found\n"},
-      {"<a / >\n", "a", ""},
-      {"<a /x>\n", nullptr, "Xml::Missed close branch in node a\n"},
-      {"<a b/>\n", nullptr, "Xml::Expected '=' but found /\n"},
-      {"<a b>\n", nullptr, "Xml::Expected '=' but found >\n"},
-  };
-  for (const auto &c : cases) {
-    cMemoryStream stream = StreamOf(c.input);
-    Xml parser(stream);
-    std::unique_ptr<XmlNode> tree = parser.Parse();
-    if (c.tree) {
-      ASSERT_TRUE(tree) << c.input << " -> " << parser.GetMessage();
-      EXPECT_EQ(Dump(*tree), c.tree) << c.input;
-      EXPECT_EQ(parser.GetMessage(), "");
-    } else {
-      EXPECT_FALSE(tree) << c.input << " -> " << Dump(*tree);
-      EXPECT_EQ(parser.GetMessage(), c.message) << c.input;
+    struct {
+        const char* input;
+        const char* tree;    // the tree read, or null when the read fails
+        const char* message; // the failure message
+    } cases[] = {
+        // Attributes, entities in values, empty elements.
+        {"<a b=\"1\" c=\"x&amp;y\"/>\n", "a[b=1,c=x&y]", ""},
+        {"<a b=\"&quot;q&quot;\" c=\"l1&#xD;&#xA;l2&#xA;l3\" "
+         "d=\"&amp;quot;\"/>\n",
+         "a[b=\"q\",c=l1\\nl2\\nl3,d=\"]", ""},
+        {"<a b = \"1\"/> ", "a[b=1]", ""},
+        // Element text: trimmed, only &amp; and &quot; decoded, the rest kept as
+        // written.
+        {"<a>  word  </a>\n", "a{word}", ""},
+        {"<a>&quot;&lt;&gt;&apos;&#xD;&#xA;</a>\n", "a{\"&lt;&gt;&apos;&#xD;&#xA;}", ""},
+        {"<a><b>1</b><c/></a>\n", "a(b{1} c)", ""},
+        // Declaration, byte-order mark, comments.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n", "r", ""},
+        {"\xEF\xBB\xBF<r x=\"1\"/>\n", "r[x=1]", ""},
+        {"<!-- note --><r/>\n", "r", ""},
+        {"<r><!-- a - b -- ><c/></r>\n", "r(c)", ""},
+        // A comment whose closing "--" sits inside its own opening token runs on
+        // to the next "--".
+        {"<r><!--x--><c/><!-- y --><d/></r>\n", "r(d)", ""},
+        // Unclosed elements and a truncated last tag are not failures.
+        {"<r><c>text\n", "r(c{text})", ""},
+        // The byte whose read reaches the end of the stream is never taken.
+        {"<r><c>text", "r(c{tex})", ""},
+        {"<r><c/>", "r(c)", ""},
+        {"<a/>", "a", ""},
+        // Empty or blank input: an empty root.
+        {"", "", ""},
+        {" \n\t ", "", ""},
+        // A line break after a name belongs to the name.
+        {"<a\n b=\"1\"/>\n", "a\\n[b=1]", ""},
+        // A second top-level element renames the root and adds to it.
+        {"<a x=\"1\"><c/></a><b y=\"2\"/>\n", "b[x=1,y=2](c)", ""},
+        // Failures.
+        {"<a><b/>text</a>\n", nullptr, "XmlError::Open tag waiting, but found :text\n"},
+        {"text<a/>\n", nullptr, "XmlError::Open tag waiting, but found :text\n"},
+        {"<a><b></c></a>\n", nullptr, "Xml::Looking for name b but found\n"},
+        {"</a>\n", nullptr, "Xml::Looking for name  but found\n"},
+        {"<a/></a>\n", nullptr, "Xml::Looking for name  but found\n"},
+        {"<a / >\n", "a", ""},
+        {"<a /x>\n", nullptr, "Xml::Missed close branch in node a\n"},
+        {"<a b/>\n", nullptr, "Xml::Expected '=' but found /\n"},
+        {"<a b>\n", nullptr, "Xml::Expected '=' but found >\n"},
+    };
+    for (const auto& c : cases) {
+        cMemoryStream stream = StreamOf(c.input);
+        Xml parser(stream);
+        std::unique_ptr<XmlNode> tree = parser.Parse();
+        if (c.tree) {
+            ASSERT_TRUE(tree) << c.input << " -> " << parser.GetMessage();
+            EXPECT_EQ(Dump(*tree), c.tree) << c.input;
+            EXPECT_EQ(parser.GetMessage(), "");
+        } else {
+            EXPECT_FALSE(tree) << c.input << " -> " << Dump(*tree);
+            EXPECT_EQ(parser.GetMessage(), c.message) << c.input;
+        }
     }
-  }
 }
 
 TEST(XmlDocument, ReadKeepsOrClearsTheRoot) {
-  XmlDocument document("old");
-  document.GetRoot().text = "t";
-  document.GetRoot().AddAttribute("stale");
-  cMemoryStream good = StreamOf("<config><item id=\"a\"/></config>\n");
-  EXPECT_TRUE(document.Read(good));
-  EXPECT_EQ(Dump(document.GetRoot()), "config(item[id=a])");
-  EXPECT_EQ(document.GetRoot().firstChild->parent, &document.GetRoot());
+    XmlDocument document("old");
+    document.GetRoot().text = "t";
+    document.GetRoot().AddAttribute("stale");
+    cMemoryStream good = StreamOf("<config><item id=\"a\"/></config>\n");
+    EXPECT_TRUE(document.Read(good));
+    EXPECT_EQ(Dump(document.GetRoot()), "config(item[id=a])");
+    EXPECT_EQ(document.GetRoot().firstChild->parent, &document.GetRoot());
 
-  cMemoryStream bad = StreamOf("<x>y<z/>w</x>\n");
-  EXPECT_FALSE(document.Read(bad));
-  EXPECT_EQ(document.GetRoot().firstChild, nullptr);
-  EXPECT_EQ(document.GetRoot().firstAttribute, nullptr);
-  EXPECT_EQ(document.GetRoot().name, "config"); // the name stays
+    cMemoryStream bad = StreamOf("<x>y<z/>w</x>\n");
+    EXPECT_FALSE(document.Read(bad));
+    EXPECT_EQ(document.GetRoot().firstChild, nullptr);
+    EXPECT_EQ(document.GetRoot().firstAttribute, nullptr);
+    EXPECT_EQ(document.GetRoot().name, "config"); // the name stays
 
-  // Loading from a stream in the middle still reads all of it.
-  cMemoryStream source = StreamOf("<r a=\"1\"/>\n");
-  source.Seek(5, cStream::kSeekBegin);
-  XmlDocument loaded(source);
-  EXPECT_EQ(Dump(loaded.GetRoot()), "r[a=1]");
-  cMemoryStream broken = StreamOf("oops");
-  XmlDocument failed(broken);
-  EXPECT_EQ(Dump(failed.GetRoot()), "");
-  EXPECT_EQ(XmlDocument().GetRoot().name, "default");
+    // Loading from a stream in the middle still reads all of it.
+    cMemoryStream source = StreamOf("<r a=\"1\"/>\n");
+    source.Seek(5, cStream::kSeekBegin);
+    XmlDocument loaded(source);
+    EXPECT_EQ(Dump(loaded.GetRoot()), "r[a=1]");
+    cMemoryStream broken = StreamOf("oops");
+    XmlDocument failed(broken);
+    EXPECT_EQ(Dump(failed.GetRoot()), "");
+    EXPECT_EQ(XmlDocument().GetRoot().name, "default");
 }
 
-void FillGolden(XmlDocument &document) {
-  XmlNode &root = document.GetRoot();
-  XmlNode *empty = root.AddChildByPath("empty");
-  empty->AddAttribute("id")->text = "a&b \"q\" <x> 'y'";
-  XmlNode *texted = root.AddChildByPath("texted");
-  texted->text = "line1\r\nline2";
-  XmlNode *mixed = root.AddChildByPath("mixed");
-  mixed->text = "before";
-  mixed->AddAttribute("n")->text = "1";
-  mixed->AddChildByPath("leaf");
-  mixed->AddChildByPath("deep\\deeper")->AddAttribute("v")->text = "2";
+void FillGolden(XmlDocument& document) {
+    XmlNode& root = document.GetRoot();
+    XmlNode* empty = root.AddChildByPath("empty");
+    empty->AddAttribute("id")->text = "a&b \"q\" <x> 'y'";
+    XmlNode* texted = root.AddChildByPath("texted");
+    texted->text = "line1\r\nline2";
+    XmlNode* mixed = root.AddChildByPath("mixed");
+    mixed->text = "before";
+    mixed->AddAttribute("n")->text = "1";
+    mixed->AddChildByPath("leaf");
+    mixed->AddChildByPath("deep\\deeper")->AddAttribute("v")->text = "2";
 }
 
 TEST(XmlWriter, MatchesTheGoldenFile) {
-  XmlDocument document("root");
-  FillGolden(document);
-  cMemoryStream out = StreamOf("longer content that Save must truncate first "
-                               "................................");
-  EXPECT_TRUE(document.Save(out));
-  std::ifstream golden(KARVEL_TEST_DIR "/golden/xml_writer.xml",
-                       std::ios::binary);
-  ASSERT_TRUE(golden) << "golden file missing";
-  EXPECT_EQ(Bytes(out),
-            std::string(std::istreambuf_iterator<char>(golden), {}));
+    XmlDocument document("root");
+    FillGolden(document);
+    cMemoryStream out = StreamOf("longer content that Save must truncate first "
+                                 "................................");
+    EXPECT_TRUE(document.Save(out));
+    std::ifstream golden(KARVEL_TEST_DIR "/golden/xml_writer.xml", std::ios::binary);
+    ASSERT_TRUE(golden) << "golden file missing";
+    EXPECT_EQ(Bytes(out), std::string(std::istreambuf_iterator<char>(golden), {}));
 
-  // Reading it back gives the same tree (element text keeps its written line
-  // break form).
-  XmlDocument again;
-  out.Seek(0, cStream::kSeekBegin);
-  ASSERT_TRUE(again.Load(out));
-  EXPECT_EQ(Dump(again.GetRoot()),
-            "root(empty[id=a&b \"q\" <x> 'y'] texted{line1&#xD;&#xA;line2} "
-            "mixed[n=1]{before}(leaf deep(deeper[v=2])))");
+    // Reading it back gives the same tree (element text keeps its written line
+    // break form).
+    XmlDocument again;
+    out.Seek(0, cStream::kSeekBegin);
+    ASSERT_TRUE(again.Load(out));
+    EXPECT_EQ(Dump(again.GetRoot()), "root(empty[id=a&b \"q\" <x> 'y'] texted{line1&#xD;&#xA;line2} "
+                                     "mixed[n=1]{before}(leaf deep(deeper[v=2])))");
 }
 
 TEST(XmlWriter, AttributeLineBreaksRoundTrip) {
-  XmlDocument document("a");
-  document.GetRoot().AddAttribute("v")->text = "a\r\nb";
-  cMemoryStream out;
-  document.Save(out);
-  EXPECT_EQ(
-      Bytes(out),
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a v=\"a&#xD;&#xA;b\"/>");
-  out.Seek(0, cStream::kSeekBegin);
-  XmlDocument back;
-  ASSERT_TRUE(back.Read(out));
-  EXPECT_EQ(GetXmlAttribute(&back.GetRoot(), "v", ""), "a\nb");
+    XmlDocument document("a");
+    document.GetRoot().AddAttribute("v")->text = "a\r\nb";
+    cMemoryStream out;
+    document.Save(out);
+    EXPECT_EQ(Bytes(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a v=\"a&#xD;&#xA;b\"/>");
+    out.Seek(0, cStream::kSeekBegin);
+    XmlDocument back;
+    ASSERT_TRUE(back.Read(out));
+    EXPECT_EQ(GetXmlAttribute(&back.GetRoot(), "v", ""), "a\nb");
 }
 
 TEST(XmlNode, PathsAndAttributes) {
-  XmlNode root("");
-  // Repeated paths add a new last element each time, reusing the leading ones.
-  root.AddChildByPath("config\\item");
-  root.AddChildByPath("config\\item")->AddAttribute("id")->text = "second";
-  EXPECT_EQ(Dump(root), "(config(item item[id=second]))");
-  root.AddChildByPath("config");
-  EXPECT_EQ(root.GetChildCount(), 2);
+    XmlNode root("");
+    // Repeated paths add a new last element each time, reusing the leading ones.
+    root.AddChildByPath("config\\item");
+    root.AddChildByPath("config\\item")->AddAttribute("id")->text = "second";
+    EXPECT_EQ(Dump(root), "(config(item item[id=second]))");
+    root.AddChildByPath("config");
+    EXPECT_EQ(root.GetChildCount(), 2);
 
-  EXPECT_EQ(root.FindChildByPath(""), root.firstChild);
-  XmlNode *item = root.FindChildByPath("config\\item");
-  ASSERT_TRUE(item);
-  EXPECT_EQ(item->firstAttribute, nullptr); // the first match only
-  EXPECT_EQ(root.FindChildByPath("config\\nothing"), nullptr);
-  EXPECT_EQ(root.FindChildByPath("nothing"), nullptr);
-  root.firstChild->next->AddChildByPath("only")->text = "here";
-  // The second "config" is never searched.
-  EXPECT_EQ(root.FindChildByPath("config\\only"), nullptr);
+    EXPECT_EQ(root.FindChildByPath(""), root.firstChild);
+    XmlNode* item = root.FindChildByPath("config\\item");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->firstAttribute, nullptr); // the first match only
+    EXPECT_EQ(root.FindChildByPath("config\\nothing"), nullptr);
+    EXPECT_EQ(root.FindChildByPath("nothing"), nullptr);
+    root.firstChild->next->AddChildByPath("only")->text = "here";
+    // The second "config" is never searched.
+    EXPECT_EQ(root.FindChildByPath("config\\only"), nullptr);
 
-  XmlNode *second = root.FindChildByPath("config")->firstChild->next;
-  EXPECT_EQ(GetXmlAttribute(second, "id", "def"), "second");
-  EXPECT_EQ(GetXmlAttribute(second, "idx", "def"), "def");
-  EXPECT_EQ(GetXmlAttribute(second, "i", "def"), "def"); // exact names only
-  second->AddAttribute("w")->text = "\xC3\xA9t\xC3\xA9";
-  EXPECT_EQ(GetXmlAttributeWide(second, "w", u"x"), u"\u00E9t\u00E9");
-  EXPECT_EQ(GetXmlAttributeWide(second, "none", u"x"), u"x");
-  EXPECT_EQ(second->GetAttributeCount(), 2);
+    XmlNode* second = root.FindChildByPath("config")->firstChild->next;
+    EXPECT_EQ(GetXmlAttribute(second, "id", "def"), "second");
+    EXPECT_EQ(GetXmlAttribute(second, "idx", "def"), "def");
+    EXPECT_EQ(GetXmlAttribute(second, "i", "def"), "def"); // exact names only
+    second->AddAttribute("w")->text = "\xC3\xA9t\xC3\xA9";
+    EXPECT_EQ(GetXmlAttributeWide(second, "w", u"x"), u"\u00E9t\u00E9");
+    EXPECT_EQ(GetXmlAttributeWide(second, "none", u"x"), u"x");
+    EXPECT_EQ(second->GetAttributeCount(), 2);
 }
 
 TEST(XmlNode, MovingSwappingAndDeleting) {
-  XmlNode a("a");
-  XmlNode b("b");
-  XmlNode *child = a.AddChild(std::make_unique<XmlNode>("c"));
-  a.AddChild(std::make_unique<XmlNode>("d"));
-  b.AddChild(child); // moved, not copied
-  EXPECT_EQ(Dump(a), "a(d)");
-  EXPECT_EQ(Dump(b), "b(c)");
-  EXPECT_EQ(child->parent, &b);
-  EXPECT_EQ(a.firstChild->previous, nullptr);
+    XmlNode a("a");
+    XmlNode b("b");
+    XmlNode* child = a.AddChild(std::make_unique<XmlNode>("c"));
+    a.AddChild(std::make_unique<XmlNode>("d"));
+    b.AddChild(child); // moved, not copied
+    EXPECT_EQ(Dump(a), "a(d)");
+    EXPECT_EQ(Dump(b), "b(c)");
+    EXPECT_EQ(child->parent, &b);
+    EXPECT_EQ(a.firstChild->previous, nullptr);
 
-  a.AddAttribute("x")->text = "1";
-  a.text = "ta";
-  a.Swap(b);
-  EXPECT_EQ(Dump(a), "b(c)");
-  EXPECT_EQ(Dump(b), "a[x=1]{ta}(d)");
-  EXPECT_EQ(child->parent, &a);
-  EXPECT_EQ(b.firstAttribute->parent, &b);
+    a.AddAttribute("x")->text = "1";
+    a.text = "ta";
+    a.Swap(b);
+    EXPECT_EQ(Dump(a), "b(c)");
+    EXPECT_EQ(Dump(b), "a[x=1]{ta}(d)");
+    EXPECT_EQ(child->parent, &a);
+    EXPECT_EQ(b.firstAttribute->parent, &b);
 
-  b.DeleteChildren();
-  EXPECT_EQ(Dump(b), "a{ta}");
-  EXPECT_EQ(b.GetChildCount(), 0);
+    b.DeleteChildren();
+    EXPECT_EQ(Dump(b), "a{ta}");
+    EXPECT_EQ(b.GetChildCount(), 0);
 }
 
 TEST(XmlNode, WritesChildrenIndentedAfterTheText) {
-  XmlNode node("n");
-  node.text = "t";
-  node.AddChild(std::make_unique<XmlNode>("c"))
-      ->AddChild(std::make_unique<XmlNode>("g"));
-  cMemoryStream out;
-  node.Write(out, "\t");
-  EXPECT_EQ(Bytes(out), "\t<n>t\n\t\t<c>\n\t\t\t<g/>\n\t\t</c>\n\t</n>");
+    XmlNode node("n");
+    node.text = "t";
+    node.AddChild(std::make_unique<XmlNode>("c"))->AddChild(std::make_unique<XmlNode>("g"));
+    cMemoryStream out;
+    node.Write(out, "\t");
+    EXPECT_EQ(Bytes(out), "\t<n>t\n\t\t<c>\n\t\t\t<g/>\n\t\t</c>\n\t</n>");
 }
 
 // Records what the event map hands it.
 struct Handlers {
-  std::string seen;
-  void OnItem(XmlNode *node) {
-    seen += "item:" + GetXmlAttribute(node, "id", "") + " ";
-  }
-  void OnGroup(XmlNode *node) {
-    seen += "group:" + std::to_string(node->GetChildCount()) + " ";
-  }
-  void OnOther(XmlNode *) { seen += "other "; }
+    std::string seen;
+    void OnItem(XmlNode* node) { seen += "item:" + GetXmlAttribute(node, "id", "") + " "; }
+    void OnGroup(XmlNode* node) { seen += "group:" + std::to_string(node->GetChildCount()) + " "; }
+    void OnOther(XmlNode*) { seen += "other "; }
 };
 
 TEST(EventMap, HandsElementsToTheHandlerOfTheirName) {
-  cMemoryStream input =
-      StreamOf("<list><item id=\"a\"/><skip/><group><x/><y/></group><item "
-               "id=\"b\"/><Item id=\"c\"/></list>\n");
-  XmlDocument document(input);
-  Handlers handlers;
-  cEventMap events;
-  events.SetHandler("item", MakeDelegate(&handlers, &Handlers::OnOther));
-  events.SetHandler(
-      "item", MakeDelegate(&handlers, &Handlers::OnItem)); // replaces the first
-  events.SetHandler("group", MakeDelegate(&handlers, &Handlers::OnGroup));
-  events.SetHandler("skip", cSharedPtr<cDelegate>()); // bound, but to nothing
-  events.DispatchChildren(document);
-  EXPECT_EQ(handlers.seen, "item:a group:2 item:b ");
+    cMemoryStream input = StreamOf("<list><item id=\"a\"/><skip/><group><x/><y/></group><item "
+                                   "id=\"b\"/><Item id=\"c\"/></list>\n");
+    XmlDocument document(input);
+    Handlers handlers;
+    cEventMap events;
+    events.SetHandler("item", MakeDelegate(&handlers, &Handlers::OnOther));
+    events.SetHandler("item", MakeDelegate(&handlers, &Handlers::OnItem)); // replaces the first
+    events.SetHandler("group", MakeDelegate(&handlers, &Handlers::OnGroup));
+    events.SetHandler("skip", cSharedPtr<cDelegate>()); // bound, but to nothing
+    events.DispatchChildren(document);
+    EXPECT_EQ(handlers.seen, "item:a group:2 item:b ");
 
-  handlers.seen.clear();
-  events.DispatchNodes(document.GetRoot().FindChildByPath("group"));
-  EXPECT_EQ(handlers.seen, "group:2 item:b ");
-  handlers.seen.clear();
-  events.DispatchNode(document.GetRoot().FindChildByPath("item"));
-  events.DispatchNode(nullptr);
-  EXPECT_EQ(handlers.seen, "item:a ");
+    handlers.seen.clear();
+    events.DispatchNodes(document.GetRoot().FindChildByPath("group"));
+    EXPECT_EQ(handlers.seen, "group:2 item:b ");
+    handlers.seen.clear();
+    events.DispatchNode(document.GetRoot().FindChildByPath("item"));
+    events.DispatchNode(nullptr);
+    EXPECT_EQ(handlers.seen, "item:a ");
 }
 
 } // namespace
