@@ -71,6 +71,8 @@ bool InitVideo() {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // A click that activates the window is still a click, as on the original platform.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Clearing the background needs only a plain surface, not a 3D driver behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!ok)
             SDL_Log("video: %s", SDL_GetError());
