@@ -1,5 +1,4 @@
-// Hands each element of a list to the handler registered for its name (resource
-// lists, glyph lists).
+// Hands each element of a list to the handler registered for its name (resource lists, glyph lists).
 #pragma once
 
 #include "framework/cDelegate.h"
@@ -13,11 +12,9 @@ class XmlNode;
 
 class cEventMap {
 public:
-    // Binds the name to the delegate, releasing the one bound before. Handlers
-    // take an XmlNode*.
+    // Binds the name to the delegate, releasing the one bound before. Handlers take an XmlNode*.
     void SetHandler(const std::string& name, const cSharedPtr<cDelegate>& handler);
-    // Invokes the handler of the node's name with the node; names without a
-    // handler are skipped.
+    // Invokes the handler of the node's name with the node; names without a handler are skipped.
     void DispatchNode(XmlNode* node);
     // The node and each following sibling, in order.
     void DispatchNodes(XmlNode* first);

@@ -34,8 +34,7 @@ void cLog::Open(bool fileOutput) {
         const std::string logDirectory = settings->GetText("log_directory");
         name_ = settings->GetText("short_name");
         const std::string fileName = MakeFileName(name_);
-        // Recreated, read-write, shared for reading: the current directory first,
-        // else the log directory.
+        // Recreated, read-write, shared for reading: the current directory first, else the log directory.
         auto file = std::make_unique<cFileStream>(fileName, 0, 6, 2);
         filePath_ = fileName;
         if (!file->HasFile()) {
@@ -130,8 +129,7 @@ void cLog::Write(const char* text) {
     if (level_ == kLogFatal) {
         FlushFile();
         std::fflush(nullptr);
-        // Other threads may still be inside services: end now, without exit-time
-        // destructors.
+        // Other threads may still be inside services: end now, without exit-time destructors.
         std::_Exit(1);
     }
 }
@@ -143,9 +141,8 @@ void cLog::WriteLine(const char* text) {
 }
 
 std::string cLog::TimeText() {
-    // ctime's form, "Wed Jun  9 21:49:08 1993", built by hand: ctime itself
-    // shares one static buffer between threads, and strftime's names follow the
-    // locale.
+    // ctime's form, "Wed Jun  9 21:49:08 1993", built by hand: ctime itself shares one static buffer between
+    // threads, and strftime's names follow the locale.
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

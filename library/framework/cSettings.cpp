@@ -70,8 +70,7 @@ bool cSettings::Load() {
     SetTextValue("log_directory", folder);
     SetTextValue("engine_directory", folder);
 
-    // A missing file is the normal first start: the defaults and the owners'
-    // values stand.
+    // A missing file is the normal first start: the defaults and the owners' values stand.
     if (cDirectory(settingsFile_).GetFiles().empty())
         return true;
     cFileStream stream(settingsFile_, 3, 2, 2);

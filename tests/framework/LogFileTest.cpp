@@ -1,5 +1,4 @@
-// The log file: rotation of the five files, opening and closing lines, the
-// fallback to the log directory.
+// The log file: rotation of the five files, opening and closing lines, the fallback to the log directory.
 #include "framework/cLog.h"
 #include "framework/cSettings.h"
 #include "framework/cSingleton.h"
@@ -18,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh temporary folder made current, with fresh
-// services.
+// Each test works in a fresh temporary folder made current, with fresh services.
 class LogFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,8 +61,7 @@ TEST_F(LogFile, RotationKeepsFiveFiles) {
     } cases[] = {
         {0, "Base_0.txt", {"Other_1.txt"}, {"other"}},
         {2, "Base_2.txt", {"Base_0.txt", "Base_1.txt", "Other_1.txt"}, {"log 0", "log 1", "other"}},
-        // The oldest is dropped, the others move down by one, and the new log
-        // takes the last number.
+        // The oldest is dropped, the others move down by one, and the new log takes the last number.
         {5,
          "Base_4.txt",
          {"Base_0.txt", "Base_1.txt", "Base_2.txt", "Base_3.txt", "Other_1.txt"},
@@ -101,8 +98,7 @@ bool IsTimeText(const std::string& text) {
     return true;
 }
 
-// Checks a log file's text: the opening line, the given lines, the closing
-// line.
+// Checks a log file's text: the opening line, the given lines, the closing line.
 void ExpectLogText(const std::string& text, const std::string& name, const std::string& lines) {
     const std::string open = "======== " + name + " Log: ";
     const std::string close = "\n======== " + name + " Log end: ";

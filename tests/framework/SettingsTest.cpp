@@ -1,6 +1,5 @@
-// The settings store: the profile folder, the settings file byte for byte,
-// values reaching owners bound before or after loading, and the folder that
-// cannot be made.
+// The settings store: the profile folder, the settings file byte for byte, values reaching owners bound before or after
+// loading, and the folder that cannot be made.
 #include "framework/cSettings.h"
 #include "framework/cSingleton.h"
 #include "platform/DebugOutput.h"
@@ -18,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every test gets a fresh store and a fresh application-data folder inside a
-// temporary folder.
+// Every test gets a fresh store and a fresh application-data folder inside a temporary folder.
 class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,13 +151,13 @@ TEST_F(Settings, FileValuesReachOwnersBoundBeforeAndAfterLoading) {
     settings->GetPropertyMap().AddCallback("system_cursor", &early, &Owner::SetCursor, &Owner::GetCursor);
     settings->SetTextValue("no_value", "stale");
     ASSERT_TRUE(settings->Load());
-    EXPECT_EQ(early.cursor,
-              "from file"); // bound before: through its setter while loading
+    // Bound before loading: the value came through the owner's setter.
+    EXPECT_EQ(early.cursor, "from file");
 
     int later = 0;
     settings->AddSavedKey("video.x");
     settings->GetPropertyMap().BindInt("video.x", &later);
-    EXPECT_EQ(later, 17); // bound after: the binding takes the file's value
+    EXPECT_EQ(later, 17); // bound after loading: the binding takes the file's value
 
     EXPECT_EQ(settings->GetText("music_volume"), "0.25");
     EXPECT_EQ(settings->GetText("extra"), "read like an item");
@@ -170,9 +168,10 @@ TEST_F(Settings, FileValuesReachOwnersBoundBeforeAndAfterLoading) {
 
 TEST_F(Settings, FilesWithoutItemsLoadNothing) {
     const char* files[] = {
-        "<?xml version=\"1.0\"?>\n<config>\n\t<item id=\"music_volume\" "
-        "value=\"0.1\"/>\n</config>",                         // no inner
-        "<config><config>broken<x/>text</config></config>\n", // malformed
+        // No inner "config".
+        "<?xml version=\"1.0\"?>\n<config>\n\t<item id=\"music_volume\" value=\"0.1\"/>\n</config>",
+        // Malformed.
+        "<config><config>broken<x/>text</config></config>\n",
         "",
     };
     for (const char* content : files) {
@@ -184,8 +183,7 @@ TEST_F(Settings, FilesWithoutItemsLoadNothing) {
 }
 
 TEST_F(Settings, AFolderThatCannotBeMadeShowsAMessageBox) {
-    // The application-data folder is a plain file, so nothing can be made below
-    // it.
+    // The application-data folder is a plain file, so nothing can be made below it.
     std::ofstream(dir_ / "file") << "x";
     ::setenv("XDG_DATA_HOME", (dir_ / "file").c_str(), 1);
     cSettings* settings = cSettings::Instance();

@@ -1,6 +1,5 @@
-// XML documents: what the reader makes of its inputs (trees or failure
-// messages), the writer against a golden file, round trips, path lookup and the
-// tree operations.
+// XML documents: what the reader makes of its inputs (trees or failure messages), the writer against a golden file,
+// round trips, path lookup and the tree operations.
 #include "framework/Xml.h"
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
@@ -26,8 +25,7 @@ std::string Bytes(cMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
-// A compact picture of a tree: name[attr=value,...]{text}(children...), line
-// feeds shown as "\n".
+// A compact picture of a tree: name[attr=value,...]{text}(children...), line feeds shown as "\n".
 std::string Dump(const XmlNode& node) {
     auto show = [](const std::string& text) {
         std::string out;
@@ -61,12 +59,10 @@ TEST(XmlReader, InputsToTreesOrFailures) {
     } cases[] = {
         // Attributes, entities in values, empty elements.
         {"<a b=\"1\" c=\"x&amp;y\"/>\n", "a[b=1,c=x&y]", ""},
-        {"<a b=\"&quot;q&quot;\" c=\"l1&#xD;&#xA;l2&#xA;l3\" "
-         "d=\"&amp;quot;\"/>\n",
-         "a[b=\"q\",c=l1\\nl2\\nl3,d=\"]", ""},
+        {"<a b=\"&quot;q&quot;\" c=\"l1&#xD;&#xA;l2&#xA;l3\" d=\"&amp;quot;\"/>\n", "a[b=\"q\",c=l1\\nl2\\nl3,d=\"]",
+         ""},
         {"<a b = \"1\"/> ", "a[b=1]", ""},
-        // Element text: trimmed, only &amp; and &quot; decoded, the rest kept as
-        // written.
+        // Element text: trimmed, only &amp; and &quot; decoded, the rest kept as written.
         {"<a>  word  </a>\n", "a{word}", ""},
         {"<a>&quot;&lt;&gt;&apos;&#xD;&#xA;</a>\n", "a{\"&lt;&gt;&apos;&#xD;&#xA;}", ""},
         {"<a><b>1</b><c/></a>\n", "a(b{1} c)", ""},
@@ -75,8 +71,7 @@ TEST(XmlReader, InputsToTreesOrFailures) {
         {"\xEF\xBB\xBF<r x=\"1\"/>\n", "r[x=1]", ""},
         {"<!-- note --><r/>\n", "r", ""},
         {"<r><!-- a - b -- ><c/></r>\n", "r(c)", ""},
-        // A comment whose closing "--" sits inside its own opening token runs on
-        // to the next "--".
+        // A comment whose closing "--" sits inside its own opening token runs on to the next "--".
         {"<r><!--x--><c/><!-- y --><d/></r>\n", "r(d)", ""},
         // Unclosed elements and a truncated last tag are not failures.
         {"<r><c>text\n", "r(c{text})", ""},
@@ -159,15 +154,13 @@ void FillGolden(XmlDocument& document) {
 TEST(XmlWriter, MatchesTheGoldenFile) {
     XmlDocument document("root");
     FillGolden(document);
-    cMemoryStream out = StreamOf("longer content that Save must truncate first "
-                                 "................................");
+    cMemoryStream out = StreamOf("longer content that Save must truncate first ................................");
     EXPECT_TRUE(document.Save(out));
     std::ifstream golden(KARVEL_TEST_DIR "/golden/xml_writer.xml", std::ios::binary);
     ASSERT_TRUE(golden) << "golden file missing";
     EXPECT_EQ(Bytes(out), std::string(std::istreambuf_iterator<char>(golden), {}));
 
-    // Reading it back gives the same tree (element text keeps its written line
-    // break form).
+    // Reading it back gives the same tree (element text keeps its written line break form).
     XmlDocument again;
     out.Seek(0, cStream::kSeekBegin);
     ASSERT_TRUE(again.Load(out));
@@ -258,8 +251,8 @@ struct Handlers {
 };
 
 TEST(EventMap, HandsElementsToTheHandlerOfTheirName) {
-    cMemoryStream input = StreamOf("<list><item id=\"a\"/><skip/><group><x/><y/></group><item "
-                                   "id=\"b\"/><Item id=\"c\"/></list>\n");
+    cMemoryStream input = StreamOf("<list><item id=\"a\"/><skip/><group><x/><y/></group>"
+                                   "<item id=\"b\"/><Item id=\"c\"/></list>\n");
     XmlDocument document(input);
     Handlers handlers;
     cEventMap events;
