@@ -282,7 +282,10 @@ TEST_F(PlatFiles, SpecialFolders) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(plat::AppDataFolder(), home + "/.local/share");
 
-    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     if (old)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
