@@ -60,7 +60,7 @@ inline D3DMATRIX PerspectiveFov(float fovY, float aspect, float zn, float zf) {
 }
 
 class DeviceTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { CreateDevice(64, 64); }
     void TearDown() override { ReleaseDevice(); }
 

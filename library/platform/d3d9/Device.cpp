@@ -325,8 +325,6 @@ HRESULT Device::TestCooperativeLevel() {
 UINT Device::GetAvailableTextureMem() {
     uint64_t total = core_->config.textureMemory, used = core_->textureBytes.load();
     uint64_t left = used >= total ? 0 : total - used;
-    // Rounded down to whole megabytes, as drivers report it.
-    left &= ~static_cast<uint64_t>(0xFFFFF);
     return static_cast<UINT>(std::min<uint64_t>(left, 0xFFF00000u));
 }
 

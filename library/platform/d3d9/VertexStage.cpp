@@ -90,7 +90,7 @@ bool FormatFromFvf(DWORD fvf, VertexFormat& out) {
     case D3DFVF_XYZB4:
     case D3DFVF_XYZB5: {
         add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
-        int betas = static_cast<int>(((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2);
+        int betas = static_cast<int>(((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZRHW) / 2);
         bool lastIsIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
         int weights = lastIsIndices ? betas - 1 : betas;
         if (weights > 0)

@@ -1,0 +1,246 @@
+// Rasterization rules of the software device: fill rule, defaults for missing inputs, alpha test, clipping,
+// programmable passes, and results that do not depend on the number of threads.
+#include "DeviceFixture.h"
+
+#include "platform/d3d9/Programs.h"
+
+#include <memory>
+
+namespace d3dtest {
+namespace {
+
+using RasterRulesTest = DeviceTest;
+
+void DiffuseOnly(IDirect3DDevice9* device) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+}
+
+TEST_F(RasterRulesTest, SharedEdgesCoverEveryPixelExactlyOnce) {
+    Setup2D();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    // A mesh larger than the target whose inner vertices sit on pixel centres, on pixel corners and in between,
+    // with triangles of both windings: every pixel must be counted exactly once.
+    const int n = 9;
+    std::vector<Vertex> vertices;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            float x = -4.0f + 72.0f * i / n, y = -4.0f + 72.0f * j / n;
+            if (i > 0 && i < n && j > 0 && j < n) {
+                const float jitter[4] = {0.5f, 0.0f, 0.37f, 0.8125f};
+                x = static_cast<float>(static_cast<int>(x)) + jitter[(i + j) % 4];
+                y = static_cast<float>(static_cast<int>(y)) + jitter[(i * 3 + j) % 4];
+            }
+            vertices.push_back({x, y, 0.5f, 0x01010101, 0, 0});
+        }
+    std::vector<uint16_t> indices;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            uint16_t a = static_cast<uint16_t>(j * (n + 1) + i), b = static_cast<uint16_t>(a + 1),
+                     c = static_cast<uint16_t>(a + n + 1), d = static_cast<uint16_t>(c + 1);
+            if ((i + j) & 1)
+                indices.insert(indices.end(), {a, b, d, a, d, c});
+            else
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    Draw(vertices, indices);
+    plat::Image frame = BackBuffer();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(0x01010101u, frame.At(x, y)) << x << "," << y;
+}
+
+TEST_F(RasterRulesTest, MissingTextureAndMissingColourReadWhite) {
+    Setup2D();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    // Texture x diffuse without a texture: the diffuse colour.
+    device_->SetTexture(0, nullptr);
+    Quad(0, 0, 16, 16, 0.5f, 0xFF4080C0);
+    // Texture x diffuse without a diffuse colour in the vertices: the texture.
+    IDirect3DTexture9* texture = MakeTexture(4, 4, [](UINT, UINT) { return 0x80C08040; });
+    device_->SetTexture(0, texture);
+    struct Plain {
+        float x, y, z, u, v;
+    };
+    std::vector<Plain> quad = {{20, 0, 0.5f, 0, 0}, {36, 0, 0.5f, 1, 0}, {36, 16, 0.5f, 1, 1}, {20, 16, 0.5f, 0, 1}};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    device_->CreateVertexBuffer(sizeof(Plain) * 4, 0, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_MANAGED, &vb, nullptr);
+    device_->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr);
+    void* p;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, quad.data(), sizeof(Plain) * 4);
+    vb->Unlock();
+    const uint16_t idx[6] = {0, 1, 2, 2, 3, 0};
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, idx, sizeof(idx));
+    ib->Unlock();
+    device_->SetStreamSource(0, vb, 0, sizeof(Plain));
+    device_->SetIndices(ib);
+    device_->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    device_->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(0xFF4080C0u, frame.At(8, 8));
+    EXPECT_EQ(0x80C08040u, frame.At(28, 8));
+}
+
+TEST_F(RasterRulesTest, AlphaTestDropsPixelsBeforeDepthWrite) {
+    Setup2D();
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    IDirect3DTexture9* texture = MakeTexture(2, 1, [](UINT x, UINT) { return x == 0 ? 0x00FF0000 : 0xFFFF0000; });
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ALPHAREF, 1);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    Quad(0, 0, 32, 32, 0.2f, 0xFFFFFFFF); // left half transparent: neither colour nor depth
+    device_->SetTexture(0, nullptr);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    Quad(0, 0, 32, 32, 0.5f, 0xFF00FF00); // behind the opaque half, in front of nothing on the left
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(0xFF00FF00u, frame.At(8, 8));
+    EXPECT_EQ(0xFFFF0000u, frame.At(24, 8));
+}
+
+TEST_F(RasterRulesTest, TrianglesCrossingTheNearPlaneAreClipped) {
+    D3DMATRIX id = Identity(), proj = PerspectiveFov(1.2f, 1.0f, 1.0f, 50.0f);
+    device_->SetTransform(D3DTS_WORLD, &id);
+    device_->SetTransform(D3DTS_VIEW, &id);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    DiffuseOnly(device_);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // A floor running from behind the eye to far away, and a triangle wholly behind it.
+    Draw({{-3, -1, -5, 0xFFFFFFFF, 0, 0}, {3, -1, -5, 0xFFFFFFFF, 0, 0}, {0, -1, 30, 0xFFFFFFFF, 0, 0}}, {0, 1, 2});
+    Draw({{-3, 1, -5, 0xFFFF0000, 0, 0}, {3, 1, -5, 0xFFFF0000, 0, 0}, {0, 3, -2, 0xFFFF0000, 0, 0}}, {0, 1, 2});
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(0xFFFFFFFFu, frame.At(32, 63));
+    EXPECT_EQ(0xFFFFFFFFu, frame.At(32, 34));
+    EXPECT_EQ(0xFF000000u, frame.At(32, 20));
+    for (uint32_t pixel : frame.pixels)
+        ASSERT_NE(0xFFFF0000u, pixel);
+}
+
+// A pass of test programs: positions moved by "g_Offset", texture 0 times "g_Tint".
+class OffsetProgram final : public plat::VertexProgram {
+public:
+    uint32_t OutputMask() const override { return plat::VaryingBit(plat::kVaryingColor0) | plat::TexcoordBit(0); }
+    void Prepare(const plat::ParameterBlock& parameters, std::vector<float>& constants) const override {
+        size_t n = 0;
+        const float* offset = parameters.Find("g_Offset", &n);
+        constants.assign(4, 0.0f);
+        for (size_t i = 0; i < n && i < 4; ++i)
+            constants[i] = offset[i];
+    }
+    void Run(const float* c, const plat::VertexInput& in, plat::VertexOutput& out) const override {
+        plat::Float4 position, uv;
+        in.Fetch(D3DDECLUSAGE_POSITION, 0, position);
+        in.Fetch(D3DDECLUSAGE_TEXCOORD, 0, uv);
+        in.Fetch(D3DDECLUSAGE_COLOR, 0, out.varyings[plat::kVaryingColor0]);
+        out.position = {position.x + c[0], position.y + c[1], position.z, 1.0f};
+        out.varyings[plat::kVaryingTexcoord0] = uv;
+    }
+};
+
+class TintProgram final : public plat::PixelProgram {
+public:
+    void Prepare(const plat::ParameterBlock& parameters, std::vector<float>& constants) const override {
+        const float* tint = parameters.Find("g_Tint");
+        constants.assign(tint ? tint : kWhite, (tint ? tint : kWhite) + 4);
+    }
+    plat::Float4 Run(const float* c, const plat::PixelInput& in) const override {
+        const plat::Float4& uv = in.varyings[plat::kVaryingTexcoord0];
+        plat::Float4 t = in.sampler->Sample(0, uv.x, uv.y);
+        return {t.x * c[0], t.y * c[1], t.z * c[2], t.w * c[3]};
+    }
+
+private:
+    static constexpr float kWhite[4] = {1, 1, 1, 1};
+};
+
+TEST_F(RasterRulesTest, ProgrammablePassReplacesBothStages) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    IDirect3DTexture9* texture = MakeTexture(2, 2, [](UINT x, UINT) { return x ? 0xFF00FF00 : 0xFFFFFFFF; });
+    device_->SetTexture(0, texture);
+    auto pass = std::make_shared<plat::ProgrammablePass>();
+    pass->vertex = std::make_shared<OffsetProgram>();
+    pass->pixel = std::make_shared<TintProgram>();
+    const float offset[2] = {0.5f, 0.0f}, tint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    pass->parameters.Set("g_Offset", offset, 2);
+    pass->parameters.Set("g_Tint", tint, 4);
+    plat::SetProgrammablePass(device_, pass);
+    // Clip-space quad over the left half, moved right by a quarter of the target.
+    Quad(-1.0f, 1.0f, 0.0f, -1.0f, 0.5f, 0xFFFFFFFF);
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(0xFF000000u, frame.At(10, 32));
+    EXPECT_EQ(0xFFFF8000u, frame.At(20, 32)); // white texel x tint
+    EXPECT_EQ(0xFF008000u, frame.At(40, 32)); // green texel x tint
+    // Parameters changed between draws reach the programs; null returns to the fixed function.
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    pass->parameters.Set("g_Tint", blue, 4);
+    Quad(-1.0f, 1.0f, 0.0f, -1.0f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(0xFF0000FFu, BackBuffer().At(20, 32));
+    plat::SetProgrammablePass(device_, nullptr);
+    Setup2D();
+    Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(0xFFFFFFFFu, BackBuffer().At(2, 2));
+}
+
+// A busy scene: textured, blended, depth-tested triangles of every size over a large target.
+plat::Image BusyScene(unsigned threads) {
+    plat::AdapterConfig config = plat::DefaultAdapterConfig();
+    config.threads = threads;
+    struct Fixture : DeviceTest {
+        void TestBody() override {}
+    } f;
+    f.CreateDevice(320, 240, &config);
+    f.Setup2D();
+    f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+    IDirect3DTexture9* texture = f.MakeTexture(32, 32, [](UINT x, UINT y) {
+        return D3DCOLOR_ARGB((x * 8) & 0xFF, (x * 7 + y) & 0xFF, (y * 9) & 0xFF, ((x ^ y) * 13) & 0xFF);
+    });
+    f.device_->SetTexture(0, texture);
+    f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    f.device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    f.device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    uint32_t seed = 12345;
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * range;
+    };
+    for (int i = 0; i < 60; ++i) {
+        float x = next(360) - 20, y = next(280) - 20, w = next(200) + 2, h = next(150) + 2;
+        f.Quad(x, y, x + w, y + h, next(1.0f), 0xFF000000 | static_cast<DWORD>(next(16777215.0f)), next(1), next(1),
+               next(3), next(3));
+    }
+    plat::Image frame = f.BackBuffer();
+    f.ReleaseDevice();
+    return frame;
+}
+
+TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
+    plat::Image one = BusyScene(1), many = BusyScene(0), three = BusyScene(3);
+    ASSERT_EQ(one.pixels.size(), many.pixels.size());
+    EXPECT_TRUE(one.pixels == many.pixels);
+    EXPECT_TRUE(one.pixels == three.pixels);
+    ExpectGolden("busy_scene", one);
+}
+
+} // namespace
+} // namespace d3dtest
