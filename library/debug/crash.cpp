@@ -3,6 +3,7 @@
 #include "debug/crash.h"
 
 #include "framework/cLog.h"
+#include "framework/cSettings.h"
 #include "platform/DebugOutput.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -85,9 +86,12 @@ void AppendSymbol(const plat::AddressInfo& where) {
         Append("%s()+%04d byte(s)", name.c_str(), static_cast<int>(where.symbolOffset));
 }
 
+// The log folder; the current folder when the settings (and so the log folder) do not exist yet.
 std::string ReportFolder() {
-    std::string folder = plat::GetCurrentFolder();
-    return folder;
+    std::string folder;
+    if (cSettings::Exists())
+        folder = cSettings::Instance()->GetLogDirectory();
+    return folder.empty() ? plat::GetCurrentFolder() : folder;
 }
 
 struct Report {

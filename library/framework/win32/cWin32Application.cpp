@@ -1,6 +1,7 @@
 #include "framework/win32/cWin32Application.h"
 
 #include "framework/cLog.h"
+#include "framework/cSettings.h"
 #include "framework/cThread.h"
 #include "platform/Clock.h"
 #include "platform/File.h"

@@ -86,12 +86,12 @@ void KeyboardDevice::Unacquire() {
     acquired_ = false;
 }
 
-bool KeyboardDevice::GetState(uint8_t (&state)[256]) const {
+bool KeyboardDevice::GetState(uint8_t* state) const {
     if (!acquired_)
         return false;
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
-    std::memcpy(state, k.state, sizeof state);
+    std::memcpy(state, k.state, sizeof k.state);
     return true;
 }
 

@@ -25,8 +25,8 @@ public:
     bool Acquire();
     void Unacquire();
     bool IsAcquired() const { return acquired_; }
-    // Copies the state; false (state untouched) while not acquired.
-    bool GetState(uint8_t (&state)[256]) const;
+    // Copies the 256-byte state; false (state untouched) while not acquired.
+    bool GetState(uint8_t* state) const;
 
 private:
     bool acquired_ = false;

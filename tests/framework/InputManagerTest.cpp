@@ -1,0 +1,199 @@
+// The input manager over the input stand-ins: clicks shorter than a frame, holds and releases, swapped buttons,
+// clicks outside the window or while inactive, key groups, typed text and mouse movement. The mouse thread is
+// stepped by the test, so nothing depends on timing.
+#include "framework/cInputManager.h"
+#include "framework/cSingleton.h"
+#include "framework/win32/cWin32Application.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Keyboard.h"
+#include "platform/window/Mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class InputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cSingleton::DestroyAll();
+        plat::ResetKeyboard();
+        cInputManager::SetMouseThreadManual(true);
+        app_ = cWin32Application::Instance();
+        cStartInfo info;
+        info.singleInstance = false;
+        ASSERT_TRUE(app_->CreateMainWindow(info, "input_manager_test", "t"));
+        app_->SetActive(true);
+        CursorAt(100, 100);
+        input_ = cInputManager::Instance();
+        ASSERT_TRUE(input_->Init(false));
+    }
+    void TearDown() override {
+        cSingleton::DestroyAll();
+        cInputManager::SetMouseThreadManual(false);
+        plat::SetSwapButtons(false);
+        plat::ResetKeyboard();
+        for (int b = 0; b < 4; ++b)
+            plat::FeedMouseButton(b, false);
+    }
+    void CursorAt(int x, int y) { plat::SetCursorPos(plat::ClientToScreen(app_->GetWindow(), {x, y})); }
+    // The mouse thread's turn after the mouse did something.
+    void MouseThreadTurn() { input_->GetMouseThread()->Step(); }
+    void Frame() { input_->Update(0.016f); }
+    // Byte 0 of the mouse record: this frame, last frame.
+    std::pair<int, int> Primary() const {
+        const cButtonStates& mouse = input_->GetRecord(cInputManager::kMouse);
+        return {mouse.current[0], mouse.previous[0]};
+    }
+
+    cWin32Application* app_ = nullptr;
+    cInputManager* input_ = nullptr;
+};
+
+using Seen = std::vector<std::pair<int, int>>;
+
+TEST_F(InputManagerTest, ClickWithinOneFrameIsSeenForExactlyOneFrame) {
+    Frame();
+    plat::FeedMouseButton(0, true);
+    plat::FeedMouseButton(0, false);
+    MouseThreadTurn();
+    Seen seen;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        seen.push_back(Primary());
+    }
+    EXPECT_EQ(seen, (Seen{{1, 0}, {0, 1}, {0, 0}}));
+}
+
+TEST_F(InputManagerTest, HoldAndRelease) {
+    Frame();
+    plat::FeedMouseButton(0, true);
+    MouseThreadTurn();
+    Seen seen;
+    Frame();
+    seen.push_back(Primary());
+    Frame();
+    seen.push_back(Primary());
+    plat::FeedMouseButton(0, false);
+    MouseThreadTurn();
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        seen.push_back(Primary());
+    }
+    // After the release the state primed by the frame before still shows once, then the release shows.
+    EXPECT_EQ(seen, (Seen{{1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}}));
+}
+
+TEST_F(InputManagerTest, SwappedButtonsReportThePhysicallyRightButtonAsPrimary) {
+    plat::SetSwapButtons(true);
+    Frame();
+    plat::FeedMouseButton(1, true); // the physically right button
+    MouseThreadTurn();
+    Frame();
+    const cButtonStates& mouse = input_->GetRecord(cInputManager::kMouse);
+    EXPECT_EQ(mouse.current[0], 1);
+    EXPECT_EQ(mouse.current[1], 0);
+}
+
+TEST_F(InputManagerTest, ClicksOutsideTheWindowOrWhileInactiveAreIgnored) {
+    Frame();
+    CursorAt(-20, 50);
+    plat::FeedMouseButton(0, true);
+    plat::FeedMouseButton(0, false);
+    MouseThreadTurn();
+    Frame();
+    EXPECT_EQ(Primary(), std::make_pair(0, 0));
+
+    CursorAt(100, 100);
+    app_->SetActive(false);
+    plat::FeedMouseButton(0, true);
+    plat::FeedMouseButton(0, false);
+    MouseThreadTurn();
+    Frame();
+    EXPECT_EQ(Primary(), std::make_pair(0, 0));
+    app_->SetActive(true);
+    Frame();
+    EXPECT_EQ(Primary(), std::make_pair(0, 0));
+}
+
+TEST_F(InputManagerTest, PausedReadingIgnoresClicks) {
+    Frame();
+    input_->OnActivate(false);
+    plat::FeedMouseButton(0, true);
+    plat::FeedMouseButton(0, false);
+    MouseThreadTurn();
+    Frame();
+    EXPECT_EQ(Primary().first, 0);
+}
+
+TEST_F(InputManagerTest, KeyGroupsTakeEitherKey) {
+    const struct {
+        uint8_t key;
+        int group;
+    } cases[] = {{plat::kKeyRightControl, 2}, {plat::kKeyLeftControl, 2}, {plat::kKeyNumpadEnter, 0},
+                 {plat::kKeyRightAlt, 1},     {plat::kKeyRightShift, 3},  {plat::kKeyReturn, 0}};
+    for (const auto& c : cases) {
+        plat::FeedKeyDown(c.key);
+        Frame();
+        const cButtonStates& groups = input_->GetRecord(cInputManager::kKeyGroups);
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(groups.current[g], g == c.group ? 1 : 0) << int(c.key) << " group " << g;
+        EXPECT_EQ(groups.current[255], 1);
+        EXPECT_TRUE(groups.changed);
+        EXPECT_TRUE(input_->GetRecord(cInputManager::kKeyboard).changed);
+        EXPECT_TRUE(input_->IsAnyChanged());
+        plat::FeedKeyUp(c.key);
+        Frame();
+        EXPECT_EQ(groups.current[c.group], 0);
+    }
+}
+
+TEST_F(InputManagerTest, HeldShiftAndATypeTheCapitalEveryFrame) {
+    plat::FeedKeyDown(plat::kKeyLeftShift);
+    plat::FeedKeyDown(plat::kKeyA);
+    plat::FeedKeyText(u"A");
+    std::u16string text;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        EXPECT_TRUE(input_->GetTypedText(text));
+        EXPECT_EQ(text, u"A");
+    }
+    plat::FeedKeyUp(plat::kKeyA);
+    Frame();
+    EXPECT_FALSE(input_->GetTypedText(text));
+    EXPECT_EQ(text, u"");
+}
+
+TEST_F(InputManagerTest, MouseMovementCountsOnce) {
+    Frame();
+    plat::FeedMouseMove(5, -3);
+    plat::FeedMouseWheel(120);
+    MouseThreadTurn();
+    plat::FeedMouseMove(2, 0); // gathered by the frame itself
+    Frame();
+    EXPECT_EQ(input_->GetAxes(cInputManager::kMouse)[0], 7.0f);
+    EXPECT_EQ(input_->GetAxes(cInputManager::kMouse)[1], -3.0f);
+    EXPECT_EQ(input_->GetAxes(cInputManager::kMouse)[2], 120.0f);
+    Frame();
+    EXPECT_EQ(input_->GetAxes(cInputManager::kMouse)[0], 0.0f);
+    EXPECT_EQ(input_->GetAxes(cInputManager::kMouse)[2], 0.0f);
+}
+
+TEST_F(InputManagerTest, CursorPositionComesFromTheWindowsMouseMoves) {
+    plat::SendMessage(app_->GetWindow(), plat::Msg::MouseMove, 0, plat::MakeLParam(321, 45));
+    Frame();
+    EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[0], 321.0f);
+    EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[1], 45.0f);
+}
+
+TEST(InputManagerInit, FailsWhenInputIsUnavailable) {
+    cSingleton::DestroyAll();
+    plat::SetInputSystemFails(true);
+    EXPECT_FALSE(cInputManager::Instance()->Init(false));
+    plat::SetInputSystemFails(false);
+    cSingleton::DestroyAll();
+}
+
+} // namespace
