@@ -22,9 +22,11 @@ bool g_haveEffectivePosition = false;
 float g_effectiveX = 0.0f;
 float g_effectiveY = 0.0f;
 
-// The profile folder holds the lock file of the single-instance check.
+// The profile folder holds the lock file of the single-instance check; before the settings are loaded there is
+// none yet, and the application-data folder stands in.
 std::string InstanceFolder() {
-    return plat::AppDataFolder();
+    const std::string folder = cSettings::Instance()->GetProfileFolder();
+    return folder.empty() ? cSettings::GetAppDataFolder() : folder;
 }
 
 } // namespace
@@ -63,6 +65,7 @@ bool cWin32Application::CreateMainWindow(const cStartInfo& startInfo, const char
         plat::InstanceLock::Result result = plat::InstanceLock::Result::Failed;
         instanceLock_ = plat::InstanceLock::Acquire(folder, lockName, className, result);
         if (result == plat::InstanceLock::Result::Second) {
+            secondInstance_ = true;
             plat::InstanceLock::AskFirstToRaise(folder, lockName);
             return false;
         }

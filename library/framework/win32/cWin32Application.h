@@ -58,6 +58,8 @@ public:
     int GetLastMouseY() const { return lastMouseY_.load(); }
     const cStartInfo& GetStartInfo() const { return startInfo_; }
     bool IsFullScreen() const { return fullScreen_; }
+    // Whether CreateMainWindow found another instance running (this one then writes nothing and ends).
+    bool IsSecondInstance() const { return secondInstance_; }
     size_t GetListenerCount() const { return listeners_.size(); }
 
     // The window procedure of the frame's window class.
@@ -83,6 +85,7 @@ private:
     plat::CursorHandle currentCursor_ = nullptr;
     plat::CursorHandle arrowCursor_ = nullptr;
     bool fullScreen_ = false;
+    bool secondInstance_ = false;
     bool compositionAtStart_ = false;
     std::atomic<int> lastMouseX_{0};
     std::atomic<int> lastMouseY_{0};

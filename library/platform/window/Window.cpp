@@ -372,4 +372,11 @@ int GetMonitorCount() {
     return count < 0 ? 0 : count;
 }
 
+Rect GetWorkArea() {
+    SDL_Rect area{0, 0, 1024, 768};
+    if (InitVideo() && SDL_GetDisplayUsableBounds(0, &area) != 0)
+        area = SDL_Rect{0, 0, 1024, 768};
+    return Rect{area.x, area.y, area.x + area.w, area.y + area.h};
+}
+
 } // namespace plat

@@ -114,5 +114,7 @@ WindowHandle FindWindowBySdlId(uint32_t sdlWindowId);
 WindowProc GetWindowProc(WindowHandle window);
 
 int GetMonitorCount();
+// The usable area of the first display (without panels and docks); 1024x768 at the origin without a display.
+Rect GetWorkArea();
 
 } // namespace plat
