@@ -447,37 +447,402 @@ void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int 
     }
 }
 
-// Pixels of row py covered by the triangle, within the clip columns.
-bool RowSpan(const DrawState& s, const Triangle& t, int py, int& xl, int& xr) {
-    int64_t lo = s.clipLeft, hi = s.clipRight - 1;
-    const int64_t Y = static_cast<int64_t>(py) << kSubPixelBits;
-    for (const Edge& e : t.edges) {
-        int64_t a = e.a << kSubPixelBits;
-        int64_t rest = e.b * Y + e.c;
-        if (a > 0)
-            lo = std::max(lo, CeilDiv(-rest, a));
-        else if (a < 0)
-            hi = std::min(hi, FloorDiv(rest, -a));
-        else if (rest < 0)
-            return false;
+// Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
+// floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division.
+class SpanWalker {
+public:
+    SpanWalker(const DrawState& s, const Triangle& t, int firstRow) : left_(s.clipLeft), right_(s.clipRight - 1) {
+        const int64_t Y = static_cast<int64_t>(firstRow) << kSubPixelBits;
+        for (int i = 0; i < 3; ++i) {
+            const Edge& e = t.edges[i];
+            Bound& b = bounds_[i];
+            const int64_t a = e.a << kSubPixelBits;
+            const int64_t rest = e.b * Y + e.c;
+            b.kind = a > 0 ? 1 : (a < 0 ? -1 : 0);
+            if (b.kind == 0) {
+                // Horizontal edge: the whole row is in or out, and rows only move further in or out.
+                b.q = rest;
+                b.dq = e.b << kSubPixelBits;
+                continue;
+            }
+            b.d = a > 0 ? a : -a;
+            b.q = FloorDiv(rest, b.d);
+            b.r = rest - b.q * b.d;
+            const int64_t step = e.b << kSubPixelBits;
+            b.dq = FloorDiv(step, b.d);
+            b.dr = step - b.dq * b.d;
+        }
     }
-    if (lo > hi)
-        return false;
-    xl = static_cast<int>(lo);
-    xr = static_cast<int>(hi);
-    return true;
+
+    // Covered pixels of the current row; false when none.
+    bool Span(int& xl, int& xr) const {
+        int64_t lo = left_, hi = right_;
+        for (const Bound& b : bounds_) {
+            if (b.kind > 0)
+                lo = std::max(lo, -b.q);
+            else if (b.kind < 0)
+                hi = std::min(hi, b.q);
+            else if (b.q < 0)
+                return false;
+        }
+        if (lo > hi)
+            return false;
+        xl = static_cast<int>(lo);
+        xr = static_cast<int>(hi);
+        return true;
+    }
+
+    void NextRow() {
+        for (Bound& b : bounds_) {
+            b.q += b.dq;
+            if (b.kind == 0)
+                continue;
+            b.r += b.dr;
+            if (b.r >= b.d) {
+                b.r -= b.d;
+                ++b.q;
+            }
+        }
+    }
+
+private:
+    struct Bound {
+        int kind = 0;
+        int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
+    };
+    Bound bounds_[3];
+    int64_t left_, right_;
+};
+
+// --- The fast path: affine triangles through the common fixed-function states ---
+
+enum class FastBlend { None, Alpha, AlphaMax, Additive };
+enum class ColourSource { White, Constant, Texel, TexelTimesConstant };
+
+// What a draw needs of the fast path, decided once per draw; ok is false when the draw needs the general loop.
+struct FastPlan {
+    bool ok = false;
+    bool texture = false;
+    bool linear = false;
+    FastBlend blend = FastBlend::None;
+    int addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+    // Stage arguments: whether colour and alpha come from the texel, a constant (diffuse or factor) or both.
+    int colourArgs = 0; // bit 0: texel, bit 1: diffuse, bit 2: factor
+    int alphaArgs = 0;
+    bool colourFromCurrentAlpha = false; // alpha operation disabled: alpha of the diffuse colour
+    int texcoordOffset = -1;
+    int colourOffset = -1;
+};
+
+// Which of texel (1), diffuse (2) and factor (4) an operation reads; -1 when the fast path cannot do it.
+int FastArgs(int op, int arg1, int arg2) {
+    auto one = [](int arg) {
+        if (arg & ~static_cast<int>(D3DTA_SELECTMASK))
+            return -1;
+        switch (arg) {
+        case D3DTA_TEXTURE:
+            return 1;
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT: // stage 0: the diffuse colour
+            return 2;
+        case D3DTA_TFACTOR:
+            return 4;
+        default:
+            return -1;
+        }
+    };
+    switch (op) {
+    case D3DTOP_SELECTARG1:
+        return one(arg1);
+    case D3DTOP_SELECTARG2:
+        return one(arg2);
+    case D3DTOP_MODULATE: {
+        int a = one(arg1), b = one(arg2);
+        // The same argument twice squares it: only the general loop does that.
+        if (a < 0 || b < 0 || a == b)
+            return -1;
+        return a | b;
+    }
+    default:
+        return -1;
+    }
 }
 
-void RasterRows(const DrawState& s, const SetupResult& r, int rowBegin, int rowEnd, uint64_t& pixels) {
+FastPlan MakeFastPlan(const DrawState& s) {
+    FastPlan plan;
+    if (s.pixelProgram || s.stageCount > 1 || s.colorWriteMask != 0xFFFFFFFFu)
+        return plan;
+    if (s.depthTest && s.depthFunc != D3DCMP_LESSEQUAL && s.depthFunc != D3DCMP_ALWAYS)
+        return plan;
+    if (s.blend) {
+        if (s.blendOp != D3DBLENDOP_ADD || s.srcBlend != D3DBLEND_SRCALPHA)
+            return plan;
+        bool sameAlpha =
+            s.blendOpAlpha == s.blendOp && s.srcBlendAlpha == s.srcBlend && s.destBlendAlpha == s.destBlend;
+        if (s.destBlend == D3DBLEND_INVSRCALPHA && sameAlpha)
+            plan.blend = FastBlend::Alpha;
+        else if (s.destBlend == D3DBLEND_INVSRCALPHA && s.blendOpAlpha == D3DBLENDOP_MAX)
+            plan.blend = FastBlend::AlphaMax;
+        else if (s.destBlend == D3DBLEND_ONE && sameAlpha)
+            plan.blend = FastBlend::Additive;
+        else
+            return plan;
+    }
+    if (s.stageCount == 1) {
+        const StageState& st = s.stages[0];
+        plan.colourArgs = FastArgs(st.colorOp, st.colorArg1, st.colorArg2);
+        if (st.alphaOp == D3DTOP_DISABLE) {
+            plan.alphaArgs = 2;
+        } else {
+            plan.alphaArgs = FastArgs(st.alphaOp, st.alphaArg1, st.alphaArg2);
+        }
+        if (plan.colourArgs < 0 || plan.alphaArgs < 0)
+            return plan;
+        // A missing texture reads white: the texel drops out.
+        if (!st.hasTexture) {
+            plan.colourArgs &= ~1;
+            plan.alphaArgs &= ~1;
+        }
+        plan.texture = ((plan.colourArgs | plan.alphaArgs) & 1) != 0;
+        if (plan.texture) {
+            const SamplerView& sv = st.sampler;
+            if (sv.needsLod || sv.levelCount == 0)
+                return plan;
+            if ((sv.addressU != D3DTADDRESS_WRAP && sv.addressU != D3DTADDRESS_CLAMP) ||
+                (sv.addressV != D3DTADDRESS_WRAP && sv.addressV != D3DTADDRESS_CLAMP))
+                return plan;
+            plan.linear = sv.minFilter == D3DTEXF_LINEAR;
+            plan.addressU = sv.addressU;
+            plan.addressV = sv.addressV;
+            plan.texcoordOffset = s.layout.offset[kVaryingTexcoord0];
+        }
+    } else {
+        plan.colourArgs = 2;
+        plan.alphaArgs = 2;
+    }
+    plan.colourOffset = s.layout.offset[kVaryingColor0];
+    plan.ok = true;
+    return plan;
+}
+
+inline int FastAddress(int i, int size, int mode) {
+    if (mode == D3DTADDRESS_CLAMP)
+        return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    return (size & (size - 1)) == 0 ? (i & (size - 1)) : ModPositive(i, size);
+}
+
+// Stage result from the texel for one of colour or alpha: the texel, the constant, or both modulated.
+inline uint32_t Combine(ColourSource source, uint32_t texel, uint32_t constant) {
+    switch (source) {
+    case ColourSource::White:
+        return 0xFFFFFFFFu;
+    case ColourSource::Constant:
+        return constant;
+    case ColourSource::Texel:
+        return texel;
+    default:
+        return Modulate(texel, constant);
+    }
+}
+
+inline uint32_t BlendAlpha(uint32_t src, uint32_t dst, bool maxAlpha) {
+    const uint32_t a = src >> 24, ia = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= Div255(((src >> shift) & 0xFF) * a + ((dst >> shift) & 0xFF) * ia) << shift;
+    uint32_t outA = maxAlpha ? std::max(a, dst >> 24) : Div255(a * a + (dst >> 24) * ia);
+    return out | (outA << 24);
+}
+
+inline uint32_t BlendAdditive(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t v = ((dst >> shift) & 0xFF) + Mul8((src >> shift) & 0xFF, a);
+        out |= std::min<uint32_t>(v, 255) << shift;
+    }
+    return out;
+}
+
+struct FastSpanContext {
+    const DrawState& s;
+    const FastPlan& plan;
+    const SamplerView::Level* level;
+    ColourSource colour, alpha;
+    uint32_t colourConstant, alphaConstant;
+};
+
+template <bool Linear, FastBlend Blend>
+void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
+    const DrawState& s = c.s;
+    const float fy = static_cast<float>(py) - t.y0;
+    const float zA = p[0], rowZ = p[1] * fy + p[2];
+    uint32_t* dst = s.target + static_cast<size_t>(py) * s.targetPitch;
+    float* depthRow = s.depth ? s.depth + static_cast<size_t>(py) * s.depthPitch : nullptr;
+    const bool depthLess = depthRow && s.depthFunc == D3DCMP_LESSEQUAL;
+    const bool depthWrite = depthRow && s.depthWrite;
+
+    float uA = 0, rowU = 0, vA = 0, rowV = 0;
+    const SamplerView::Level* L = c.level;
+    if (L) {
+        const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+        const float* pv = pu + 3;
+        uA = pu[0];
+        rowU = pu[1] * fy + pu[2];
+        vA = pv[0];
+        rowV = pv[1] * fy + pv[2];
+    }
+    const int addressU = c.plan.addressU, addressV = c.plan.addressV;
+
+    // Point sampling that walks one texel per pixel along a texel row: the texel positions are checked at both
+    // ends of the span, and since they are a linear function plus rounding far below a quarter texel, every
+    // pixel in between takes the texel its neighbours predict.
+    int copyOffset = INT32_MIN;
+    const uint32_t* copyRow = nullptr;
+    if (!Linear && L && vA == 0.0f && !depthRow && !s.alphaTest) {
+        const float stepFirst = uA * (static_cast<float>(xl) - t.x0), stepLast = uA * (static_cast<float>(xr) - t.x0);
+        const float first = (stepFirst + rowU) * L->fwidth;
+        const float last = (stepLast + rowU) * L->fwidth;
+        // Small magnitudes keep every rounding below a hundredth of a texel.
+        const float limit = 32768.0f;
+        if (std::fabs(first) < limit && std::fabs(last) < limit && std::fabs(rowU * L->fwidth) < limit &&
+            std::fabs(stepFirst * L->fwidth) < limit && std::fabs(stepLast * L->fwidth) < limit) {
+            const int k0 = FloorToInt(first), k1 = FloorToInt(last);
+            const float f0 = first - static_cast<float>(k0), f1 = last - static_cast<float>(k1);
+            if (k0 - xl == k1 - xr && f0 >= 0.25f && f0 <= 0.75f && f1 >= 0.25f && f1 <= 0.75f && k0 >= 0 &&
+                k1 < L->width) {
+                copyOffset = k0 - xl;
+                const int y = FastAddress(FloorToInt(rowV * L->fheight), L->height, addressV);
+                copyRow = L->texels + static_cast<size_t>(y) * L->pitch;
+            }
+        }
+    }
+
+    for (int px = xl; px <= xr; ++px) {
+        const float fx = static_cast<float>(px) - t.x0;
+        float z = 0.0f;
+        if (depthRow) {
+            z = zA * fx + rowZ;
+            if (depthLess && !(z <= depthRow[px]))
+                continue;
+        }
+        uint32_t texel = 0xFFFFFFFFu;
+        if (copyRow) {
+            texel = copyRow[px + copyOffset] | L->alphaOr;
+        } else if (L) {
+            const float u = uA * fx + rowU, v = vA * fx + rowV;
+            if constexpr (Linear) {
+                int fu = FloorToInt(u * L->fwidth * 256.0f - 128.0f);
+                int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
+                int x0 = fu >> 8, y0 = fv >> 8;
+                uint32_t wx = static_cast<uint32_t>(fu & 255), wy = static_cast<uint32_t>(fv & 255);
+                int xa = FastAddress(x0, L->width, addressU), xb = FastAddress(x0 + 1, L->width, addressU);
+                int ya = FastAddress(y0, L->height, addressV), yb = FastAddress(y0 + 1, L->height, addressV);
+                const uint32_t* rowA = L->texels + static_cast<size_t>(ya) * L->pitch;
+                const uint32_t* rowB = L->texels + static_cast<size_t>(yb) * L->pitch;
+                texel = Bilinear(rowA[xa] | L->alphaOr, rowA[xb] | L->alphaOr, rowB[xa] | L->alphaOr,
+                                 rowB[xb] | L->alphaOr, wx, wy);
+            } else {
+                int x = FastAddress(FloorToInt(u * L->fwidth), L->width, addressU);
+                int y = FastAddress(FloorToInt(v * L->fheight), L->height, addressV);
+                texel = L->texels[static_cast<size_t>(y) * L->pitch + x] | L->alphaOr;
+            }
+        }
+        const uint32_t colour = (Combine(c.colour, texel, c.colourConstant) & 0x00FFFFFFu) |
+                                (Combine(c.alpha, texel, c.alphaConstant) & 0xFF000000u);
+        if (s.alphaTest && !CompareInt(s.alphaFunc, colour >> 24, s.alphaRef))
+            continue;
+        if (depthWrite)
+            depthRow[px] = z;
+        if constexpr (Blend == FastBlend::None)
+            dst[px] = colour;
+        else if constexpr (Blend == FastBlend::Alpha)
+            dst[px] = BlendAlpha(colour, dst[px], false);
+        else if constexpr (Blend == FastBlend::AlphaMax)
+            dst[px] = BlendAlpha(colour, dst[px], true);
+        else
+            dst[px] = BlendAdditive(colour, dst[px]);
+    }
+}
+
+using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
+
+template <bool Linear> FastSpanFunction PickBlend(FastBlend blend) {
+    switch (blend) {
+    case FastBlend::None:
+        return &FastSpan<Linear, FastBlend::None>;
+    case FastBlend::Alpha:
+        return &FastSpan<Linear, FastBlend::Alpha>;
+    case FastBlend::AlphaMax:
+        return &FastSpan<Linear, FastBlend::AlphaMax>;
+    default:
+        return &FastSpan<Linear, FastBlend::Additive>;
+    }
+}
+
+ColourSource SourceOf(int args) {
+    switch (args) {
+    case 0:
+        return ColourSource::White;
+    case 1:
+        return ColourSource::Texel;
+    case 2:
+    case 4:
+    case 6:
+        return ColourSource::Constant;
+    default:
+        return ColourSource::TexelTimesConstant;
+    }
+}
+
+// The constant a stage combines: diffuse, factor, or both modulated (in argument order does not matter).
+uint32_t ConstantOf(int args, uint32_t diffuse, uint32_t factor) {
+    if ((args & 6) == 6)
+        return Modulate(diffuse, factor);
+    return (args & 4) ? factor : diffuse;
+}
+
+void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, int rowBegin, int rowEnd,
+                uint64_t& pixels) {
     ProgramSampler sampler(s);
+    const StageState* stage = s.stageCount > 0 ? &s.stages[0] : nullptr;
     for (const Triangle& t : r.triangles) {
-        int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
-        for (int py = top; py <= bottom; ++py) {
+        const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
+        if (top > bottom)
+            continue;
+        const float* p = r.planes.data() + t.planes;
+        FastSpanFunction fast = nullptr;
+        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0};
+        if (plan.ok && !t.perspective) {
+            // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
+            bool flat = true;
+            uint32_t diffuse = 0xFFFFFFFFu;
+            if (plan.colourOffset >= 0) {
+                const float* pc = p + 6 + 3 * plan.colourOffset;
+                for (int k = 0; k < 4; ++k)
+                    flat = flat && pc[3 * k] == 0.0f && pc[3 * k + 1] == 0.0f;
+                diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
+            }
+            if (flat) {
+                context.colour = SourceOf(plan.colourArgs);
+                context.alpha = SourceOf(plan.alphaArgs);
+                context.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
+                context.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
+                if (plan.texture)
+                    context.level = &stage->sampler.levels[0];
+                fast = plan.linear ? PickBlend<true>(plan.blend) : PickBlend<false>(plan.blend);
+            }
+        }
+        SpanWalker walker(s, t, top);
+        for (int py = top; py <= bottom; ++py, walker.NextRow()) {
             int xl, xr;
-            if (!RowSpan(s, t, py, xl, xr))
+            if (!walker.Span(xl, xr))
                 continue;
             pixels += static_cast<uint64_t>(xr - xl + 1);
-            ShadeSpan(s, r, t, py, xl, xr, sampler);
+            if (fast)
+                fast(context, t, p, py, xl, xr);
+            else
+                ShadeSpan(s, r, t, py, xl, xr, sampler);
         }
     }
 }
@@ -559,14 +924,15 @@ RasterStats DrawTriangles(const DrawState& s, const std::vector<ClipVertex>& ver
     // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
     constexpr int kBandRows = 8;
     const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
+    const FastPlan plan = MakeFastPlan(s);
     if (!pool || pool->Threads() == 1 || bands < 2 || work < 32768) {
-        RasterRows(s, r, top, bottom + 1, stats.pixels);
+        RasterRows(s, r, plan, top, bottom + 1, stats.pixels);
         return stats;
     }
     std::vector<uint64_t> counts(bands, 0);
     pool->Run(bands, [&](unsigned band) {
         int begin = top + static_cast<int>(band) * kBandRows;
-        RasterRows(s, r, begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
+        RasterRows(s, r, plan, begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
     });
     for (uint64_t c : counts)
         stats.pixels += c;

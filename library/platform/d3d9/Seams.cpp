@@ -78,7 +78,9 @@ std::string RecordedCall::ToString() const {
     for (size_t i = 0; i < args.size(); ++i) {
         char number[32];
         std::snprintf(number, sizeof(number), "%.9g", args[i]);
-        text += (i ? ", " : "") + std::string(number);
+        if (i)
+            text += ", ";
+        text += number;
     }
     return text + ")";
 }
