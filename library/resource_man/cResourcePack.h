@@ -1,0 +1,64 @@
+// One resource source: a data folder, scanned recursively, or a packed resource file ("RDFZ": a header of string
+// tables, a directory of 20-byte entries, the entries' bytes). Also writes a source as a packed file.
+#pragma once
+
+#include "resource_man/cResourceManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cFileStream;
+class cPathParts;
+class cStream;
+
+// One directory entry of a packed file: five u32 values.
+struct cPackEntry {
+    uint32_t offset = 0; // of the stored bytes, from the start of the file
+    uint32_t size = 0;   // of the stored bytes
+    uint32_t typeIndex = 0;
+    uint32_t nameIndex = 0;
+    uint32_t methodIndex = 0;
+};
+
+class cResourcePack {
+public:
+    // Opens the source at once.
+    explicit cResourcePack(const std::string& path);
+    cResourcePack(const cResourcePack&) = delete;
+    cResourcePack& operator=(const cResourcePack&) = delete;
+    // Takes every resource out of its table and deletes it, whatever its count.
+    virtual ~cResourcePack();
+
+    // A folder is scanned, a packed file read (header and directory only); anything else leaves the source
+    // empty. A damaged packed file is logged and leaves the source empty.
+    void Open(const std::string& path);
+    // Appends the resource and enters it in its table.
+    void AddResource(std::unique_ptr<cResource> resource);
+    // Scans a folder of the current folder (an empty name: the current folder itself): sub-folders first, then
+    // the files, each in name order. Folders named exactly ".svn" are skipped.
+    void ScanFolder(const std::string& name);
+    // Creates the resources of one file of the current folder.
+    void RegisterFile(const cPathParts& file);
+    // Writes the source as a packed file: mode 0 compresses with the default method, 1 tries every method,
+    // 2 stores.
+    void Write(cStream& target, int mode);
+
+    const cResourceList& GetResources() const { return resources_; }
+
+private:
+    // Reads the packed file's header and directory; false (with a log line) when they are damaged.
+    bool ReadPack(const std::string& path);
+    void ScanFolder(const std::string& name, int depth);
+
+    cResourceList resources_;
+    std::unique_ptr<cFileStream> packStream_;
+};
+
+// Writes the count and the five values of each entry (reversed while g_bigEndian is set).
+void WritePackDirectory(cStream& stream, const std::vector<cPackEntry>& entries);
+// Reads the count and the entries; false when the count does not fit in what is left of the stream.
+bool ReadPackDirectory(cStream& stream, std::vector<cPackEntry>& entries);
+// Index of the first element equal to text, or -1.
+int FindStringIndex(const std::vector<std::string>& list, const std::string& text);
