@@ -3,7 +3,6 @@
 
 #include "framework/XmlDocument.h"
 #include "framework/cMemoryStream.h"
-#include "framework/cSingleton.h"
 #include "platform/DebugOutput.h"
 #include "scene/cSceneCompiler.h"
 
@@ -75,10 +74,7 @@ protected:
     void SetUp() override {
         plat::SetDebugOutputHook([this](const char* text) { log.emplace_back(text); });
     }
-    void TearDown() override {
-        plat::SetDebugOutputHook(nullptr);
-        cSingleton::DestroyAll();
-    }
+    void TearDown() override { plat::SetDebugOutputHook(nullptr); }
     std::vector<std::string> log;
 };
 
