@@ -1,5 +1,6 @@
 // Detection and decoding of PNG, BMP and TGA files built in memory, and clean failure on anything else.
 #include "platform/image/ImageFile.h"
+#include "platform/image/Jpeg.h"
 
 #include "ImageTestUtil.h"
 
@@ -256,6 +257,29 @@ TEST(ImageFile, TruncatedFilesFailWithoutReadingPastTheEnd) {
             plat::DecodedImage image;
             EXPECT_FALSE(plat::DecodeImage(part, image)) << "cut at " << cut;
         }
+    }
+}
+
+TEST(ImageFile, HeadersPromisingFarMoreThanTheDataHoldsAreRefusedBeforeAllocating) {
+    auto px = Pattern(2, 2);
+    Bytes png;
+    ASSERT_TRUE(plat::EncodePng(px.data(), 2, 2, png));
+    for (size_t i : {16u, 20u}) // IHDR width and height, big-endian: 12000 each
+        png[i] = 0, png[i + 1] = 0, png[i + 2] = 0x2e, png[i + 3] = 0xe0;
+    Bytes jpg;
+    ASSERT_TRUE(plat::EncodeJpeg(px.data(), 2, 2, 90, jpg));
+    for (size_t i = 2; i + 8 < jpg.size(); ++i)
+        if (jpg[i] == 0xff && jpg[i + 1] == 0xc0) { // start of frame: height and width, big-endian
+            jpg[i + 5] = 0x2e, jpg[i + 6] = 0xe0, jpg[i + 7] = 0x2e, jpg[i + 8] = 0xe0;
+            break;
+        }
+    Bytes tga = TgaHeader(10, 12000, 12000, 32, 0x28);
+    tga.insert(tga.end(), {0xff, 1, 2, 3, 4});
+    for (const Bytes* file : {&png, &jpg, &tga}) {
+        plat::DecodedImage image;
+        std::string error;
+        EXPECT_FALSE(plat::DecodeImage(*file, image, &error));
+        EXPECT_FALSE(error.empty());
     }
 }
 

@@ -54,7 +54,7 @@ bool ParseHeader(std::span<const uint8_t> data, BmpHeader& h) {
     } else {
         return false;
     }
-    if (planes != 1 || h.width == 0 || h.height == 0 || h.width > kMaxImageDimension || h.height > kMaxImageDimension)
+    if (planes != 1 || !SizeAcceptable(h.width, h.height))
         return false;
     switch (h.bitCount) {
     case 1:

@@ -63,7 +63,7 @@ bool ParseHeader(std::span<const uint8_t> data, DdsHeader& h, std::string* error
     uint32_t pfFlags = ReadU32(p + 76);
     uint32_t fourCc = ReadU32(p + 80);
     uint32_t caps2 = ReadU32(p + 108);
-    if (h.width == 0 || h.height == 0 || h.width > kMaxImageDimension || h.height > kMaxImageDimension) {
+    if (!image_detail::SizeAcceptable(h.width, h.height)) {
         SetError(error, "DDS size out of range");
         return false;
     }

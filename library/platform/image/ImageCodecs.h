@@ -18,6 +18,11 @@ inline int32_t ReadI32(const uint8_t* p) {
     return static_cast<int32_t>(ReadU32(p));
 }
 
+inline bool SizeAcceptable(uint32_t width, uint32_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
+           uint64_t(width) * height <= kMaxImagePixels;
+}
+
 inline void SetError(std::string* error, const char* text) {
     if (error)
         *error = text;

@@ -53,8 +53,10 @@ struct DecodedImage {
     std::vector<ImageLevel> levels;
 };
 
-// The largest width or height any reader accepts; larger headers are treated as damaged.
+// The largest width or height, and the most pixels, any reader accepts; larger headers are treated as damaged
+// rather than allocated.
 constexpr uint32_t kMaxImageDimension = 16384;
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 26;
 
 // Recognises a file by its signature and a consistent header; data of any other kind answers nothing.
 std::optional<ImageFileType> DetectImageFile(std::span<const uint8_t> data);

@@ -55,8 +55,7 @@ bool DecodeRows(std::span<const uint8_t> data, J_COLOR_SPACE outSpace, int outCo
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
         jpeg_read_header(&info, TRUE);
-        if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageDimension ||
-            info.image_height > kMaxImageDimension) {
+        if (!image_detail::SizeAcceptable(info.image_width, info.image_height)) {
             std::snprintf(errors.message, sizeof(errors.message), "JPEG size out of range");
             longjmp(errors.jump, 1);
         }
@@ -151,8 +150,9 @@ bool ReadJpegHeader(std::span<const uint8_t> data, JpegHeader& header) {
         header.width = info.image_width;
         header.height = info.image_height;
         header.components = info.num_components;
-        ok = header.width > 0 && header.height > 0 && header.width <= kMaxImageDimension &&
-             header.height <= kMaxImageDimension;
+        // Every 8x8 block takes at least a bit or two, so a header far larger than its data is damaged.
+        uint64_t blocks = uint64_t((header.width + 7) / 8) * ((header.height + 7) / 8);
+        ok = image_detail::SizeAcceptable(header.width, header.height) && blocks / 8 <= data.size();
     }
     jpeg_destroy_decompress(&info);
     return ok;

@@ -59,8 +59,15 @@ bool PngInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error)
     uint32_t width = (uint32_t(ihdr[0]) << 24) | (uint32_t(ihdr[1]) << 16) | (uint32_t(ihdr[2]) << 8) | ihdr[3];
     uint32_t height = (uint32_t(ihdr[4]) << 24) | (uint32_t(ihdr[5]) << 16) | (uint32_t(ihdr[6]) << 8) | ihdr[7];
     uint8_t colourType = ihdr[9];
-    if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension) {
+    if (!SizeAcceptable(width, height)) {
         SetError(error, "PNG size out of range");
+        return false;
+    }
+    // Deflate packs at most about 1032 bytes into one, so a header far larger than its data is damaged.
+    uint64_t bitsPerPixel = uint64_t(ihdr[8]) * (colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1);
+    uint64_t rawBytes = uint64_t(height) * (1 + (uint64_t(width) * bitsPerPixel + 7) / 8);
+    if (rawBytes / 1032 > data.size()) {
+        SetError(error, "PNG data too short for its size");
         return false;
     }
     bool hasTransparency = colourType == 4 || colourType == 6;

@@ -65,7 +65,7 @@ bool ParseHeader(std::span<const uint8_t> data, TgaHeader& h) {
     default:
         return false;
     }
-    if (h.width == 0 || h.height == 0)
+    if (!SizeAcceptable(h.width, h.height))
         return false;
     if (IsMapped(h.imageType)) {
         if (h.mapType != 1 || h.bits != 8 || h.mapLength == 0 || h.alphaBits > 8)
@@ -96,8 +96,11 @@ bool ParseHeader(std::span<const uint8_t> data, TgaHeader& h) {
         size_t pixelBytes = size_t(h.width) * h.height * ((h.bits + 7) / 8);
         if (pixelBytes > data.size() - h.dataOffset)
             return false;
-    } else if (h.dataOffset == data.size()) {
-        return false;
+    } else {
+        // A run-length packet covers at most 128 pixels.
+        uint64_t packets = (uint64_t(h.width) * h.height + 127) / 128;
+        if (packets * (1 + (h.bits + 7) / 8) > data.size() - h.dataOffset)
+            return false;
     }
     return true;
 }
