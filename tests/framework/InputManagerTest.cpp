@@ -9,6 +9,7 @@
 #include "platform/window/Keyboard.h"
 #include "platform/window/Mouse.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -186,6 +187,28 @@ TEST_F(InputManagerTest, CursorPositionComesFromTheWindowsMouseMoves) {
     Frame();
     EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[0], 321.0f);
     EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[1], 45.0f);
+}
+
+TEST(InputManagerInit, GameControllersFillTheirSlots) {
+    cSingleton::DestroyAll();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0);
+    cInputManager::SetMouseThreadManual(true);
+    cInputManager* input = cInputManager::Instance();
+    ASSERT_TRUE(input->Init(true));
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    input->Update(0);
+    const cButtonStates& pad = input->GetRecord(cInputManager::kFirstController);
+    EXPECT_EQ(pad.current[SDL_CONTROLLER_BUTTON_B], 0x80);
+    EXPECT_EQ(pad.current[255], 1);
+    EXPECT_EQ(input->GetAxes(cInputManager::kFirstController)[0], 10.0f);
+    cSingleton::DestroyAll();
+    cInputManager::SetMouseThreadManual(false);
+    SDL_JoystickDetachVirtual(index);
 }
 
 TEST(InputManagerInit, FailsWhenInputIsUnavailable) {
