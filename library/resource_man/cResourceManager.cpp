@@ -32,6 +32,9 @@ cResourceManager::cResourceManager() : declarationParser_(std::make_unique<cEven
 
 cResourceManager::~cResourceManager() {
     g_shuttingDown = true;
+    // In path order; clearing the map alone would not promise any order.
+    for (auto& source : sources_)
+        source.second.reset();
     sources_.clear();
     creators_.clear();
     extensions_.clear();
