@@ -177,6 +177,8 @@ public:
             device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4 * (i + 1), 0, 4, 0, 2);
         }
         device_->EndScene();
+        // Presenting finishes the frame's pixels (no window: nothing is shown).
+        device_->Present(nullptr, nullptr, nullptr, nullptr);
     }
 
     uint64_t Pixels() { return plat::GetDeviceStats(device_).pixels; }

@@ -200,9 +200,10 @@ TEST_F(RasterRulesTest, ProgrammablePassReplacesBothStages) {
 }
 
 // A busy scene: textured, blended, depth-tested triangles of every size over a large target.
-plat::Image BusyScene(unsigned threads) {
+plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) {
     plat::AdapterConfig config = plat::DefaultAdapterConfig();
     config.threads = threads;
+    config.fastSpans = fastSpans;
     struct Fixture : DeviceTest {
         void TestBody() override {}
     } f;
@@ -219,6 +220,34 @@ plat::Image BusyScene(unsigned threads) {
     f.device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    // Variants take the other states of the specialised loops: point sampling, clamping, additive and
+    // separate-alpha blending, alpha test, texture factor, no texture, no depth.
+    switch (variant) {
+    case 1:
+        f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        f.device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        f.device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        f.device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        f.device_->SetRenderState(D3DRS_ALPHAREF, 0x40);
+        f.device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        break;
+    case 2:
+        f.device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+        f.device_->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+        f.device_->SetRenderState(D3DRS_BLENDOPALPHA, D3DBLENDOP_MAX);
+        f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        f.device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xC080FF40);
+        f.device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        break;
+    case 3:
+        f.device_->SetTexture(0, nullptr);
+        f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        f.device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        break;
+    default:
+        break;
+    }
     uint32_t seed = 12345;
     auto next = [&seed](float range) {
         seed = seed * 1664525u + 1013904223u;
@@ -240,6 +269,16 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
     EXPECT_TRUE(one.pixels == many.pixels);
     EXPECT_TRUE(one.pixels == three.pixels);
     ExpectGolden("busy_scene", one);
+}
+
+TEST(RasterThreadsTest, SpecialisedLoopsMatchTheGeneralLoop) {
+    for (int variant = 0; variant < 4; ++variant) {
+        plat::Image general = BusyScene(1, false, variant), fast = BusyScene(1, true, variant);
+        size_t differing = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i)
+            differing += general.pixels[i] != fast.pixels[i];
+        EXPECT_EQ(0u, differing) << "variant " << variant;
+    }
 }
 
 } // namespace

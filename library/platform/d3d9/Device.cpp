@@ -100,9 +100,12 @@ Device::Device(CorePtr core, D3DWINDOW focusWindow)
     pool_ = std::make_unique<WorkerPool>(core_->config.threads);
     presenter_ = std::make_unique<Presenter>();
     SetDefaultStates();
+    core_->flush = [this] { Flush(); };
 }
 
 Device::~Device() {
+    Flush();
+    core_->flush = nullptr;
     ReleaseBindings();
     if (backBuffer_)
         backBuffer_->Release();
@@ -248,6 +251,11 @@ void Device::FullViewport() {
     scissor_ = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
 }
 
+void Device::Flush() {
+    if (!batch_.Empty())
+        stats_.pixels += batch_.Flush(pool_.get());
+}
+
 void Device::ReleaseBindings() {
     for (auto& t : textures_)
         Rebind<Texture>(t, nullptr);
@@ -290,6 +298,7 @@ std::vector<RecordedCall> Device::StopRecording() {
 
 DeviceStats Device::Stats() {
     Lock lock(core_->mutex);
+    Flush();
     return stats_;
 }
 
@@ -350,6 +359,7 @@ HRESULT Device::GetDisplayMode(UINT, D3DDISPLAYMODE* mode) {
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     Lock lock(core_->mutex);
     Record("Reset", {});
+    Flush();
     if (loss_ == DeviceLoss::Lost)
         return D3DERR_DEVICELOST;
     if (failNextReset_ != S_OK) {
@@ -385,6 +395,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, D3DWINDOW destWindowOverride, const void*) {
     Lock lock(core_->mutex);
     Record("Present", {});
+    Flush();
     if (loss_ != DeviceLoss::None)
         return D3DERR_DEVICELOST;
     D3DWINDOW window = destWindowOverride ? destWindowOverride
@@ -416,6 +427,7 @@ HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colo
     Lock lock(core_->mutex);
     Record("Clear", {static_cast<double>(count), static_cast<double>(flags), static_cast<double>(color), z,
                      static_cast<double>(stencil)});
+    Flush();
     if (loss_ != DeviceLoss::None)
         return D3D_OK;
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_)
@@ -570,6 +582,8 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
         LogError("SetRenderTarget %u refused", static_cast<unsigned>(index));
         return D3DERR_INVALIDCALL;
     }
+    if (s != renderTarget_)
+        Flush();
     Rebind(renderTarget_, s);
     // A new target brings a viewport and scissor rectangle covering all of it.
     FullViewport();
@@ -593,6 +607,8 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     auto* s = static_cast<Surface*>(surface);
     if (s && !IsDepthFormat(s->Image().format))
         return D3DERR_INVALIDCALL;
+    if (s != depthStencil_)
+        Flush();
     Rebind(depthStencil_, s);
     return D3D_OK;
 }
@@ -603,6 +619,7 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR
     auto* s = static_cast<Surface*>(surface);
     if (!s || !IsArgb32(s->Image().format) || s->IsLocked())
         return D3DERR_INVALIDCALL;
+    Flush();
     // The fill ignores the viewport and the scissor rectangle.
     PixelImage& image = s->Image();
     RECT r{0, 0, static_cast<LONG>(image.width), static_cast<LONG>(image.height)};
@@ -998,6 +1015,7 @@ bool Device::BuildDrawState(DrawState& s) {
     s.colorWriteMask = ((cw & 1) ? 0x00FF0000u : 0) | ((cw & 2) ? 0x0000FF00u : 0) | ((cw & 4) ? 0x000000FFu : 0) |
                        ((cw & 8) ? 0xFF000000u : 0);
     s.textureFactor = rs[D3DRS_TEXTUREFACTOR];
+    s.fastSpans = core_->config.fastSpans;
 
     s.stageCount = 0;
     for (int st = 0; st < kMaxStages; ++st) {
@@ -1218,10 +1236,25 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     }
     if (badIndex)
         LogError("DrawIndexedPrimitive skipped triangles whose vertices lie outside the vertex buffer");
-    RasterStats rs = DrawTriangles(state, vertices, triangles, pool_.get());
+    // The draw keeps what it reads and writes alive until its pixels are done.
+    std::vector<IUnknownLike*> references;
+    auto keep = [&references](IUnknownLike* object) {
+        if (object) {
+            object->AddRef();
+            references.push_back(object);
+        }
+    };
+    keep(renderTarget_);
+    if (state.depth)
+        keep(depthStencil_);
+    for (int st = 0; st < kMaxStages; ++st)
+        if ((st < state.stageCount && state.stages[st].usesTexture) || state.programHasTexture[st])
+            keep(textures_[st]);
     ++stats_.draws;
-    stats_.triangles += rs.triangles;
-    stats_.pixels += rs.pixels;
+    stats_.triangles += batch_.Add(state, vertices, triangles, std::move(references), pass_, std::move(pixelConstants));
+    // Waiting draws are bounded, so that their memory stays small.
+    if (batch_.Size() >= 512)
+        Flush();
     return D3D_OK;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/d3d9/DeviceSeams.h"
+#include "platform/d3d9/Pipeline.h"
 #include "platform/d3d9/Programs.h"
 #include "platform/d3d9/Resources.h"
 #include "platform/d3d9/d3d9.h"
@@ -17,7 +18,6 @@ namespace plat::d3d9 {
 
 class Presenter;
 class WorkerPool;
-struct DrawState;
 struct FixedVertexState;
 
 class Device final : public IDirect3DDevice9 {
@@ -106,6 +106,8 @@ private:
         bool enabled = false;
     };
 
+    // Rasterizes the draws waiting in the batch.
+    void Flush();
     void Record(const char* name, std::initializer_list<double> args);
     void RecordMatrix(const char* name, double first, const D3DMATRIX& m);
     void SetDefaultStates();
@@ -150,6 +152,7 @@ private:
     std::vector<RecordedCall> calls_;
     DeviceStats stats_;
     std::unique_ptr<WorkerPool> pool_;
+    DrawBatch batch_;
     std::unique_ptr<Presenter> presenter_;
 };
 

@@ -20,6 +20,8 @@ struct AdapterConfig {
     uint64_t textureMemory;
     // Worker threads of the rasterizer: 0 = one per core, 1 = draw on the calling thread only.
     unsigned threads;
+    // The specialised span loops; off, every pixel takes the general loop (the same result, slower).
+    bool fastSpans;
 };
 AdapterConfig DefaultAdapterConfig();
 AdapterConfig GetAdapterConfig();

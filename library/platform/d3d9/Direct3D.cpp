@@ -48,6 +48,7 @@ AdapterConfig DefaultAdapterConfig() {
     c.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
     c.textureMemory = 512ull << 20;
     c.threads = 0;
+    c.fastSpans = true;
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/d3d9/d3d9.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat::d3d9 {
@@ -106,16 +107,37 @@ struct DrawState {
     bool programHasTexture[kMaxStages] = {};
 
     AttributeLayout layout;
+    bool fastSpans = true;
 };
 
-// Rasterizes the triangles (three vertex indices each, into vertices) with the state. Work is spread over the
-// pool's threads in bands of rows; the result does not depend on the number of threads.
-struct RasterStats {
-    uint64_t triangles = 0;
-    uint64_t pixels = 0;
+// Draws waiting for their pixels. Add sets a draw up at once (clipping, culling, edges and planes); Flush
+// rasterizes all waiting draws in bands of rows spread over the pool's threads, each band taking the draws in
+// order, so the result does not depend on the number of threads. Whatever a waiting draw reads or writes must
+// stay unchanged until the flush: the device flushes before locks, read-backs, clears, target changes and
+// presenting, and each draw holds references to the resources it uses.
+class DrawBatch {
+public:
+    DrawBatch();
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+
+    // Returns the number of triangles submitted; the references are released after the flush.
+    uint64_t Add(const DrawState& state, const std::vector<ClipVertex>& vertices,
+                 const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
+                 std::shared_ptr<const void> keep, std::vector<float> pixelConstants);
+    bool Empty() const { return jobs_.empty(); }
+    size_t Size() const { return jobs_.size(); }
+    // Rasterizes and forgets the waiting draws; returns the pixels they covered.
+    uint64_t Flush(WorkerPool* pool);
+
+private:
+    struct Job;
+    bool Setup(const DrawState& state, const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles,
+               Job& job);
+    std::vector<std::unique_ptr<Job>> jobs_;
+    uint64_t work_ = 0;
 };
-RasterStats DrawTriangles(const DrawState& state, const std::vector<ClipVertex>& vertices,
-                          const std::vector<uint32_t>& triangles, WorkerPool* pool);
 
 // Sampling of a bound texture: 0xAARRGGBB.
 uint32_t SampleTexture(const SamplerView& sampler, float u, float v, float lodRho2);

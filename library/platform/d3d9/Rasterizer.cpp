@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace plat::d3d9 {
 
 uint32_t SampleTexture(const SamplerView& s, float u, float v, float rho2) {
@@ -570,7 +572,7 @@ int FastArgs(int op, int arg1, int arg2) {
 
 FastPlan MakeFastPlan(const DrawState& s) {
     FastPlan plan;
-    if (s.pixelProgram || s.stageCount > 1 || s.colorWriteMask != 0xFFFFFFFFu)
+    if (!s.fastSpans || s.pixelProgram || s.stageCount > 1 || s.colorWriteMask != 0xFFFFFFFFu)
         return plan;
     if (s.depthTest && s.depthFunc != D3DCMP_LESSEQUAL && s.depthFunc != D3DCMP_ALWAYS)
         return plan;
@@ -670,6 +672,7 @@ struct FastSpanContext {
     const SamplerView::Level* level;
     ColourSource colour, alpha;
     uint32_t colourConstant, alphaConstant;
+    bool simd = false;
 };
 
 template <bool Linear, FastBlend Blend>
@@ -765,18 +768,255 @@ void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int p
     }
 }
 
+// --- Four pixels at a time (SSE2). Every step is the same IEEE single-precision or integer operation as in the
+// scalar loop above, in the same order, so the two give the same bits. ---
+
+inline __m128i Floor4(__m128 f) {
+    f = _mm_max_ps(f, _mm_set1_ps(-1.0e9f)); // also turns NaN into the low limit, as the scalar floor does
+    f = _mm_min_ps(f, _mm_set1_ps(1.0e9f));
+    const __m128i i = _mm_cvttps_epi32(f);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(f, _mm_cvtepi32_ps(i))));
+}
+
+inline __m128i Select4(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Texel indices after clamping or wrapping. Wrapping other sizes than powers of two folds once by the size and
+// finishes lanes still outside (coordinates more than one repeat away) one by one.
+inline __m128i Address4(__m128i i, int size, bool clamp) {
+    const __m128i last = _mm_set1_epi32(size - 1);
+    if (clamp) {
+        i = Select4(_mm_cmpgt_epi32(i, last), last, i);
+        return _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
+    }
+    if ((size & (size - 1)) == 0)
+        return _mm_and_si128(i, last);
+    const __m128i n = _mm_set1_epi32(size), zero = _mm_setzero_si128();
+    i = _mm_sub_epi32(i, _mm_and_si128(_mm_cmpgt_epi32(i, last), n));
+    i = _mm_add_epi32(i, _mm_and_si128(_mm_cmplt_epi32(i, zero), n));
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(i, last), _mm_cmplt_epi32(i, zero));
+    if (_mm_movemask_epi8(outside) == 0)
+        return i;
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), i);
+    for (int32_t& lane : lanes)
+        lane = ModPositive(lane, size);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+
+inline __m128i Gather4(const SamplerView::Level& L, __m128i x, __m128i y) {
+    alignas(16) int32_t xs[4], ys[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), x);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ys), y);
+    const uint32_t* t = L.texels;
+    const size_t pitch = static_cast<size_t>(L.pitch);
+    return _mm_or_si128(
+        _mm_setr_epi32(static_cast<int>(t[ys[0] * pitch + xs[0]]), static_cast<int>(t[ys[1] * pitch + xs[1]]),
+                       static_cast<int>(t[ys[2] * pitch + xs[2]]), static_cast<int>(t[ys[3] * pitch + xs[3]])),
+        _mm_set1_epi32(static_cast<int>(L.alphaOr)));
+}
+
+// A per-pixel 16-bit weight (lanes 0..3 of w) spread over the four channels of pixels 0-1 (low) or 2-3 (high).
+inline void SpreadWeights(__m128i w, __m128i& low, __m128i& high) {
+    const __m128i w16 = _mm_packs_epi32(w, w);
+    const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+    low = _mm_unpacklo_epi32(pairs, pairs);
+    high = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// (top * (256 - wy) + bottom * wy + 32768) >> 16 for eight 16-bit lanes, as two halves of 32-bit lanes.
+inline __m128i FinishBilinear(__m128i top, __m128i bottom, __m128i iwy, __m128i wy) {
+    const __m128i tl = _mm_mullo_epi16(top, iwy), th = _mm_mulhi_epu16(top, iwy);
+    const __m128i bl = _mm_mullo_epi16(bottom, wy), bh = _mm_mulhi_epu16(bottom, wy);
+    const __m128i round = _mm_set1_epi32(32768);
+    __m128i lo = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)), round);
+    __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)), round);
+    return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+}
+
+inline __m128i Bilinear4(__m128i c00, __m128i c10, __m128i c01, __m128i c11, __m128i wx, __m128i wy) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256);
+    __m128i wxl, wxh, iwxl, iwxh, wyl, wyh, iwyl, iwyh;
+    SpreadWeights(wx, wxl, wxh);
+    SpreadWeights(_mm_sub_epi32(full, wx), iwxl, iwxh);
+    SpreadWeights(wy, wyl, wyh);
+    SpreadWeights(_mm_sub_epi32(full, wy), iwyl, iwyh);
+    auto row = [&](__m128i a, __m128i b, bool high, __m128i iw, __m128i w) {
+        __m128i a16 = high ? _mm_unpackhi_epi8(a, zero) : _mm_unpacklo_epi8(a, zero);
+        __m128i b16 = high ? _mm_unpackhi_epi8(b, zero) : _mm_unpacklo_epi8(b, zero);
+        return _mm_add_epi16(_mm_mullo_epi16(a16, iw), _mm_mullo_epi16(b16, w));
+    };
+    const __m128i low = FinishBilinear(row(c00, c10, false, iwxl, wxl), row(c01, c11, false, iwxl, wxl), iwyl, wyl);
+    const __m128i high = FinishBilinear(row(c00, c10, true, iwxh, wxh), row(c01, c11, true, iwxh, wxh), iwyh, wyh);
+    return _mm_packus_epi16(low, high);
+}
+
+// round(a * b / 255) per 16-bit lane, for products of bytes.
+inline __m128i Mul8x8(__m128i a, __m128i b) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i Modulate4(__m128i a, __m128i b) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = Mul8x8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    __m128i hi = Mul8x8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i Combine4(ColourSource source, __m128i texel, __m128i constant) {
+    switch (source) {
+    case ColourSource::White:
+        return _mm_set1_epi32(-1);
+    case ColourSource::Constant:
+        return constant;
+    case ColourSource::Texel:
+        return texel;
+    default:
+        return Modulate4(texel, constant);
+    }
+}
+
+// s * a + d * (255 - a), divided by 255 and rounded, per channel; the alpha channel as well.
+inline __m128i BlendAlpha4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto half4 = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        __m128i t =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(max, a))), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    return _mm_packus_epi16(half4(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
+                            half4(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+}
+
+inline __m128i BlendAdditive4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    auto half4 = [&](__m128i s) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        return Mul8x8(s, a);
+    };
+    __m128i m = _mm_packus_epi16(half4(_mm_unpacklo_epi8(src, zero)), half4(_mm_unpackhi_epi8(src, zero)));
+    return _mm_adds_epu8(dst, m);
+}
+
+// Whether a context can take the four-pixel loop: the alpha tests it knows.
+bool Simd4Ready(const FastSpanContext& c) {
+    const DrawState& s = c.s;
+    return !s.alphaTest || s.alphaFunc == D3DCMP_GREATEREQUAL || s.alphaFunc == D3DCMP_ALWAYS;
+}
+
+template <bool Linear, FastBlend Blend>
+void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
+    const int count = xr - xl + 1;
+    if (count < 4 || !c.simd) {
+        FastSpan<Linear, Blend>(c, t, p, py, xl, xr);
+        return;
+    }
+    const DrawState& s = c.s;
+    const float fy = static_cast<float>(py) - t.y0;
+    uint32_t* dst = s.target + static_cast<size_t>(py) * s.targetPitch;
+    float* depthRow = s.depth ? s.depth + static_cast<size_t>(py) * s.depthPitch : nullptr;
+    const bool depthLess = depthRow && s.depthFunc == D3DCMP_LESSEQUAL;
+    const bool depthWrite = depthRow && s.depthWrite;
+    const bool alphaTest = s.alphaTest && s.alphaFunc == D3DCMP_GREATEREQUAL;
+    const __m128 zA = _mm_set1_ps(p[0]), rowZ = _mm_set1_ps(p[1] * fy + p[2]);
+    const __m128 x0 = _mm_set1_ps(t.x0);
+    const SamplerView::Level* L = c.level;
+    __m128 uA = _mm_setzero_ps(), rowU = uA, vA = uA, rowV = uA, fw = uA, fh = uA;
+    if (L) {
+        const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+        const float* pv = pu + 3;
+        uA = _mm_set1_ps(pu[0]);
+        rowU = _mm_set1_ps(pu[1] * fy + pu[2]);
+        vA = _mm_set1_ps(pv[0]);
+        rowV = _mm_set1_ps(pv[1] * fy + pv[2]);
+        fw = _mm_set1_ps(L->fwidth);
+        fh = _mm_set1_ps(L->fheight);
+    }
+    const bool clampU = c.plan.addressU == D3DTADDRESS_CLAMP, clampV = c.plan.addressV == D3DTADDRESS_CLAMP;
+    const __m128i colourConstant = _mm_set1_epi32(static_cast<int>(c.colourConstant));
+    const __m128i alphaConstant = _mm_set1_epi32(static_cast<int>(c.alphaConstant));
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i refMinusOne = _mm_set1_epi32(static_cast<int>(s.alphaRef) - 1);
+    const __m128 f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+
+    int px = xl;
+    for (; px + 3 <= xr; px += 4) {
+        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
+        __m128i pass = _mm_set1_epi32(-1);
+        __m128 z = _mm_setzero_ps(), oldDepth = z;
+        if (depthRow) {
+            z = _mm_add_ps(_mm_mul_ps(zA, fx), rowZ);
+            oldDepth = _mm_loadu_ps(depthRow + px);
+            if (depthLess) {
+                pass = _mm_castps_si128(_mm_cmple_ps(z, oldDepth));
+                if (_mm_movemask_epi8(pass) == 0)
+                    continue;
+            }
+        }
+        __m128i texel = _mm_set1_epi32(-1);
+        if (L) {
+            const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
+            if constexpr (Linear) {
+                const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+                const __m128i fv = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(v, fh), f256), f128));
+                const __m128i ix = _mm_srai_epi32(fu, 8), iy = _mm_srai_epi32(fv, 8);
+                const __m128i wx = _mm_and_si128(fu, _mm_set1_epi32(255)), wy = _mm_and_si128(fv, _mm_set1_epi32(255));
+                const __m128i one = _mm_set1_epi32(1);
+                const __m128i xa = Address4(ix, L->width, clampU),
+                              xb = Address4(_mm_add_epi32(ix, one), L->width, clampU);
+                const __m128i ya = Address4(iy, L->height, clampV),
+                              yb = Address4(_mm_add_epi32(iy, one), L->height, clampV);
+                texel = Bilinear4(Gather4(*L, xa, ya), Gather4(*L, xb, ya), Gather4(*L, xa, yb), Gather4(*L, xb, yb),
+                                  wx, wy);
+            } else {
+                const __m128i ix = Address4(Floor4(_mm_mul_ps(u, fw)), L->width, clampU);
+                const __m128i iy = Address4(Floor4(_mm_mul_ps(v, fh)), L->height, clampV);
+                texel = Gather4(*L, ix, iy);
+            }
+        }
+        const __m128i colour = _mm_or_si128(_mm_and_si128(Combine4(c.colour, texel, colourConstant), rgbMask),
+                                            _mm_and_si128(Combine4(c.alpha, texel, alphaConstant), alphaMask));
+        if (alphaTest) {
+            pass = _mm_and_si128(pass, _mm_cmpgt_epi32(_mm_srli_epi32(colour, 24), refMinusOne));
+            if (_mm_movemask_epi8(pass) == 0)
+                continue;
+        }
+        if (depthWrite)
+            _mm_storeu_ps(depthRow + px,
+                          _mm_castsi128_ps(Select4(pass, _mm_castps_si128(z), _mm_castps_si128(oldDepth))));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + px));
+        __m128i out;
+        if constexpr (Blend == FastBlend::None)
+            out = colour;
+        else if constexpr (Blend == FastBlend::Alpha)
+            out = BlendAlpha4(colour, old);
+        else if constexpr (Blend == FastBlend::AlphaMax)
+            out = _mm_or_si128(_mm_and_si128(BlendAlpha4(colour, old), rgbMask),
+                               _mm_and_si128(_mm_max_epu8(colour, old), alphaMask));
+        else
+            out = BlendAdditive4(colour, old);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + px), Select4(pass, out, old));
+    }
+    if (px <= xr)
+        FastSpan<Linear, Blend>(c, t, p, py, px, xr);
+}
+
 using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
 
 template <bool Linear> FastSpanFunction PickBlend(FastBlend blend) {
     switch (blend) {
     case FastBlend::None:
-        return &FastSpan<Linear, FastBlend::None>;
+        return &FastSpan4<Linear, FastBlend::None>;
     case FastBlend::Alpha:
-        return &FastSpan<Linear, FastBlend::Alpha>;
+        return &FastSpan4<Linear, FastBlend::Alpha>;
     case FastBlend::AlphaMax:
-        return &FastSpan<Linear, FastBlend::AlphaMax>;
+        return &FastSpan4<Linear, FastBlend::AlphaMax>;
     default:
-        return &FastSpan<Linear, FastBlend::Additive>;
+        return &FastSpan4<Linear, FastBlend::Additive>;
     }
 }
 
@@ -812,7 +1052,7 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
             continue;
         const float* p = r.planes.data() + t.planes;
         FastSpanFunction fast = nullptr;
-        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0};
+        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0, false};
         if (plan.ok && !t.perspective) {
             // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
             bool flat = true;
@@ -830,6 +1070,13 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
                 context.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
                 if (plan.texture)
                     context.level = &stage->sampler.levels[0];
+                // Modulating by opaque white changes nothing.
+                if (context.colour == ColourSource::TexelTimesConstant &&
+                    (context.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
+                    context.colour = ColourSource::Texel;
+                if (context.alpha == ColourSource::TexelTimesConstant && context.alphaConstant >= 0xFF000000u)
+                    context.alpha = ColourSource::Texel;
+                context.simd = Simd4Ready(context);
                 fast = plan.linear ? PickBlend<true>(plan.blend) : PickBlend<false>(plan.blend);
             }
         }
@@ -849,12 +1096,48 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
 
 } // namespace
 
-RasterStats DrawTriangles(const DrawState& s, const std::vector<ClipVertex>& vertices,
-                          const std::vector<uint32_t>& triangles, WorkerPool* pool) {
-    RasterStats stats;
+// A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
+// reads alive until the batch is flushed.
+struct DrawBatch::Job {
+    DrawState state;
+    SetupResult setup;
+    FastPlan plan;
+    int top = 0, bottom = -1;
+    uint64_t work = 0;
+    std::vector<IUnknownLike*> references;
+    std::shared_ptr<const void> keep;
+    std::vector<float> pixelConstants;
+    ~Job() {
+        for (IUnknownLike* r : references)
+            r->Release();
+    }
+};
+
+DrawBatch::DrawBatch() = default;
+DrawBatch::~DrawBatch() = default;
+
+uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                        const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
+                        std::shared_ptr<const void> keep, std::vector<float> pixelConstants) {
+    auto job = std::make_unique<Job>();
+    job->references = std::move(references);
+    job->keep = std::move(keep);
+    job->pixelConstants = std::move(pixelConstants);
+    job->state = s;
+    job->state.pixelConstants = job->pixelConstants.data();
+    uint64_t count = triangles.size() / 3;
+    if (Setup(job->state, vertices, triangles, *job)) {
+        work_ += job->work;
+        jobs_.push_back(std::move(job));
+    }
+    return count;
+}
+
+bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                      const std::vector<uint32_t>& triangles, Job& job) {
     if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
-        return stats;
-    SetupResult r;
+        return false;
+    SetupResult& r = job.setup;
     r.attrCount = s.layout.count;
 
     // The guard band keeps screen positions within what the fixed-point edges hold.
@@ -889,7 +1172,6 @@ RasterStats DrawTriangles(const DrawState& s, const std::vector<ClipVertex>& ver
             for (int p = 0; p < kPlanes; ++p)
                 if (Distance(planes[p], *v[k]) < 0)
                     outside |= 1u << p;
-        ++stats.triangles;
         if (outside == 0) {
             ScreenVertex sv[3];
             for (int k = 0; k < 3; ++k)
@@ -911,32 +1193,50 @@ RasterStats DrawTriangles(const DrawState& s, const std::vector<ClipVertex>& ver
         }
     }
     if (r.triangles.empty())
-        return stats;
-
-    int top = s.clipBottom, bottom = s.clipTop - 1;
-    uint64_t work = 0;
+        return false;
+    job.top = s.clipBottom;
+    job.bottom = s.clipTop - 1;
     for (const Triangle& t : r.triangles) {
-        top = std::min(top, t.top);
-        bottom = std::max(bottom, t.bottom);
-        work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
+        job.top = std::min(job.top, t.top);
+        job.bottom = std::max(job.bottom, t.bottom);
+        job.work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
     }
-    const int rows = bottom - top + 1;
+    job.plan = MakeFastPlan(s);
+    return true;
+}
+
+uint64_t DrawBatch::Flush(WorkerPool* pool) {
+    if (jobs_.empty())
+        return 0;
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (const auto& job : jobs_) {
+        top = std::min(top, job->top);
+        bottom = std::max(bottom, job->bottom);
+    }
+    uint64_t pixels = 0;
     // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
     constexpr int kBandRows = 8;
+    const int rows = bottom - top + 1;
     const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
-    const FastPlan plan = MakeFastPlan(s);
-    if (!pool || pool->Threads() == 1 || bands < 2 || work < 32768) {
-        RasterRows(s, r, plan, top, bottom + 1, stats.pixels);
-        return stats;
+    auto rasterBand = [&](int begin, int end, uint64_t& count) {
+        for (const auto& job : jobs_)
+            if (job->top < end && job->bottom >= begin)
+                RasterRows(job->state, job->setup, job->plan, begin, end, count);
+    };
+    if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
+        rasterBand(top, bottom + 1, pixels);
+    } else {
+        std::vector<uint64_t> counts(bands, 0);
+        pool->Run(bands, [&](unsigned band) {
+            int begin = top + static_cast<int>(band) * kBandRows;
+            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
+        });
+        for (uint64_t c : counts)
+            pixels += c;
     }
-    std::vector<uint64_t> counts(bands, 0);
-    pool->Run(bands, [&](unsigned band) {
-        int begin = top + static_cast<int>(band) * kBandRows;
-        RasterRows(s, r, plan, begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
-    });
-    for (uint64_t c : counts)
-        stats.pixels += c;
-    return stats;
+    jobs_.clear();
+    work_ = 0;
+    return pixels;
 }
 
 } // namespace plat::d3d9

@@ -89,6 +89,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     std::lock_guard lock(Core()->mutex);
+    Core()->Flush();
     if (!locked || locked_ || IsDepthFormat(image_.format)) {
         LogError("LockRect on a %s surface refused", locked_ ? "locked" : "depth or null");
         return D3DERR_INVALIDCALL;
@@ -268,6 +269,7 @@ HRESULT Query::Issue(DWORD flags) {
 
 HRESULT Query::GetData(void* data, DWORD size, DWORD) {
     std::lock_guard lock(Core()->mutex);
+    Core()->Flush();
     // Drawing is finished when a call returns, so an issued query is done unless a test scripted otherwise; a
     // query never issued also answers done.
     HRESULT answer = S_OK;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,13 @@ struct DeviceCore {
     std::atomic<uint64_t> textureBytes{0};
     int defaultPoolObjects = 0; // explicit default-pool resources alive (guarded by the mutex)
     std::deque<HRESULT> queryAnswers;
+    // Finishes the device's waiting draws (set by the device while it lives); called before anything reads or
+    // changes pixels that draws may still use.
+    std::function<void()> flush;
+    void Flush() {
+        if (flush)
+            flush();
+    }
 };
 using CorePtr = std::shared_ptr<DeviceCore>;
 
