@@ -4,20 +4,8 @@
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3dx9/D3DXTexture.h"
-
-// The device header defines the shared Direct3D records without the markers the maths header checks for; set
-// them, so the maths header does not define the records again.
-#ifndef KARVEL_D3DVECTOR_DEFINED
-#define KARVEL_D3DVECTOR_DEFINED
-#endif
-#ifndef KARVEL_D3DMATRIX_DEFINED
-#define KARVEL_D3DMATRIX_DEFINED
-#endif
-#ifndef KARVEL_D3DVIEWPORT9_DEFINED
-#define KARVEL_D3DVIEWPORT9_DEFINED
-#endif
 #include "platform/d3dx9/D3DXMath.h"
+#include "platform/d3dx9/D3DXTexture.h"
 
 #include <functional>
 #include <string>
