@@ -212,7 +212,9 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
     f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
     f.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
     IDirect3DTexture9* texture = f.MakeTexture(32, 32, [](UINT x, UINT y) {
-        return D3DCOLOR_ARGB((x * 8) & 0xFF, (x * 7 + y) & 0xFF, (y * 9) & 0xFF, ((x ^ y) * 13) & 0xFF);
+        // Runs of fully transparent and fully opaque texels between graded ones.
+        const DWORD alpha = x < 8 ? 0 : (x >= 24 ? 255 : (x * 8) & 0xFF);
+        return D3DCOLOR_ARGB(alpha, (x * 7 + y) & 0xFF, (y * 9) & 0xFF, ((x ^ y) * 13) & 0xFF);
     });
     f.device_->SetTexture(0, texture);
     f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);

@@ -675,6 +675,31 @@ struct FastSpanContext {
     bool simd = false;
 };
 
+// Point sampling that walks one texel per pixel along a texel row: the texel positions are checked at both ends
+// of the span, and since they are a linear function plus roundings far below a quarter texel, every pixel in
+// between takes the texel its neighbours predict. Returns the texel row (texel = row[px + offset]) or null.
+const uint32_t* FindCopyRow(const SamplerView::Level& L, float uA, float rowU, float vA, float rowV, float x0, int xl,
+                            int xr, int addressV, int& offset) {
+    if (vA != 0.0f)
+        return nullptr;
+    const float stepFirst = uA * (static_cast<float>(xl) - x0), stepLast = uA * (static_cast<float>(xr) - x0);
+    const float first = (stepFirst + rowU) * L.fwidth;
+    const float last = (stepLast + rowU) * L.fwidth;
+    // Small magnitudes keep every rounding below a hundredth of a texel.
+    const float limit = 32768.0f;
+    if (!(std::fabs(first) < limit && std::fabs(last) < limit && std::fabs(rowU * L.fwidth) < limit &&
+          std::fabs(stepFirst * L.fwidth) < limit && std::fabs(stepLast * L.fwidth) < limit))
+        return nullptr;
+    const int k0 = FloorToInt(first), k1 = FloorToInt(last);
+    const float f0 = first - static_cast<float>(k0), f1 = last - static_cast<float>(k1);
+    if (k0 - xl != k1 - xr || f0 < 0.25f || f0 > 0.75f || f1 < 0.25f || f1 > 0.75f || k0 < 0 || k1 >= L.width)
+        return nullptr;
+    offset = k0 - xl;
+    // v is the same all along the row: 0 * fx + rowV is rowV.
+    const int y = FastAddress(FloorToInt(rowV * L.fheight), L.height, addressV);
+    return L.texels + static_cast<size_t>(y) * L.pitch;
+}
+
 template <bool Linear, FastBlend Blend>
 void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
     const DrawState& s = c.s;
@@ -697,29 +722,10 @@ void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int p
     }
     const int addressU = c.plan.addressU, addressV = c.plan.addressV;
 
-    // Point sampling that walks one texel per pixel along a texel row: the texel positions are checked at both
-    // ends of the span, and since they are a linear function plus rounding far below a quarter texel, every
-    // pixel in between takes the texel its neighbours predict.
-    int copyOffset = INT32_MIN;
+    int copyOffset = 0;
     const uint32_t* copyRow = nullptr;
-    if (!Linear && L && vA == 0.0f && !depthRow && !s.alphaTest) {
-        const float stepFirst = uA * (static_cast<float>(xl) - t.x0), stepLast = uA * (static_cast<float>(xr) - t.x0);
-        const float first = (stepFirst + rowU) * L->fwidth;
-        const float last = (stepLast + rowU) * L->fwidth;
-        // Small magnitudes keep every rounding below a hundredth of a texel.
-        const float limit = 32768.0f;
-        if (std::fabs(first) < limit && std::fabs(last) < limit && std::fabs(rowU * L->fwidth) < limit &&
-            std::fabs(stepFirst * L->fwidth) < limit && std::fabs(stepLast * L->fwidth) < limit) {
-            const int k0 = FloorToInt(first), k1 = FloorToInt(last);
-            const float f0 = first - static_cast<float>(k0), f1 = last - static_cast<float>(k1);
-            if (k0 - xl == k1 - xr && f0 >= 0.25f && f0 <= 0.75f && f1 >= 0.25f && f1 <= 0.75f && k0 >= 0 &&
-                k1 < L->width) {
-                copyOffset = k0 - xl;
-                const int y = FastAddress(FloorToInt(rowV * L->fheight), L->height, addressV);
-                copyRow = L->texels + static_cast<size_t>(y) * L->pitch;
-            }
-        }
-    }
+    if (!Linear && L)
+        copyRow = FindCopyRow(*L, uA, rowU, vA, rowV, t.x0, xl, xr, addressV, copyOffset);
 
     for (int px = xl; px <= xr; ++px) {
         const float fx = static_cast<float>(px) - t.x0;
@@ -942,6 +948,14 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
     const __m128i refMinusOne = _mm_set1_epi32(static_cast<int>(s.alphaRef) - 1);
     const __m128 f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
     const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    int copyOffset = 0;
+    const uint32_t* copyRow = nullptr;
+    if (!Linear && L) {
+        const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+        copyRow = FindCopyRow(*L, pu[0], pu[1] * fy + pu[2], pu[3], pu[4] * fy + pu[5], t.x0, xl, xr, c.plan.addressV,
+                              copyOffset);
+    }
+    const __m128i alphaOr = _mm_set1_epi32(L ? static_cast<int>(L->alphaOr) : 0);
 
     int px = xl;
     for (; px + 3 <= xr; px += 4) {
@@ -958,7 +972,9 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
             }
         }
         __m128i texel = _mm_set1_epi32(-1);
-        if (L) {
+        if (copyRow) {
+            texel = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(copyRow + px + copyOffset)), alphaOr);
+        } else if (L) {
             const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
             if constexpr (Linear) {
                 const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
@@ -990,7 +1006,16 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
                           _mm_castsi128_ps(Select4(pass, _mm_castps_si128(z), _mm_castps_si128(oldDepth))));
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + px));
         __m128i out;
+        // Source alpha 0 leaves the target as it is and 255 replaces it, in every blend here (the sums give
+        // exactly that), so whole groups of such pixels skip the arithmetic.
+        const int alphaBits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(colour, alphaMask), alphaMask)) & 0x8888;
+        const int clearBits =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(colour, alphaMask), _mm_setzero_si128())) & 0x8888;
         if constexpr (Blend == FastBlend::None)
+            out = colour;
+        else if (clearBits == 0x8888)
+            out = old;
+        else if (alphaBits == 0x8888 && Blend != FastBlend::Additive)
             out = colour;
         else if constexpr (Blend == FastBlend::Alpha)
             out = BlendAlpha4(colour, old);
