@@ -5,11 +5,23 @@
 
 namespace plat::d3d9 {
 
-// The renderer and its texture belong to the window from now on: SDL frees them with the window, which may
-// already be gone when the device goes, so they are only forgotten here.
-Presenter::~Presenter() = default;
+Presenter::~Presenter() {
+    Drop();
+}
 
+// The window may be gone before us: it is looked up by its id, and only a window still there with our renderer
+// gets the texture and renderer freed (SDL frees them with the window otherwise).
 void Presenter::Drop() {
+    if (window_ && renderer_) {
+        SDL_Window* window = SDL_GetWindowFromID(windowId_);
+        if (window == window_ && SDL_GetRenderer(window) == renderer_) {
+            if (texture_)
+                SDL_DestroyTexture(texture_);
+            if (ownRenderer_)
+                SDL_DestroyRenderer(renderer_);
+        }
+    }
+    ownRenderer_ = false;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -26,10 +38,12 @@ void Presenter::Present(D3DWINDOW handle, const PixelImage& image) {
     if (window != window_ || SDL_GetRenderer(window) != renderer_) {
         Drop();
         window_ = window;
+        windowId_ = SDL_GetWindowID(window);
         // A renderer the window already has is shared; otherwise ours is made and kept.
         renderer_ = SDL_GetRenderer(window);
         if (!renderer_) {
             renderer_ = SDL_CreateRenderer(window, -1, 0);
+            ownRenderer_ = renderer_ != nullptr;
         }
         if (!renderer_) {
             LogError("no renderer for the window: %s", SDL_GetError());

@@ -4,6 +4,8 @@
 #include "platform/d3d9/Resources.h"
 #include "platform/d3d9/d3d9.h"
 
+#include <cstdint>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -25,7 +27,9 @@ private:
     void Drop();
 
     SDL_Window* window_ = nullptr;
+    uint32_t windowId_ = 0;
     SDL_Renderer* renderer_ = nullptr;
+    bool ownRenderer_ = false;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;

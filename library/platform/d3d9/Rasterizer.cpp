@@ -823,6 +823,54 @@ inline __m128i Gather4(const SamplerView::Level& L, __m128i x, __m128i y) {
         _mm_set1_epi32(static_cast<int>(L.alphaOr)));
 }
 
+// The four texels of bilinear filtering for four pixels. Neighbouring columns come as one 64-bit load each,
+// and a run of four consecutive columns on one row as plain vector loads; the texels are the same either way.
+inline void GatherQuads(const SamplerView::Level& L, __m128i xa, __m128i xb, __m128i ya, __m128i yb, __m128i& c00,
+                        __m128i& c10, __m128i& c01, __m128i& c11) {
+    const __m128i one = _mm_set1_epi32(1);
+    const bool pairs = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_add_epi32(xa, one), xb)) == 0xFFFF;
+    if (!pairs) {
+        c00 = Gather4(L, xa, ya);
+        c10 = Gather4(L, xb, ya);
+        c01 = Gather4(L, xa, yb);
+        c11 = Gather4(L, xb, yb);
+        return;
+    }
+    alignas(16) int32_t xs[4], ysA[4], ysB[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), xa);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ysA), ya);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ysB), yb);
+    const size_t pitch = static_cast<size_t>(L.pitch);
+    const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
+    const __m128i run = _mm_setr_epi32(0, 1, 2, 3);
+    const bool sameRows = ysA[0] == ysA[3] && ysA[1] == ysA[0] && ysA[2] == ysA[0] && ysB[0] == ysB[3] &&
+                          ysB[1] == ysB[0] && ysB[2] == ysB[0];
+    if (sameRows && _mm_movemask_epi8(_mm_cmpeq_epi32(xa, _mm_add_epi32(_mm_set1_epi32(xs[0]), run))) == 0xFFFF) {
+        const uint32_t* a = L.texels + static_cast<size_t>(ysA[0]) * pitch + xs[0];
+        const uint32_t* b = L.texels + static_cast<size_t>(ysB[0]) * pitch + xs[0];
+        c00 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), alphaOr);
+        c10 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 1)), alphaOr);
+        c01 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), alphaOr);
+        c11 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1)), alphaOr);
+        return;
+    }
+    __m128i pa[4], pb[4];
+    for (int i = 0; i < 4; ++i) {
+        pa[i] =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(L.texels + static_cast<size_t>(ysA[i]) * pitch + xs[i]));
+        pb[i] =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(L.texels + static_cast<size_t>(ysB[i]) * pitch + xs[i]));
+    }
+    auto split = [&](const __m128i* p, __m128i& left, __m128i& right) {
+        const __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi64(p[0], p[1]));
+        const __m128 hi = _mm_castsi128_ps(_mm_unpacklo_epi64(p[2], p[3]));
+        left = _mm_or_si128(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), alphaOr);
+        right = _mm_or_si128(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))), alphaOr);
+    };
+    split(pa, c00, c10);
+    split(pb, c01, c11);
+}
+
 // A per-pixel 16-bit weight (lanes 0..3 of w) spread over the four channels of pixels 0-1 (low) or 2-3 (high).
 inline void SpreadWeights(__m128i w, __m128i& low, __m128i& high) {
     const __m128i w16 = _mm_packs_epi32(w, w);
