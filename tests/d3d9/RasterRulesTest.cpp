@@ -133,6 +133,56 @@ TEST_F(RasterRulesTest, TrianglesCrossingTheNearPlaneAreClipped) {
         ASSERT_NE(0xFFFF0000u, pixel);
 }
 
+TEST_F(RasterRulesTest, MipLevelsArePickedByTheTexelFootprint) {
+    Setup2D();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device_->CreateTexture(16, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    ASSERT_EQ(5u, texture->GetLevelCount());
+    const D3DCOLOR colours[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
+    for (UINT level = 0; level < 5; ++level) {
+        D3DSURFACE_DESC desc;
+        texture->GetLevelDesc(level, &desc);
+        EXPECT_EQ(16u >> level, desc.Width);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(D3D_OK, texture->LockRect(level, &locked, nullptr, 0));
+        for (UINT y = 0; y < desc.Height; ++y)
+            for (UINT x = 0; x < desc.Width; ++x)
+                reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = colours[level];
+        texture->UnlockRect(0 + level);
+    }
+    device_->SetTexture(0, texture);
+    device_->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    Quad(0, 0, 16, 16, 0.5f, 0xFFFFFFFF); // one texel per pixel: level 0
+    Quad(20, 0, 28, 8, 0.5f, 0xFFFFFFFF); // two texels per pixel: level 1
+    Quad(32, 0, 36, 4, 0.5f, 0xFFFFFFFF); // four: level 2
+    Quad(40, 0, 41, 1, 0.5f, 0xFFFFFFFF); // sixteen and beyond: the last level
+    device_->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    Quad(48, 0, 52, 4, 0.5f, 0xFFFFFFFF); // no mip filter: level 0 always
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(colours[0], frame.At(8, 8));
+    EXPECT_EQ(colours[1], frame.At(24, 4));
+    EXPECT_EQ(colours[2], frame.At(34, 2));
+    EXPECT_EQ(colours[4], frame.At(40, 0));
+    EXPECT_EQ(colours[0], frame.At(50, 2));
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(RasterRulesTest, ScreenshotWritesTheBackBufferAsPng) {
+    Setup2D();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0);
+    device_->SetTexture(0, nullptr);
+    Quad(10, 10, 30, 20, 0.5f, 0x80FF0000);
+    const std::string path = ::testing::TempDir() + "d3d9_screenshot.png";
+    ASSERT_TRUE(plat::SaveScreenshot(device_, path));
+    plat::Image written;
+    ASSERT_TRUE(plat::ReadPng(path, written));
+    EXPECT_TRUE(written.pixels == BackBuffer().pixels);
+    EXPECT_EQ(0x80FF0000u, written.At(15, 15));
+    EXPECT_FALSE(plat::SaveScreenshot(device_, "/nonexistent-folder/shot.png"));
+}
+
 // A pass of test programs: positions moved by "g_Offset", texture 0 times "g_Tint".
 class OffsetProgram final : public plat::VertexProgram {
 public:
