@@ -147,7 +147,9 @@ void TranslateSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: {
         // An interrupt from the terminal asks the window to close, like its close command.
-        const WindowHandle window = FindWindowBySdlId(SDL_GetWindowID(SDL_GetKeyboardFocus()));
+        WindowHandle window = FindWindowBySdlId(SDL_GetWindowID(SDL_GetKeyboardFocus()));
+        if (window == 0)
+            window = FirstWindow();
         if (window != 0)
             PostMessage(window, Msg::SysCommand, kScClose, 0);
         else

@@ -165,6 +165,11 @@ WindowHandle FindWindow(const std::string& className) {
     return 0;
 }
 
+WindowHandle FirstWindow() {
+    std::lock_guard lock(GetRegistry().mutex);
+    return GetRegistry().windows.empty() ? 0 : GetRegistry().windows.front()->handle;
+}
+
 bool ShowWindow(WindowHandle window, int showCommand) {
     SDL_Window* sdl = Sdl(window);
     if (!sdl)

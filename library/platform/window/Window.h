@@ -71,6 +71,8 @@ bool DestroyWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
 // The first live window of the class, or 0.
 WindowHandle FindWindow(const std::string& className);
+// The oldest live window, or 0.
+WindowHandle FirstWindow();
 
 bool ShowWindow(WindowHandle window, int showCommand);
 // Clears the window to its class background and sends Paint.
