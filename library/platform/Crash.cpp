@@ -35,6 +35,7 @@ std::once_flag g_installOnce;
 char g_exePath[512];
 thread_local sigjmp_buf* t_guard = nullptr;
 thread_local bool t_hasAltStack = false;
+thread_local void* t_altStack = nullptr; // the stack this module mapped for the thread, if any
 
 const void* InstructionOf(const void* context) {
     if (!context)
@@ -207,6 +208,18 @@ void EnsureCrashStackForThisThread() {
         return;
     }
     t_hasAltStack = true;
+    t_altStack = memory;
+}
+
+void ReleaseCrashStackForThisThread() {
+    if (!t_hasAltStack || !t_altStack)
+        return;
+    stack_t disable{};
+    disable.ss_flags = SS_DISABLE;
+    sigaltstack(&disable, nullptr);
+    munmap(t_altStack, kAltStackSize);
+    t_altStack = nullptr;
+    t_hasAltStack = false;
 }
 
 void SetPureVirtualHandler(void (*handler)()) {

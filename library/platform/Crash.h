@@ -57,6 +57,8 @@ using CrashFilter = int (*)(const CrashInfo& info);
 CrashFilter SetCrashFilter(CrashFilter filter);
 // Gives the calling thread its own alternate signal stack (the installing thread gets one by itself).
 void EnsureCrashStackForThisThread();
+// Takes back the calling thread's alternate stack before the thread ends.
+void ReleaseCrashStackForThisThread();
 // Called instead of the runtime's message when a pure virtual function is called. If it returns, the call
 // is reported as a crash of its own kind.
 void SetPureVirtualHandler(void (*handler)());

@@ -1,6 +1,8 @@
 // Suspended-start threads with small sequential ids.
 #include "platform/Thread.h"
 
+#include "platform/Crash.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -39,7 +41,10 @@ void Thread::Main(ThreadFunction function, void* argument) {
         std::unique_lock lock(mutex_);
         gate_.wait(lock, [this] { return resumed_; });
     }
+    // Each thread needs its own signal stack, or a stack overflow on it could not be reported.
+    EnsureCrashStackForThisThread();
     function(argument);
+    ReleaseCrashStackForThisThread();
     std::lock_guard lock(mutex_);
     ended_ = true;
 }
