@@ -1,4 +1,4 @@
-// Our stand-in for D3DX9 effects. An effect is a text of our own (see content/data/fx/README.md) naming techniques
+// Our stand-in for D3DX9 effects. An effect is a text of our own (see content/README.md) naming techniques
 // and passes; each pass picks built-in vertex and pixel programs of the software device and the render states it
 // sets. Parameters and techniques are found by name, as D3DX offers them.
 #pragma once
