@@ -62,3 +62,22 @@ void cStream::WriteFourBytes(const void* value) {
         std::reverse(bytes, bytes + 4);
     Write(bytes, 4);
 }
+
+uint32_t cStream::SeekWithin(uint32_t position, uint32_t size, int32_t offset, int origin) {
+    int64_t target;
+    switch (origin) {
+    case kSeekBegin:
+        target = offset;
+        break;
+    case kSeekCurrent:
+        target = static_cast<int64_t>(position) + offset;
+        break;
+    case kSeekEnd:
+        target = static_cast<int64_t>(size) + offset;
+        break;
+    default:
+        target = position;
+        break;
+    }
+    return static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
+}

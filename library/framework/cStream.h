@@ -41,6 +41,10 @@ public:
         WriteFourBytes(value);
     }
 
+protected:
+    // The position a seek in a stream of the given size reaches from the given position, kept inside 0..size.
+    static uint32_t SeekWithin(uint32_t position, uint32_t size, int32_t offset, int origin);
+
 private:
     void WriteFourBytes(const void* value);
 };

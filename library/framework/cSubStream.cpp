@@ -39,21 +39,6 @@ uint32_t cSubStream::Write(const void*, uint32_t) {
 }
 
 uint32_t cSubStream::Seek(int32_t offset, int origin) {
-    int64_t target;
-    switch (origin) {
-    case kSeekBegin:
-        target = offset;
-        break;
-    case kSeekCurrent:
-        target = static_cast<int64_t>(position_) + offset;
-        break;
-    case kSeekEnd:
-        target = static_cast<int64_t>(size_) + offset;
-        break;
-    default:
-        target = position_;
-        break;
-    }
-    position_ = static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size_));
+    position_ = SeekWithin(position_, size_, offset, origin);
     return position_;
 }
