@@ -65,13 +65,8 @@ bool cArchiver::Decompress(cStream& source, cStream& target, const std::string& 
         target.CopyFrom(source, cStream::kWholeStream);
         return true;
     }
-    cArchiverMethod* found = Find(method);
-    if (!found) {
-        KLOG(kLogError, "archiver method not found ");
-        return false;
-    }
     cMemoryStream plain;
-    if (!found->Decompress(source, plain))
+    if (!DecompressToMemory(source, plain, method))
         return false;
     target.CopyFrom(plain, cStream::kWholeStream);
     return true;
