@@ -273,7 +273,7 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
     f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     // Variants take the other states of the specialised loops: point sampling, clamping, additive and
-    // separate-alpha blending, alpha test, texture factor, no texture, no depth.
+    // separate-alpha blending, alpha test, texture factor, no texture, no depth, texels one to one.
     switch (variant) {
     case 1:
         f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -306,9 +306,17 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
         return static_cast<float>(seed >> 8) / 16777216.0f * range;
     };
     for (int i = 0; i < 60; ++i) {
-        float x = next(360) - 20, y = next(280) - 20, w = next(200) + 2, h = next(150) + 2;
-        f.Quad(x, y, x + w, y + h, next(1.0f), 0xFF000000 | static_cast<DWORD>(next(16777215.0f)), next(1), next(1),
-               next(3), next(3));
+        const float x = next(360) - 20, y = next(280) - 20, w = next(200) + 2, h = next(150) + 2;
+        const DWORD colour = 0xFF000000 | static_cast<DWORD>(next(16777215.0f));
+        if (variant == 4) {
+            // Texels one to one at fractional offsets: runs of consecutive columns with every weight in play.
+            const float z = next(1.0f);
+            f.Quad(x, y, x + 32, y + 32, z, 0xFFFFFFFF, 0, 0, 1, 1);
+            continue;
+        }
+        // Drawn in a fixed order of the random numbers (argument evaluation order is unspecified).
+        const float z = next(1.0f), u0 = next(1), v0 = next(1), u1 = next(3), v1 = next(3);
+        f.Quad(x, y, x + w, y + h, z, colour, u0, v0, u1, v1);
     }
     plat::Image frame = f.BackBuffer();
     f.ReleaseDevice();
@@ -324,7 +332,7 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
 }
 
 TEST(RasterThreadsTest, SpecialisedLoopsMatchTheGeneralLoop) {
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < 5; ++variant) {
         plat::Image general = BusyScene(1, false, variant), fast = BusyScene(1, true, variant);
         size_t differing = 0;
         for (size_t i = 0; i < general.pixels.size(); ++i)

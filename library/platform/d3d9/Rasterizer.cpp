@@ -955,6 +955,78 @@ inline __m128i BlendAdditive4(__m128i src, __m128i dst) {
     return _mm_adds_epu8(dst, m);
 }
 
+// Bilinear filtering along a row whose v is the same for every pixel (quads aligned with the screen): the two
+// texel rows are blended once per texel, V[x] = a[x] * (256 - wy) + b[x] * wy per channel, and each pixel then
+// only blends V[xa] and V[xb] horizontally. The four-term sum is the same integer either way.
+class RowBlend {
+public:
+    // V for texel columns first..last of the level's rows ya and yb.
+    void Build(const SamplerView::Level& L, int ya, int yb, uint32_t wy, int first, int last) {
+        if (static_cast<int>(values_.size()) < L.width + 1)
+            values_.resize(static_cast<size_t>(L.width) + 1);
+        const uint32_t* a = L.texels + static_cast<size_t>(ya) * L.pitch;
+        const uint32_t* b = L.texels + static_cast<size_t>(yb) * L.pitch;
+        const __m128i zero = _mm_setzero_si128(), alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
+        const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - wy)), w = _mm_set1_epi16(static_cast<short>(wy));
+        int x = first;
+        for (; x + 1 <= last; x += 2) {
+            __m128i ta = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + x)), alphaOr);
+            __m128i tb = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + x)), alphaOr);
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(ta, zero), iw),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(tb, zero), w));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(values_.data() + x), v);
+        }
+        for (; x <= last; ++x) {
+            __m128i ta = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(a[x])), alphaOr);
+            __m128i tb = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(b[x])), alphaOr);
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(ta, zero), iw),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(tb, zero), w));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(values_.data() + x), v);
+        }
+    }
+
+    // Four pixels: (V[xa] * (256 - wx) + V[xb] * wx + 32768) >> 16 per channel.
+    __m128i Sample4(__m128i xa, __m128i xb, __m128i wx) const {
+        // Per lane: 16-bit (256 - wx) in the low half, wx in the high half.
+        const __m128i weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wx), _mm_slli_epi32(wx, 16));
+        __m128i pairs[4];
+        const int first = _mm_cvtsi128_si32(xa);
+        const __m128i run = _mm_setr_epi32(0, 1, 2, 3), one = _mm_set1_epi32(1);
+        const bool consecutive =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(xa, _mm_add_epi32(_mm_set1_epi32(first), run)),
+                                            _mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one)))) == 0xFFFF;
+        if (consecutive) {
+            // Columns first..first+4: each pixel's pair is the two columns from its own.
+            const uint64_t* v = values_.data() + first;
+            for (int i = 0; i < 4; ++i)
+                pairs[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        } else {
+            alignas(16) int32_t as[4], bs[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(as), xa);
+            _mm_store_si128(reinterpret_cast<__m128i*>(bs), xb);
+            for (int i = 0; i < 4; ++i)
+                pairs[i] =
+                    _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values_.data() + as[i])),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values_.data() + bs[i])));
+        }
+        const __m128i round = _mm_set1_epi32(32768);
+        auto blend = [&](__m128i pair, __m128i both) {
+            const __m128i wv = _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0x00), 0x55);
+            const __m128i lo = _mm_mullo_epi16(pair, wv), hi = _mm_mulhi_epu16(pair, wv);
+            const __m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+            return _mm_srli_epi32(_mm_add_epi32(sum, round), 16);
+        };
+        const __m128i s0 = blend(pairs[0], _mm_shuffle_epi32(weights, 0x00));
+        const __m128i s1 = blend(pairs[1], _mm_shuffle_epi32(weights, 0x55));
+        const __m128i s2 = blend(pairs[2], _mm_shuffle_epi32(weights, 0xAA));
+        const __m128i s3 = blend(pairs[3], _mm_shuffle_epi32(weights, 0xFF));
+        return _mm_packus_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+    }
+
+private:
+    std::vector<uint64_t> values_; // four 16-bit channels per texel column
+};
+
 // Whether a context can take the four-pixel loop: the alpha tests it knows.
 bool Simd4Ready(const FastSpanContext& c) {
     const DrawState& s = c.s;
@@ -1004,6 +1076,35 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
                               copyOffset);
     }
     const __m128i alphaOr = _mm_set1_epi32(L ? static_cast<int>(L->alphaOr) : 0);
+    // Linear filtering with the same v all along the row: both texel rows blended once (see RowBlend).
+    thread_local RowBlend rowBlend;
+    bool rowBlended = false;
+    if (Linear && L && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
+        const float* pv = p + 6 + 3 * (c.plan.texcoordOffset + 1);
+        const float v = pv[1] * fy + pv[2]; // 0 * fx + v is v
+        const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
+        const int ya = FastAddress(fv >> 8, L->height, c.plan.addressV);
+        const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
+        // The columns the span reaches: between its ends when the positions grow with x and nothing wraps.
+        int first = 0, last = L->width - 1;
+        const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+        if (pu[0] >= 0.0f) {
+            const float rowUs = pu[1] * fy + pu[2];
+            const int a =
+                FloorToInt((pu[0] * (static_cast<float>(xl) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
+            const int b =
+                (FloorToInt((pu[0] * (static_cast<float>(xr) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8) + 1;
+            if (c.plan.addressU == D3DTADDRESS_CLAMP) {
+                first = std::clamp(a, 0, L->width - 1);
+                last = std::clamp(b, 0, L->width - 1);
+            } else if (a >= 0 && b < L->width) {
+                first = a;
+                last = b;
+            }
+        }
+        rowBlend.Build(*L, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
+        rowBlended = true;
+    }
 
     int px = xl;
     for (; px + 3 <= xr; px += 4) {
@@ -1024,7 +1125,14 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
             texel = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(copyRow + px + copyOffset)), alphaOr);
         } else if (L) {
             const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
-            if constexpr (Linear) {
+            if (Linear && rowBlended) {
+                const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+                const __m128i ix = _mm_srai_epi32(fu, 8);
+                const __m128i wx = _mm_and_si128(fu, _mm_set1_epi32(255));
+                const __m128i xa = Address4(ix, L->width, clampU);
+                const __m128i xb = Address4(_mm_add_epi32(ix, _mm_set1_epi32(1)), L->width, clampU);
+                texel = rowBlend.Sample4(xa, xb, wx);
+            } else if constexpr (Linear) {
                 const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
                 const __m128i fv = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(v, fh), f256), f128));
                 const __m128i ix = _mm_srai_epi32(fu, 8), iy = _mm_srai_epi32(fv, 8);
@@ -1034,8 +1142,14 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
                               xb = Address4(_mm_add_epi32(ix, one), L->width, clampU);
                 const __m128i ya = Address4(iy, L->height, clampV),
                               yb = Address4(_mm_add_epi32(iy, one), L->height, clampV);
-                texel = Bilinear4(Gather4(*L, xa, ya), Gather4(*L, xb, ya), Gather4(*L, xa, yb), Gather4(*L, xb, yb),
-                                  wx, wy);
+                // All weights on the first texel (texel centres hit exactly): that texel, as the sums give it.
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(wx, wy), _mm_setzero_si128())) == 0xFFFF) {
+                    texel = Gather4(*L, xa, ya);
+                } else {
+                    __m128i c00, c10, c01, c11;
+                    GatherQuads(*L, xa, xb, ya, yb, c00, c10, c01, c11);
+                    texel = Bilinear4(c00, c10, c01, c11, wx, wy);
+                }
             } else {
                 const __m128i ix = Address4(Floor4(_mm_mul_ps(u, fw)), L->width, clampU);
                 const __m128i iy = Address4(Floor4(_mm_mul_ps(v, fh)), L->height, clampV);
@@ -1297,7 +1411,11 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
                 RasterRows(job->state, job->setup, job->plan, begin, end, count);
     };
     if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
-        rasterBand(top, bottom + 1, pixels);
+        // Band by band here too: the rows of a band stay in the cache while every draw passes over them.
+        for (unsigned band = 0; band < bands; ++band) {
+            int begin = top + static_cast<int>(band) * kBandRows;
+            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), pixels);
+        }
     } else {
         std::vector<uint64_t> counts(bands, 0);
         pool->Run(bands, [&](unsigned band) {
