@@ -95,6 +95,18 @@ TEST_F(RasterRulesTest, MissingTextureAndMissingColourReadWhite) {
     EXPECT_EQ(0x80C08040u, frame.At(28, 8));
 }
 
+TEST_F(RasterRulesTest, IndicesOutsideTheVertexBufferDropTheirTriangle) {
+    Setup2D();
+    DiffuseOnly(device_);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    // The second triangle names a vertex far past the buffer: it is skipped, the first is drawn.
+    Draw({{0, 0, 0.5f, 0xFFFFFFFF, 0, 0}, {32, 0, 0.5f, 0xFFFFFFFF, 0, 0}, {0, 32, 0.5f, 0xFFFFFFFF, 0, 0}},
+         {0, 1, 2, 1, 2, 60000});
+    plat::Image frame = BackBuffer();
+    EXPECT_EQ(0xFFFFFFFFu, frame.At(4, 4));
+    EXPECT_EQ(0xFF000000u, frame.At(30, 30));
+}
+
 TEST_F(RasterRulesTest, AlphaTestDropsPixelsBeforeDepthWrite) {
     Setup2D();
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);

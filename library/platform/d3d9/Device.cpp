@@ -1178,27 +1178,35 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     std::vector<ClipVertex> vertices;
     std::vector<uint32_t> triangles;
     triangles.reserve(count);
+    // Vertices the stream holds; an index outside them (after the base) drops its triangle. The look-up table
+    // spans only the valid indices used, so stray index values cannot make it large.
+    const uint64_t usable = vb.size() > streamOffset_ ? vb.size() - streamOffset_ : 0;
+    const int64_t vertexCount =
+        usable >= format.size ? static_cast<int64_t>((usable - format.size) / streamStride_) + 1 : 0;
+    auto valid = [&](int64_t v) { return v >= 0 && v < vertexCount; };
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
     for (uint64_t i = 0; i < count; ++i) {
         int64_t v = static_cast<int64_t>(indexAt(first + i)) + baseVertexIndex;
-        lowest = std::min(lowest, v);
-        highest = std::max(highest, v);
+        if (valid(v)) {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
     }
-    remap.assign(static_cast<size_t>(highest - lowest + 1), UINT32_MAX);
+    if (lowest <= highest)
+        remap.assign(static_cast<size_t>(highest - lowest + 1), UINT32_MAX);
     ProgramVertexInput programInput(format);
-    const uint64_t usable = vb.size() > streamOffset_ ? vb.size() - streamOffset_ : 0;
     bool badIndex = false;
     for (uint64_t i = 0; i < count; i += 3) {
         uint32_t slots[3];
         bool ok = true;
         for (int k = 0; k < 3; ++k) {
             int64_t v = static_cast<int64_t>(indexAt(first + i + k)) + baseVertexIndex;
+            if (!valid(v)) {
+                ok = false;
+                break;
+            }
             uint32_t& slot = remap[static_cast<size_t>(v - lowest)];
             if (slot == UINT32_MAX) {
-                if (v < 0 || static_cast<uint64_t>(v) * streamStride_ + format.size > usable) {
-                    ok = false;
-                    break;
-                }
                 const uint8_t* data = vb.data() + streamOffset_ + static_cast<size_t>(v) * streamStride_;
                 ClipVertex cv;
                 if (vertexProgram) {
