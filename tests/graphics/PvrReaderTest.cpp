@@ -1,5 +1,4 @@
 // The PVR reader and PVRTC decompression, on headers and blocks built byte by byte.
-#include "framework/cMemoryStream.h"
 #include "graphics/image/PvrtcDecompress.h"
 #include "graphics/image/cPvrImage.h"
 
@@ -177,17 +176,14 @@ Bytes PvrFile(uint32_t headerSize, uint32_t width, uint32_t height, uint32_t fla
 }
 
 struct PvrRead {
-    cMemoryStream stream;
+    Bytes file;
     cPvrImage image;
     bool ok = false;
 };
 
-void Read(PvrRead& read, const Bytes& file, uint32_t prefix = 0) {
-    Bytes skipped(prefix, 0xEE);
-    read.stream.Write(skipped.data(), uint32_t(skipped.size()));
-    read.stream.Write(file.data(), uint32_t(file.size()));
-    read.stream.Seek(int32_t(prefix), cStream::kSeekBegin);
-    read.image.stream = &read.stream;
+void Read(PvrRead& read, const Bytes& file) {
+    read.file = file;
+    read.image.data = read.file;
     read.ok = ReadPvrImage(read.image);
 }
 
@@ -195,21 +191,21 @@ void Read(PvrRead& read, const Bytes& file, uint32_t prefix = 0) {
 
 TEST(PvrReaderTest, PlainPixelsAreHandedOverInPlace) {
     PvrRead read;
-    Read(read, PvrFile(44, 2, 1, 18, {1, 2, 3, 4, 5, 6, 7, 8}), 6);
+    Read(read, PvrFile(44, 2, 1, 18, {1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(2, read.image.engineFormat);
     EXPECT_EQ(2u, read.image.width);
     EXPECT_EQ(1u, read.image.height);
     EXPECT_FALSE(read.image.owned);
     EXPECT_FALSE(read.image.redFirst);
-    EXPECT_EQ(read.stream.GetData() + 6 + 44, read.image.pixels) << "the data right after the header";
+    EXPECT_EQ(read.file.data() + 44, read.image.pixels) << "the data right after the header";
 }
 
 TEST(PvrReaderTest, FiftyTwoByteHeaderWithoutSurfaceCountIsOneSurface) {
     PvrRead read;
     Read(read, PvrFile(52, 1, 1, 18, {1, 2, 3, 4}, 0));
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.stream.GetData() + 52, read.image.pixels);
+    EXPECT_EQ(read.file.data() + 52, read.image.pixels);
 }
 
 TEST(PvrReaderTest, PvrtcIsDecompressedIntoOwnedRedFirstPixels) {

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+
+class cMemoryStream;
 
 class cDirectXTexture : public cDirectXDeviceObject {
 public:
@@ -45,6 +48,19 @@ public:
     bool Create(int32_t width, int32_t height, int32_t engineFormat, D3DPOOL pool, bool renderTarget);
     // A 32-bit render target of the size of the device's current render target.
     static std::unique_ptr<cDirectXTexture> CreateRenderTargetTexture();
+
+    // Loads the image file from the stream's position to its end: through D3DX at its own size, else as a PVR or a
+    // GIM file. Format 0 means the alpha-image format; managed picks the managed pool, else system memory. On
+    // failure the object is empty, a log line says why, and false comes back.
+    bool LoadFromMemory(cMemoryStream& stream, int32_t engineFormat, bool managed);
+    // An "aimg" container: the colour image with the alpha image's grey level as its alpha, in the alpha-image
+    // format (DXT3 sizes go up to powers of two), managed. Null when the colour image cannot be loaded; a missing
+    // or unreadable alpha image only leaves the alpha out.
+    static std::unique_ptr<cDirectXTexture> LoadAlphaImage(cMemoryStream& stream);
+    // A "jimg" container (colour JPEG plus alpha JPEG), or a plain JPEG file, as A8R8G8B8. Null when the data
+    // cannot be read or its colour cannot be decoded.
+    static std::unique_ptr<cDirectXTexture> LoadJimgTexture(cMemoryStream& stream, bool managed);
+    static std::unique_ptr<cDirectXTexture> LoadJpgTexture(cMemoryStream& stream, bool managed);
 
     // Binds the texture to a stage (0..7) and flags the stage; other stages are ignored.
     void Select(int stage) const;
@@ -94,6 +110,13 @@ public:
     static void SetAlphaImageFormat(int32_t engineFormat);
 
 private:
+    // The loaders' steps; each leaves the object empty when it fails.
+    bool LoadImageBytes(std::span<const uint8_t> data, int32_t engineFormat, D3DPOOL pool);
+    bool LoadDxt3AlphaImage(std::span<const uint8_t> colour, IDirect3DTexture9* alpha, UINT alphaHeight);
+    static std::unique_ptr<cDirectXTexture> LoadJpeg(cMemoryStream& stream, bool managed, bool withAlpha);
+    // Takes a texture made elsewhere with its image size; the description, format and scales follow from it.
+    void Adopt(IDirect3DTexture9* texture, D3DPOOL pool, UINT imageWidth, UINT imageHeight);
+    void MakeEmpty();
     void ReadDescription();
     void ReleaseTexture();
     void SetRenderTargetFlag(bool renderTarget);

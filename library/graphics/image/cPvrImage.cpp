@@ -1,12 +1,9 @@
 // Reading of legacy PVR headers and their pixels.
 #include "graphics/image/cPvrImage.h"
 
-#include "framework/cMemoryStream.h"
 #include "graphics/image/PvrtcDecompress.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/PixelLayout.h"
-
-#include <span>
 
 namespace {
 
@@ -129,14 +126,10 @@ int32_t PvrTypeToEngineFormat(uint32_t pixelType, bool& keepCompressed, bool& de
 }
 
 bool ReadPvrImage(cPvrImage& image) {
-    if (!image.stream)
+    if (!image.data.data() || image.data.size() < 44)
         return false;
-    const uint32_t size = image.stream->GetSize();
-    const uint32_t position = image.stream->GetPosition();
-    if (!image.stream->GetData() || position >= size || size - position < 44)
-        return false;
-    const uint8_t* header = image.stream->GetData() + position;
-    const uint32_t available = size - position;
+    const uint8_t* header = image.data.data();
+    const size_t available = image.data.size();
 
     const uint32_t headerSize = ReadU32(header);
     const uint32_t flags = ReadU32(header + 16);

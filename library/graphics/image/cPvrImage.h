@@ -4,20 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
-class cMemoryStream;
-
 struct cPvrImage {
-    // Set by the caller; the file starts at its current position.
-    cMemoryStream* stream = nullptr;
+    // Set by the caller: the file, to the end of the bytes the caller holds.
+    std::span<const uint8_t> data;
     // The pixels are bytes R, G, B, A (decompressed PVRTC); otherwise they keep the file's own layout.
     bool redFirst = false;
     uint32_t compressedSize = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     int32_t engineFormat = 0;
-    // True when the pixels live in ownedPixels; false when they point into the stream's bytes.
+    // True when the pixels live in ownedPixels; false when they point into data.
     bool owned = false;
     const uint8_t* pixels = nullptr;
     std::vector<uint8_t> ownedPixels;
@@ -27,7 +26,7 @@ struct cPvrImage {
 // compressed never (the device gets plain pixels).
 int32_t PvrTypeToEngineFormat(uint32_t pixelType, bool& keepCompressed, bool& decompress);
 
-// Recognises and reads a PVR file at the stream's position: the top level of the first surface. False for anything
+// Recognises and reads the PVR file in data: the top level of the first surface. False for anything
 // else (another header size, cube maps, twiddled plain pixels, an unknown pixel type) and for a file whose pixel
 // data is shorter than its size says.
 bool ReadPvrImage(cPvrImage& image);
