@@ -1,5 +1,6 @@
 // The GIM reader on files built byte by byte: blocks, formats, palettes, swizzling, DXT blocks, edge filling and
 // damaged files.
+#include "TextureTestUtil.h"
 #include "graphics/image/cGimPicture.h"
 
 #include <gtest/gtest.h>
@@ -12,91 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(uint8_t(v >> (8 * k)));
-}
-void Set32(Bytes& b, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b[at + k] = uint8_t(v >> (8 * k));
-}
-
-struct GimImage {
-    uint16_t format = 3;
-    uint16_t order = 0;
-    uint16_t width = 1;
-    uint16_t height = 1;
-    uint16_t bpp = 32;
-    uint16_t pitchAlign = 1;
-    uint16_t heightAlign = 1;
-    uint16_t frames = 1;
-    Bytes pixels; // every frame's pixels, one after another, frameBytes each
-    size_t frameBytes = 0;
-};
-
-// Image or palette data: the 48-byte header, the offset table at 48, the pixels at 64.
-Bytes ImageData(const GimImage& image) {
-    Bytes d;
-    Put16(d, 48);
-    Put16(d, 0);
-    Put16(d, image.format);
-    Put16(d, image.order);
-    Put16(d, image.width);
-    Put16(d, image.height);
-    Put16(d, image.bpp);
-    Put16(d, image.pitchAlign);
-    Put16(d, image.heightAlign);
-    Put16(d, 2);
-    Put16(d, 0);
-    Put16(d, 0);
-    Put32(d, 48);                                 // offset table
-    Put32(d, 64);                                 // pixels start
-    Put32(d, uint32_t(64 + image.pixels.size())); // pixels end
-    Put32(d, 0);
-    Put16(d, 1);            // level type
-    Put16(d, 1);            // levels
-    Put16(d, 3);            // frame type
-    Put16(d, image.frames); // frames
-    for (uint16_t f = 0; f < image.frames; ++f)
-        Put32(d, uint32_t(64 + f * (image.frameBytes ? image.frameBytes : image.pixels.size())));
-    d.resize(64, 0);
-    d.insert(d.end(), image.pixels.begin(), image.pixels.end());
-    return d;
-}
-
-Bytes Block(uint16_t id, const Bytes& data, const Bytes& children) {
-    Bytes b;
-    Put16(b, id);
-    Put16(b, 0);
-    Put32(b, uint32_t(16 + data.size() + children.size()));
-    Put32(b, uint32_t(16 + data.size()));
-    Put32(b, 16);
-    b.insert(b.end(), data.begin(), data.end());
-    b.insert(b.end(), children.begin(), children.end());
-    return b;
-}
-
-Bytes GimFile(const GimImage& image, const std::optional<GimImage>& palette = std::nullopt) {
-    Bytes pictureChildren = Block(4, ImageData(image), {});
-    if (palette) {
-        Bytes paletteBlock = Block(5, ImageData(*palette), {});
-        pictureChildren.insert(pictureChildren.end(), paletteBlock.begin(), paletteBlock.end());
-    }
-    // Something else first, which the scan must step over.
-    Bytes rootChildren = Block(0xFF, {1, 2, 3, 4}, {});
-    Bytes picture = Block(3, {}, pictureChildren);
-    rootChildren.insert(rootChildren.end(), picture.begin(), picture.end());
-    Bytes file = {'M', 'I', 'G', '.', '0', '0', '.', '1', 'P', 'S', 'P', 0, 0, 0, 0, 0};
-    Bytes root = Block(2, {}, rootChildren);
-    file.insert(file.end(), root.begin(), root.end());
-    return file;
-}
+using namespace textest;
 
 struct Decoded {
     bool opened = false;
@@ -120,21 +37,6 @@ Decoded Decode(const Bytes& file, int imageFrame = 0, int paletteFrame = 0) {
     out.decoded =
         DecodeGimPixels(*record.picture, imageFrame, paletteFrame, out.pixels.data(), out.width, out.width, out.height);
     return out;
-}
-
-uint32_t Colour(uint32_t x, uint32_t y) {
-    return 0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x * 7 + y) & 0xFF);
-}
-
-// RGBA 8888 pixels (bytes R, G, B, A) of Colour, rows of width.
-Bytes Rgba8888(uint32_t width, uint32_t height) {
-    Bytes b;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t c = Colour(x, y);
-            b.insert(b.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)});
-        }
-    return b;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The PVR reader and PVRTC decompression, on headers and blocks built byte by byte.
+#include "TextureTestUtil.h"
 #include "graphics/image/PvrtcDecompress.h"
 #include "graphics/image/cPvrImage.h"
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put32(Bytes& b, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(uint8_t(v >> (8 * k)));
-}
+using namespace textest;
 
 // A PVRTC block: modulation word, then colour word.
 void PutBlock(Bytes& b, uint32_t modulation, uint32_t colour) {
@@ -153,27 +149,6 @@ TEST(PvrtcTest, RefusesShortDataAndSizesThatAreNoPowerOfTwo) {
 }
 
 namespace {
-
-// A PVR file: 44- or 52-byte header, then the pixel data.
-Bytes PvrFile(uint32_t headerSize, uint32_t width, uint32_t height, uint32_t flags, const Bytes& data,
-              uint32_t surfaces = 1) {
-    Bytes b;
-    Put32(b, headerSize);
-    Put32(b, height);
-    Put32(b, width);
-    Put32(b, 0); // mip-maps
-    Put32(b, flags);
-    Put32(b, uint32_t(data.size()));
-    Put32(b, 32);
-    for (int i = 0; i < 4; ++i)
-        Put32(b, 0); // masks
-    if (headerSize == 52) {
-        Put32(b, 0x21525650); // identifier
-        Put32(b, surfaces);
-    }
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
 
 struct PvrRead {
     Bytes file;
