@@ -1,6 +1,6 @@
 // The game's entry point: makes the folder with the game's data current, builds the start record and runs the
 // start function. Until the game's own start function exists, a minimal one runs the engine frame: settings,
-// log, the window and the message loop with a handler that does nothing.
+// log, the window, the graphics device and the message loop with a handler that shows empty frames.
 #include "framework/MathUtils.h"
 #include "framework/cFrameworkUtils.h"
 #include "framework/cFunctionDelegate.h"
@@ -8,19 +8,24 @@
 #include "framework/cLog.h"
 #include "framework/cSettings.h"
 #include "framework/win32/cWin32Application.h"
+#include "graphics/directx/cDirectXGraphics.h"
 #include "platform/FileSystem.h"
-#include "platform/Thread.h"
 
 #include <string>
 
 namespace {
 
-// The frame with nothing to draw. Without a graphics device to pace the loop, each frame rests briefly.
-class EmptyHandler : public cApplicationHandler {
+// Frames with nothing drawn yet: the device clears each one to opaque black and presents it. A lost device is
+// reset by the device's own activation listener; the loop waits for it through IsDeviceReady.
+class EmptyFrameHandler : public cApplicationHandler {
 public:
-    bool IsDeviceReady() override { return true; }
+    bool IsDeviceReady() override { return cDirectXGraphics::Instance()->IsDeviceReady(); }
     bool Update(float) override { return true; }
-    void Render() override { plat::SleepMilliseconds(10); }
+    void Render() override {
+        cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+        graphics->BeginFrame();
+        graphics->EndFrame(nullptr);
+    }
 };
 
 void RequestQuitOnClose(bool) {
@@ -38,13 +43,17 @@ int GameMain(const cStartInfo& startInfo) {
 
     cWin32Application* app = cWin32Application::Instance();
     if (app->CreateMainWindow(startInfo, "Vesperhall_CE", "Loading...")) {
-        const plat::Rect area = plat::GetWorkArea();
-        const int width = 1024, height = 768;
-        app->SetWindowMode(area.left + (area.right - area.left - width) / 2,
-                           area.top + (area.bottom - area.top - height) / 2, width, height, false);
+        // A 1024 x 768 virtual screen in the saved mode; the device places the window.
+        cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+        graphics->SetLogicalScreen(0, 0, 1024, 768);
+        graphics->SetFullViewport(true);
+        cVideoMode mode = graphics->GetRequestedMode();
+        mode.width = 1024;
+        mode.height = 768;
+        graphics->CreateDevice(mode);
         cInputManager::Instance()->Init(false);
         app->SetCloseListener(MakeFunctionDelegate(&RequestQuitOnClose));
-        EmptyHandler handler;
+        EmptyFrameHandler handler;
         app->Run(&handler);
     } else if (app->IsSecondInstance()) {
         // The first instance has been asked to come to the front; this one leaves without writing anything.
