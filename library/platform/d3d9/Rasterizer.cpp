@@ -1027,6 +1027,91 @@ private:
     std::vector<uint64_t> values_; // four 16-bit channels per texel column
 };
 
+// Bilinear filtering along a row whose v is the same for every pixel, by texel column: the positions grow (or fall)
+// with x, so the columns of a span lie between those of its ends, and each column k of that range holds, wrapped
+// or clamped once here, the two blended texel rows at k and k + 1 side by side per channel (less 32768, so that
+// they fit signed 16-bit lanes). A pixel is then one multiply-add of its column against (256 - wx, wx):
+// V[xa] * (256 - wx) + V[xb] * wx, the same integer as RowBlend's.
+class ColumnPairs {
+public:
+    // Columns first..last (texel indices before addressing) of the level's rows ya and yb blended by wy.
+    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last) {
+        const int count = last - first + 1;
+        if (static_cast<int>(blended_.size()) < count + 2)
+            blended_.resize(static_cast<size_t>(count) + 2);
+        // The last pair may be written one past the range (pairs go two at a time).
+        if (static_cast<int>(pairs_.size()) < count + 1)
+            pairs_.resize(static_cast<size_t>(count) + 1);
+        first_ = first;
+        const uint32_t* a = L.texels + static_cast<size_t>(ya) * L.pitch;
+        const uint32_t* b = L.texels + static_cast<size_t>(yb) * L.pitch;
+        const __m128i zero = _mm_setzero_si128(), alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
+        const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - wy)), w = _mm_set1_epi16(static_cast<short>(wy));
+        // Adding 0x8000 to a 16-bit lane is subtracting 32768 from the value.
+        const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+        auto blend = [&](__m128i ta, __m128i tb) {
+            return _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ta, iw), _mm_mullo_epi16(tb, w)), flip);
+        };
+        auto one = [&](int column) {
+            const __m128i ta = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(a[column])), alphaOr);
+            const __m128i tb = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(b[column])), alphaOr);
+            return blend(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero));
+        };
+        // Blended values of columns first..last + 1; inside the texture four columns at a time.
+        uint64_t* v = blended_.data();
+        int k = first;
+        const int end = last + 1;
+        for (; k <= end && (k < 0 || k >= L.width); ++k)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (k - first)), one(FastAddress(k, L.width, addressU)));
+        const int inside = std::min(end, L.width - 1);
+        for (; k + 3 <= inside; k += 4) {
+            const __m128i ta = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)), alphaOr);
+            const __m128i tb = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), alphaOr);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + (k - first)),
+                             blend(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + (k - first) + 2),
+                             blend(_mm_unpackhi_epi8(ta, zero), _mm_unpackhi_epi8(tb, zero)));
+        }
+        for (; k <= end; ++k)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (k - first)), one(FastAddress(k, L.width, addressU)));
+        // Pairs: columns k and k + 1 interleaved per channel, two pairs from two overlapping loads.
+        Pair* out = pairs_.data();
+        for (int i = 0; i < count; i += 2) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 1));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(here, next));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 1), _mm_unpackhi_epi16(here, next));
+        }
+    }
+
+    // Four pixels at texel columns ix (before addressing, within the built range) with weights wx.
+    __m128i Sample4(__m128i ix, __m128i wx) const {
+        const __m128i weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wx), _mm_slli_epi32(wx, 16));
+        const __m128i index = _mm_sub_epi32(ix, _mm_set1_epi32(first_));
+        alignas(16) int32_t is[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(is), index);
+        const __m128i* pairs = reinterpret_cast<const __m128i*>(pairs_.data());
+        // 32768 * 256 undoes the signed shift of both terms, 32768 rounds.
+        const __m128i bias = _mm_set1_epi32(32768 * 256 + 32768);
+        auto pixel = [&](int i, __m128i weight) {
+            return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs[is[i]], weight), bias), 16);
+        };
+        const __m128i s0 = pixel(0, _mm_shuffle_epi32(weights, 0x00));
+        const __m128i s1 = pixel(1, _mm_shuffle_epi32(weights, 0x55));
+        const __m128i s2 = pixel(2, _mm_shuffle_epi32(weights, 0xAA));
+        const __m128i s3 = pixel(3, _mm_shuffle_epi32(weights, 0xFF));
+        return _mm_packus_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+    }
+
+private:
+    std::vector<uint64_t> blended_; // four 16-bit channels per column
+    struct alignas(16) Pair {
+        int16_t lanes[8];
+    };
+    std::vector<Pair> pairs_;
+    int first_ = 0;
+};
+
 // Whether a context can take the four-pixel loop: the alpha tests it knows.
 bool Simd4Ready(const FastSpanContext& c) {
     const DrawState& s = c.s;
@@ -1078,32 +1163,46 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
     const __m128i alphaOr = _mm_set1_epi32(L ? static_cast<int>(L->alphaOr) : 0);
     // Linear filtering with the same v all along the row: both texel rows blended once (see RowBlend).
     thread_local RowBlend rowBlend;
-    bool rowBlended = false;
+    thread_local ColumnPairs columnPairs;
+    bool rowBlended = false, paired = false;
     if (Linear && L && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pv = p + 6 + 3 * (c.plan.texcoordOffset + 1);
         const float v = pv[1] * fy + pv[2]; // 0 * fx + v is v
         const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
         const int ya = FastAddress(fv >> 8, L->height, c.plan.addressV);
         const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
-        // The columns the span reaches: between its ends when the positions grow with x and nothing wraps.
-        int first = 0, last = L->width - 1;
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
-        if (pu[0] >= 0.0f) {
-            const float rowUs = pu[1] * fy + pu[2];
-            const int a =
-                FloorToInt((pu[0] * (static_cast<float>(xl) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
-            const int b =
-                (FloorToInt((pu[0] * (static_cast<float>(xr) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8) + 1;
-            if (c.plan.addressU == D3DTADDRESS_CLAMP) {
-                first = std::clamp(a, 0, L->width - 1);
-                last = std::clamp(b, 0, L->width - 1);
-            } else if (a >= 0 && b < L->width) {
-                first = a;
-                last = b;
+        const float rowUs = pu[1] * fy + pu[2];
+        // The texel columns at the ends of the span, as the pixel loop computes them.
+        auto column = [&](int x) {
+            return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
+        };
+        if (std::isfinite(pu[0]) && std::isfinite(rowUs)) {
+            // Finite terms keep every position ordered like x (each rounding step is monotonic), so the
+            // columns of the span lie between those of its ends.
+            const int a = column(xl), b = column(xr);
+            const int first = std::min(a, b), last = std::max(a, b);
+            if (static_cast<int64_t>(last) - first <= 4 * static_cast<int64_t>(xr - xl + 1) + 64) {
+                columnPairs.Build(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
+                paired = true;
             }
         }
-        rowBlend.Build(*L, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
-        rowBlended = true;
+        if (!paired) {
+            // The columns the span reaches: between its ends when the positions grow with x and nothing wraps.
+            int first = 0, last = L->width - 1;
+            if (pu[0] >= 0.0f) {
+                const int a = column(xl), b = column(xr) + 1;
+                if (c.plan.addressU == D3DTADDRESS_CLAMP) {
+                    first = std::clamp(a, 0, L->width - 1);
+                    last = std::clamp(b, 0, L->width - 1);
+                } else if (a >= 0 && b < L->width) {
+                    first = a;
+                    last = b;
+                }
+            }
+            rowBlend.Build(*L, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
+            rowBlended = true;
+        }
     }
 
     int px = xl;
@@ -1125,7 +1224,10 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
             texel = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(copyRow + px + copyOffset)), alphaOr);
         } else if (L) {
             const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
-            if (Linear && rowBlended) {
+            if (Linear && paired) {
+                const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+                texel = columnPairs.Sample4(_mm_srai_epi32(fu, 8), _mm_and_si128(fu, _mm_set1_epi32(255)));
+            } else if (Linear && rowBlended) {
                 const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
                 const __m128i ix = _mm_srai_epi32(fu, 8);
                 const __m128i wx = _mm_and_si128(fu, _mm_set1_epi32(255));
