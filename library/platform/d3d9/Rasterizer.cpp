@@ -1205,18 +1205,17 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
         }
     }
 
-    int px = xl;
-    for (; px + 3 <= xr; px += 4) {
+    // Four pixels from px; lanes outside pass (already drawn) keep what the target holds.
+    auto group = [&](int px, __m128i pass) {
         const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
-        __m128i pass = _mm_set1_epi32(-1);
         __m128 z = _mm_setzero_ps(), oldDepth = z;
         if (depthRow) {
             z = _mm_add_ps(_mm_mul_ps(zA, fx), rowZ);
             oldDepth = _mm_loadu_ps(depthRow + px);
             if (depthLess) {
-                pass = _mm_castps_si128(_mm_cmple_ps(z, oldDepth));
+                pass = _mm_and_si128(pass, _mm_castps_si128(_mm_cmple_ps(z, oldDepth)));
                 if (_mm_movemask_epi8(pass) == 0)
-                    continue;
+                    return;
             }
         }
         __m128i texel = _mm_set1_epi32(-1);
@@ -1263,7 +1262,7 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
         if (alphaTest) {
             pass = _mm_and_si128(pass, _mm_cmpgt_epi32(_mm_srli_epi32(colour, 24), refMinusOne));
             if (_mm_movemask_epi8(pass) == 0)
-                continue;
+                return;
         }
         if (depthWrite)
             _mm_storeu_ps(depthRow + px,
@@ -1289,9 +1288,15 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
         else
             out = BlendAdditive4(colour, old);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + px), Select4(pass, out, old));
+    };
+    int px = xl;
+    for (; px + 3 <= xr; px += 4)
+        group(px, _mm_set1_epi32(-1));
+    // The last few pixels: the final four of the span again, with those drawn above masked out.
+    if (px <= xr) {
+        const int back = xr - 3;
+        group(back, _mm_cmpgt_epi32(_mm_add_epi32(_mm_set1_epi32(back), lane), _mm_set1_epi32(px - 1)));
     }
-    if (px <= xr)
-        FastSpan<Linear, Blend>(c, t, p, py, px, xr);
 }
 
 using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
