@@ -906,10 +906,15 @@ inline __m128i Bilinear4(__m128i c00, __m128i c10, __m128i c01, __m128i c11, __m
     return _mm_packus_epi16(low, high);
 }
 
+// (t + (t >> 8)) >> 8 per 16-bit lane, as (t * 257) >> 16: the same integer for every t below 65536.
+inline __m128i Div255Rounded(__m128i t) {
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
 // round(a * b / 255) per 16-bit lane, for products of bytes.
 inline __m128i Mul8x8(__m128i a, __m128i b) {
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return Div255Rounded(t);
 }
 
 inline __m128i Modulate4(__m128i a, __m128i b) {
@@ -939,7 +944,7 @@ inline __m128i BlendAlpha4(__m128i src, __m128i dst) {
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
         __m128i t =
             _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(max, a))), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return Div255Rounded(t);
     };
     return _mm_packus_epi16(half4(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
                             half4(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
@@ -1147,6 +1152,8 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
         fh = _mm_set1_ps(L->fheight);
     }
     const bool clampU = c.plan.addressU == D3DTADDRESS_CLAMP, clampV = c.plan.addressV == D3DTADDRESS_CLAMP;
+    const ColourSource colourSource = c.colour, alphaSource = c.alpha;
+    const bool texelOnly = colourSource == ColourSource::Texel && alphaSource == ColourSource::Texel;
     const __m128i colourConstant = _mm_set1_epi32(static_cast<int>(c.colourConstant));
     const __m128i alphaConstant = _mm_set1_epi32(static_cast<int>(c.alphaConstant));
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1161,6 +1168,24 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
                               copyOffset);
     }
     const __m128i alphaOr = _mm_set1_epi32(L ? static_cast<int>(L->alphaOr) : 0);
+    // Point sampling with the same v all along the row: one texel row, and no addressing when the span's columns
+    // (ordered like x, see ColumnPairs) stay inside it.
+    const uint32_t* pointRow = nullptr;
+    bool pointInside = false;
+    if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
+        const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+        const float* pv = pu + 3;
+        const float rowUs = pu[1] * fy + pu[2], v = pv[1] * fy + pv[2];
+        const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
+        pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
+        if (std::isfinite(pu[0]) && std::isfinite(rowUs)) {
+            auto column = [&](int x) {
+                return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth);
+            };
+            const int a = column(xl), b = column(xr);
+            pointInside = std::min(a, b) >= 0 && std::max(a, b) < L->width;
+        }
+    }
     // Linear filtering with the same v all along the row: both texel rows blended once (see RowBlend).
     thread_local RowBlend rowBlend;
     thread_local ColumnPairs columnPairs;
@@ -1252,13 +1277,27 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
                     texel = Bilinear4(c00, c10, c01, c11, wx, wy);
                 }
             } else {
-                const __m128i ix = Address4(Floor4(_mm_mul_ps(u, fw)), L->width, clampU);
-                const __m128i iy = Address4(Floor4(_mm_mul_ps(v, fh)), L->height, clampV);
-                texel = Gather4(*L, ix, iy);
+                if (pointRow) {
+                    __m128i ix = Floor4(_mm_mul_ps(u, fw));
+                    if (!pointInside)
+                        ix = Address4(ix, L->width, clampU);
+                    alignas(16) int32_t xs[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(xs), ix);
+                    texel = _mm_or_si128(
+                        _mm_setr_epi32(static_cast<int>(pointRow[xs[0]]), static_cast<int>(pointRow[xs[1]]),
+                                       static_cast<int>(pointRow[xs[2]]), static_cast<int>(pointRow[xs[3]])),
+                        alphaOr);
+                } else {
+                    const __m128i ix = Address4(Floor4(_mm_mul_ps(u, fw)), L->width, clampU);
+                    const __m128i iy = Address4(Floor4(_mm_mul_ps(v, fh)), L->height, clampV);
+                    texel = Gather4(*L, ix, iy);
+                }
             }
         }
-        const __m128i colour = _mm_or_si128(_mm_and_si128(Combine4(c.colour, texel, colourConstant), rgbMask),
-                                            _mm_and_si128(Combine4(c.alpha, texel, alphaConstant), alphaMask));
+        const __m128i colour =
+            texelOnly ? texel
+                      : _mm_or_si128(_mm_and_si128(Combine4(colourSource, texel, colourConstant), rgbMask),
+                                     _mm_and_si128(Combine4(alphaSource, texel, alphaConstant), alphaMask));
         if (alphaTest) {
             pass = _mm_and_si128(pass, _mm_cmpgt_epi32(_mm_srli_epi32(colour, 24), refMinusOne));
             if (_mm_movemask_epi8(pass) == 0)
