@@ -1,0 +1,160 @@
+// The shader test fixture, effect call recording, test textures and golden frames.
+#include "ShaderTestUtil.h"
+
+#include "graphics/directx/cDirectXTexture.h"
+#include "graphics/resource/cResourceFx.h"
+#include "graphics/resource/cResourceFxPlaceholder.h"
+#include "graphics/resource/cResourceGlsl.h"
+#include "graphics/resource/cResourcePs3Shader.h"
+#include "resource_man/cResourceManager.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace shadertest {
+
+void ShaderTest::SetUp() {
+    GraphicsTest::SetUp();
+    // The flag outlives devices; each test starts as a process does, without shaders.
+    g_shadersEnabled = false;
+    // Tables outlive the manager, and a manager being destroyed leaves its entries behind: start clean.
+    cResourceManager::GetEffectTable().clear();
+    static int serial = 0;
+    scratch_ = std::filesystem::temp_directory_path() /
+               ("karvel_fx_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+}
+
+void ShaderTest::TearDown() {
+    Restart();
+    GraphicsTest::TearDown();
+    std::filesystem::remove_all(scratch_);
+}
+
+cDirectXGraphics* ShaderTest::Start(bool shaders) {
+    config_.caps.VertexShaderVersion = shaders ? D3DVS_VERSION(2, 0) : D3DVS_VERSION(1, 1);
+    config_.caps.PixelShaderVersion = shaders ? D3DPS_VERSION(2, 0) : D3DPS_VERSION(1, 4);
+    cDirectXGraphics* graphics = Create();
+    RegisterFxPlaceholderResources();
+    RegisterGlslResources();
+    RegisterPs3ShaderResources();
+    if (graphics->CheckShaderSupport(0x200, 0x200))
+        RegisterFxResources();
+    return graphics;
+}
+
+void ShaderTest::Restart() {
+    if (cResourceManager::Exists())
+        for (const std::string& path : mounted_)
+            cResourceManager::Instance()->RemoveSource(path);
+    mounted_.clear();
+    cSingleton::DestroyAll();
+    g_shadersEnabled = false;
+}
+
+void ShaderTest::WriteFile(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path full = scratch_ / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << bytes;
+}
+
+void ShaderTest::MountScratch() {
+    mounted_.push_back(scratch_.string());
+    cResourceManager::Instance()->AddSource(mounted_.back());
+}
+
+void ShaderTest::MountDemoEffects() {
+    mounted_.push_back(std::string(KARVEL_TEST_DIR) + "/../../content/data/fx");
+    cResourceManager::Instance()->AddSource(mounted_.back());
+}
+
+EffectCalls::EffectCalls(ID3DXEffect* effect) : effect_(effect) {
+    plat::ObserveEffect(effect_, [this](const plat::EffectCall& call) { calls_.push_back(call); });
+}
+
+EffectCalls::~EffectCalls() {
+    plat::ObserveEffect(effect_, nullptr);
+}
+
+std::vector<plat::EffectCall> EffectCalls::Find(const std::string& name, const std::string& target) const {
+    std::vector<plat::EffectCall> found;
+    for (const plat::EffectCall& call : calls_)
+        if (call.name == name && (target.empty() || call.target == target))
+            found.push_back(call);
+    return found;
+}
+
+std::vector<std::string> EffectCalls::Names() const {
+    std::vector<std::string> names;
+    for (const plat::EffectCall& call : calls_)
+        names.push_back(call.target.empty() ? call.name : call.name + " " + call.target);
+    return names;
+}
+
+std::vector<std::string> EffectCalls::Flow() const {
+    std::vector<std::string> names;
+    for (const plat::EffectCall& call : calls_)
+        if (call.name.rfind("Set", 0) != 0 || call.name == "SetTechnique")
+            names.push_back(call.target.empty() ? call.name : call.name + " " + call.target);
+    return names;
+}
+
+std::unique_ptr<cDirectXTexture> MakeTexture(int width, int height, uint32_t (*fill)(int x, int y)) {
+    auto texture = std::make_unique<cDirectXTexture>();
+    EXPECT_TRUE(texture->Create(width, height, cDirectXTexture::kFormatA8R8G8B8, D3DPOOL_MANAGED, false));
+    cDirectXTexture::LockResult locked = texture->Lock();
+    EXPECT_NE(locked.bits, nullptr);
+    if (!locked.bits)
+        return texture;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<uint32_t*>(locked.bits + static_cast<size_t>(y) * locked.pitch)[x] = fill(x, y);
+    texture->Unlock();
+    return texture;
+}
+
+std::unique_ptr<cDirectXTexture> MakeTarget(int width, int height, uint32_t argb) {
+    auto texture = std::make_unique<cDirectXTexture>();
+    EXPECT_TRUE(texture->Create(width, height, cDirectXTexture::kFormatA8R8G8B8, D3DPOOL_DEFAULT, true));
+    texture->Fill(argb);
+    return texture;
+}
+
+plat::Image ReadImage(const cDirectXTexture& texture) {
+    plat::Image image;
+    EXPECT_TRUE(plat::ReadTexture(texture.GetTexture(), 0, image));
+    return image;
+}
+
+void ExpectGolden(const std::string& name, const plat::Image& image) {
+    const std::string path = std::string(KARVEL_TEST_DIR) + "/golden/" + name + ".png";
+    const bool update = std::getenv("KARVEL_UPDATE_GOLDEN") != nullptr;
+    if (update || !std::filesystem::exists(path)) {
+        std::filesystem::create_directories(std::string(KARVEL_TEST_DIR) + "/golden");
+        ASSERT_TRUE(plat::WritePng(path, image));
+        if (!update)
+            ADD_FAILURE() << "golden frame " << path << " was missing and has been written: look at it";
+        return;
+    }
+    plat::Image golden;
+    ASSERT_TRUE(plat::ReadPng(path, golden)) << path;
+    ASSERT_EQ(golden.width, image.width) << name;
+    ASSERT_EQ(golden.height, image.height) << name;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        if (image.pixels[i] != golden.pixels[i] && differing++ == 0)
+            first = i;
+    if (differing) {
+        const std::string actual = name + ".actual.png";
+        plat::WritePng(actual, image);
+        ADD_FAILURE() << name << ": " << differing << " pixels differ from the golden frame; first at ("
+                      << first % image.width << ", " << first / image.width << "): 0x" << std::hex
+                      << image.pixels[first] << " instead of 0x" << golden.pixels[first] << std::dec
+                      << "; the frame drawn is in " << actual;
+    }
+}
+
+} // namespace shadertest
