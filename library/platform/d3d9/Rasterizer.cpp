@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace plat::d3d9 {
 
@@ -1032,6 +1033,47 @@ private:
     std::vector<uint64_t> values_; // four 16-bit channels per texel column
 };
 
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// ColumnPairs' two passes eight columns (four pairs) at a time, for processors with AVX2: the same lane
+// arithmetic, so the same values. Each returns where the narrower loop goes on.
+int BlendColumnsWide(const uint32_t* a, const uint32_t* b, uint32_t alphaOrBits, uint32_t wy, uint64_t* v, int k,
+                     int inside) {
+    const __m256i zero = _mm256_setzero_si256(), alphaOr = _mm256_set1_epi32(static_cast<int>(alphaOrBits));
+    const __m256i iw = _mm256_set1_epi16(static_cast<short>(256 - wy)), w = _mm256_set1_epi16(static_cast<short>(wy));
+    const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
+    for (; k + 7 <= inside; k += 8, v += 8) {
+        const __m256i ta = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)), alphaOr);
+        const __m256i tb = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k)), alphaOr);
+        const __m256i lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(ta, zero), iw),
+                                                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(tb, zero), w)),
+                                            flip);
+        const __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(ta, zero), iw),
+                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(tb, zero), w)),
+                                            flip);
+        // Halves: lo holds columns 0-1 and 4-5, hi 2-3 and 6-7.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + 4), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return k;
+}
+
+int InterleavePairsWide(const uint64_t* v, void* out, int count) {
+    int i = 0;
+    auto* pairs = static_cast<__m128i*>(out);
+    for (; i + 3 < count; i += 4) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i + 1));
+        const __m256i lo = _mm256_unpacklo_epi16(here, next), hi = _mm256_unpackhi_epi16(here, next);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pairs + i), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pairs + i + 2), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return i;
+}
+
+#pragma GCC pop_options
+
 // Bilinear filtering along a row whose v is the same for every pixel, by texel column: the positions grow (or fall)
 // with x, so the columns of a span lie between those of its ends, and each column k of that range holds, wrapped
 // or clamped once here, the two blended texel rows at k and k + 1 side by side per channel (less 32768, so that
@@ -1040,7 +1082,7 @@ private:
 class ColumnPairs {
 public:
     // Columns first..last (texel indices before addressing) of the level's rows ya and yb blended by wy.
-    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last) {
+    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last, bool wide) {
         const int count = last - first + 1;
         if (static_cast<int>(blended_.size()) < count + 2)
             blended_.resize(static_cast<size_t>(count) + 2);
@@ -1069,6 +1111,8 @@ public:
         for (; k <= end && (k < 0 || k >= L.width); ++k)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (k - first)), one(FastAddress(k, L.width, addressU)));
         const int inside = std::min(end, L.width - 1);
+        if (wide && k <= inside)
+            k = BlendColumnsWide(a, b, L.alphaOr, wy, v + (k - first), k, inside);
         for (; k + 3 <= inside; k += 4) {
             const __m128i ta = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)), alphaOr);
             const __m128i tb = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), alphaOr);
@@ -1081,7 +1125,7 @@ public:
             _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (k - first)), one(FastAddress(k, L.width, addressU)));
         // Pairs: columns k and k + 1 interleaved per channel, two pairs from two overlapping loads.
         Pair* out = pairs_.data();
-        for (int i = 0; i < count; i += 2) {
+        for (int i = wide ? InterleavePairsWide(v, out, count) : 0; i < count; i += 2) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 1));
             _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(here, next));
@@ -1108,6 +1152,9 @@ public:
         return _mm_packus_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
     }
 
+    const void* Pairs() const { return pairs_.data(); }
+    int First() const { return first_; }
+
 private:
     std::vector<uint64_t> blended_; // four 16-bit channels per column
     struct alignas(16) Pair {
@@ -1123,8 +1170,106 @@ bool Simd4Ready(const FastSpanContext& c) {
     return !s.alphaTest || s.alphaFunc == D3DCMP_GREATEREQUAL || s.alphaFunc == D3DCMP_ALWAYS;
 }
 
-template <bool Linear, FastBlend Blend>
-void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
+// --- Eight pixels at a time (AVX2) for the plainest states: the texel is the colour, no depth and no alpha test.
+// The same operations as the four-pixel loop on twice the lanes, so the same bits. ---
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+struct WideSpan {
+    uint32_t* dst;
+    float x0, uA, rowU, fwidth;
+    uint32_t alphaOr;
+    const uint32_t* copyRow;  // texel = copyRow[px] (the offset applied)
+    const uint32_t* pointRow; // texel = pointRow[floor(u * width)], every column inside
+    const void* pairs;        // bilinear: ColumnPairs of the row
+    int pairFirst;
+};
+
+template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
+    const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
+    const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
+    const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(w.alphaOr));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256(), max = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    const __m256i d257 = _mm256_set1_epi16(257);
+    const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto floor8 = [&](__m256 f) {
+        f = _mm256_min_ps(_mm256_max_ps(f, low), high);
+        const __m256i i = _mm256_cvttps_epi32(f);
+        return _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(f, _mm256_cvtepi32_ps(i), _CMP_LT_OS)));
+    };
+    const __m128i* pairs = static_cast<const __m128i*>(w.pairs);
+    for (; px + 7 <= xr; px += 8) {
+        __m256i texel;
+        if (w.copyRow) {
+            texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
+        } else {
+            const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
+            const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
+            if constexpr (Linear) {
+                const __m256i fu = floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
+                const __m256i wx = _mm256_and_si256(fu, _mm256_set1_epi32(255));
+                const __m256i weights =
+                    _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
+                alignas(32) int32_t is[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(is),
+                                   _mm256_sub_epi32(_mm256_srai_epi32(fu, 8), _mm256_set1_epi32(w.pairFirst)));
+                // Pixels i and i + 1 in the two halves: a pair of columns and its weights each.
+                auto two = [&](int i) {
+                    const __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(pairs + is[i])),
+                                                              _mm_load_si128(pairs + is[i + 1]), 1);
+                    const __m256i wv =
+                        _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
+                    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
+                };
+                const __m256i s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);
+                // Halves hold pixels 0 2 4 6 and 1 3 5 7 after packing; the permutation puts them in order.
+                texel = _mm256_permutevar8x32_epi32(
+                    _mm256_packus_epi16(_mm256_packs_epi32(s01, s23), _mm256_packs_epi32(s45, s67)), order);
+            } else {
+                const __m256i ix = floor8(_mm256_mul_ps(u, fw));
+                texel =
+                    _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(w.pointRow), ix, 4), alphaOr);
+            }
+        }
+        uint32_t* d = w.dst + px;
+        if constexpr (Blend == FastBlend::None) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
+            continue;
+        }
+        const __m256i alpha = _mm256_and_si256(texel, alphaMask);
+        const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, alphaMask)));
+        const uint32_t clear = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, zero)));
+        if ((clear & 0x88888888u) == 0x88888888u)
+            continue;
+        if ((opaque & 0x88888888u) == 0x88888888u) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
+            continue;
+        }
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        auto half8 = [&](__m256i s, __m256i dd) {
+            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+            const __m256i t = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(dd, _mm256_sub_epi16(max, a))), half);
+            return _mm256_mulhi_epu16(t, d257);
+        };
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(d),
+            _mm256_packus_epi16(half8(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(old, zero)),
+                                half8(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(old, zero))));
+    }
+    return px;
+}
+
+#pragma GCC pop_options
+
+template <bool Linear, FastBlend Blend, bool Wide>
+[[gnu::always_inline]] inline void FastSpan4Body(const FastSpanContext& c, const Triangle& t, const float* p, int py,
+                                                 int xl, int xr) {
     const int count = xr - xl + 1;
     if (count < 4 || !c.simd) {
         FastSpan<Linear, Blend>(c, t, p, py, xl, xr);
@@ -1208,7 +1353,7 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
             const int a = column(xl), b = column(xr);
             const int first = std::min(a, b), last = std::max(a, b);
             if (static_cast<int64_t>(last) - first <= 4 * static_cast<int64_t>(xr - xl + 1) + 64) {
-                columnPairs.Build(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
+                columnPairs.Build(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last, Wide);
                 paired = true;
             }
         }
@@ -1231,7 +1376,7 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
     }
 
     // Four pixels from px; lanes outside pass (already drawn) keep what the target holds.
-    auto group = [&](int px, __m128i pass) {
+    auto group = [&](int px, __m128i pass) __attribute__((always_inline)) {
         const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
         __m128 z = _mm_setzero_ps(), oldDepth = z;
         if (depthRow) {
@@ -1329,6 +1474,23 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + px), Select4(pass, out, old));
     };
     int px = xl;
+    if constexpr (Wide && (Blend == FastBlend::None || Blend == FastBlend::Alpha)) {
+        const bool source = Linear ? paired : (copyRow || (pointRow && pointInside));
+        if (source && !depthRow && !s.alphaTest && texelOnly && count >= 8) {
+            const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
+            const WideSpan wide{dst,
+                                t.x0,
+                                pu[0],
+                                pu[1] * fy + pu[2],
+                                L->fwidth,
+                                L->alphaOr,
+                                copyRow ? copyRow + copyOffset : nullptr,
+                                pointRow,
+                                Linear ? columnPairs.Pairs() : nullptr,
+                                Linear ? columnPairs.First() : 0};
+            px = WideSpanLoop<Linear, Blend>(wide, px, xr);
+        }
+    }
     for (; px + 3 <= xr; px += 4)
         group(px, _mm_set1_epi32(-1));
     // The last few pixels: the final four of the span again, with those drawn above masked out.
@@ -1338,18 +1500,36 @@ void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int 
     }
 }
 
+template <bool Linear, FastBlend Blend>
+void FastSpan4(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
+    FastSpan4Body<Linear, Blend, false>(c, t, p, py, xl, xr);
+}
+
+// The same loop in the AVX2 encoding (three-operand forms, no register copies), for processors that have it; no
+// fused multiply-add is enabled, so every float operation rounds as above.
+template <bool Linear, FastBlend Blend>
+__attribute__((target("avx2"))) void FastSpan4Avx2(const FastSpanContext& c, const Triangle& t, const float* p, int py,
+                                                   int xl, int xr) {
+    FastSpan4Body<Linear, Blend, true>(c, t, p, py, xl, xr);
+}
+
 using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
+
+template <bool Linear, FastBlend Blend> FastSpanFunction Pick() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? &FastSpan4Avx2<Linear, Blend> : &FastSpan4<Linear, Blend>;
+}
 
 template <bool Linear> FastSpanFunction PickBlend(FastBlend blend) {
     switch (blend) {
     case FastBlend::None:
-        return &FastSpan4<Linear, FastBlend::None>;
+        return Pick<Linear, FastBlend::None>();
     case FastBlend::Alpha:
-        return &FastSpan4<Linear, FastBlend::Alpha>;
+        return Pick<Linear, FastBlend::Alpha>();
     case FastBlend::AlphaMax:
-        return &FastSpan4<Linear, FastBlend::AlphaMax>;
+        return Pick<Linear, FastBlend::AlphaMax>();
     default:
-        return &FastSpan4<Linear, FastBlend::Additive>;
+        return Pick<Linear, FastBlend::Additive>();
     }
 }
 
