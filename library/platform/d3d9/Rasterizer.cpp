@@ -1186,6 +1186,19 @@ struct WideSpan {
     int pairFirst;
 };
 
+// BlendAlpha4 on eight pixels.
+inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256(), max = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    auto half8 = [&](__m256i s, __m256i d) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m256i t = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(max, a))), half);
+        return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+    };
+    return _mm256_packus_epi16(half8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero)),
+                               half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
+}
+
 template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
@@ -1193,8 +1206,7 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
     const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
     const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(w.alphaOr));
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i zero = _mm256_setzero_si256(), max = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
-    const __m256i d257 = _mm256_set1_epi16(257);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     auto floor8 = [&](__m256 f) {
@@ -1203,7 +1215,8 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
         return _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(f, _mm256_cvtepi32_ps(i), _CMP_LT_OS)));
     };
     const __m128i* pairs = static_cast<const __m128i*>(w.pairs);
-    for (; px + 7 <= xr; px += 8) {
+    // Eight pixels from px; with a mask (not full), only its lanes change the target.
+    auto group = [&](int px, __m256i mask, bool full) {
         __m256i texel;
         if (w.copyRow) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
@@ -1237,30 +1250,36 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             }
         }
         uint32_t* d = w.dst + px;
+        if (!full) {
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            const __m256i out = Blend == FastBlend::None ? texel : BlendAlpha8(texel, old);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, out, mask));
+            return;
+        }
         if constexpr (Blend == FastBlend::None) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
-            continue;
+            return;
         }
         const __m256i alpha = _mm256_and_si256(texel, alphaMask);
         const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, alphaMask)));
         const uint32_t clear = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, zero)));
         if ((clear & 0x88888888u) == 0x88888888u)
-            continue;
+            return;
         if ((opaque & 0x88888888u) == 0x88888888u) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
-            continue;
+            return;
         }
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-        auto half8 = [&](__m256i s, __m256i dd) {
-            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-            const __m256i t = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(dd, _mm256_sub_epi16(max, a))), half);
-            return _mm256_mulhi_epu16(t, d257);
-        };
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(d),
-            _mm256_packus_epi16(half8(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(old, zero)),
-                                half8(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(old, zero))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), BlendAlpha8(texel, old));
+    };
+    for (; px + 7 <= xr; px += 8)
+        group(px, _mm256_set1_epi32(-1), true);
+    // The last few pixels: the final eight of the span again, with those drawn above masked out.
+    if (px <= xr) {
+        const int back = xr - 7;
+        group(back, _mm256_cmpgt_epi32(_mm256_add_epi32(_mm256_set1_epi32(back), lane), _mm256_set1_epi32(px - 1)),
+              false);
+        px = xr + 1;
     }
     return px;
 }
