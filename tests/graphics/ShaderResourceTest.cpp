@@ -48,6 +48,10 @@ TEST_F(ShaderResourceTest, WithoutShaderModel2EveryEffectLookupFindsNothing) {
     MountScratch();
 
     EXPECT_EQ(Types(mounted_.back()), expectedTypes_);
+    // The placeholders live in the common table; the effect table stays empty.
+    for (const char* name : {"plain", "compiled"})
+        EXPECT_NE(dynamic_cast<cResourceFxPlaceholder*>(FindInTable(cResourceManager::GetCommonTable(), name)), nullptr)
+            << name;
     EXPECT_TRUE(cResourceManager::GetEffectTable().empty());
     cResourceHandle handle;
     handle.AssignEffect("plain");

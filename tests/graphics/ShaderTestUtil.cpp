@@ -3,9 +3,6 @@
 
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/resource/cResourceFx.h"
-#include "graphics/resource/cResourceFxPlaceholder.h"
-#include "graphics/resource/cResourceGlsl.h"
-#include "graphics/resource/cResourcePs3Shader.h"
 #include "resource_man/cResourceManager.h"
 
 #include <unistd.h>
@@ -37,10 +34,8 @@ void ShaderTest::TearDown() {
 cDirectXGraphics* ShaderTest::Start(bool shaders) {
     config_.caps.VertexShaderVersion = shaders ? D3DVS_VERSION(2, 0) : D3DVS_VERSION(1, 1);
     config_.caps.PixelShaderVersion = shaders ? D3DPS_VERSION(2, 0) : D3DPS_VERSION(1, 4);
+    // The device registers the placeholder types; a passed shader test makes "fx" the real effect type.
     cDirectXGraphics* graphics = Create();
-    RegisterFxPlaceholderResources();
-    RegisterGlslResources();
-    RegisterPs3ShaderResources();
     if (graphics->CheckShaderSupport(0x200, 0x200))
         RegisterFxResources();
     return graphics;

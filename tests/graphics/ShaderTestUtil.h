@@ -20,8 +20,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The device (shader model 2.0 or, with shaders false, 1.1), the shader test, then the resource types in the
-    // order the game registers them: placeholders first, real effects when the test passed.
+    // The device (shader model 2.0 or, with shaders false, 1.1) with its placeholder types, then the shader test;
+    // when it passes "fx" becomes the real effect type.
     cDirectXGraphics* Start(bool shaders = true);
     // Writes a file of the scratch data folder ("/" between folders).
     void WriteFile(const std::string& path, const std::string& bytes);
