@@ -1082,7 +1082,9 @@ int InterleavePairsWide(const uint64_t* v, void* out, int count) {
 class ColumnPairs {
 public:
     // Columns first..last (texel indices before addressing) of the level's rows ya and yb blended by wy.
-    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last, bool wide) {
+    // Without pairs only the blended columns are made (for the eight-pixel loop, which pairs them as it reads).
+    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last, bool wide,
+               bool pairs) {
         const int count = last - first + 1;
         if (static_cast<int>(blended_.size()) < count + 2)
             blended_.resize(static_cast<size_t>(count) + 2);
@@ -1124,6 +1126,8 @@ public:
         for (; k <= end; ++k)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (k - first)), one(FastAddress(k, L.width, addressU)));
         // Pairs: columns k and k + 1 interleaved per channel, two pairs from two overlapping loads.
+        if (!pairs)
+            return;
         Pair* out = pairs_.data();
         for (int i = wide ? InterleavePairsWide(v, out, count) : 0; i < count; i += 2) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
@@ -1152,7 +1156,7 @@ public:
         return _mm_packus_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
     }
 
-    const void* Pairs() const { return pairs_.data(); }
+    const uint64_t* Blended() const { return blended_.data(); }
     int First() const { return first_; }
 
 private:
@@ -1182,7 +1186,7 @@ struct WideSpan {
     uint32_t alphaOr;
     const uint32_t* copyRow;  // texel = copyRow[px] (the offset applied)
     const uint32_t* pointRow; // texel = pointRow[floor(u * width)], every column inside
-    const void* pairs;        // bilinear: ColumnPairs of the row
+    const uint64_t* blended;  // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
 };
 
@@ -1214,9 +1218,12 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
         const __m256i i = _mm256_cvttps_epi32(f);
         return _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(f, _mm256_cvtepi32_ps(i), _CMP_LT_OS)));
     };
-    const __m128i* pairs = static_cast<const __m128i*>(w.pairs);
+    // Columns k and k + 1 as loaded (four channels each) to the channels interleaved, as ColumnPairs pairs them.
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                                                10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    auto columns = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.blended + i)); };
     // Eight pixels from px; with a mask (not full), only its lanes change the target.
-    auto group = [&](int px, __m256i mask, bool full) {
+    auto group = [&](int px, __m256i mask, bool full) __attribute__((always_inline)) {
         __m256i texel;
         if (w.copyRow) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
@@ -1233,8 +1240,9 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                                    _mm256_sub_epi32(_mm256_srai_epi32(fu, 8), _mm256_set1_epi32(w.pairFirst)));
                 // Pixels i and i + 1 in the two halves: a pair of columns and its weights each.
                 auto two = [&](int i) {
-                    const __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(pairs + is[i])),
-                                                              _mm_load_si128(pairs + is[i + 1]), 1);
+                    const __m256i p = _mm256_shuffle_epi8(
+                        _mm256_inserti128_si256(_mm256_castsi128_si256(columns(is[i])), columns(is[i + 1]), 1),
+                        interleave);
                     const __m256i wv =
                         _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
                     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
@@ -1318,6 +1326,9 @@ template <bool Linear, FastBlend Blend, bool Wide>
     const bool clampU = c.plan.addressU == D3DTADDRESS_CLAMP, clampV = c.plan.addressV == D3DTADDRESS_CLAMP;
     const ColourSource colourSource = c.colour, alphaSource = c.alpha;
     const bool texelOnly = colourSource == ColourSource::Texel && alphaSource == ColourSource::Texel;
+    // The states of the eight-pixel loop (its texture sources are checked below).
+    const bool wideStates = Wide && (Blend == FastBlend::None || Blend == FastBlend::Alpha) && !depthRow &&
+                            !s.alphaTest && texelOnly && count >= 8;
     const __m128i colourConstant = _mm_set1_epi32(static_cast<int>(c.colourConstant));
     const __m128i alphaConstant = _mm_set1_epi32(static_cast<int>(c.alphaConstant));
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1372,7 +1383,8 @@ template <bool Linear, FastBlend Blend, bool Wide>
             const int a = column(xl), b = column(xr);
             const int first = std::min(a, b), last = std::max(a, b);
             if (static_cast<int64_t>(last) - first <= 4 * static_cast<int64_t>(xr - xl + 1) + 64) {
-                columnPairs.Build(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last, Wide);
+                columnPairs.Build(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last, Wide,
+                                  !wideStates);
                 paired = true;
             }
         }
@@ -1495,7 +1507,7 @@ template <bool Linear, FastBlend Blend, bool Wide>
     int px = xl;
     if constexpr (Wide && (Blend == FastBlend::None || Blend == FastBlend::Alpha)) {
         const bool source = Linear ? paired : (copyRow || (pointRow && pointInside));
-        if (source && !depthRow && !s.alphaTest && texelOnly && count >= 8) {
+        if (source && wideStates) {
             const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
             const WideSpan wide{dst,
                                 t.x0,
@@ -1505,7 +1517,7 @@ template <bool Linear, FastBlend Blend, bool Wide>
                                 L->alphaOr,
                                 copyRow ? copyRow + copyOffset : nullptr,
                                 pointRow,
-                                Linear ? columnPairs.Pairs() : nullptr,
+                                Linear ? columnPairs.Blended() : nullptr,
                                 Linear ? columnPairs.First() : 0};
             px = WideSpanLoop<Linear, Blend>(wide, px, xr);
         }
