@@ -215,6 +215,18 @@ TEST_F(TextureResourceTest, ReloadKeepsReferencesAndTakesTheNewAlphaFormat) {
     manager_->RemoveSource("data");
 }
 
+TEST_F(TextureResourceTest, NoEntryOutlivesTheManager) {
+    // The table lives for the whole process; a manager made later must not find the resources of one destroyed.
+    WriteTextureFolder("data");
+    manager_->AddSource("data");
+    cResourceHandle held;
+    held.AssignTexture("button");
+    ASSERT_FALSE(cResourceManager::GetTextureTable().empty());
+    cSingleton::DestroyAll();
+    EXPECT_TRUE(cResourceManager::GetTextureTable().empty());
+    ReloadTextures();
+}
+
 TEST_F(TextureResourceTest, TexturesLoadOnAnotherThreadWhileFramesAreDrawn) {
     constexpr int kCount = 12;
     for (int i = 0; i < kCount; ++i) {

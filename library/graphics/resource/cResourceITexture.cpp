@@ -14,7 +14,12 @@ void cResourceITexture::AddToTable() {
 }
 
 void cResourceITexture::RemoveFromTable() {
-    LeaveTable(cResourceManager::GetTextureTable());
+    // The texture table outlives the manager and is walked by ReloadTextures, so an entry leaves with its
+    // resource even while the manager is being destroyed (a new manager must not find a deleted resource).
+    cResourceTable& table = cResourceManager::GetTextureTable();
+    auto found = table.find(GetName());
+    if (found != table.end() && found->second == this)
+        table.erase(found);
 }
 
 void cResourceITexture::GetInfo(cResourceInfo& info) {
