@@ -4,6 +4,7 @@
 
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/cResourceFont.h"
+#include "platform/d3d9/DeviceSeams.h"
 
 #include <memory>
 #include <string>
@@ -27,3 +28,8 @@ struct LaidOutLine {
 // The quads of every batch, grouped into lines from the top; characters are recognised by their texture
 // coordinates in the layout font.
 std::vector<LaidOutLine> ReadLines(const cTextGeometry& geometry);
+
+// A part of an image.
+plat::Image Crop(const plat::Image& image, int x, int y, int width, int height);
+// Compares with golden/<name>.png exactly; with KARVEL_UPDATE_GOLDEN set (or the file missing) writes it instead.
+void ExpectTextGolden(const std::string& name, const plat::Image& image);

@@ -43,7 +43,15 @@ bool ReadFloat(cStream& stream, float& value) {
 cResourceFont::cResourceFont(const std::string& name, const cResourceSource& source) : cResource(name, source) {
 }
 
-cResourceFont::~cResourceFont() = default;
+cResourceFont::~cResourceFont() {
+    // A source deletes its resources whatever their counts, so a texture may be gone already: only one that is
+    // still in the texture table under its name is released. While the manager deletes everything, none is.
+    if (cResourceManager::IsShuttingDown())
+        return;
+    for (size_t i = 0; i < textures_.size() && i < textureNames_.size(); ++i)
+        if (textures_[i] && FindInTable(cResourceManager::GetTextureTable(), textureNames_[i]) == textures_[i])
+            ReleaseResource(textures_[i]);
+}
 
 std::unique_ptr<cResource> cResourceFont::Create(const std::string& name, const cResourceSource& source) {
     return std::make_unique<cResourceFont>(name, source);
@@ -110,8 +118,9 @@ bool cResourceFont::CheckTextureIndices(const GlyphMap& glyphs, size_t textureCo
 }
 
 bool cResourceFont::Unload() {
-    for (cResourceHandle& texture : textures_)
-        texture.Release();
+    for (cResource* texture : textures_)
+        if (texture)
+            ReleaseResource(texture);
     textures_.clear();
     return true;
 }
@@ -209,11 +218,15 @@ const cResourceFont::Glyph* cResourceFont::FindGlyph(int32_t code) const {
 
 void cResourceFont::ResolveTextures() {
     Unload();
-    textures_.resize(textureNames_.size());
-    for (size_t i = 0; i < textureNames_.size(); ++i)
-        textures_[i].AssignTexture(textureNames_[i]);
+    textures_.reserve(textureNames_.size());
+    for (const std::string& name : textureNames_) {
+        cResource* texture = name.empty() ? nullptr : FindInTable(cResourceManager::GetTextureTable(), name);
+        if (texture)
+            texture->AddRef();
+        textures_.push_back(texture);
+    }
 }
 
 cResource* cResourceFont::GetTexture(size_t index) const {
-    return index < textures_.size() ? textures_[index].Get() : nullptr;
+    return index < textures_.size() ? textures_[index] : nullptr;
 }

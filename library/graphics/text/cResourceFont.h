@@ -4,7 +4,6 @@
 #pragma once
 
 #include "resource_man/cResource.h"
-#include "resource_man/cResourceHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +30,7 @@ public:
     using GlyphMap = std::unordered_map<int32_t, Glyph>;
 
     cResourceFont(const std::string& name, const cResourceSource& source);
+    // Releases the texture references that are still alive (see the source).
     ~cResourceFont() override;
     static std::unique_ptr<cResource> Create(const std::string& name, const cResourceSource& source);
 
@@ -75,7 +75,9 @@ private:
     void OnTexture(XmlNode* element);
     void OnSymbol(XmlNode* element);
 
-    std::vector<cResourceHandle> textures_;
+    // Counted references, taken and released by hand: while the resource manager deletes its sources, the
+    // textures may be gone before the font, and then they must not be released.
+    std::vector<cResource*> textures_;
     std::vector<std::string> textureNames_;
     GlyphMap glyphs_;
     int32_t lineHeight_ = 0;
