@@ -146,6 +146,12 @@ TEST_F(GraphicsTest, VideoSettingsKeysAreSavedAndBoundToTheRequestedMode) {
 TEST_F(GraphicsTest, ConstructionRegistersTheRendererResourceTypes) {
     cDirectXGraphics::Instance();
     cResourceManager* manager = cResourceManager::Instance();
+    for (const char* extension : {"gim", "gtf", "bmp", "png", "dds", "tga", "pvr"})
+        EXPECT_EQ("texture", manager->GetTypeForExtension(extension)) << extension;
+    EXPECT_EQ("alpha_texture", manager->GetTypeForExtension("aimg"));
+    EXPECT_EQ("jimg_texture", manager->GetTypeForExtension("jimg"));
+    EXPECT_EQ("jpg_texture", manager->GetTypeForExtension("jpg"));
+    EXPECT_EQ("gscene", manager->GetTypeForExtension("gscene"));
     EXPECT_EQ("fx", manager->GetTypeForExtension("fx"));
     EXPECT_EQ("fx", manager->GetTypeForExtension("fxo"));
     EXPECT_EQ("glsl", manager->GetTypeForExtension("glsl"));

@@ -9,9 +9,15 @@
 #include "framework/cTextProperty.h"
 #include "framework/win32/cWin32Application.h"
 #include "graphics/resource/TextureResources.h"
+#include "graphics/resource/cResourceAlphaTexture.h"
 #include "graphics/resource/cResourceFxPlaceholder.h"
+#include "graphics/resource/cResourceGScene.h"
 #include "graphics/resource/cResourceGlsl.h"
+#include "graphics/resource/cResourceJIMGTexture.h"
+#include "graphics/resource/cResourceJpgTexture.h"
 #include "graphics/resource/cResourcePs3Shader.h"
+#include "graphics/resource/cResourceTexture.h"
+#include "graphics/text/cResourceFont.h"
 #include "platform/Monitor.h"
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
@@ -123,6 +129,12 @@ void cDirectXGraphics::RegisterResourceTypes() {
     // The renderer's resource types, in this order: "texture", "alpha_texture", "jimg_texture" and "jpg_texture";
     // "font"; "gscene" with its extension; the placeholder "fx", "glsl" and "ps3shader"; then "particle" and
     // "emitter". A file is typed when its source is scanned, so all of them come before the first source.
+    RegisterTextureResources();
+    RegisterAlphaTextureResources();
+    RegisterJimgTextureResources();
+    RegisterJpgTextureResources();
+    RegisterFontResources();
+    RegisterGSceneResources();
     RegisterFxPlaceholderResources();
     RegisterGlslResources();
     RegisterPs3ShaderResources();
