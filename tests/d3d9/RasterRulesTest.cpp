@@ -285,7 +285,8 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
     f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     // Variants take the other states of the specialised loops: point sampling, clamping, additive and
-    // separate-alpha blending, alpha test, texture factor, no texture, no depth, texels one to one.
+    // separate-alpha blending, alpha test, texture factor, no texture, no depth, texels one to one; from 5 on,
+    // the plain states of the widest loops (texel as the colour, no depth) blended, point-sampled and opaque.
     switch (variant) {
     case 1:
         f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -309,6 +310,19 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
         f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         f.device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
         break;
+    case 5:
+        f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        break;
+    case 6:
+        f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        f.device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        f.device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        f.device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        break;
+    case 7:
+        f.device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        break;
     default:
         break;
     }
@@ -319,7 +333,9 @@ plat::Image BusyScene(unsigned threads, bool fastSpans = true, int variant = 0) 
     };
     for (int i = 0; i < 60; ++i) {
         const float x = next(360) - 20, y = next(280) - 20, w = next(200) + 2, h = next(150) + 2;
-        const DWORD colour = 0xFF000000 | static_cast<DWORD>(next(16777215.0f));
+        DWORD colour = 0xFF000000 | static_cast<DWORD>(next(16777215.0f));
+        if (variant >= 5)
+            colour = 0xFFFFFFFF;
         if (variant == 4) {
             // Texels one to one at fractional offsets: runs of consecutive columns with every weight in play.
             const float z = next(1.0f);
@@ -344,7 +360,7 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
 }
 
 TEST(RasterThreadsTest, SpecialisedLoopsMatchTheGeneralLoop) {
-    for (int variant = 0; variant < 5; ++variant) {
+    for (int variant = 0; variant < 8; ++variant) {
         plat::Image general = BusyScene(1, false, variant), fast = BusyScene(1, true, variant);
         size_t differing = 0;
         for (size_t i = 0; i < general.pixels.size(); ++i)
