@@ -31,12 +31,6 @@ protected:
         ASSERT_EQ(text_->AddFont(3, "font_main"), 3);
     }
 
-    void TearDown() override {
-        // Removing the source takes its resources out of the process-wide name tables, which outlive the manager.
-        cResourceManager::Instance()->RemoveSource(kSource);
-        GraphicsTest::TearDown();
-    }
-
     // The game's screen camera: 1024 x 768, y up, half-pixel offset, looking from z -1800.
     void ApplyScreenCamera() {
         camera_.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
@@ -60,6 +54,12 @@ protected:
     cGraphicsTextBase* text_ = nullptr;
     cCamera camera_;
 };
+
+TEST_F(TextDrawTest, FontsLeaveTheFontTableWithTheManager) {
+    ASSERT_NE(FindInTable(cResourceManager::GetFontTable(), "font_main"), nullptr);
+    cSingleton::DestroyAll();
+    EXPECT_EQ(FindInTable(cResourceManager::GetFontTable(), "font_main"), nullptr);
+}
 
 TEST_F(TextDrawTest, FontTableByIdWithFallbackFilterAndGlyphs) {
     EXPECT_EQ(text_->AddFont(9, "no_such_font"), 0);

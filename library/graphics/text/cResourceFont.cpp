@@ -130,7 +130,12 @@ void cResourceFont::AddToTable() {
 }
 
 void cResourceFont::RemoveFromTable() {
-    LeaveTable(cResourceManager::GetFontTable());
+    // The font table outlives the manager and the text service looks fonts up in it, so an entry leaves with its
+    // resource even while the manager is being destroyed.
+    cResourceTable& table = cResourceManager::GetFontTable();
+    auto found = table.find(GetName());
+    if (found != table.end() && found->second == this)
+        table.erase(found);
 }
 
 void cResourceFont::WriteToStream(cStream& target) {
