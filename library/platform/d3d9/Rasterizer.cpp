@@ -1252,9 +1252,13 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                 texel = _mm256_permutevar8x32_epi32(
                     _mm256_packus_epi16(_mm256_packs_epi32(s01, s23), _mm256_packs_epi32(s45, s67)), order);
             } else {
-                const __m256i ix = floor8(_mm256_mul_ps(u, fw));
+                // Plain loads: the gather instruction is slow on some processors.
+                alignas(32) int32_t xs[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
+                const uint32_t* row = w.pointRow;
+                auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
                 texel =
-                    _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(w.pointRow), ix, 4), alphaOr);
+                    _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
             }
         }
         uint32_t* d = w.dst + px;
