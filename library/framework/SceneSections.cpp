@@ -1,5 +1,5 @@
 // Section readers shared by the compiled scene and binary 3D scene files.
-#include "scene/SceneSections.h"
+#include "framework/SceneSections.h"
 
 #include "framework/cLog.h"
 #include "framework/cStream.h"

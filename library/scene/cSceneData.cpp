@@ -3,7 +3,7 @@
 
 #include "framework/cLog.h"
 #include "framework/cStream.h"
-#include "scene/SceneSections.h"
+#include "framework/SceneSections.h"
 
 #include <bit>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "SceneTestSupport.h"
 
 #include "framework/cStream.h"
-#include "scene/SceneSections.h"
+#include "framework/SceneSections.h"
 
 #include <gtest/gtest.h>
 

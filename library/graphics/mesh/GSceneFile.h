@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/mesh/GSceneRecords.h"
-#include "scene/SceneSections.h"
+#include "framework/SceneSections.h"
 
 #include <cstdint>
 #include <vector>
