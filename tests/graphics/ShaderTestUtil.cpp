@@ -36,8 +36,7 @@ cDirectXGraphics* ShaderTest::Start(bool shaders) {
     config_.caps.PixelShaderVersion = shaders ? D3DPS_VERSION(2, 0) : D3DPS_VERSION(1, 4);
     // The device registers the placeholder types; a passed shader test makes "fx" the real effect type.
     cDirectXGraphics* graphics = Create();
-    if (graphics->CheckShaderSupport(0x200, 0x200))
-        RegisterFxResources();
+    graphics->CheckShaderSupport(0x200, 0x200);
     return graphics;
 }
 

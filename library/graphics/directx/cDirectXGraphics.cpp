@@ -10,6 +10,7 @@
 #include "framework/win32/cWin32Application.h"
 #include "graphics/resource/TextureResources.h"
 #include "graphics/resource/cResourceAlphaTexture.h"
+#include "graphics/resource/cResourceFx.h"
 #include "graphics/resource/cResourceFxPlaceholder.h"
 #include "graphics/resource/cResourceGScene.h"
 #include "graphics/resource/cResourceGlsl.h"
@@ -441,7 +442,8 @@ bool cDirectXGraphics::CheckShaderSupport(int vertexVersion, int pixelVersion) {
              static_cast<unsigned>(caps_.VertexShaderVersion), static_cast<unsigned>(caps_.PixelShaderVersion));
         return false;
     }
-    // The effect resource type proper replaces its placeholder here once effects exist.
+    // With shaders available, "fx" files load as real effects instead of the placeholder.
+    RegisterFxResources();
     g_shadersEnabled = true;
     return true;
 }
