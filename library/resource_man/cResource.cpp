@@ -83,8 +83,8 @@ void cResource::EnterTable(cResourceTable& table) {
 }
 
 void cResource::LeaveTable(cResourceTable& table) {
-    if (table.empty() || cResourceManager::IsShuttingDown())
-        return;
+    // Also while the manager is being destroyed: the tables outlive it, and a later manager or a walk over a
+    // table (texture reloading) must never reach a deleted resource.
     auto found = table.find(name_);
     // Another source's resource of the same name keeps its entry.
     if (found != table.end() && found->second == this)

@@ -14,12 +14,7 @@ void cResourceITexture::AddToTable() {
 }
 
 void cResourceITexture::RemoveFromTable() {
-    // The texture table outlives the manager and is walked by ReloadTextures, so an entry leaves with its
-    // resource even while the manager is being destroyed (a new manager must not find a deleted resource).
-    cResourceTable& table = cResourceManager::GetTextureTable();
-    auto found = table.find(GetName());
-    if (found != table.end() && found->second == this)
-        table.erase(found);
+    LeaveTable(cResourceManager::GetTextureTable());
 }
 
 void cResourceITexture::GetInfo(cResourceInfo& info) {

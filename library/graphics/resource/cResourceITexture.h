@@ -15,7 +15,7 @@ public:
     cResourceITexture(const std::string& name, const cResourceSource& source);
     ~cResourceITexture() override;
 
-    // Texture table entries; the entry leaves with the resource in every case.
+    // Texture table entries.
     void AddToTable() override;
     void RemoveFromTable() override;
     // The name and, as the size, the texture's memory (0 while nothing is loaded).
