@@ -3,6 +3,7 @@
 
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
+#include "graphics/text/cGraphicsTextBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,27 +48,32 @@ void cFpsCounter::BeginDraw() {
     drawTime_ = 0.0f;
 
     camera_->Apply();
+    cGraphicsTextBase* text = cGraphicsTextBase::Instance();
+    text->SetFont(font_);
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     cMatrix world;
     world.InitTranslation(textPosition_);
     graphics->SetWorldTransform(world);
     savedDepthTest_ = graphics->IsDepthTestEnabled();
     savedLighting_ = graphics->IsLightingEnabled();
+    savedBox_ = text->GetBox();
     graphics->EnableDepthTest(false);
     graphics->EnableLighting(false);
+    text->SetBox(cTextBox{layout_[0], layout_[1], layout_[0] + layout_[2], layout_[1] + layout_[3]});
+    text->SetFont(font_);
 }
 
 void cFpsCounter::Draw() {
-    // The line is printed in opaque white with the text drawing, in font font_ over layout_, once text drawing
-    // is part of the renderer; until then the overlay only counts.
-    (void)font_;
-    (void)layout_;
+    cGraphicsTextBase::Instance()->Printf(kTextAlignTop, cColor{1.0f, 1.0f, 1.0f, 1.0f},
+                                          u"FPS=%3.2f (%3.2f - %3.2f), tri: %i, dip: %i", framesPerSecond_,
+                                          1.0f / shownMaximum_, 1.0f / shownMinimum_, g_triangleCount, g_drawCallCount);
 }
 
 void cFpsCounter::RestoreStates() {
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     graphics->EnableDepthTest(savedDepthTest_);
     graphics->EnableLighting(savedLighting_);
+    cGraphicsTextBase::Instance()->SetBox(savedBox_);
 }
 
 std::string cFpsCounter::GetStatisticsText() const {

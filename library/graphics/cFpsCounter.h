@@ -4,6 +4,7 @@
 
 #include "framework/cVector3.h"
 #include "graphics/cCamera.h"
+#include "graphics/text/TextLayout.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -53,4 +54,5 @@ private:
     int32_t layout_[4] = {};
     bool savedDepthTest_ = false;
     bool savedLighting_ = false;
+    cTextBox savedBox_;
 };

@@ -6,6 +6,8 @@
 
 #include "framework/cFrameworkUtils.h"
 #include "graphics/cCamera.h"
+#include "graphics/cFpsCounter.h"
+#include "graphics/directx/DirectXGlobals.h"
 #include "graphics/mesh/cMaterial.h"
 #include "graphics/resource/cResourceITexture.h"
 #include "graphics/resource/cResourceTexture.h"
@@ -250,6 +252,18 @@ TEST_F(TextDrawTest, GoldenParagraph) {
     ASSERT_TRUE(plat::ReadBackBuffer(g_device, frame));
     graphics_->EndFrame();
     ExpectTextGolden("text_paragraph", Crop(frame, 0, 40, 400, 220));
+}
+
+TEST_F(TextDrawTest, FpsOverlayPrintsItsLineInFontZeroAndRestoresTheBox) {
+    ASSERT_EQ(text_->AddFont(0, "font_main"), 0);
+    text_->SetBox({5, 6, 7, 8});
+    cFpsCounter counter(1024.0f, 768.0f, 1.0f, 2000.0f, cVector3{});
+    graphics_->BeginFrame();
+    const int drawsBefore = g_drawCallCount;
+    counter.DrawOverlay();
+    EXPECT_GT(g_drawCallCount, drawsBefore) << "the statistics line is drawn";
+    EXPECT_EQ(text_->GetBox(), (cTextBox{5, 6, 7, 8}));
+    graphics_->EndFrame();
 }
 
 } // namespace

@@ -5,12 +5,11 @@
 #include "framework/cBoundingBox.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/text/TextLayout.h"
+#include "graphics/text/cResourceFont.h"
 #include "resource_man/cResourceHandle.h"
 
 #include <cstdint>
 #include <vector>
-
-class cResourceFont;
 
 class cTextMesh {
 public:
