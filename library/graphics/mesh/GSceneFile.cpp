@@ -40,31 +40,7 @@ void ReverseWords(std::vector<uint8_t>& bytes, uint32_t recordSize, uint32_t fro
 
 uint32_t ElementTypeSize(int type, bool& floats) {
     floats = type >= D3DDECLTYPE_FLOAT1 && type <= D3DDECLTYPE_FLOAT4;
-    switch (type) {
-    case D3DDECLTYPE_FLOAT1:
-    case D3DDECLTYPE_D3DCOLOR:
-    case D3DDECLTYPE_UBYTE4:
-    case D3DDECLTYPE_UBYTE4N:
-    case D3DDECLTYPE_SHORT2:
-    case D3DDECLTYPE_SHORT2N:
-    case D3DDECLTYPE_USHORT2N:
-    case D3DDECLTYPE_UDEC3:
-    case D3DDECLTYPE_DEC3N:
-    case D3DDECLTYPE_FLOAT16_2:
-        return 4;
-    case D3DDECLTYPE_FLOAT2:
-    case D3DDECLTYPE_SHORT4:
-    case D3DDECLTYPE_SHORT4N:
-    case D3DDECLTYPE_USHORT4N:
-    case D3DDECLTYPE_FLOAT16_4:
-        return 8;
-    case D3DDECLTYPE_FLOAT3:
-        return 12;
-    case D3DDECLTYPE_FLOAT4:
-        return 16;
-    default:
-        return 0;
-    }
+    return plat::DeclTypeSize(type);
 }
 
 std::vector<cGSceneVertexChunk> LayoutFromFvf(uint32_t fvf) {

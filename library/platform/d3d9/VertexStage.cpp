@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace plat::d3d9 {
+namespace plat {
 
-UINT ElementSize(int type) {
+UINT DeclTypeSize(int type) {
     switch (type) {
     case D3DDECLTYPE_FLOAT1:
     case D3DDECLTYPE_D3DCOLOR:
@@ -34,6 +34,10 @@ UINT ElementSize(int type) {
         return 0;
     }
 }
+
+} // namespace plat
+
+namespace plat::d3d9 {
 
 namespace {
 
@@ -73,7 +77,7 @@ bool FormatFromFvf(DWORD fvf, VertexFormat& out) {
     WORD offset = 0;
     auto add = [&](int type, int usage, int index) {
         out.elements.push_back(Element(offset, type, usage, index));
-        offset = static_cast<WORD>(offset + ElementSize(type));
+        offset = static_cast<WORD>(offset + DeclTypeSize(type));
     };
     switch (fvf & D3DFVF_POSITION_MASK) {
     case 0:
@@ -128,7 +132,7 @@ void FormatFromDeclaration(const std::vector<D3DVERTEXELEMENT9>& elements, Verte
     for (const D3DVERTEXELEMENT9& e : elements) {
         if (e.Stream != 0)
             continue;
-        out.size = std::max<UINT>(out.size, e.Offset + ElementSize(e.Type));
+        out.size = std::max<UINT>(out.size, e.Offset + DeclTypeSize(e.Type));
         const int offset = e.Offset;
         switch (e.Usage) {
         case D3DDECLUSAGE_POSITION:
@@ -361,7 +365,7 @@ void RunFixedVertex(const FixedVertexState& st, const VertexFormat& f, const uin
         int components = 0;
         if (f.texcoordCount > 0) {
             t = DecodeElement(vertex + f.texcoord[set], f.texcoordType[set], false);
-            components = static_cast<int>(ElementSize(f.texcoordType[set]) / 4);
+            components = static_cast<int>(DeclTypeSize(f.texcoordType[set]) / 4);
         }
         float* o = out.attr + layout.offset[slot];
         if (stage.transform) {

@@ -25,8 +25,6 @@ struct VertexFormat {
 
 bool FormatFromFvf(DWORD fvf, VertexFormat& out);
 void FormatFromDeclaration(const std::vector<D3DVERTEXELEMENT9>& elements, VertexFormat& out);
-// Byte size of one element of a declaration type (0 for unknown types).
-UINT ElementSize(int type);
 // Decodes one element; missing components read 0 except w, which reads 1.
 Float4 DecodeElement(const uint8_t* data, int type, bool isColour);
 

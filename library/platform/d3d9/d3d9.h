@@ -764,3 +764,8 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
 // Bytes of one vertex of a flexible vertex format code.
 UINT D3DXGetFVFVertexSize(DWORD fvf);
+
+namespace plat {
+// Bytes of one vertex element of a declaration type (D3DDECLTYPE_*); 0 for a type that has no size.
+UINT DeclTypeSize(int type);
+} // namespace plat
