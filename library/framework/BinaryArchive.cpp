@@ -80,36 +80,32 @@ void WriteMatrix4x3(cStream& stream, const cMatrix& matrix) {
     }
 }
 
-namespace {
-
 uint32_t BytesLeft(cStream& stream) {
     const uint32_t size = stream.GetSize();
     const uint32_t position = stream.Seek(0, cStream::kSeekCurrent);
     return position < size ? size - position : 0;
 }
 
-bool ReadLength(cStream& stream, uint32_t& length) {
+bool ReadUInt32(cStream& stream, uint32_t& value) {
     uint8_t bytes[4];
     if (stream.Read(bytes, 4) != 4) {
-        KLOG(kLogError, "Archive read past the end of the stream");
+        value = 0;
+        KLOG(kLogError, "value read past the end of the data");
         return false;
     }
-    length = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-             static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     return true;
 }
 
-// Each element takes at least elementSize bytes; a count that cannot fit is damage, caught before allocating.
-bool CheckFits(cStream& stream, uint32_t count, uint32_t elementSize, const char* what) {
-    const uint32_t left = BytesLeft(stream);
-    if (static_cast<uint64_t>(count) * elementSize > left) {
-        KLOG(kLogError, "Archive %s of %u needs more than the %u bytes left", what, count, left);
+bool ReadCount(cStream& stream, uint32_t itemSize, uint32_t& count) {
+    if (!ReadUInt32(stream, count))
+        return false;
+    if (uint64_t(count) * itemSize > BytesLeft(stream)) {
+        KLOG(kLogError, "count %u larger than the data left", count);
         return false;
     }
     return true;
 }
-
-} // namespace
 
 bool ReadBool(cStream& stream, bool& value) {
     uint8_t byte = 0;
@@ -125,7 +121,7 @@ bool ReadBool(cStream& stream, bool& value) {
 bool ReadString(cStream& stream, std::string& text) {
     text.clear();
     uint32_t length;
-    if (!ReadLength(stream, length) || !CheckFits(stream, length, 1, "string length"))
+    if (!ReadCount(stream, 1, length))
         return false;
     text.resize(length);
     if (length > 0 && stream.Read(text.data(), length) != length) {
@@ -139,7 +135,7 @@ bool ReadString(cStream& stream, std::string& text) {
 bool ReadWideString(cStream& stream, std::u16string& text) {
     text.clear();
     uint32_t length;
-    if (!ReadLength(stream, length) || !CheckFits(stream, length, 2, "wide string length"))
+    if (!ReadCount(stream, 2, length))
         return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2);
     if (length > 0 && stream.Read(bytes.data(), length * 2) != length * 2) {
@@ -156,7 +152,7 @@ bool ReadStringVector(cStream& stream, std::vector<std::string>& list) {
     list.clear();
     uint32_t count;
     // Every string brings at least its 4-byte length.
-    if (!ReadLength(stream, count) || !CheckFits(stream, count, 4, "string count"))
+    if (!ReadCount(stream, 4, count))
         return false;
     list.resize(count);
     for (std::string& text : list) {

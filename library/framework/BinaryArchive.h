@@ -36,6 +36,13 @@ cVector3 ByteSwapVector3(const cVector3& v);
 // A failed read returns false with a logged error and leaves a defined value: false, an empty string, an empty
 // list.
 bool ReadBool(cStream& stream, bool& value);
+
+// Bytes from the stream's position to its end.
+uint32_t BytesLeft(cStream& stream);
+// A 4-byte little-endian value; false (and 0) at the end of the stream.
+bool ReadUInt32(cStream& stream, uint32_t& value);
+// A 4-byte count of items that take at least itemSize bytes each; false when they cannot fit in what is left.
+bool ReadCount(cStream& stream, uint32_t itemSize, uint32_t& count);
 bool ReadString(cStream& stream, std::string& text);
 bool ReadWideString(cStream& stream, std::u16string& text);
 bool ReadStringVector(cStream& stream, std::vector<std::string>& list);

@@ -5,7 +5,7 @@
 #include "framework/XmlNode.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
-#include "resource_man/ArchiveChecks.h"
+#include "framework/BinaryArchive.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "framework/BinaryArchive.h"
 #include "framework/cStream.h"
-#include "resource_man/ArchiveChecks.h"
+#include "framework/BinaryArchive.h"
 
 namespace {
 

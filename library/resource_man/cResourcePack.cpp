@@ -9,7 +9,7 @@
 #include "framework/cMemoryStream.h"
 #include "framework/cPackEntryStream.h"
 #include "framework/cPathParts.h"
-#include "resource_man/ArchiveChecks.h"
+#include "framework/BinaryArchive.h"
 #include "resource_man/cArchiver.h"
 
 #include <cstring>

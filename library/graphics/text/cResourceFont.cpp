@@ -8,7 +8,7 @@
 #include "framework/cLog.h"
 #include "framework/cMemberDelegate.h"
 #include "framework/cMemoryStream.h"
-#include "resource_man/ArchiveChecks.h"
+#include "framework/BinaryArchive.h"
 #include "resource_man/XmlAttributeUtils.h"
 #include "resource_man/cResourceManager.h"
 
