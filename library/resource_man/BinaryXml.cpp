@@ -5,7 +5,6 @@
 #include "framework/XmlNode.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
-#include "framework/BinaryArchive.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,6 @@
 
 #include "framework/BinaryArchive.h"
 #include "framework/cStream.h"
-#include "framework/BinaryArchive.h"
 
 namespace {
 

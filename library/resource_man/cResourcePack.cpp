@@ -9,7 +9,6 @@
 #include "framework/cMemoryStream.h"
 #include "framework/cPackEntryStream.h"
 #include "framework/cPathParts.h"
-#include "framework/BinaryArchive.h"
 #include "resource_man/cArchiver.h"
 
 #include <cstring>

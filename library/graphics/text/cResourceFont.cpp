@@ -8,7 +8,6 @@
 #include "framework/cLog.h"
 #include "framework/cMemberDelegate.h"
 #include "framework/cMemoryStream.h"
-#include "framework/BinaryArchive.h"
 #include "resource_man/XmlAttributeUtils.h"
 #include "resource_man/cResourceManager.h"
 
