@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GSceneFixtures.h"
+#include "GoldenFrame.h"
 #include "GraphicsFixture.h"
 
 #include "framework/cMemoryStream.h"
@@ -121,17 +122,7 @@ protected:
     // the test fails, so that someone looks at it); with KARVEL_UPDATE_GOLDEN set
     // every golden is rewritten.
     static void ExpectGolden(const std::string& name, const plat::Image& image) {
-        const std::string path = std::string(KARVEL_TEST_DIR) + "/golden/mesh_" + name + ".png";
-        plat::Image golden;
-        if (std::getenv("KARVEL_UPDATE_GOLDEN") || !plat::ReadPng(path, golden)) {
-            ASSERT_TRUE(plat::WritePng(path, image)) << path;
-            FAIL() << "golden frame written: " << path;
-        }
-        ASSERT_EQ(golden.width, image.width);
-        ASSERT_EQ(golden.height, image.height);
-        for (size_t i = 0; i < image.pixels.size(); ++i)
-            ASSERT_EQ(golden.pixels[i], image.pixels[i])
-                << name << " pixel " << i % size_t(image.width) << "," << i / size_t(image.width);
+        testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "mesh_" + name, image);
     }
 
     cDirectXGraphics* graphics_ = nullptr;

@@ -1,5 +1,6 @@
 // Fonts for the text tests and reading their layouts back.
 #include "TextTestUtil.h"
+#include "GoldenFrame.h"
 
 #include "framework/XmlDocument.h"
 #include "framework/cMemoryStream.h"
@@ -82,23 +83,5 @@ plat::Image Crop(const plat::Image& image, int x, int y, int width, int height) 
 }
 
 void ExpectTextGolden(const std::string& name, const plat::Image& image) {
-    const std::string path = std::string(KARVEL_TEST_DIR) + "/golden/" + name + ".png";
-    const bool update = std::getenv("KARVEL_UPDATE_GOLDEN") != nullptr;
-    if (update || !std::filesystem::exists(path)) {
-        std::filesystem::create_directories(std::string(KARVEL_TEST_DIR) + "/golden");
-        ASSERT_TRUE(plat::WritePng(path, image)) << path;
-        if (!update)
-            ADD_FAILURE() << "golden frame " << path << " was missing and has been written: look at it";
-        return;
-    }
-    plat::Image golden;
-    ASSERT_TRUE(plat::ReadPng(path, golden)) << path;
-    ASSERT_EQ(golden.width, image.width) << name;
-    ASSERT_EQ(golden.height, image.height) << name;
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        if (image.pixels[i] != golden.pixels[i] && differing++ == 0)
-            first = i;
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % image.width << ", " << first / image.width
-                             << ")";
+    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", name, image);
 }
