@@ -64,9 +64,8 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view pattern) {
     std::vector<DirectoryEntry> entries;
     const std::string native = ToNativePath(pattern);
     const size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
-    if (folder.empty())
-        folder = "/";
+    // A pattern in the root folder ("/x") keeps "/" as its folder.
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
     const std::string last = slash == std::string::npos ? native : native.substr(slash + 1);
     if (last.empty() || last == "." || last == "..")
         return entries;

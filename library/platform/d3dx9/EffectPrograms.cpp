@@ -463,9 +463,9 @@ std::string ParameterDecl::TypeText() const {
     else if (columns == 1)
         text = "float";
     else
-        text = "float" + std::to_string(columns);
+        text.append("float").append(std::to_string(columns));
     if (elements > 0)
-        text += "[" + std::to_string(elements) + "]";
+        text.append("[").append(std::to_string(elements)).append("]");
     return text;
 }
 
