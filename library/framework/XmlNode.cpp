@@ -13,29 +13,30 @@ XmlNode::~XmlNode() {
     DeleteChildren();
 }
 
-void XmlNode::Unlink(XmlNode*& head, XmlNode* node) {
+void XmlNode::Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
     if (node->previous)
         node->previous->next = node->next;
     else if (head == node)
         head = node->next;
     if (node->next)
         node->next->previous = node->previous;
+    else if (tail == node)
+        tail = node->previous;
     node->next = node->previous = nullptr;
 }
 
-void XmlNode::Append(XmlNode*& head, XmlNode* node) {
-    if (!head) {
+void XmlNode::Append(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
+    if (!head)
         head = node;
-        return;
+    else {
+        tail->next = node;
+        node->previous = tail;
     }
-    XmlNode* last = head;
-    while (last->next)
-        last = last->next;
-    last->next = node;
-    node->previous = last;
+    tail = node;
 }
 
-void XmlNode::DestroyList(XmlNode*& head) {
+void XmlNode::DestroyList(XmlNode*& head, XmlNode*& tail) {
+    tail = nullptr;
     while (head) {
         XmlNode* node = head;
         head = node->next;
@@ -49,15 +50,15 @@ XmlNode* XmlNode::AddChild(XmlNode* node) {
     if (!node || node == this)
         return node;
     if (node->parent)
-        Unlink(node->parent->firstChild, node);
-    Append(firstChild, node);
+        Unlink(node->parent->firstChild, node->parent->lastChild_, node);
+    Append(firstChild, lastChild_, node);
     node->parent = this;
     return node;
 }
 
 XmlNode* XmlNode::AddAttribute(const std::string& attributeName) {
     auto* attribute = new XmlNode(attributeName);
-    Append(firstAttribute, attribute);
+    Append(firstAttribute, lastAttribute_, attribute);
     attribute->parent = this;
     return attribute;
 }
@@ -98,8 +99,8 @@ XmlNode* XmlNode::AddChildByPath(const std::string& path) {
 }
 
 void XmlNode::DeleteChildren() {
-    DestroyList(firstChild);
-    DestroyList(firstAttribute);
+    DestroyList(firstChild, lastChild_);
+    DestroyList(firstAttribute, lastAttribute_);
 }
 
 void XmlNode::Swap(XmlNode& other) {
@@ -107,6 +108,8 @@ void XmlNode::Swap(XmlNode& other) {
     std::swap(text, other.text);
     std::swap(firstChild, other.firstChild);
     std::swap(firstAttribute, other.firstAttribute);
+    std::swap(lastChild_, other.lastChild_);
+    std::swap(lastAttribute_, other.lastAttribute_);
     for (XmlNode* node = firstChild; node; node = node->next)
         node->parent = this;
     for (XmlNode* node = firstAttribute; node; node = node->next)

@@ -45,10 +45,14 @@ public:
     XmlNode* firstAttribute = nullptr;
 
 private:
-    // Takes node out of the list starting at head (head moves when node was first).
-    static void Unlink(XmlNode*& head, XmlNode* node);
-    static void Append(XmlNode*& head, XmlNode* node);
-    static void DestroyList(XmlNode*& head);
+    // Takes node out of the list from head to tail (either end moves when node was there).
+    static void Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node);
+    // Links node after tail; the tail pointer keeps appending constant-time for elements with many children.
+    static void Append(XmlNode*& head, XmlNode*& tail, XmlNode* node);
+    static void DestroyList(XmlNode*& head, XmlNode*& tail);
+
+    XmlNode* lastChild_ = nullptr;
+    XmlNode* lastAttribute_ = nullptr;
 };
 
 // The attribute's text, or the default when the element has no such attribute.

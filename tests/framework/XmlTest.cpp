@@ -231,6 +231,15 @@ TEST(XmlNode, MovingSwappingAndDeleting) {
     b.DeleteChildren();
     EXPECT_EQ(Dump(b), "a{ta}");
     EXPECT_EQ(b.GetChildCount(), 0);
+
+    // Appending after the last child moved away, after a swap and after deleting still lands at the end.
+    XmlNode* e = a.AddChild(std::make_unique<XmlNode>("e"));
+    b.AddChild(e);
+    a.AddChild(std::make_unique<XmlNode>("f"));
+    b.AddChild(std::make_unique<XmlNode>("g"));
+    b.AddAttribute("y")->text = "2";
+    EXPECT_EQ(Dump(a), "b(c f)");
+    EXPECT_EQ(Dump(b), "a[y=2]{ta}(e g)");
 }
 
 TEST(XmlNode, WritesChildrenIndentedAfterTheText) {
