@@ -474,23 +474,17 @@ constexpr DWORD D3DPS_VERSION(unsigned major, unsigned minor) {
 }
 
 // Records.
-// The maths stand-in defines the same records; whichever header comes first defines them.
-#ifndef KARVEL_D3DVECTOR_DEFINED
-#define KARVEL_D3DVECTOR_DEFINED
 struct D3DVECTOR {
     float x;
     float y;
     float z;
 };
-#endif
 struct D3DCOLORVALUE {
     float r;
     float g;
     float b;
     float a;
 };
-#ifndef KARVEL_D3DMATRIX_DEFINED
-#define KARVEL_D3DMATRIX_DEFINED
 struct D3DMATRIX {
     union {
         struct {
@@ -502,9 +496,6 @@ struct D3DMATRIX {
         float m[4][4];
     };
 };
-#endif
-#ifndef KARVEL_D3DVIEWPORT9_DEFINED
-#define KARVEL_D3DVIEWPORT9_DEFINED
 struct D3DVIEWPORT9 {
     DWORD X;
     DWORD Y;
@@ -513,7 +504,6 @@ struct D3DVIEWPORT9 {
     float MinZ;
     float MaxZ;
 };
-#endif
 struct D3DMATERIAL9 {
     D3DCOLORVALUE Diffuse;
     D3DCOLORVALUE Ambient;

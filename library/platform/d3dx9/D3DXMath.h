@@ -2,38 +2,9 @@
 // v' = v x M, translation in the fourth row), written from scratch for the engine's needs.
 #pragma once
 
+#include "platform/d3d9/d3d9.h"
+
 #include <cstdint>
-
-// The Direct3D base types are shared with the device stand-in; whichever header comes first defines them.
-#ifndef KARVEL_D3DVECTOR_DEFINED
-#define KARVEL_D3DVECTOR_DEFINED
-struct D3DVECTOR {
-    float x, y, z;
-};
-#endif
-
-#ifndef KARVEL_D3DMATRIX_DEFINED
-#define KARVEL_D3DMATRIX_DEFINED
-struct D3DMATRIX {
-    union {
-        struct {
-            float _11, _12, _13, _14;
-            float _21, _22, _23, _24;
-            float _31, _32, _33, _34;
-            float _41, _42, _43, _44;
-        };
-        float m[4][4];
-    };
-};
-#endif
-
-#ifndef KARVEL_D3DVIEWPORT9_DEFINED
-#define KARVEL_D3DVIEWPORT9_DEFINED
-struct D3DVIEWPORT9 {
-    uint32_t X, Y, Width, Height;
-    float MinZ, MaxZ;
-};
-#endif
 
 struct D3DXVECTOR3 : D3DVECTOR {
     D3DXVECTOR3() = default;
