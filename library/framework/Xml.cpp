@@ -26,8 +26,17 @@ Xml::Xml(cStream& stream) : stream_(stream) {
 }
 
 void Xml::ReadByte() {
-    stream_.Read(&current_, 1);
-    end_ = stream_.IsEof();
+    if (blockPosition_ == blockLength_) {
+        blockLength_ = stream_.Read(block_, sizeof block_);
+        blockPosition_ = 0;
+        if (blockLength_ == 0) {
+            // Nothing more can be read (the end, or a stream that fails): the last byte stays current.
+            end_ = true;
+            return;
+        }
+    }
+    current_ = block_[blockPosition_++];
+    end_ = blockPosition_ == blockLength_ && stream_.IsEof();
 }
 
 void Xml::SkipSpaces() {

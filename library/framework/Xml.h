@@ -4,6 +4,7 @@
 
 #include "framework/XmlNode.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ private:
     void Trace(const char* format, const std::string& argument);
 
     cStream& stream_;
+    // Bytes are taken from the stream a block at a time; one virtual read per byte dominated parsing.
+    unsigned char block_[4096];
+    uint32_t blockLength_ = 0;
+    uint32_t blockPosition_ = 0;
     std::string token_;
     unsigned char current_ = 0;
     bool end_ = false;
