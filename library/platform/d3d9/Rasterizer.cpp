@@ -182,28 +182,8 @@ void ClipPolygon(std::vector<ClipVertex>& poly, const ClipPlane* planes, int pla
 
 // --- Pixel stage ---
 
-bool Compare(int func, float a, float b) {
-    switch (func) {
-    case D3DCMP_NEVER:
-        return false;
-    case D3DCMP_LESS:
-        return a < b;
-    case D3DCMP_EQUAL:
-        return a == b;
-    case D3DCMP_LESSEQUAL:
-        return a <= b;
-    case D3DCMP_GREATER:
-        return a > b;
-    case D3DCMP_NOTEQUAL:
-        return a != b;
-    case D3DCMP_GREATEREQUAL:
-        return a >= b;
-    default:
-        return true;
-    }
-}
-
-bool CompareInt(int func, uint32_t a, uint32_t b) {
+// Depth values compare as floats, alpha values as integers.
+template <class T> bool Compare(int func, T a, T b) {
     switch (func) {
     case D3DCMP_NEVER:
         return false;
@@ -369,7 +349,7 @@ void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int 
     for (int px = xl; px <= xr; ++px) {
         const float fx = static_cast<float>(px) - t.x0;
         const float z = p[0] * fx + rowZ;
-        if (depthRow && s.depthTest && !Compare(s.depthFunc, z, depthRow[px]))
+        if (depthRow && s.depthTest && !Compare<float>(s.depthFunc, z, depthRow[px]))
             continue;
         float attr[kMaxAttributes];
         float invQ = 1.0f;
@@ -440,7 +420,7 @@ void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int 
             colour = current;
         }
 
-        if (s.alphaTest && !CompareInt(s.alphaFunc, colour >> 24, s.alphaRef))
+        if (s.alphaTest && !Compare<uint32_t>(s.alphaFunc, colour >> 24, s.alphaRef))
             continue;
         if (depthRow && s.depthWrite)
             depthRow[px] = z;
@@ -760,7 +740,7 @@ void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int p
         }
         const uint32_t colour = (Combine(c.colour, texel, c.colourConstant) & 0x00FFFFFFu) |
                                 (Combine(c.alpha, texel, c.alphaConstant) & 0xFF000000u);
-        if (s.alphaTest && !CompareInt(s.alphaFunc, colour >> 24, s.alphaRef))
+        if (s.alphaTest && !Compare<uint32_t>(s.alphaFunc, colour >> 24, s.alphaRef))
             continue;
         if (depthWrite)
             depthRow[px] = z;
