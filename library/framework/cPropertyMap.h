@@ -3,6 +3,7 @@
 
 #include "framework/cBoolCallbackProperty.h"
 #include "framework/cCallbackProperty.h"
+#include "framework/cFloatCallbackProperty.h"
 #include "framework/cIntCallbackProperty.h"
 #include "framework/cProperty.h"
 #include "framework/cSharedPtr.h"
@@ -42,6 +43,12 @@ public:
     template <class Owner, class Getter, class Setter>
     void BindBoolCallbacks(std::string_view name, Owner* owner, Getter getter, Setter setter) {
         Install(name, std::make_unique<cBoolCallbackProperty<Owner, Setter, Getter>>(owner, setter, getter));
+    }
+
+    // Float callbacks; the getter may be null.
+    template <class Owner, class Getter, class Setter>
+    void BindFloatCallbacks(std::string_view name, Owner* owner, Getter getter, Setter setter) {
+        Install(name, std::make_unique<cFloatCallbackProperty<Owner, Setter, Getter>>(owner, setter, getter));
     }
 
     // Sets the named property from text; a name without a property gets a text property first.

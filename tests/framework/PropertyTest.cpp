@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ struct Owner {
         ++checkedWrites;
     }
     bool GetChecked() const { return checked; }
+
+    float volume = 1.0f;
+    void SetVolume(float value) { volume = value; }
+    float GetVolume() const { return volume; }
 };
 
 class Properties : public Names {
@@ -237,6 +242,21 @@ TEST_F(Properties, BoolCallbacks) {
     EXPECT_EQ(Text("vertical", "kept"), "kept");
     map.SetText("vertical", "false");
     EXPECT_FALSE(owner.checked);
+}
+
+TEST_F(Properties, FloatCallbacks) {
+    map.BindFloatCallbacks("music_volume", &owner, &Owner::GetVolume, &Owner::SetVolume);
+    map.BindFloatCallbacks("fov", &owner, nullptr, &Owner::SetVolume);
+    map.SetText("music_volume", "0.375");
+    EXPECT_FLOAT_EQ(owner.volume, 0.375f);
+    EXPECT_EQ(Text("music_volume"), "0.375000");
+    float raw = 0.5f;
+    EXPECT_TRUE(map.SetValue("music_volume", &raw, sizeof raw));
+    EXPECT_FALSE(map.SetValue("music_volume", &raw, 2));
+    EXPECT_FLOAT_EQ(owner.volume, 0.5f);
+    EXPECT_EQ(Text("fov", "kept"), "kept"); // no getter: the text stays
+    map.SetText("fov", "1e60");
+    EXPECT_TRUE(std::isinf(owner.volume));
 }
 
 } // namespace
