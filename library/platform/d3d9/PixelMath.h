@@ -1,5 +1,6 @@
 // Integer colour arithmetic of the pixel stage, shared by the general and the specialised span loops so that both
-// give the same bits.
+// give the same bits. Internal linkage: RasterAvx2.cpp compiles these for AVX2, and a copy of theirs must never
+// stand in for another file's.
 #pragma once
 
 #include "platform/d3d9/Pipeline.h"
@@ -7,6 +8,26 @@
 #include <cstdint>
 
 namespace plat::d3d9 {
+
+namespace {
+
+// Minimum, maximum, clamp, absolute value and finiteness as the standard library gives them; local copies, since
+// the standard ones would be shared (out of line in unoptimised builds) with the AVX2 file's.
+template <class T> constexpr T Min(T a, T b) {
+    return b < a ? b : a;
+}
+template <class T> constexpr T Max(T a, T b) {
+    return a < b ? b : a;
+}
+template <class T> constexpr T Clamp(T v, T lo, T hi) {
+    return v < lo ? lo : (hi < v ? hi : v);
+}
+inline float Abs(float f) {
+    return __builtin_fabsf(f);
+}
+inline bool Finite(float f) {
+    return __builtin_isfinite(f);
+}
 
 // round(x / 255) for x up to 65535 (products of two bytes).
 inline uint32_t Mul8(uint32_t a, uint32_t b) {
@@ -25,6 +46,33 @@ inline uint32_t ToByte(float f) {
     if (f >= 1.0f)
         return 255;
     return static_cast<uint32_t>(f * 255.0f + 0.5f);
+}
+
+inline uint32_t Modulate(uint32_t a, uint32_t b) {
+    return (Mul8(a >> 24, b >> 24) << 24) | (Mul8((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16) |
+           (Mul8((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) | Mul8(a & 0xFF, b & 0xFF);
+}
+
+// Depth values compare as floats, alpha values as integers.
+template <class T> bool Compare(int func, T a, T b) {
+    switch (func) {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return a < b;
+    case D3DCMP_EQUAL:
+        return a == b;
+    case D3DCMP_LESSEQUAL:
+        return a <= b;
+    case D3DCMP_GREATER:
+        return a > b;
+    case D3DCMP_NOTEQUAL:
+        return a != b;
+    case D3DCMP_GREATEREQUAL:
+        return a >= b;
+    default:
+        return true;
+    }
 }
 
 inline uint32_t PackFloat4(const Float4& c) {
@@ -89,5 +137,7 @@ inline uint32_t SampleLinear(const SamplerView::Level& level, int addressU, int 
     return Bilinear(rowA[xa] | level.alphaOr, rowA[xb] | level.alphaOr, rowB[xa] | level.alphaOr,
                     rowB[xb] | level.alphaOr, fx, fy);
 }
+
+} // namespace
 
 } // namespace plat::d3d9

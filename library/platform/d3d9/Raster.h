@@ -1,0 +1,73 @@
+// What the rasterizer's files share: a draw's triangles after set-up, the fast path's plan for a draw, and the
+// span loops each file offers. Only the rasterizer's own files include it.
+#pragma once
+
+#include "platform/d3d9/Pipeline.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat::d3d9::raster {
+
+struct Edge {
+    int64_t a, b, c; // inside when a * X + b * Y + c >= 0, X and Y in sub-pixels
+};
+
+struct Triangle {
+    Edge edges[3];
+    int top, bottom; // pixel rows, inclusive
+    float x0, y0;    // origin of the attribute planes (vertex 0)
+    bool perspective;
+    uint32_t planes; // index of the first plane float: z (3), q (3), then 3 per attribute
+};
+
+struct SetupResult {
+    std::vector<Triangle> triangles;
+    std::vector<float> planes;
+    std::vector<uint8_t> perspectiveAttr; // per triangle and attribute: divide by q
+    int attrCount = 0;
+};
+
+// --- The fast path: affine triangles through the common fixed-function states ---
+
+enum class FastBlend { None, Alpha, AlphaMax, Additive };
+enum class ColourSource { White, Constant, Texel, TexelTimesConstant };
+
+struct FastSpanContext;
+// One span (pixels xl..xr of row py) of a triangle whose attribute planes start at p.
+using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
+
+// What a draw needs of the fast path, decided once per draw; ok is false when the draw needs the general loop.
+struct FastPlan {
+    bool ok = false;
+    bool texture = false;
+    bool linear = false;
+    FastBlend blend = FastBlend::None;
+    int addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+    // Stage arguments: whether colour and alpha come from the texel, a constant (diffuse or factor) or both.
+    int colourArgs = 0; // bit 0: texel, bit 1: diffuse, bit 2: factor
+    int alphaArgs = 0;
+    bool colourFromCurrentAlpha = false; // alpha operation disabled: alpha of the diffuse colour
+    int texcoordOffset = -1;
+    int colourOffset = -1;
+    FastSpanFunction span = nullptr; // the loop for this plan and processor
+};
+
+struct FastSpanContext {
+    const DrawState& s;
+    const FastPlan& plan;
+    const SamplerView::Level* level;
+    ColourSource colour, alpha;
+    uint32_t colourConstant, alphaConstant;
+};
+
+// The general loop (RasterGeneral.cpp): every state, every pixel.
+void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int py, int xl, int xr);
+
+// The fast path's loops for a filter and a blend: one pixel at a time (RasterGeneral.cpp), four with SSE2
+// (RasterSse2.cpp), eight and four in the AVX2 encoding (RasterAvx2.cpp). RasterSetup.cpp picks among them.
+FastSpanFunction ScalarFastSpan(bool linear, FastBlend blend);
+FastSpanFunction Sse2FastSpan(bool linear, FastBlend blend);
+FastSpanFunction Avx2FastSpan(bool linear, FastBlend blend);
+
+} // namespace plat::d3d9::raster

@@ -1,0 +1,539 @@
+// Triangle set-up with Direct3D 9's rules: clipping in clip space (z from 0 to w), culling, fixed-point edges with
+// the top-left fill rule and pixel centres at integer coordinates, attribute planes; then the rows of each band,
+// handed to the span loop the draw's plan picked.
+#include "platform/d3d9/PixelMath.h"
+#include "platform/d3d9/Raster.h"
+#include "platform/d3d9/WorkerPool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::d3d9 {
+
+using namespace raster;
+
+namespace {
+
+// --- Triangle setup ---
+
+constexpr int kSubPixelBits = 8;
+constexpr float kSubPixel = 256.0f;
+
+int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+struct ScreenVertex {
+    int64_t X, Y; // sub-pixels
+    float x, y;   // the snapped position in pixels
+    float z;      // depth after the viewport transform
+    float q;      // 1 / w
+    const float* attr;
+};
+
+// Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
+void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
+    float d1 = a1 - a0, d2 = a2 - a0;
+    out[0] = (d1 * dy2 - d2 * dy1) * invArea;
+    out[1] = (d2 * dx1 - d1 * dx2) * invArea;
+    out[2] = a0;
+}
+
+void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r) {
+    const ScreenVertex* v[3] = {in[0], in[1], in[2]};
+    int64_t area = (v[1]->X - v[0]->X) * (v[2]->Y - v[0]->Y) - (v[2]->X - v[0]->X) * (v[1]->Y - v[0]->Y);
+    if (area == 0)
+        return;
+    // Positive area is clockwise on screen (y grows downwards).
+    if ((s.cullMode == D3DCULL_CCW && area < 0) || (s.cullMode == D3DCULL_CW && area > 0))
+        return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    Triangle t;
+    int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y}), maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
+    t.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
+    t.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
+    if (t.top > t.bottom)
+        return;
+    int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
+    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const ScreenVertex* a = v[i];
+        const ScreenVertex* b = v[(i + 1) % 3];
+        Edge& e = t.edges[i];
+        e.a = -(b->Y - a->Y);
+        e.b = b->X - a->X;
+        e.c = -(e.a * a->X + e.b * a->Y);
+        // Top-left rule: pixels exactly on a top or left edge belong to the triangle, on others not.
+        bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+        if (!topLeft)
+            e.c -= 1;
+    }
+    t.x0 = v[0]->x;
+    t.y0 = v[0]->y;
+    float dx1 = v[1]->x - v[0]->x, dy1 = v[1]->y - v[0]->y;
+    float dx2 = v[2]->x - v[0]->x, dy2 = v[2]->y - v[0]->y;
+    float invArea = 1.0f / (static_cast<float>(area) / (kSubPixel * kSubPixel));
+    t.perspective = !(v[0]->q == v[1]->q && v[0]->q == v[2]->q);
+    t.planes = static_cast<uint32_t>(r.planes.size());
+    r.planes.resize(r.planes.size() + 6 + 3 * static_cast<size_t>(r.attrCount));
+    float* p = r.planes.data() + t.planes;
+    PlaneOf(v[0]->z, v[1]->z, v[2]->z, dx1, dy1, dx2, dy2, invArea, p);
+    PlaneOf(v[0]->q, v[1]->q, v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 3);
+    for (int i = 0; i < r.attrCount; ++i) {
+        float a0 = v[0]->attr[i], a1 = v[1]->attr[i], a2 = v[2]->attr[i];
+        // A value equal at all three corners is that value everywhere, exactly.
+        bool flat = a0 == a1 && a0 == a2;
+        bool divide = t.perspective && !flat;
+        if (divide)
+            PlaneOf(a0 * v[0]->q, a1 * v[1]->q, a2 * v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        else
+            PlaneOf(a0, a1, a2, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        r.perspectiveAttr.push_back(divide ? 1 : 0);
+    }
+    r.triangles.push_back(t);
+}
+
+// --- Clipping ---
+
+struct ClipPlane {
+    float cx, cy, cz, cw, d; // distance = cx * x + cy * y + cz * z + cw * w + d
+};
+
+float Distance(const ClipPlane& p, const ClipVertex& v) {
+    return p.cx * v.x + p.cy * v.y + p.cz * v.z + p.cw * v.w + p.d;
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t, int attrCount) {
+    ClipVertex out;
+    out.x = a.x + (b.x - a.x) * t;
+    out.y = a.y + (b.y - a.y) * t;
+    out.z = a.z + (b.z - a.z) * t;
+    out.w = a.w + (b.w - a.w) * t;
+    for (int i = 0; i < attrCount; ++i)
+        out.attr[i] = a.attr[i] + (b.attr[i] - a.attr[i]) * t;
+    return out;
+}
+
+// Sutherland-Hodgman against the planes; the polygon comes back in poly.
+void ClipPolygon(std::vector<ClipVertex>& poly, const ClipPlane* planes, int planeCount, int attrCount) {
+    std::vector<ClipVertex> next;
+    for (int p = 0; p < planeCount && !poly.empty(); ++p) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const ClipVertex& a = poly[i];
+            const ClipVertex& b = poly[(i + 1) % poly.size()];
+            float da = Distance(planes[p], a), db = Distance(planes[p], b);
+            if (da >= 0)
+                next.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                next.push_back(Lerp(a, b, da / (da - db), attrCount));
+        }
+        poly.swap(next);
+    }
+}
+
+// Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
+// floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division.
+class SpanWalker {
+public:
+    SpanWalker(const DrawState& s, const Triangle& t, int firstRow) : left_(s.clipLeft), right_(s.clipRight - 1) {
+        const int64_t Y = static_cast<int64_t>(firstRow) << kSubPixelBits;
+        for (int i = 0; i < 3; ++i) {
+            const Edge& e = t.edges[i];
+            Bound& b = bounds_[i];
+            const int64_t a = e.a << kSubPixelBits;
+            const int64_t rest = e.b * Y + e.c;
+            b.kind = a > 0 ? 1 : (a < 0 ? -1 : 0);
+            if (b.kind == 0) {
+                // Horizontal edge: the whole row is in or out, and rows only move further in or out.
+                b.q = rest;
+                b.dq = e.b << kSubPixelBits;
+                continue;
+            }
+            b.d = a > 0 ? a : -a;
+            b.q = FloorDiv(rest, b.d);
+            b.r = rest - b.q * b.d;
+            const int64_t step = e.b << kSubPixelBits;
+            b.dq = FloorDiv(step, b.d);
+            b.dr = step - b.dq * b.d;
+        }
+    }
+
+    // Covered pixels of the current row; false when none.
+    bool Span(int& xl, int& xr) const {
+        int64_t lo = left_, hi = right_;
+        for (const Bound& b : bounds_) {
+            if (b.kind > 0)
+                lo = std::max(lo, -b.q);
+            else if (b.kind < 0)
+                hi = std::min(hi, b.q);
+            else if (b.q < 0)
+                return false;
+        }
+        if (lo > hi)
+            return false;
+        xl = static_cast<int>(lo);
+        xr = static_cast<int>(hi);
+        return true;
+    }
+
+    void NextRow() {
+        for (Bound& b : bounds_) {
+            b.q += b.dq;
+            if (b.kind == 0)
+                continue;
+            b.r += b.dr;
+            if (b.r >= b.d) {
+                b.r -= b.d;
+                ++b.q;
+            }
+        }
+    }
+
+private:
+    struct Bound {
+        int kind = 0;
+        int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
+    };
+    Bound bounds_[3];
+    int64_t left_, right_;
+};
+
+// --- The fast path's plan ---
+
+// Whether a draw can take the vector loops: the alpha tests they know.
+bool Simd4Ready(const DrawState& s) {
+    return !s.alphaTest || s.alphaFunc == D3DCMP_GREATEREQUAL || s.alphaFunc == D3DCMP_ALWAYS;
+}
+
+// The one place that picks a span loop for the processor: the AVX2 encoding where the processor has it, else SSE2
+// (every x86-64 processor has it), and the scalar loop for alpha tests the vector loops do not know.
+FastSpanFunction PickFastSpan(const DrawState& s, bool linear, FastBlend blend) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!Simd4Ready(s))
+        return ScalarFastSpan(linear, blend);
+    return avx2 ? Avx2FastSpan(linear, blend) : Sse2FastSpan(linear, blend);
+}
+
+// Which of texel (1), diffuse (2) and factor (4) an operation reads; -1 when the fast path cannot do it.
+int FastArgs(int op, int arg1, int arg2) {
+    auto one = [](int arg) {
+        if (arg & ~static_cast<int>(D3DTA_SELECTMASK))
+            return -1;
+        switch (arg) {
+        case D3DTA_TEXTURE:
+            return 1;
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT: // stage 0: the diffuse colour
+            return 2;
+        case D3DTA_TFACTOR:
+            return 4;
+        default:
+            return -1;
+        }
+    };
+    switch (op) {
+    case D3DTOP_SELECTARG1:
+        return one(arg1);
+    case D3DTOP_SELECTARG2:
+        return one(arg2);
+    case D3DTOP_MODULATE: {
+        int a = one(arg1), b = one(arg2);
+        // The same argument twice squares it: only the general loop does that.
+        if (a < 0 || b < 0 || a == b)
+            return -1;
+        return a | b;
+    }
+    default:
+        return -1;
+    }
+}
+
+FastPlan MakeFastPlan(const DrawState& s) {
+    FastPlan plan;
+    if (!s.fastSpans || s.pixelProgram || s.stageCount > 1 || s.colorWriteMask != 0xFFFFFFFFu)
+        return plan;
+    if (s.depthTest && s.depthFunc != D3DCMP_LESSEQUAL && s.depthFunc != D3DCMP_ALWAYS)
+        return plan;
+    if (s.blend) {
+        if (s.blendOp != D3DBLENDOP_ADD || s.srcBlend != D3DBLEND_SRCALPHA)
+            return plan;
+        bool sameAlpha =
+            s.blendOpAlpha == s.blendOp && s.srcBlendAlpha == s.srcBlend && s.destBlendAlpha == s.destBlend;
+        if (s.destBlend == D3DBLEND_INVSRCALPHA && sameAlpha)
+            plan.blend = FastBlend::Alpha;
+        else if (s.destBlend == D3DBLEND_INVSRCALPHA && s.blendOpAlpha == D3DBLENDOP_MAX)
+            plan.blend = FastBlend::AlphaMax;
+        else if (s.destBlend == D3DBLEND_ONE && sameAlpha)
+            plan.blend = FastBlend::Additive;
+        else
+            return plan;
+    }
+    if (s.stageCount == 1) {
+        const StageState& st = s.stages[0];
+        plan.colourArgs = FastArgs(st.colorOp, st.colorArg1, st.colorArg2);
+        if (st.alphaOp == D3DTOP_DISABLE) {
+            plan.alphaArgs = 2;
+        } else {
+            plan.alphaArgs = FastArgs(st.alphaOp, st.alphaArg1, st.alphaArg2);
+        }
+        if (plan.colourArgs < 0 || plan.alphaArgs < 0)
+            return plan;
+        // A missing texture reads white: the texel drops out.
+        if (!st.hasTexture) {
+            plan.colourArgs &= ~1;
+            plan.alphaArgs &= ~1;
+        }
+        plan.texture = ((plan.colourArgs | plan.alphaArgs) & 1) != 0;
+        if (plan.texture) {
+            const SamplerView& sv = st.sampler;
+            if (sv.needsLod || sv.levelCount == 0)
+                return plan;
+            if ((sv.addressU != D3DTADDRESS_WRAP && sv.addressU != D3DTADDRESS_CLAMP) ||
+                (sv.addressV != D3DTADDRESS_WRAP && sv.addressV != D3DTADDRESS_CLAMP))
+                return plan;
+            plan.linear = sv.minFilter == D3DTEXF_LINEAR;
+            plan.addressU = sv.addressU;
+            plan.addressV = sv.addressV;
+            plan.texcoordOffset = s.layout.offset[kVaryingTexcoord0];
+        }
+    } else {
+        plan.colourArgs = 2;
+        plan.alphaArgs = 2;
+    }
+    plan.colourOffset = s.layout.offset[kVaryingColor0];
+    plan.span = PickFastSpan(s, plan.linear, plan.blend);
+    plan.ok = true;
+    return plan;
+}
+
+ColourSource SourceOf(int args) {
+    switch (args) {
+    case 0:
+        return ColourSource::White;
+    case 1:
+        return ColourSource::Texel;
+    case 2:
+    case 4:
+    case 6:
+        return ColourSource::Constant;
+    default:
+        return ColourSource::TexelTimesConstant;
+    }
+}
+
+// The constant a stage combines: diffuse, factor, or both modulated (in argument order does not matter).
+uint32_t ConstantOf(int args, uint32_t diffuse, uint32_t factor) {
+    if ((args & 6) == 6)
+        return Modulate(diffuse, factor);
+    return (args & 4) ? factor : diffuse;
+}
+
+void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, int rowBegin, int rowEnd,
+                uint64_t& pixels) {
+    const StageState* stage = s.stageCount > 0 ? &s.stages[0] : nullptr;
+    for (const Triangle& t : r.triangles) {
+        const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
+        if (top > bottom)
+            continue;
+        const float* p = r.planes.data() + t.planes;
+        FastSpanFunction fast = nullptr;
+        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0};
+        if (plan.ok && !t.perspective) {
+            // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
+            bool flat = true;
+            uint32_t diffuse = 0xFFFFFFFFu;
+            if (plan.colourOffset >= 0) {
+                const float* pc = p + 6 + 3 * plan.colourOffset;
+                for (int k = 0; k < 4; ++k)
+                    flat = flat && pc[3 * k] == 0.0f && pc[3 * k + 1] == 0.0f;
+                diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
+            }
+            if (flat) {
+                context.colour = SourceOf(plan.colourArgs);
+                context.alpha = SourceOf(plan.alphaArgs);
+                context.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
+                context.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
+                if (plan.texture)
+                    context.level = &stage->sampler.levels[0];
+                // Modulating by opaque white changes nothing.
+                if (context.colour == ColourSource::TexelTimesConstant &&
+                    (context.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
+                    context.colour = ColourSource::Texel;
+                if (context.alpha == ColourSource::TexelTimesConstant && context.alphaConstant >= 0xFF000000u)
+                    context.alpha = ColourSource::Texel;
+                fast = plan.span;
+            }
+        }
+        SpanWalker walker(s, t, top);
+        for (int py = top; py <= bottom; ++py, walker.NextRow()) {
+            int xl, xr;
+            if (!walker.Span(xl, xr))
+                continue;
+            pixels += static_cast<uint64_t>(xr - xl + 1);
+            if (fast)
+                fast(context, t, p, py, xl, xr);
+            else
+                ShadeSpan(s, r, t, py, xl, xr);
+        }
+    }
+}
+
+} // namespace
+
+// A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
+// reads alive until the batch is flushed.
+struct DrawBatch::Job {
+    DrawState state;
+    SetupResult setup;
+    FastPlan plan;
+    int top = 0, bottom = -1;
+    uint64_t work = 0;
+    std::vector<IUnknownLike*> references;
+    std::shared_ptr<const void> keep;
+    std::vector<float> pixelConstants;
+    ~Job() {
+        for (IUnknownLike* r : references)
+            r->Release();
+    }
+};
+
+DrawBatch::DrawBatch() = default;
+DrawBatch::~DrawBatch() = default;
+
+uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                        const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
+                        std::shared_ptr<const void> keep, std::vector<float> pixelConstants) {
+    auto job = std::make_unique<Job>();
+    job->references = std::move(references);
+    job->keep = std::move(keep);
+    job->pixelConstants = std::move(pixelConstants);
+    job->state = s;
+    job->state.pixelConstants = job->pixelConstants.data();
+    uint64_t count = triangles.size() / 3;
+    if (Setup(job->state, vertices, triangles, *job)) {
+        work_ += job->work;
+        jobs_.push_back(std::move(job));
+    }
+    return count;
+}
+
+bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                      const std::vector<uint32_t>& triangles, Job& job) {
+    if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
+        return false;
+    SetupResult& r = job.setup;
+    r.attrCount = s.layout.count;
+
+    // The guard band keeps screen positions within what the fixed-point edges hold.
+    const float guard = std::max(1.0f, 8192.0f / std::max({s.vpHalfWidth, s.vpHalfHeight, 1.0f}));
+    const ClipPlane planes[] = {
+        {0, 0, 1, 0, 0},      // z >= 0
+        {0, 0, -1, 1, 0},     // z <= w
+        {0, 0, 0, 1, -1e-6f}, // w > 0
+        {-1, 0, 0, guard, 0}, {1, 0, 0, guard, 0}, {0, -1, 0, guard, 0}, {0, 1, 0, guard, 0},
+    };
+    constexpr int kPlanes = sizeof(planes) / sizeof(planes[0]);
+
+    auto project = [&](const ClipVertex& c, ScreenVertex& out) {
+        float q = 1.0f / c.w;
+        float sx = s.vpX + (1.0f + c.x * q) * s.vpHalfWidth;
+        float sy = s.vpY + (1.0f - c.y * q) * s.vpHalfHeight;
+        out.X = static_cast<int64_t>(std::floor(sx * kSubPixel + 0.5f));
+        out.Y = static_cast<int64_t>(std::floor(sy * kSubPixel + 0.5f));
+        out.x = static_cast<float>(out.X) / kSubPixel;
+        out.y = static_cast<float>(out.Y) / kSubPixel;
+        out.z = s.vpMinZ + c.z * q * (s.vpMaxZ - s.vpMinZ);
+        out.q = q;
+        out.attr = c.attr;
+    };
+
+    std::vector<ClipVertex> poly;
+    std::vector<ScreenVertex> screen;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const ClipVertex* v[3] = {&vertices[triangles[i]], &vertices[triangles[i + 1]], &vertices[triangles[i + 2]]};
+        uint32_t outside = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int p = 0; p < kPlanes; ++p)
+                if (Distance(planes[p], *v[k]) < 0)
+                    outside |= 1u << p;
+        if (outside == 0) {
+            ScreenVertex sv[3];
+            for (int k = 0; k < 3; ++k)
+                project(*v[k], sv[k]);
+            const ScreenVertex* tri[3] = {&sv[0], &sv[1], &sv[2]};
+            SetupTriangle(s, tri, r);
+            continue;
+        }
+        poly.assign({*v[0], *v[1], *v[2]});
+        ClipPolygon(poly, planes, kPlanes, r.attrCount);
+        if (poly.size() < 3)
+            continue;
+        screen.resize(poly.size());
+        for (size_t k = 0; k < poly.size(); ++k)
+            project(poly[k], screen[k]);
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            const ScreenVertex* tri[3] = {&screen[0], &screen[k], &screen[k + 1]};
+            SetupTriangle(s, tri, r);
+        }
+    }
+    if (r.triangles.empty())
+        return false;
+    job.top = s.clipBottom;
+    job.bottom = s.clipTop - 1;
+    for (const Triangle& t : r.triangles) {
+        job.top = std::min(job.top, t.top);
+        job.bottom = std::max(job.bottom, t.bottom);
+        job.work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
+    }
+    job.plan = MakeFastPlan(s);
+    return true;
+}
+
+uint64_t DrawBatch::Flush(WorkerPool* pool) {
+    if (jobs_.empty())
+        return 0;
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (const auto& job : jobs_) {
+        top = std::min(top, job->top);
+        bottom = std::max(bottom, job->bottom);
+    }
+    uint64_t pixels = 0;
+    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
+    constexpr int kBandRows = 8;
+    const int rows = bottom - top + 1;
+    const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
+    auto rasterBand = [&](int begin, int end, uint64_t& count) {
+        for (const auto& job : jobs_)
+            if (job->top < end && job->bottom >= begin)
+                RasterRows(job->state, job->setup, job->plan, begin, end, count);
+    };
+    if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
+        // Band by band here too: the rows of a band stay in the cache while every draw passes over them.
+        for (unsigned band = 0; band < bands; ++band) {
+            int begin = top + static_cast<int>(band) * kBandRows;
+            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), pixels);
+        }
+    } else {
+        std::vector<uint64_t> counts(bands, 0);
+        pool->Run(bands, [&](unsigned band) {
+            int begin = top + static_cast<int>(band) * kBandRows;
+            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
+        });
+        for (uint64_t c : counts)
+            pixels += c;
+    }
+    jobs_.clear();
+    work_ = 0;
+    return pixels;
+}
+
+} // namespace plat::d3d9
