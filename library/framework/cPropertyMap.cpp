@@ -2,8 +2,10 @@
 #include "framework/cPropertyMap.h"
 
 #include "framework/cBoolProperty.h"
+#include "framework/cColorProperty.h"
 #include "framework/cFloatProperty.h"
 #include "framework/cIntProperty.h"
+#include "framework/cMatrixProperty.h"
 #include "framework/cNameRegistry.h"
 #include "framework/cStringProperty.h"
 #include "framework/cTextProperty.h"
@@ -36,6 +38,14 @@ void cPropertyMap::BindStringMember(std::string_view name, std::string* member) 
 
 void cPropertyMap::AddBool(std::string_view name, bool* member) {
     Install(name, std::make_unique<cBoolProperty>(member));
+}
+
+void cPropertyMap::BindColor(std::string_view name, uint32_t* member) {
+    Install(name, std::make_unique<cColorProperty>(member));
+}
+
+void cPropertyMap::BindMatrix(std::string_view name, cMatrix* member) {
+    Install(name, std::make_unique<cMatrixProperty>(member));
 }
 
 cProperty* cPropertyMap::FindOrCreate(std::string_view name) {

@@ -4,10 +4,14 @@
 #include "framework/cBoolCallbackProperty.h"
 #include "framework/cCallbackProperty.h"
 #include "framework/cFloatCallbackProperty.h"
+#include "framework/cIdAccessorProperty.h"
 #include "framework/cIntCallbackProperty.h"
 #include "framework/cProperty.h"
 #include "framework/cSharedPtr.h"
 
+struct cMatrix;
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +28,16 @@ public:
     void BindFloatProperty(std::string_view name, float* member);
     void BindStringMember(std::string_view name, std::string* member);
     void AddBool(std::string_view name, bool* member);
+    // A packed colour member: hexadecimal text in, unsigned decimal out.
+    void BindColor(std::string_view name, uint32_t* member);
+    // A matrix member as twelve numbers.
+    void BindMatrix(std::string_view name, cMatrix* member);
+
+    // A 16-byte id through the owner's accessors; either may be null.
+    template <class Owner, class Getter, class Setter>
+    void AddAccessor(std::string_view name, Owner* owner, Getter getter, Setter setter) {
+        Install(name, std::make_unique<cIdAccessorProperty<Owner, Setter, Getter>>(owner, setter, getter));
+    }
 
     // Text callbacks: the setter gets the text; GetText asks the getter (without one the text is left alone).
     template <class Owner, class Setter, class Getter = std::nullptr_t>

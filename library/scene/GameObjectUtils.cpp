@@ -1,0 +1,46 @@
+// Free functions over game objects.
+#include "scene/GameObjectUtils.h"
+
+#include "framework/cBoundingBox.h"
+#include "scene/cGameObject.h"
+
+#include <vector>
+
+bool IsAnimationPlaying(cGameObject* object, const std::string& name) {
+    if (!object)
+        return false;
+    return object->animation.IsPlaying(name) || object->modelAnimation.IsPlaying(name);
+}
+
+void PlayAnimation(cGameObject* object, const std::string& name) {
+    if (!object)
+        return;
+    object->animation.Play(name);
+    object->modelAnimation.Play(name);
+}
+
+void SetAnimationToEnd(cGameObject* object, const std::string& name) {
+    if (!object)
+        return;
+    object->animation.Seek(name, object->animation.GetClipLength(name));
+    object->modelAnimation.SetTime(name, object->modelAnimation.GetLength(name));
+}
+
+void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box) {
+    if (!object)
+        return;
+    for (cGameObject* child : object->node.children) {
+        if (child->deletePending)
+            continue;
+        cObjectTransform& transform = child->transform;
+        if (transform.boundsDirty)
+            transform.UpdateWorldBounds();
+        if (child->model) {
+            const cVector3 diagonal = transform.worldBox.max - transform.worldBox.min;
+            // Empty and unbounded boxes give huge or infinite diagonals and are ignored.
+            if (diagonal.Dot(diagonal) < 1e30f)
+                box.AddBox(transform.worldBox);
+        }
+        AccumulateSubtreeBounds(child, box);
+    }
+}

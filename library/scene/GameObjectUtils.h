@@ -1,0 +1,16 @@
+// Free functions over game objects: animations of both components at once, and the bounds of a subtree.
+#pragma once
+
+#include <string>
+
+class cGameObject;
+struct cBoundingBox;
+
+// Each does nothing (or answers false) for a null object.
+bool IsAnimationPlaying(cGameObject* object, const std::string& name);
+void PlayAnimation(cGameObject* object, const std::string& name);
+void SetAnimationToEnd(cGameObject* object, const std::string& name);
+
+// Grows the box by the world boxes of the descendants that have a model and real bounds; branches flagged for
+// deletion are skipped. The object's own box is not included.
+void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box);

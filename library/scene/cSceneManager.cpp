@@ -1,0 +1,168 @@
+// The scene service: construction order, the frame's input, update and render, deferred attach and the modal
+// stack.
+#include "scene/cSceneManager.h"
+
+#include "graphics/cCamera.h"
+#include "graphics/cLight.h"
+#include "graphics/directx/DirectXGlobals.h"
+#include "graphics/directx/cDirectXGraphics.h"
+#include "resource_man/cResourceManager.h"
+#include "scene/cGameCamera.h"
+#include "scene/cSceneData.h"
+#include "scene/cSceneResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr size_t kDrawQueueCapacity = 50000;
+
+// Sort ascending, then far (greater world z) before near. A NaN z counts as the nearest, so the order stays strict
+// and weak whatever the matrices hold (std::sort relies on it).
+bool DrawsBefore(const cDrawItem& a, const cDrawItem& b) {
+    if (a.object->sort != b.object->sort)
+        return a.object->sort < b.object->sort;
+    const float za = a.object->transform.worldMatrix.m[3][2];
+    const float zb = b.object->transform.worldMatrix.m[3][2];
+    if (za > zb)
+        return true;
+    return std::isnan(zb) && !std::isnan(za);
+}
+
+} // namespace
+
+cSceneManager::cSceneManager() : root("root", nullptr) {
+    exists_ = true;
+    RegisterObjectTypes();
+    cResourceManager::Instance()->RegisterType("scene_resource", cSceneResource::Create);
+    drawQueue.reserve(kDrawQueueCapacity);
+    defaultCamera = new cGameCamera("camera", &root);
+    loadModelsNow = true;
+    culling = false;
+}
+
+void cSceneManager::RegisterObjectTypes() {
+    // The engine's types in their fixed order; the game registers its own after these.
+    factory.Register("object", cObjectFactory::Create<cGameObject>);
+    factory.Register("camera", cObjectFactory::Create<cGameCamera>);
+}
+
+cSceneManager::~cSceneManager() {
+    exists_ = false;
+    if (!attachQueue.empty()) {
+        std::lock_guard<plat::CriticalSection> lock(sceneLock);
+        // Each queued object is deleted once; the delegates are dropped uncalled.
+        for (size_t i = 0; i < attachQueue.size(); ++i) {
+            cGameObject* object = attachQueue[i].object;
+            if (!object)
+                continue;
+            for (size_t j = i + 1; j < attachQueue.size(); ++j)
+                if (attachQueue[j].object == object)
+                    attachQueue[j].object = nullptr;
+            delete object;
+        }
+        attachQueue.clear();
+    }
+    drawQueue = cDrawQueue();
+    modalStack = std::vector<cGameObject*>();
+    // The root's destructor (a member) takes the tree with it, the default camera included; the factory, the
+    // lock and the lights follow.
+}
+
+cGameObject* cSceneManager::CreateFromNode(const cSceneNode* node, cGameObject* parent) {
+    if (!node)
+        return new cGameObject("empty", parent);
+    const cSceneData* scene = node->scene;
+    if (!scene)
+        return nullptr;
+    return CreateFromNodeNamed(node, scene->GetString(node->name), parent);
+}
+
+cGameObject* cSceneManager::CreateFromNodeNamed(const cSceneNode* node, const std::string& name, cGameObject* parent) {
+    if (!node || !node->scene)
+        return nullptr;
+    cGameObject* object = factory.CreateByName(node->scene->GetString(node->type), name, parent);
+    if (object)
+        object->LoadFromNode(*node);
+    return object;
+}
+
+void cSceneManager::AttachLater(cGameObject* object, cGameObject* parent, const cSharedPtr<cDelegate>& done) {
+    if (!exists_)
+        return;
+    std::lock_guard<plat::CriticalSection> lock(sceneLock);
+    attachQueue.push_back({object, parent, done});
+}
+
+void cSceneManager::SetModal(cGameObject* object, bool on) {
+    if (!exists_)
+        return;
+    auto found = std::find(modalStack.begin(), modalStack.end(), object);
+    if (found != modalStack.end())
+        modalStack.erase(found);
+    if (on)
+        modalStack.push_back(object);
+}
+
+void cSceneManager::RefreshObject(cGameObject* object) {
+    if (object)
+        object->RefreshTree(true, true);
+}
+
+void cSceneManager::ProcessInput() {
+    std::lock_guard<plat::CriticalSection> lock(sceneLock);
+    inputConsumed = false;
+    root.DispatchInput(!modalStack.empty());
+}
+
+void cSceneManager::Update(float dt) {
+    std::lock_guard<plat::CriticalSection> lock(sceneLock);
+    if (!attachQueue.empty()) {
+        // Entries queued while these are applied wait for the next update.
+        std::vector<cAttachEntry> taken;
+        taken.swap(attachQueue);
+        for (cAttachEntry& entry : taken) {
+            if (entry.object)
+                entry.object->node.SetParent(entry.parent, false);
+            if (entry.done)
+                entry.done->Invoke(entry.object);
+        }
+    }
+    root.Update(dt);
+    root.RefreshTree(false, false);
+}
+
+void cSceneManager::Render() {
+    drawQueue.clear();
+    cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+    lightingAtRenderStart = graphics->IsLightingEnabled();
+    ResetSceneLights(sceneLights);
+    DrawTree(&root, drawQueue, nullptr);
+    graphics->EnableLighting(lightingAtRenderStart);
+}
+
+void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera) {
+    if (!object)
+        return;
+    cCamera* context = camera;
+    object->CollectDrawItems(queue, &context);
+    ApplySceneLights(sceneLights);
+    std::sort(queue.begin(), queue.end(), DrawsBefore);
+
+    cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+    bool lighting = graphics->IsLightingEnabled();
+    cCamera* current = nullptr;
+    for (const cDrawItem& item : queue) {
+        if (item.camera && item.camera != current) {
+            current = item.camera;
+            current->Apply();
+        }
+        if (lightingAtRenderStart && item.object->lightRec != lighting) {
+            lighting = item.object->lightRec && g_lightCount > 0;
+            graphics->EnableLighting(lighting);
+        }
+        item.object->Draw();
+    }
+}
