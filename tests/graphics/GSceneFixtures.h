@@ -3,12 +3,16 @@
 // bones, plus an object clip and a collision part.
 #pragma once
 
-#include "GSceneWriter.h"
+#include "graphics/mesh/GSceneWriter.h"
 
 #include <string>
 #include <vector>
 
 namespace gscenetest {
+
+using gscene::ContentOf;
+using gscene::GSceneContent;
+using gscene::WriteGScene;
 
 // Vertex layouts of the scene.
 struct PlainVertex {

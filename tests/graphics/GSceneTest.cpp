@@ -1,7 +1,6 @@
 // Binary 3D scenes: reading with every reference checked, the resource, and the
 // big-endian converter.
 #include "GSceneFixtures.h"
-#include "GSceneWriter.h"
 #include "GraphicsFixture.h"
 
 #include "framework/cMemoryStream.h"

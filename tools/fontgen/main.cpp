@@ -2,13 +2,12 @@
 // from TrueType files, as a recipe lists them.
 #include "FontBuilder.h"
 #include "FontRecipe.h"
+#include "ToolFiles.h"
 
 #include "platform/image/ImageFile.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,26 +15,6 @@ namespace {
 
 constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* kDeclarationFile = "fonts.resource";
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
-    return true;
-}
-
-// Writes only when the bytes differ, so an unchanged font keeps its time stamp.
-bool WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
-    std::string old;
-    if (ReadFile(path.string(), old) && old.size() == size && std::equal(old.begin(), old.end(), (const char*)data))
-        return true;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(file);
-}
 
 int Usage() {
     std::fprintf(stderr,
@@ -56,7 +35,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path fontFolder = argc > 3 ? argv[3] : kDefaultFontFolder;
 
     std::string recipeText, error;
-    if (!ReadFile(recipePath, recipeText)) {
+    if (!tools::ReadWholeFile(recipePath, recipeText)) {
         std::fprintf(stderr, "fontgen: cannot read the recipe %s\n", recipePath.c_str());
         return 1;
     }
@@ -91,7 +70,7 @@ int main(int argc, char** argv) {
             std::vector<uint8_t> png;
             const std::filesystem::path path = output / fontgen::PageFileName(font, static_cast<int>(page));
             if (!plat::EncodePng(atlas.argb.data(), uint32_t(atlas.width), uint32_t(atlas.height), png) ||
-                !WriteFile(path, png.data(), png.size())) {
+                !tools::WriteFileIfChanged(path, png.data(), png.size())) {
                 std::fprintf(stderr, "fontgen: cannot write %s\n", path.c_str());
                 return 1;
             }
@@ -104,7 +83,7 @@ int main(int argc, char** argv) {
     }
     declarations += "</resources>\n";
     const std::filesystem::path declarationPath = output / kDeclarationFile;
-    if (!WriteFile(declarationPath, declarations.data(), declarations.size())) {
+    if (!tools::WriteFileIfChanged(declarationPath, declarations.data(), declarations.size())) {
         std::fprintf(stderr, "fontgen: cannot write %s\n", declarationPath.c_str());
         return 1;
     }

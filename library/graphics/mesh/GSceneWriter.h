@@ -1,6 +1,5 @@
-// Writes "gscene" files for the tests, so fixtures are made by code: the
-// strings, the records of every section, the trailing tables and the vertex and
-// index data, laid out as the tool chain lays them out.
+// Writes "gscene" files from records in memory: the strings, the records of every section, the trailing tables and
+// the vertex and index data. The demo's scene compiler and the tests' fixtures both write through it.
 #pragma once
 
 #include "graphics/mesh/GSceneRecords.h"
@@ -12,7 +11,7 @@
 
 class cGSceneData;
 
-namespace gscenetest {
+namespace gscene {
 
 // Everything a file holds. Section 0 (the string offsets) is made from the
 // strings.
@@ -40,4 +39,4 @@ std::vector<uint8_t> WriteGScene(const GSceneContent& content);
 // writing it again.
 GSceneContent ContentOf(const cGSceneData& data);
 
-} // namespace gscenetest
+} // namespace gscene

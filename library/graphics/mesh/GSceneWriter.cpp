@@ -1,6 +1,5 @@
-// The "gscene" writer of the tests, and reading a loaded scene back into
-// writable content.
-#include "GSceneWriter.h"
+// The "gscene" writer, and reading a loaded scene back into writable content.
+#include "graphics/mesh/GSceneWriter.h"
 
 #include "graphics/directx/cDirectXIndexBuffer.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
@@ -9,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-namespace gscenetest {
+namespace gscene {
 namespace {
 
 class Bytes {
@@ -329,4 +328,4 @@ GSceneContent ContentOf(const cGSceneData& data) {
     return c;
 }
 
-} // namespace gscenetest
+} // namespace gscene
