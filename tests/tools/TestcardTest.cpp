@@ -4,6 +4,9 @@
 #include "GoldenFrame.h"
 #include "GraphicsFixture.h"
 
+#include "ToolFiles.h"
+#include "framework/XmlDocument.h"
+#include "framework/cMemoryStream.h"
 #include "graphics/cCamera.h"
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "graphics/mesh/cGSceneData.h"
@@ -129,6 +132,38 @@ TEST_F(TestcardTest, GoldenFrame) {
     graphics_->EndFrame();
     // The turned arrow's tip (pointing left) is dark on its light plate; the emptied bar shows the background.
     testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "testcard", frame);
+}
+
+TEST_F(TestcardTest, DeclaredSceneNamesMeshesAndClipsThatExist) {
+    cResourceHandle meshes, anim;
+    meshes.Assign("testcard");
+    anim.Assign("anim");
+    ASSERT_TRUE(meshes && anim);
+    const cGSceneData& data = *static_cast<cResourceGScene*>(meshes.Get())->GetData();
+    const cGSceneData& clips = *static_cast<cResourceGScene*>(anim.Get())->GetData();
+    std::string text;
+    ASSERT_TRUE(tools::ReadWholeFile(kDemo + "/data/scenes/testcard.resource", text));
+    cMemoryStream stream;
+    stream.Write(text.data(), uint32_t(text.size()));
+    stream.Seek(0, cStream::kSeekBegin);
+    XmlDocument document;
+    ASSERT_TRUE(document.Read(stream));
+    const XmlNode* scene = document.GetRoot().FindChildByPath("resource");
+    ASSERT_NE(scene, nullptr);
+    int models = 0;
+    for (const XmlNode* object = scene->firstChild; object; object = object->next) {
+        const std::string model = GetXmlAttribute(object, "model", "");
+        if (!model.empty()) {
+            ++models;
+            ASSERT_EQ(model.rfind("testcard.", 0), 0u) << model;
+            EXPECT_NE(data.FindMesh(model.substr(9)), nullptr) << model;
+        }
+        const std::string motion = GetXmlAttribute(object, "motion", "");
+        if (!motion.empty()) {
+            EXPECT_NE(clips.FindObjectClip(motion.substr(motion.find('.') + 1)), nullptr) << motion;
+        }
+    }
+    EXPECT_EQ(models, 9);
 }
 
 } // namespace

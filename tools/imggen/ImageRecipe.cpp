@@ -391,8 +391,16 @@ bool RenderJob(const ImageRecipe& recipe, const ImageJob& job, LabelRenderer& la
     else if (job.atlas == AtlasKind::kCheckbox)
         columns = 4, rows = 2;
     const int regionW = job.width / columns, regionH = job.height / rows;
+    // Taller cells first fill the shelves better; the map keeps the recipe's order.
+    std::vector<size_t> order(job.cells.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return job.cells[a].height > job.cells[b].height; });
+    image.cells.resize(job.cells.size());
     int x = kPadding, y = kPadding, shelf = 0;
-    for (const Cell& cell : job.cells) {
+    for (size_t index : order) {
+        const Cell& cell = job.cells[index];
         if (x + cell.width + kPadding > regionW) {
             x = kPadding;
             y += shelf + kPadding;
@@ -418,9 +426,13 @@ bool RenderJob(const ImageRecipe& recipe, const ImageJob& job, LabelRenderer& la
             const Canvas styled = look.kind ? Restyle(face, look.kind) : face;
             canvas.Draw(styled, (r % columns) * regionW + x, (r / columns) * regionH + y);
         }
-        image.cells.push_back({cell.name, float(x) / job.width, float(y) / job.height,
-                               float(x + cell.width) / job.width, float(y + cell.height) / job.height, cell.width,
-                               cell.height});
+        image.cells[index] = {cell.name,
+                              float(x) / job.width,
+                              float(y) / job.height,
+                              float(x + cell.width) / job.width,
+                              float(y + cell.height) / job.height,
+                              cell.width,
+                              cell.height};
         x += cell.width + kPadding;
         shelf = std::max(shelf, cell.height);
     }
