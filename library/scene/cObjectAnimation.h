@@ -33,6 +33,8 @@ public:
     void SetClipForward(const std::string& name, bool forward);
     // The own player's base from the owner's local matrix; the children's too when recursive.
     void SetBase(bool recursive);
+    // After its owner placed an object anew: the player continues from the new local matrix.
+    void ApplyPose(bool withDescendants) { SetBase(withDescendants); }
 
     // Queries: the own player, else the subtrees of the active children (first hit ends the search).
     bool IsPlaying(const std::string& name) const;

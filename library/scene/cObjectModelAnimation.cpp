@@ -34,14 +34,6 @@ void cObjectModelAnimation::Play(const std::string& name) {
     ForChildren(owner, [&](cObjectModelAnimation& a) { a.Play(name); });
 }
 
-void cObjectModelAnimation::PlayLooped(const std::string& name, bool loop) {
-    if (cObjectModel* model = owner->model) {
-        model->SetAnimationLoop(name, loop);
-        model->PlayAnimation(name);
-    }
-    ForChildren(owner, [&](cObjectModelAnimation& a) { a.PlayLooped(name, loop); });
-}
-
 void cObjectModelAnimation::SetClipLoop(const std::string& name, bool loop) {
     if (cObjectModel* model = owner->model)
         model->SetAnimationLoop(name, loop);

@@ -14,9 +14,10 @@ public:
 
     // Requests over every child's subtree (active or not), except where noted.
     void Play(const std::string& name);
-    // Sets the loop flag of the animation, then plays it.
-    void PlayLooped(const std::string& name, bool loop);
+    // The loop flag of a named animation on every model (the models' "played looped" request); with false a running
+    // cycle ends by itself.
     void SetClipLoop(const std::string& name, bool loop);
+    void PlayLooped(const std::string& name, bool loop) { SetClipLoop(name, loop); }
     void SetParameter(const std::string& name, float value);
     void StopAll();
     void ResumeAll();

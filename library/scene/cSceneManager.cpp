@@ -19,17 +19,12 @@ namespace {
 
 constexpr size_t kDrawQueueCapacity = 50000;
 
-// Sort ascending, then far (greater world z) before near. A NaN z counts as the nearest, so the order stays strict
-// and weak whatever the matrices hold (std::sort relies on it).
-bool DrawsBefore(const cDrawItem& a, const cDrawItem& b) {
-    if (a.object->sort != b.object->sort)
-        return a.object->sort < b.object->sort;
-    const float za = a.object->transform.worldMatrix.m[3][2];
-    const float zb = b.object->transform.worldMatrix.m[3][2];
-    if (za > zb)
-        return true;
-    return std::isnan(zb) && !std::isnan(za);
-}
+// Sort ascending, then far (greater world z) before near.
+struct DrawsBefore {
+    bool operator()(const cDrawItem& a, const cDrawItem& b) const {
+        return a.sort != b.sort ? a.sort < b.sort : a.z > b.z;
+    }
+};
 
 } // namespace
 
@@ -149,7 +144,14 @@ void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* ca
     cCamera* context = camera;
     object->CollectDrawItems(queue, &context);
     ApplySceneLights(sceneLights);
-    std::sort(queue.begin(), queue.end(), DrawsBefore);
+    for (cDrawItem& item : queue) {
+        item.sort = item.object->sort;
+        // A NaN z counts as the nearest, so the order stays strict and weak whatever the matrices hold (the sort
+        // relies on it).
+        const float z = item.object->transform.worldMatrix.m[3][2];
+        item.z = std::isnan(z) ? -INFINITY : z;
+    }
+    std::sort(queue.begin(), queue.end(), DrawsBefore());
 
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     bool lighting = graphics->IsLightingEnabled();
