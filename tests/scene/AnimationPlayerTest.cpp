@@ -2,7 +2,7 @@
 // looping and of length 0, the key window, the pose written to the object, and the requests over a subtree.
 #include "SceneObjectFixture.h"
 
-#include "GSceneWriter.h"
+#include "graphics/mesh/GSceneWriter.h"
 #include "graphics/resource/cResourceGScene.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/GameObjectUtils.h"
@@ -14,7 +14,7 @@
 #include <fstream>
 
 using namespace scenetest;
-using namespace gscenetest;
+using namespace gscene;
 
 namespace {
 
