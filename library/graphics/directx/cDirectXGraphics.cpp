@@ -19,6 +19,8 @@
 #include "graphics/resource/cResourcePs3Shader.h"
 #include "graphics/resource/cResourceTexture.h"
 #include "graphics/text/cResourceFont.h"
+#include "particles/cResourceEmitter.h"
+#include "particles/cResourceParticle.h"
 #include "platform/Monitor.h"
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
@@ -139,6 +141,8 @@ void cDirectXGraphics::RegisterResourceTypes() {
     RegisterFxPlaceholderResources();
     RegisterGlslResources();
     RegisterPs3ShaderResources();
+    RegisterParticleResources();
+    RegisterEmitterResources();
 }
 
 void cDirectXGraphics::BindSettings() {
