@@ -121,14 +121,7 @@ void cParticleEmitter::Draw() {
         surface->Select(0);
     else
         cDirectXTexture::DisableTextureStage(0);
-    cTextureStageState stage;
-    stage.colorOp = D3DTOP_MODULATE;
-    stage.colorArg1 = D3DTA_TEXTURE;
-    stage.colorArg2 = D3DTA_DIFFUSE;
-    stage.alphaOp = D3DTOP_MODULATE;
-    stage.alphaArg1 = D3DTA_TEXTURE;
-    stage.alphaArg2 = D3DTA_DIFFUSE;
-    graphics->SetTextureStage(0, stage);
+    graphics->SetTextureStage(0, cTextureStageState::Modulate(D3DTA_DIFFUSE));
     for (int k = 1; k < kTextureStageCount; ++k)
         cDirectXTexture::DisableTextureStage(k);
     graphics->SetWorldTransform(cMatrix());

@@ -44,14 +44,7 @@ void cParticleSystem::SetEmitterSet(cEmitterSet* set) {
     // One texture layer modulated by the vertex colour, for colour and alpha.
     material->GetLayers().resize(1);
     material->GetLayers()[0].SetTextureResource(set ? set->texture.Get() : nullptr);
-    cTextureStageState stage;
-    stage.colorOp = D3DTOP_MODULATE;
-    stage.colorArg1 = D3DTA_TEXTURE;
-    stage.colorArg2 = D3DTA_DIFFUSE;
-    stage.alphaOp = D3DTOP_MODULATE;
-    stage.alphaArg1 = D3DTA_TEXTURE;
-    stage.alphaArg2 = D3DTA_DIFFUSE;
-    material->GetStageStates().assign(1, stage);
+    material->GetStageStates().assign(1, cTextureStageState::Modulate(D3DTA_DIFFUSE));
 
     longestDuration = 0.0f;
     const size_t count = set ? set->descs.size() : 0;

@@ -1,6 +1,7 @@
 // partc: makes the engine's particle files ("psys" descriptions, "emitter" sets) and their sprite textures from
 // an XML recipe.
 #include "ParticleRecipe.h"
+#include "ToolFiles.h"
 
 #include "framework/cMemoryStream.h"
 #include "platform/image/ImageFile.h"
@@ -8,36 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
-    return true;
-}
-
-// Writes only when the bytes differ, so an unchanged output keeps its time stamp.
-bool WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
-    std::string old;
-    if (ReadFile(path.string(), old) && old.size() == size &&
-        std::equal(old.begin(), old.end(), static_cast<const char*>(data)))
-        return true;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(file);
-}
-
 bool WriteStream(const std::filesystem::path& path, cMemoryStream& stream) {
-    if (WriteFile(path, stream.GetData(), stream.GetSize()))
+    if (tools::WriteFileIfChanged(path, stream.GetData(), stream.GetSize()))
         return true;
     std::fprintf(stderr, "partc: cannot write %s\n", path.string().c_str());
     return false;
@@ -51,7 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text, error;
-    if (!ReadFile(argv[1], text)) {
+    if (!tools::ReadWholeFile(argv[1], text)) {
         std::fprintf(stderr, "partc: cannot read the recipe %s\n", argv[1]);
         return 1;
     }
@@ -83,7 +61,7 @@ int main(int argc, char** argv) {
         const std::vector<uint32_t> pixels = partc::DrawSprite(sprite);
         const auto size = static_cast<uint32_t>(sprite.size);
         const std::filesystem::path path = folder / (sprite.name + ".png");
-        if (!plat::EncodePng(pixels.data(), size, size, png) || !WriteFile(path, png.data(), png.size())) {
+        if (!plat::EncodePng(pixels.data(), size, size, png) || !tools::WriteFileIfChanged(path, png.data(), png.size())) {
             std::fprintf(stderr, "partc: cannot write %s\n", path.string().c_str());
             return 1;
         }

@@ -17,4 +17,13 @@ struct cTextureStageState {
     int32_t texCoordGeneration = -1;
 
     bool operator==(const cTextureStageState&) const = default;
+
+    // The texture times the given argument (the diffuse colour, the texture factor ...), for colour and alpha.
+    static cTextureStageState Modulate(int32_t secondArgument) {
+        cTextureStageState stage;
+        stage.colorOp = stage.alphaOp = D3DTOP_MODULATE;
+        stage.colorArg1 = stage.alphaArg1 = D3DTA_TEXTURE;
+        stage.colorArg2 = stage.alphaArg2 = secondArgument;
+        return stage;
+    }
 };

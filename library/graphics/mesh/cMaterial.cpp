@@ -22,14 +22,7 @@ const cBlendMode* InternBlend(bool enable, int32_t destination) {
 
 // Texture times the texture factor (the drawing colour), for colour and alpha.
 cTextureStageState ModulateFactor() {
-    cTextureStageState stage;
-    stage.colorOp = D3DTOP_MODULATE;
-    stage.colorArg1 = D3DTA_TEXTURE;
-    stage.colorArg2 = D3DTA_TFACTOR;
-    stage.alphaOp = D3DTOP_MODULATE;
-    stage.alphaArg1 = D3DTA_TEXTURE;
-    stage.alphaArg2 = D3DTA_TFACTOR;
-    return stage;
+    return cTextureStageState::Modulate(D3DTA_TFACTOR);
 }
 
 } // namespace

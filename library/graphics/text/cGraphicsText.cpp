@@ -18,16 +18,7 @@ static_assert(sizeof(cTextVertex) == 20, "text vertices are XYZ | TEX1");
 
 cGraphicsText::cGraphicsText() : material_(new cMaterial()) {
     material_->GetLayers().emplace_back();
-    cTextureStageState stage;
-    stage.colorOp = D3DTOP_MODULATE;
-    stage.alphaOp = D3DTOP_MODULATE;
-    stage.colorArg1 = D3DTA_TEXTURE;
-    stage.colorArg2 = D3DTA_TFACTOR;
-    stage.alphaArg1 = D3DTA_TEXTURE;
-    stage.alphaArg2 = D3DTA_TFACTOR;
-    stage.texCoordIndex = 0;
-    stage.texCoordGeneration = -1;
-    material_->GetStageStates().push_back(stage);
+    material_->GetStageStates().push_back(cTextureStageState::Modulate(D3DTA_TFACTOR));
     material_->SetBlendMode(1);
 }
 
