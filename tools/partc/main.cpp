@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         const std::vector<uint32_t> pixels = partc::DrawSprite(sprite);
         const auto size = static_cast<uint32_t>(sprite.size);
         const std::filesystem::path path = folder / (sprite.name + ".png");
-        if (!plat::EncodePng(pixels.data(), size, size, png) || !tools::WriteFileIfChanged(path, png.data(), png.size())) {
+        if (!plat::EncodePng(pixels.data(), size, size, png) ||
+            !tools::WriteFileIfChanged(path, png.data(), png.size())) {
             std::fprintf(stderr, "partc: cannot write %s\n", path.string().c_str());
             return 1;
         }
