@@ -8,6 +8,8 @@
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameEmitter.h"
+#include "scene/cGameParticleSystem.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
 
@@ -42,6 +44,8 @@ void cSceneManager::RegisterObjectTypes() {
     // The engine's types in their fixed order; the game registers its own after these.
     factory.Register("object", cObjectFactory::Create<cGameObject>);
     factory.Register("camera", cObjectFactory::Create<cGameCamera>);
+    factory.Register("emitter", cObjectFactory::Create<cGameEmitter>);
+    factory.Register("psystem", cObjectFactory::Create<cGameParticleSystem>);
 }
 
 cSceneManager::~cSceneManager() {
