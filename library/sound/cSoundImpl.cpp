@@ -1,0 +1,152 @@
+// OpenAL device, source pool and the sound thread's step.
+#include "sound/cSoundImpl.h"
+
+#include "framework/cLog.h"
+#include "platform/Thread.h"
+#include "sound/cSoundFormatReader.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <mutex>
+
+namespace {
+// AL errors in the record and refill code are read and dropped: they are never reported.
+void DropAlError() {
+    if (alGetError() != AL_NO_ERROR)
+        alGetString(AL_INVALID_OPERATION);
+}
+} // namespace
+
+cSoundImpl::cSoundImpl() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    device_ = device;
+    if (!device)
+        KLOG(kLogError, "cSoundImpl: Error!! Unable Initialize sound device!");
+    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    context_ = context;
+    CheckAlcError();
+    alcMakeContextCurrent(context);
+    CheckAlcError();
+    // A device whose context failed plays nothing either.
+    deviceOpen_ = device && context;
+    if (!deviceOpen_)
+        return;
+
+    alListenerf(AL_GAIN, 1.0f);
+    const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
+    const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListenerfv(AL_POSITION, zero);
+    alListenerfv(AL_VELOCITY, zero);
+    alListenerfv(AL_ORIENTATION, orientation);
+    for (int i = 0; i < kSourceCount; ++i) {
+        records_.push_back(CreateSourceRecord());
+        pool_.push_back(records_.back().get());
+    }
+}
+
+cSoundImpl::~cSoundImpl() {
+    Stop();
+    for (auto& record : records_)
+        DestroySourceRecord(*record);
+    records_.clear();
+    pool_.clear();
+    if (context_ || device_) {
+        alcMakeContextCurrent(nullptr);
+        if (context_)
+            alcDestroyContext(static_cast<ALCcontext*>(context_));
+        if (device_)
+            alcCloseDevice(static_cast<ALCdevice*>(device_));
+    }
+    tick_ = nullptr;
+}
+
+void cSoundImpl::CheckAlcError() {
+    const ALCenum error = alcGetError(static_cast<ALCdevice*>(device_));
+    if (error != ALC_NO_ERROR)
+        KLOG(kLogError, "OpenALC error: %s\n", alcGetString(static_cast<ALCdevice*>(device_), error));
+}
+
+std::unique_ptr<cSoundSourceRecord> cSoundImpl::CreateSourceRecord() {
+    auto record = std::make_unique<cSoundSourceRecord>();
+    record->bufferCount = cSoundSourceRecord::kBufferCount;
+    alGenSources(1, &record->source);
+    DropAlError();
+    alGenBuffers(cSoundSourceRecord::kBufferCount, record->buffers);
+    DropAlError();
+    return record;
+}
+
+void cSoundImpl::DestroySourceRecord(cSoundSourceRecord& record) {
+    alSourceStop(record.source);
+    if (alIsSource(record.source)) {
+        ALint queued = 0;
+        alGetSourcei(record.source, AL_BUFFERS_QUEUED, &queued);
+        for (ALint i = 0; i < queued; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(record.source, 1, &buffer);
+        }
+        alDeleteSources(1, &record.source);
+    }
+    alDeleteBuffers(cSoundSourceRecord::kBufferCount, record.buffers);
+    DropAlError();
+    for (auto& data : record.data)
+        std::vector<uint8_t>().swap(data);
+}
+
+bool cSoundImpl::Step() {
+    Tick();
+    plat::SleepMilliseconds(kTickMilliseconds);
+    return true;
+}
+
+void cSoundImpl::Tick() {
+    std::lock_guard hold(deviceLock_);
+    if (tick_)
+        tick_();
+}
+
+void cSoundImpl::SetTick(std::function<void()> tick) {
+    std::lock_guard hold(deviceLock_);
+    tick_ = std::move(tick);
+}
+
+cSoundSourceRecord* cSoundImpl::TakeSource(cSoundFormatReader* reader) {
+    const cSoundFormat format = reader->GetFormat();
+    cSoundSourceRecord* record = nullptr;
+    {
+        std::lock_guard hold(poolLock_);
+        if (!deviceOpen_ || pool_.empty())
+            return nullptr;
+        record = pool_.back();
+        pool_.pop_back();
+    }
+    if (format.channels == 2)
+        record->format = format.bitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8;
+    else
+        record->format = format.bitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8;
+    record->frequency = static_cast<int>(format.samplesPerSec);
+
+    // Every sound is heard non-positional and unchanged.
+    const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
+    alSourcef(record->source, AL_PITCH, 1.0f);
+    alSourcefv(record->source, AL_POSITION, zero);
+    alSourcefv(record->source, AL_VELOCITY, zero);
+    alSourcei(record->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    DropAlError();
+    for (auto& data : record->data)
+        data.resize(format.avgBytesPerSec);
+    return record;
+}
+
+void cSoundImpl::ReturnSource(cSoundSourceRecord* record) {
+    if (!record)
+        return;
+    std::lock_guard hold(poolLock_);
+    pool_.push_back(record);
+}
+
+size_t cSoundImpl::GetFreeSourceCount() {
+    std::lock_guard hold(poolLock_);
+    return pool_.size();
+}
