@@ -19,6 +19,13 @@ protected:
         Tick(seconds);
         player_->Update();
     }
+    // Starts a track and runs frames until its 1 s fade-in is over; returns its channel.
+    cSoundChannel* PlayMusicToFullLevel(const cResourceHandle& music) {
+        player_->PlayMusic(music, 3.0f);
+        Frame(1.1);
+        Frame(0.2);
+        return player_->GetMusic().back().channel;
+    }
     cSoundPlayer* player_ = nullptr;
 };
 
@@ -27,10 +34,7 @@ protected:
 TEST_F(PlayerTest, MusicSwitchFadesTheOldTrackOutAndTheNewOneIn) {
     const cResourceHandle& a = Wav(10.0f);
     const cResourceHandle& b = Wav(10.0f);
-    player_->PlayMusic(a, 3.0f);
-    Frame(1.1);
-    Frame(0.2);
-    cSoundChannel* first = player_->GetMusic().back().channel;
+    cSoundChannel* first = PlayMusicToFullLevel(a);
     EXPECT_EQ(first->GetState(), State::Playing);
 
     player_->PlayMusic(b, 3.0f);
@@ -62,9 +66,7 @@ TEST_F(PlayerTest, MusicSwitchFadesTheOldTrackOutAndTheNewOneIn) {
 
 TEST_F(PlayerTest, SuspendedTrackResumesOrIsReplaced) {
     const cResourceHandle& a = Wav(10.0f);
-    player_->PlayMusic(a, 3.0f);
-    Frame(1.1);
-    Frame(0.2);
+    PlayMusicToFullLevel(a);
     player_->SuspendMusic(1.0f);
     EXPECT_FALSE(player_->IsMusicSuspended());
     Frame(1.1);
@@ -88,10 +90,7 @@ TEST_F(PlayerTest, SuspendedTrackResumesOrIsReplaced) {
 TEST_F(PlayerTest, ResumeMusicBringsAFadingTrackBackAtFullLevel) {
     const cResourceHandle& a = Wav(10.0f);
     const cResourceHandle& b = Wav(10.0f);
-    player_->PlayMusic(a, 3.0f);
-    Frame(1.1);
-    Frame(0.2);
-    cSoundChannel* first = player_->GetMusic().back().channel;
+    cSoundChannel* first = PlayMusicToFullLevel(a);
     player_->PlayMusic(b, 3.0f);
     Frame(0.5);
     player_->ResumeMusic(a, 2.0f);

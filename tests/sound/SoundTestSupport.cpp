@@ -9,39 +9,26 @@
 
 namespace soundtest {
 
-namespace {
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutId(std::vector<uint8_t>& out, const char* id) {
-    out.insert(out.end(), id, id + 4);
-}
-} // namespace
-
 std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavSpec& spec) {
     std::vector<uint8_t> out;
-    PutId(out, "RIFF");
-    Put32(out, 0);
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    Put32(out, spec.fmtSize);
+    AppendId(out, "RIFF");
+    AppendLe32(out, 0);
+    AppendId(out, "WAVE");
+    AppendId(out, "fmt ");
+    AppendLe32(out, spec.fmtSize);
     const uint16_t align = static_cast<uint16_t>(spec.channels * spec.bits / 8);
-    Put16(out, spec.tag);
-    Put16(out, spec.channels);
-    Put32(out, spec.rate);
-    Put32(out, spec.rate * align);
-    Put16(out, align);
-    Put16(out, spec.bits);
+    AppendLe16(out, spec.tag);
+    AppendLe16(out, spec.channels);
+    AppendLe32(out, spec.rate);
+    AppendLe32(out, spec.rate * align);
+    AppendLe16(out, align);
+    AppendLe16(out, spec.bits);
     for (uint32_t i = 16; i < spec.fmtSize; ++i)
         out.push_back(0);
     if (spec.dataChunk) {
-        PutId(out, "data");
-        Put32(out, spec.claimedData < 0 ? static_cast<uint32_t>(pcm.size()) : static_cast<uint32_t>(spec.claimedData));
+        AppendId(out, "data");
+        AppendLe32(out,
+                   spec.claimedData < 0 ? static_cast<uint32_t>(pcm.size()) : static_cast<uint32_t>(spec.claimedData));
     }
     out.insert(out.end(), pcm.begin(), pcm.end());
     const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
@@ -53,7 +40,7 @@ std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavSpec& spe
 std::vector<uint8_t> CountingPcm(uint32_t samples) {
     std::vector<uint8_t> pcm;
     for (uint32_t i = 0; i < samples; ++i)
-        Put16(pcm, (i % 32000) + 1);
+        AppendLe16(pcm, (i % 32000) + 1);
     return pcm;
 }
 
@@ -62,7 +49,7 @@ std::vector<uint8_t> TonePcm(float seconds, float hz, uint32_t rate) {
     const uint32_t count = static_cast<uint32_t>(std::lround(seconds * rate));
     for (uint32_t i = 0; i < count; ++i) {
         const double v = 0.5 * std::sin(6.283185307179586 * hz * i / rate);
-        Put16(pcm, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+        AppendLe16(pcm, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
     }
     return pcm;
 }

@@ -9,20 +9,6 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-void PutId(std::vector<uint8_t>& out, const char* id) {
-    out.insert(out.end(), id, id + 4);
-}
-
 void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -45,25 +31,39 @@ void Drain(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream,
 
 } // namespace
 
+void AppendLe16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
+    AppendLe16(out, value & 0xFFFF);
+    AppendLe16(out, value >> 16);
+}
+
+void AppendId(std::vector<uint8_t>& out, const char* id) {
+    out.insert(out.end(), id, id + 4);
+}
+
 std::vector<uint8_t> WriteWav16(const std::vector<float>& samples, int rate) {
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
-    PutId(out, "RIFF");
-    Put32(out, 36 + dataSize);
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate) * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    PutId(out, "data");
-    Put32(out, dataSize);
+    AppendId(out, "RIFF");
+    AppendLe32(out, 36 + dataSize);
+    AppendId(out, "WAVE");
+    AppendId(out, "fmt ");
+    AppendLe32(out, 16);
+    AppendLe16(out, 1);
+    AppendLe16(out, 1);
+    AppendLe32(out, static_cast<uint32_t>(rate));
+    AppendLe32(out, static_cast<uint32_t>(rate) * 2);
+    AppendLe16(out, 2);
+    AppendLe16(out, 16);
+    AppendId(out, "data");
+    AppendLe32(out, dataSize);
     for (float s : samples) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        Put16(out, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))));
+        AppendLe16(out, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))));
     }
     return out;
 }
