@@ -159,7 +159,9 @@ void cSoundManager::Update(float) {
 }
 
 void cSoundManager::OnFrame() {
-    const double now = cWin32Application::Instance()->GetTime();
+    // Services are torn down oldest first at exit, so the application may be gone while this thread still ticks;
+    // asking for its instance here would build a new one on this thread.
+    const double now = cWin32Application::Exists() ? cWin32Application::Instance()->GetTime() : lastTickTime_;
     float dt = static_cast<float>(now - lastTickTime_);
     if (dt < 0.0f)
         dt = 0.0f;
