@@ -2,9 +2,13 @@
 #include "framework/Xml.h"
 
 #include "framework/cFrameworkUtils.h"
+#include "framework/cLog.h"
 #include "framework/cStream.h"
 
 namespace {
+
+// The same bound as binary XML: far deeper than any scene or script, and the tree's users may walk it recursively.
+constexpr int kMaxDepth = 512;
 
 bool IsSpace(unsigned char c) {
     return c == 0 || c == 9 || c == 10 || c == 13 || c == 32;
@@ -113,6 +117,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
     message_.clear();
     auto result = std::make_unique<XmlNode>("");
     XmlNode* open = nullptr;
+    int depth = 0;
     int state = 0;
     if (!ReadToken())
         return result;
@@ -136,6 +141,11 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 SkipToClose();
                 state = 0;
             } else {
+                if (++depth > kMaxDepth) {
+                    Trace("Xml::Nested deeper than 512 elements at %s\n", token_);
+                    KLOG(kLogError, "XML nested deeper than %d elements", kMaxDepth);
+                    return nullptr;
+                }
                 if (open) {
                     open = open->AddChild(std::make_unique<XmlNode>(token_));
                 } else {
@@ -153,6 +163,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 return nullptr;
             }
             open = open->parent;
+            --depth;
             SkipToClose();
             state = 0;
             break;
@@ -164,6 +175,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                     return nullptr;
                 }
                 open = open->parent;
+                --depth;
                 state = 0;
             } else if (token_ == ">") {
                 ReadText();

@@ -36,12 +36,23 @@ void XmlNode::Append(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
 }
 
 void XmlNode::DestroyList(XmlNode*& head, XmlNode*& tail) {
-    tail = nullptr;
-    while (head) {
-        XmlNode* node = head;
-        head = node->next;
-        node->next = node->previous = nullptr;
-        node->parent = nullptr;
+    XmlNode* pending = head;
+    head = tail = nullptr;
+    while (pending) {
+        XmlNode* node = pending;
+        pending = node->next;
+        // The node's own lists join the pending ones before it goes, so no destructor recurses however deep the
+        // tree is.
+        if (node->firstAttribute) {
+            node->lastAttribute_->next = pending;
+            pending = node->firstAttribute;
+        }
+        if (node->firstChild) {
+            node->lastChild_->next = pending;
+            pending = node->firstChild;
+        }
+        node->firstChild = node->lastChild_ = node->firstAttribute = node->lastAttribute_ = nullptr;
+        node->next = node->previous = node->parent = nullptr;
         delete node;
     }
 }

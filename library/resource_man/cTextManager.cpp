@@ -8,20 +8,36 @@
 #include "resource_man/cTextResource.h"
 #include "resource_man/cXmlResource.h"
 
+#include <vector>
+
 namespace {
 
-// Nested groups add no level: their phrases go into the same table.
+// Nested groups add no level: their phrases go into the same table, in document order. The nesting is walked
+// with a list of places to resume at instead of recursion, so no depth of groups runs it off its stack.
 void ReadPhrases(const XmlNode& group, cPhraseTable& phrases) {
-    for (const XmlNode* child = group.firstChild; child; child = child->next) {
+    std::vector<const XmlNode*> resume;
+    const XmlNode* child = group.firstChild;
+    for (;;) {
+        if (!child) {
+            if (resume.empty())
+                return;
+            child = resume.back();
+            resume.pop_back();
+            continue;
+        }
         if (child->name == "group") {
-            ReadPhrases(*child, phrases);
-        } else if (child->name == "phrase") {
+            resume.push_back(child->next);
+            child = child->firstChild;
+            continue;
+        }
+        if (child->name == "phrase") {
             std::string text = GetXmlAttribute(child, "text", "def");
             ReplaceAll(text, "\\n", "\n");
             ReplaceAll(text, "&#xD;&#xA;", "&#xA;");
             ReplaceAll(text, "&#xA;", "\n");
             phrases[GetXmlAttribute(child, "name", "def")] = Utf8ToWideString(text);
         }
+        child = child->next;
     }
 }
 

@@ -110,7 +110,7 @@ uint32_t cSceneCompiler::AddSceneColour(const cColor& colour) {
     return it->second;
 }
 
-void cSceneCompiler::CompileSceneChildren(const XmlNode& element, uint32_t node) {
+uint32_t cSceneCompiler::ReserveChildren(const XmlNode& element, uint32_t node) {
     const uint32_t firstChild = uint32_t(data_.nodes.size());
     uint32_t childCount = 0;
     {
@@ -131,19 +131,35 @@ void cSceneCompiler::CompileSceneChildren(const XmlNode& element, uint32_t node)
             ++childCount;
         }
     }
-    {
-        cSceneNode& parent = data_.nodes[node];
-        parent.endParameter = uint32_t(data_.parameters.size());
-        parent.endClip = uint32_t(data_.clips.size());
-        parent.endChild = firstChild + childCount;
-    }
+    cSceneNode& parent = data_.nodes[node];
+    parent.endParameter = uint32_t(data_.parameters.size());
+    parent.endClip = uint32_t(data_.clips.size());
+    parent.endChild = firstChild + childCount;
     data_.nodes.resize(firstChild + childCount);
+    return firstChild;
+}
 
-    uint32_t index = firstChild;
-    for (const XmlNode* child = element.firstChild; child; child = child->next) {
-        if (child->name == "add_motion" || child->name == "animation")
+void cSceneCompiler::CompileSceneChildren(const XmlNode& element, uint32_t node) {
+    // Depth first with a stack of its own rather than recursion, so no nesting of objects runs the compiler off
+    // its stack: each level keeps the next child element to compile and the node it fills.
+    struct Level {
+        const XmlNode* child;
+        uint32_t index;
+    };
+    std::vector<Level> levels;
+    levels.push_back({element.firstChild, ReserveChildren(element, node)});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        const XmlNode* child = level.child;
+        while (child && (child->name == "add_motion" || child->name == "animation"))
+            child = child->next;
+        if (!child) {
+            levels.pop_back();
             continue;
-        // Built aside: the recursion below grows the node table and would move a reference into it.
+        }
+        const uint32_t index = level.index++;
+        level.child = child->next;
+        // Built aside: reserving the children below grows the node table and would move a reference into it.
         cSceneNode built;
         built.type = AddSceneString(child->name);
         if (built.type == -1)
@@ -160,8 +176,7 @@ void cSceneCompiler::CompileSceneChildren(const XmlNode& element, uint32_t node)
             ApplyAttribute(*attribute, built);
         built.endProperty = uint32_t(data_.properties.size());
         data_.nodes[index] = built;
-        CompileSceneChildren(*child, index);
-        ++index;
+        levels.push_back({child->firstChild, ReserveChildren(*child, index)});
     }
 }
 

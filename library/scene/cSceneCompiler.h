@@ -32,7 +32,7 @@ public:
     // The first colour with the same packed ARGB value (so the first one keeps its exact floats).
     uint32_t AddSceneColour(const cColor& colour);
     // Compiles the element's children into the node's ranges: "add_motion" gives clips, "animation" model
-    // parameters, every other element a child object; then each child object's own children, recursively.
+    // parameters, every other element a child object; then each child object's own children, depth first.
     void CompileSceneChildren(const XmlNode& element, uint32_t node);
     // Fills a clip from an "add_motion" element.
     void ParseSceneClip(const XmlNode& element, cSceneClip& clip);
@@ -41,6 +41,9 @@ public:
 
 private:
     void Reset();
+    // Gives the node its clips and parameters from the element and reserves the contiguous range of its child
+    // objects; returns the first of them.
+    uint32_t ReserveChildren(const XmlNode& element, uint32_t node);
     // Applies one attribute of a child object's element to its node (an unknown one becomes a property).
     void ApplyAttribute(const XmlNode& attribute, cSceneNode& node);
 

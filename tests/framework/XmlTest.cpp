@@ -6,11 +6,14 @@
 #include "framework/cEventMap.h"
 #include "framework/cMemberDelegate.h"
 #include "framework/cMemoryStream.h"
+#include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +139,56 @@ TEST(XmlDocument, ReadKeepsOrClearsTheRoot) {
     XmlDocument failed(broken);
     EXPECT_EQ(Dump(failed.GetRoot()), "");
     EXPECT_EQ(XmlDocument().GetRoot().name, "default");
+}
+
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
+
+TEST(XmlReader, NestingPastFiveHundredTwelveLevelsIsRefusedWithALogLine) {
+    std::vector<std::string> log;
+    plat::SetDebugOutputHook([&](const char* line) { log.emplace_back(line); });
+    struct Case {
+        std::string input;
+        bool read;
+    };
+    std::ifstream finding(KARVEL_TEST_DIR "/../fuzz/corpus/xml/xml-nested-37414.xml", std::ios::binary);
+    ASSERT_TRUE(finding.good());
+    const Case cases[] = {
+        {Nested(512), true},
+        {Nested(513), false},
+        {"<r/>" + Nested(512), true}, // a second top-level element starts again at the top
+        {std::string(std::istreambuf_iterator<char>(finding), {}), false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        cMemoryStream stream = StreamOf(c.input);
+        Xml parser(stream);
+        EXPECT_EQ(parser.Parse() != nullptr, c.read) << c.input.size();
+        EXPECT_EQ(parser.GetMessage().empty(), c.read) << parser.GetMessage();
+        EXPECT_EQ(log.size(), c.read ? 0u : 1u);
+    }
+    plat::SetDebugOutputHook(nullptr);
+}
+
+TEST(XmlNode, DeepTreesAreDestroyedWithoutRecursion) {
+    // Deeper than the stack allows one destructor frame per level (37,414 levels overflowed it), with attributes
+    // and a second child along the way.
+    XmlDocument document;
+    XmlNode* node = &document.GetRoot();
+    for (int i = 0; i < 100000; ++i) {
+        node->AddAttribute("n");
+        node = node->AddChild(std::make_unique<XmlNode>("c"));
+        node->parent->AddChild(std::make_unique<XmlNode>("d"));
+    }
+    document.GetRoot().DeleteChildren();
+    EXPECT_EQ(document.GetRoot().firstChild, nullptr);
+    EXPECT_EQ(document.GetRoot().firstAttribute, nullptr);
 }
 
 void FillGolden(XmlDocument& document) {

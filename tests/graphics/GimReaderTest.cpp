@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -302,4 +305,29 @@ TEST(GimReaderTest, DamagedFilesFail) {
     Bytes high = file;
     high[84 + 5] = 0x01;
     EXPECT_TRUE(Decode(high).decoded);
+}
+
+TEST(GimReaderTest, SizeFieldsTheDataCannotFillAreRefusedBeforeAllocating) {
+    // Swizzled images whose pitch and height alignments asked for 4 GB, 90 GB and 873 MB from under 200 bytes.
+    for (const char* name :
+         {"gim-swizzled-size-4gb.gim", "gim-swizzled-size-90gb.gim", "gim-swizzled-size-873mb.gim"}) {
+        std::ifstream file(std::string(KARVEL_TEST_DIR "/../fuzz/corpus/image_gim/") + name, std::ios::binary);
+        ASSERT_TRUE(file.good()) << name;
+        const Bytes bytes(std::istreambuf_iterator<char>(file), {});
+        EXPECT_FALSE(Decode(bytes).decoded) << name;
+    }
+
+    // A swizzled image aligned to one band of 8 rows decodes when its data holds the whole band, and is refused
+    // when one byte of it is missing.
+    GimImage image;
+    image.order = 1;
+    image.width = 4;
+    image.height = 2;
+    image.heightAlign = 8;
+    image.pixels = Rgba8888(4, 8);
+    const Decoded whole = Decode(GimFile(image));
+    ASSERT_TRUE(whole.decoded);
+    EXPECT_EQ(Colour(3, 1), whole.At(3, 1));
+    image.pixels.pop_back();
+    EXPECT_FALSE(Decode(GimFile(image)).decoded);
 }

@@ -8,6 +8,10 @@
 #include "resource_man/cTextManager.h"
 #include "resource_man/cTextResource.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 TEST(TextIdTest, SplitsAtTheLastTwoBackslashes) {
@@ -102,6 +106,38 @@ TEST_F(TextManagerTest, LoadsConfigurationTextGroups) {
 
     cResourceHandle empty;
     texts_->LoadTexts(empty);
+}
+
+TEST_F(TextManagerTest, DeeplyNestedGroupsLoadOrAreRefusedWithoutRunningOffTheStack) {
+    // 500 groups inside a section still add no level; the 6,070 of a fuzzing find are refused by the XML reader.
+    std::string deep = "<config><group><group name=\"texts\"><group name=\"c\"><group name=\"s\">";
+    for (int i = 0; i < 500; ++i)
+        deep += "<group>";
+    deep += "<phrase name=\"p\" text=\"deep\"/>";
+    for (int i = 0; i < 500; ++i)
+        deep += "</group><phrase name=\"q" + std::to_string(i) + "\" text=\"after\"/>";
+    deep += "</group></group></group></group></config>";
+    WriteFile("config/game_config.xml", deep);
+    cResourceManager::Instance()->AddSource("config");
+    cResourceHandle config;
+    config.AssignByName("game_config");
+    ASSERT_TRUE(config);
+    texts_->LoadTexts(config);
+    EXPECT_EQ(texts_->GetText("c\\s\\p"), u"deep");
+    EXPECT_EQ(texts_->GetText("c\\s\\q0"), u"after");
+    EXPECT_EQ(texts_->GetText("c\\s\\q499"), u"after");
+    config.Release();
+    cResourceManager::Instance()->RemoveSource("config");
+
+    std::ifstream finding(KARVEL_TEST_DIR "/../fuzz/corpus/text_xml/text-groups-nested-6070.xml", std::ios::binary);
+    ASSERT_TRUE(finding.good());
+    WriteFile("config/game_config.xml", std::string(std::istreambuf_iterator<char>(finding), {}));
+    LogCapture log;
+    cResourceManager::Instance()->AddSource("config");
+    config.AssignByName("game_config");
+    ASSERT_TRUE(config);
+    texts_->LoadTexts(config);
+    EXPECT_TRUE(log.Contains("XML nested deeper than 512 elements"));
 }
 
 TEST_F(TextManagerTest, DeclaredTextResourceLoadsAndSurvivesPackRoundTrip) {

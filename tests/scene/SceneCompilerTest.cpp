@@ -147,6 +147,36 @@ TEST(SceneCompiler, ChildrenNumberedAfterAllSiblings) {
     EXPECT_EQ(data->nodes[2].firstChild, 4u);
 }
 
+TEST(SceneCompiler, DeepNestingCompilesWithoutRecursion) {
+    // Trees from files stop at the XML reader's 512 levels (the 8,375 of a fuzzing find are refused there); a tree
+    // built in code may go deeper, and still compiles level by level without running off the stack.
+    XmlNode resource("resource");
+    XmlNode* parent = &resource;
+    constexpr uint32_t kLevels = 20000;
+    for (uint32_t i = 0; i < kLevels; ++i) {
+        parent = parent->AddChild(std::make_unique<XmlNode>("object"));
+        parent->AddAttribute("name")->text = "n" + std::to_string(i);
+        parent->AddChild(std::make_unique<XmlNode>("animation"))->AddAttribute("name")->text = "a";
+    }
+    auto data = cSceneCompiler::CompileScene(resource, "scene");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->nodes.size(), kLevels + 1);
+    for (uint32_t i = 0; i < kLevels; ++i) {
+        EXPECT_EQ(data->nodes[i].firstChild, i + 1);
+        EXPECT_EQ(data->nodes[i].endChild, i + 2);
+    }
+    EXPECT_EQ(Str(*data, data->nodes[kLevels].name), "n" + std::to_string(kLevels - 1));
+    EXPECT_EQ(data->nodes[kLevels].endParameter - data->nodes[kLevels].firstParameter, 1u);
+
+    const std::vector<uint8_t> finding =
+        ReadFileBytes(std::string(KARVEL_TEST_DIR) + "/../fuzz/corpus/scene_compiler/scene-nested-8375.resource");
+    cMemoryStream stream;
+    stream.Write(finding.data(), uint32_t(finding.size()));
+    stream.Seek(0, cStream::kSeekBegin);
+    XmlDocument document;
+    EXPECT_FALSE(document.Load(stream));
+}
+
 TEST(SceneCompiler, AttributeForms) {
     struct {
         const char* attributes;

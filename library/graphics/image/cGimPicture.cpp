@@ -162,7 +162,7 @@ uint32_t BitsOfFormat(uint32_t format) {
     }
 }
 
-uint32_t RoundUp(uint32_t value, uint32_t multiple) {
+uint64_t RoundUp(uint64_t value, uint64_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
 }
 
@@ -225,8 +225,15 @@ void DecodeDxtBlock(uint32_t format, const uint8_t* block, uint32_t out[16]) {
 // Rows of a swizzled image put in plain order: the source holds blocks of 16 bytes x 8 rows, the blocks of one
 // band of 8 rows one after another.
 bool Unswizzle(std::span<const uint8_t> source, uint32_t rowBytes, uint32_t rows, std::vector<uint8_t>& out) {
-    out.assign(size_t(rowBytes) * rows, 0);
+    if (rowBytes == 0 || rows == 0)
+        return false;
     const size_t blocksPerBand = (rowBytes + 15) / 16;
+    // The last row's last block ends furthest in; the size fields alone never decide how much is allocated.
+    const size_t lastBlock = size_t(rows - 1) / 8 * blocksPerBand + blocksPerBand - 1;
+    const size_t end = lastBlock * 128 + (rows - 1) % 8 * 16 + (rowBytes - (blocksPerBand - 1) * 16);
+    if (source.size() < end)
+        return false;
+    out.assign(size_t(rowBytes) * rows, 0);
     for (uint32_t y = 0; y < rows; ++y) {
         for (size_t j = 0; j < blocksPerBand; ++j) {
             const size_t from = ((y / 8) * blocksPerBand + j) * 128 + (y % 8) * 16;
@@ -310,7 +317,15 @@ bool OpenGimImage(cGimLoadRecord& record) {
         uint64_t(NextPowerOfTwo(image.width)) * NextPowerOfTwo(image.height) > plat::kMaxImagePixels)
         return false;
     // Only the low byte selects the decoder; nothing decodes a larger one.
-    if ((image.format & 0xFF) > kDxt5)
+    const uint32_t format = image.format & 0xFF;
+    if (format > kDxt5)
+        return false;
+    // The texture is made before the pixels are decoded: a size the data cannot fill is refused here, so a small
+    // file never asks for a large texture.
+    const uint64_t least = format >= kDxt1
+                               ? uint64_t((image.width + 3) / 4) * ((image.height + 3) / 4) * (format == kDxt1 ? 8 : 16)
+                               : (uint64_t(image.width) * BitsOfFormat(format) + 7) / 8 * image.height;
+    if (image.bytes.size() < least)
         return false;
     record.width = image.width;
     record.height = image.height;
@@ -343,8 +358,8 @@ bool DecodeGimPixels(const cGimPicture& picture, int imageFrame, int paletteFram
     }
 
     const uint32_t align = std::max<uint32_t>(1, image.pitchAlign);
-    const uint32_t rowBytes = RoundUp(width * image.bitsPerPixel, 8 * align) / 8;
-    const uint32_t alignedHeight = RoundUp(height, std::max<uint32_t>(1, image.heightAlign));
+    const uint32_t rowBytes = uint32_t(RoundUp(uint64_t(width) * image.bitsPerPixel, 8 * align) / 8);
+    const uint32_t alignedHeight = uint32_t(RoundUp(height, std::max<uint32_t>(1, image.heightAlign)));
     const size_t offset = image.FrameOffset(imageFrame);
     std::span<const uint8_t> source(image.bytes.data() + offset, image.bytes.size() - offset);
 
