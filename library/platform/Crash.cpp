@@ -379,10 +379,12 @@ const char* BaseName(const char* path) {
 
 // The runtime calls this when a pure virtual function is called through an object under construction or
 // destruction. The installed handler may throw to reach std::terminate; otherwise the call is reported here.
-extern "C" [[noreturn]] void __cxa_pure_virtual() noexcept {
+// Declared as <cxxabi.h> declares it (GNU noreturn, no noexcept; clang insists on the match), so the handler is called
+// through a noexcept lambda: what it throws still ends in std::terminate and never unwinds into the caller.
+extern "C" __attribute__((noreturn)) void __cxa_pure_virtual() {
     plat::g_pureVirtualCalled = true;
     if (auto handler = plat::g_pureVirtualHandler.load())
-        handler();
+        [handler]() noexcept { handler(); }();
     if (!plat::g_filter.load()) {
         static const char message[] = "pure virtual method called\n";
         [[maybe_unused]] ssize_t ignored = write(2, message, sizeof message - 1);

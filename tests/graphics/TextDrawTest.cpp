@@ -37,7 +37,7 @@ protected:
     void ApplyScreenCamera() {
         camera_.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
         cMatrix view;
-        view.InitTranslation(cVector3(0, 0, -1800));
+        view.InitTranslation(cVector3{0, 0, -1800});
         camera_.SetViewMatrix(view);
         camera_.Apply();
         graphics_->EnableDepthTest(false);
@@ -46,7 +46,7 @@ protected:
 
     void PlaceAt(float x, float y) {
         cMatrix world;
-        world.InitTranslation(cVector3(x, y, 0));
+        world.InitTranslation(cVector3{x, y, 0});
         graphics_->SetWorldTransform(world);
     }
 

@@ -251,8 +251,8 @@ struct AlignCase {
 TEST(TextAlignment, MovesTheBlockByTheMeshFlags) {
     // A block from x 10 to 50 and y 0 to 40 in the box (100, 200) - (300, 600).
     cBoundingBox bounds;
-    bounds.min = cVector3(10, 0, 0);
-    bounds.max = cVector3(50, 40, 0);
+    bounds.min = cVector3{10, 0, 0};
+    bounds.max = cVector3{50, 40, 0};
     const cTextBox box{100, 200, 300, 600};
     const AlignCase cases[] = {
         {0, false, 0, 0},

@@ -39,7 +39,7 @@ protected:
     void ApplyScreenCamera() {
         camera_.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
         cMatrix view;
-        view.InitTranslation(cVector3(0, 0, -1800));
+        view.InitTranslation(cVector3{0, 0, -1800});
         camera_.SetViewMatrix(view);
         camera_.Apply();
         graphics_->EnableDepthTest(false);
@@ -48,7 +48,7 @@ protected:
 
     void PlaceAt(float x, float y) {
         cMatrix world;
-        world.InitTranslation(cVector3(x, y, 0));
+        world.InitTranslation(cVector3{x, y, 0});
         graphics_->SetWorldTransform(world);
     }
 

@@ -157,8 +157,8 @@ bool LayoutText(const cResourceFont* font, std::span<const cTextTextureSize> tex
             else
                 writer.Place(c, penX, 0.0f, lineHeight, false);
         }
-        geometry.bounds.min = cVector3(0.0f, 0.0f, 0.0f);
-        geometry.bounds.max = cVector3(std::max(penX, 0.0f), lineHeight, 0.0f);
+        geometry.bounds.min = cVector3{0.0f, 0.0f, 0.0f};
+        geometry.bounds.max = cVector3{std::max(penX, 0.0f), lineHeight, 0.0f};
     } else {
         const float boxWidth = static_cast<float>(int64_t(box.right) - int64_t(box.left));
         geometry.lineHeight = lineHeight;
@@ -240,8 +240,8 @@ bool LayoutText(const cResourceFont* font, std::span<const cTextTextureSize> tex
             smallestStart = k == 0 ? start : std::min(smallestStart, start);
             largestEnd = k == 0 ? penX : std::max(largestEnd, penX);
         }
-        geometry.bounds.min = cVector3(smallestStart, 0.0f, 0.0f);
-        geometry.bounds.max = cVector3(std::max(largestEnd, 0.0f), static_cast<float>(lineCount) * lineHeight, 0.0f);
+        geometry.bounds.min = cVector3{smallestStart, 0.0f, 0.0f};
+        geometry.bounds.max = cVector3{std::max(largestEnd, 0.0f), static_cast<float>(lineCount) * lineHeight, 0.0f};
     }
 
     std::erase_if(geometry.batches, [](const cTextBatch& batch) { return batch.primitiveCount == 0; });

@@ -28,7 +28,7 @@ void cGraphicsTextBase::Draw(cTextMesh& mesh, const cColor& colour) {
         float dx = 0.0f, dy = 0.0f;
         ComputeTextAlignment(mesh.flags, mesh.bounds, box_, mirror_, dx, dy);
         cMatrix move, world;
-        move.InitTranslation(cVector3(dx, dy, 0.0f));
+        move.InitTranslation(cVector3{dx, dy, 0.0f});
         move.Multiply(world, g_worldMatrix);
         graphics->SetWorldTransform(world);
     }
