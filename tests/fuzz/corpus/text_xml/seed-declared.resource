@@ -1,0 +1,1 @@
+<resources><resource name="strings" type="text_resource"><chapter name="c"><section name="s"><phrase name="p" text="x\ny&#xA;z"/><phrase name="q" text="Café"/></section><section><phrase name="d"/></section></chapter></resource></resources>
