@@ -740,7 +740,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
         projection_ = *matrix;
     else if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7)
         texture_[state - D3DTS_TEXTURE0] = *matrix;
-    else if (state >= 256 && state < 512)
+    else if (state >= 256 && static_cast<int>(state) < 512)
         world_[state - 256] = *matrix;
     else
         return D3DERR_INVALIDCALL;
@@ -757,7 +757,7 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
         *matrix = projection_;
     else if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7)
         *matrix = texture_[state - D3DTS_TEXTURE0];
-    else if (state >= 256 && state < 512)
+    else if (state >= 256 && static_cast<int>(state) < 512)
         *matrix = world_[state - 256];
     else
         return D3DERR_INVALIDCALL;
