@@ -2,6 +2,7 @@
 #include "framework/BinaryArchive.h"
 
 #include "framework/cLog.h"
+#include "platform/BinaryWriter.h"
 
 #include <cstring>
 
@@ -28,27 +29,20 @@ void WriteString(cStream& stream, const std::string& text) {
 
 void WriteWideString(cStream& stream, const std::u16string& text) {
     WriteInt32(stream, static_cast<int32_t>(text.size()));
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    if (!bytes.empty())
-        stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    plat::BinaryWriter units;
+    for (char16_t unit : text)
+        units.U16(unit);
+    if (units.Size() > 0)
+        stream.Write(units.Data().data(), static_cast<uint32_t>(units.Size()));
 }
 
 void WriteIntVector(cStream& stream, const std::vector<int32_t>& values) {
     WriteInt32(stream, static_cast<int32_t>(values.size()));
-    std::vector<uint8_t> bytes;
-    bytes.reserve(values.size() * 4);
-    for (int32_t value : values) {
-        const auto bits = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<uint8_t>(bits >> shift));
-    }
-    if (!bytes.empty())
-        stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    plat::BinaryWriter elements;
+    for (int32_t value : values)
+        elements.I32(value);
+    if (elements.Size() > 0)
+        stream.Write(elements.Data().data(), static_cast<uint32_t>(elements.Size()));
 }
 
 void WriteStringVector(cStream& stream, const std::vector<std::string>& list) {
@@ -93,7 +87,7 @@ bool ReadUInt32(cStream& stream, uint32_t& value) {
         KLOG(kLogError, "value read past the end of the data");
         return false;
     }
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    value = plat::LoadLe32(bytes);
     return true;
 }
 
@@ -144,7 +138,7 @@ bool ReadWideString(cStream& stream, std::u16string& text) {
     }
     text.resize(length);
     for (uint32_t i = 0; i < length; ++i)
-        text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        text[i] = static_cast<char16_t>(plat::LoadLe16(&bytes[2 * i]));
     return true;
 }
 

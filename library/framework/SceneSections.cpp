@@ -30,28 +30,3 @@ bool ReadSectionBytes(cStream& stream, uint32_t base, const cSectionEntry& entry
     }
     return true;
 }
-
-bool ReadRecordSection4(std::vector<uint32_t>& records, cStream& stream, uint32_t base, const cSectionEntry& entry,
-                        const char* section) {
-    records.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadSectionBytes(stream, base, entry, 4, bytes, section))
-        return false;
-    records.resize(entry.count);
-    for (uint32_t i = 0; i < entry.count; ++i)
-        records[i] = LoadLe32(&bytes[size_t(i) * 4]);
-    return true;
-}
-
-bool ReadRecordSection32(std::vector<cRecord32>& records, cStream& stream, uint32_t base, const cSectionEntry& entry,
-                         const char* section) {
-    records.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadSectionBytes(stream, base, entry, 32, bytes, section))
-        return false;
-    records.resize(entry.count);
-    for (uint32_t i = 0; i < entry.count; ++i)
-        for (size_t w = 0; w < 8; ++w)
-            records[i][w] = LoadLe32(&bytes[size_t(i) * 32 + w * 4]);
-    return true;
-}

@@ -2,6 +2,7 @@
 // tables, a directory of 20-byte entries, the entries' bytes). Also writes a source as a packed file.
 #pragma once
 
+#include "resource_man/PackFile.h"
 #include "resource_man/cResourceManager.h"
 
 #include <cstdint>
@@ -12,15 +13,6 @@
 class cFileStream;
 class cPathParts;
 class cStream;
-
-// One directory entry of a packed file: five u32 values.
-struct cPackEntry {
-    uint32_t offset = 0; // of the stored bytes, from the start of the file
-    uint32_t size = 0;   // of the stored bytes
-    uint32_t typeIndex = 0;
-    uint32_t nameIndex = 0;
-    uint32_t methodIndex = 0;
-};
 
 class cResourcePack {
 public:
@@ -55,10 +47,3 @@ private:
     cResourceList resources_;
     std::unique_ptr<cFileStream> packStream_;
 };
-
-// Writes the count and the five values of each entry (reversed while g_bigEndian is set).
-void WritePackDirectory(cStream& stream, const std::vector<cPackEntry>& entries);
-// Reads the count and the entries; false when the count does not fit in what is left of the stream.
-bool ReadPackDirectory(cStream& stream, std::vector<cPackEntry>& entries);
-// Index of the first element equal to text, or -1.
-int FindStringIndex(const std::vector<std::string>& list, const std::string& text);

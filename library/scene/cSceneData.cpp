@@ -1,9 +1,11 @@
 // Compiled scene tables: lookups, the path search, checks, and the file's reader and writer.
 #include "scene/cSceneData.h"
 
+#include "framework/SceneSections.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
-#include "framework/SceneSections.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 
 #include <bit>
 #include <cstring>
@@ -21,83 +23,108 @@ template <class T> std::span<const T> RangeOf(const std::vector<T>& table, uint3
     return std::span<const T>(table.data() + first, end - first);
 }
 
-float LoadFloat(const uint8_t* bytes) {
-    return std::bit_cast<float>(LoadLe32(bytes));
-}
-
-void AppendFloat(std::vector<uint8_t>& out, float value) {
-    AppendLe32(out, std::bit_cast<uint32_t>(value));
-}
+// The sections in file order.
+enum { kStrings, kStringOffsets, kNodes, kMatrices, kColours, kParameters, kProperties, kClips };
 
 // Each section's bytes as the file holds them.
-void EncodeSections(const cSceneData& data, std::vector<uint8_t> (&sections)[cSceneData::kSectionCount]) {
-    sections[0].assign(data.strings.begin(), data.strings.end());
+void EncodeSections(const cSceneData& data, plat::BinaryWriter (&sections)[cSceneData::kSectionCount]) {
+    sections[kStrings].Bytes(std::span(reinterpret_cast<const uint8_t*>(data.strings.data()), data.strings.size()));
     for (uint32_t offset : data.stringOffsets)
-        AppendLe32(sections[1], offset);
+        sections[kStringOffsets].U32(offset);
     for (const cSceneNode& node : data.nodes) {
-        std::vector<uint8_t>& out = sections[2];
-        AppendLe32(out, 0); // back-reference
+        plat::BinaryWriter& out = sections[kNodes];
+        out.U32(0); // back-reference
         for (uint32_t value : {node.reserved, node.firstChild, node.endChild, node.firstParameter, node.endParameter,
                                node.firstProperty, node.endProperty, node.firstClip, node.endClip})
-            AppendLe32(out, value);
+            out.U32(value);
         for (int32_t value : {node.name, node.type, node.model, node.motion})
-            AppendLe32(out, uint32_t(value));
+            out.I32(value);
         for (uint32_t value : {node.matrix, node.colour, node.variant})
-            AppendLe32(out, value);
-        AppendLe32(out, uint32_t(node.visible) | uint32_t(node.enabled) << 8 | uint32_t(node.padding) << 16);
+            out.U32(value);
+        out.U32(uint32_t(node.visible) | uint32_t(node.enabled) << 8 | uint32_t(node.padding) << 16);
     }
     for (const cMatrix& matrix : data.matrices)
         for (const auto& row : matrix.m)
             for (float value : row)
-                AppendFloat(sections[3], value);
+                sections[kMatrices].F32(value);
     for (const cColor& colour : data.colours)
         for (float value : {colour.r, colour.g, colour.b, colour.a})
-            AppendFloat(sections[4], value);
+            sections[kColours].F32(value);
     for (const cSceneModelParameter& parameter : data.parameters) {
-        AppendLe32(sections[5], uint32_t(parameter.name));
-        AppendFloat(sections[5], parameter.value);
+        sections[kParameters].I32(parameter.name);
+        sections[kParameters].F32(parameter.value);
     }
     for (const cSceneProperty& property : data.properties) {
-        AppendLe32(sections[6], property.name);
-        AppendLe32(sections[6], uint32_t(property.value));
+        sections[kProperties].U32(property.name);
+        sections[kProperties].I32(property.value);
     }
     for (const cSceneClip& clip : data.clips) {
-        std::vector<uint8_t>& out = sections[7];
-        AppendLe32(out, 0); // back-reference
-        AppendLe32(out, clip.reserved);
-        AppendLe32(out, uint32_t(clip.name));
+        plat::BinaryWriter& out = sections[kClips];
+        out.U32(0); // back-reference
+        out.U32(clip.reserved);
+        out.I32(clip.name);
         for (float value : {clip.first, clip.last, clip.length})
-            AppendFloat(out, value);
-        AppendLe32(out, clip.loop);
-        AppendLe32(out, clip.reserved2);
+            out.F32(value);
+        out.U32(clip.loop);
+        out.U32(clip.reserved2);
     }
 }
 
-cSceneNode DecodeNode(const uint8_t* bytes) {
-    uint32_t w[18];
-    for (int i = 0; i < 18; ++i)
-        w[i] = LoadLe32(bytes + i * 4);
+cSceneNode DecodeNode(plat::BinaryReader& r) {
     cSceneNode node;
-    node.reserved = w[1];
-    node.firstChild = w[2];
-    node.endChild = w[3];
-    node.firstParameter = w[4];
-    node.endParameter = w[5];
-    node.firstProperty = w[6];
-    node.endProperty = w[7];
-    node.firstClip = w[8];
-    node.endClip = w[9];
-    node.name = int32_t(w[10]);
-    node.type = int32_t(w[11]);
-    node.model = int32_t(w[12]);
-    node.motion = int32_t(w[13]);
-    node.matrix = w[14];
-    node.colour = w[15];
-    node.variant = w[16];
-    node.visible = uint8_t(w[17]);
-    node.enabled = uint8_t(w[17] >> 8);
-    node.padding = uint16_t(w[17] >> 16);
+    r.U32(); // back-reference
+    node.reserved = r.U32();
+    node.firstChild = r.U32();
+    node.endChild = r.U32();
+    node.firstParameter = r.U32();
+    node.endParameter = r.U32();
+    node.firstProperty = r.U32();
+    node.endProperty = r.U32();
+    node.firstClip = r.U32();
+    node.endClip = r.U32();
+    node.name = r.I32();
+    node.type = r.I32();
+    node.model = r.I32();
+    node.motion = r.I32();
+    node.matrix = r.U32();
+    node.colour = r.U32();
+    node.variant = r.U32();
+    const uint32_t flags = r.U32();
+    node.visible = uint8_t(flags);
+    node.enabled = uint8_t(flags >> 8);
+    node.padding = uint16_t(flags >> 16);
     return node;
+}
+
+cSceneClip DecodeClip(plat::BinaryReader& r) {
+    cSceneClip clip;
+    r.U32(); // back-reference
+    clip.reserved = r.U32();
+    clip.name = r.I32();
+    clip.first = r.F32();
+    clip.last = r.F32();
+    clip.length = r.F32();
+    clip.loop = r.U32();
+    clip.reserved2 = r.U32();
+    return clip;
+}
+
+// Decodes every record of a section, each read with the section's record size; false (logged) when a record's
+// fields do not take exactly that size.
+template <class T, class F>
+bool DecodeRecords(const std::vector<uint8_t>& bytes, int section, std::vector<T>& out, F decode) {
+    const uint32_t size = cSceneData::kRecordSizes[section];
+    plat::BinaryReader reader(bytes);
+    out.resize(bytes.size() / size);
+    for (T& item : out) {
+        plat::BinaryReader record = reader.Record(size);
+        item = decode(record);
+        if (!record.Done()) {
+            KLOG(kLogError, "Scene section %s: record fields do not take its %u bytes\n", kSectionNames[section], size);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CheckRange(uint32_t first, uint32_t end, size_t count, uint32_t node, const char* what) {
@@ -234,78 +261,75 @@ std::unique_ptr<cSceneData> ReadCompiledScene(cStream& stream) {
         return nullptr;
     }
     const uint32_t base = stream.Seek(0, cStream::kSeekCurrent);
+    plat::BinaryReader fields(header, sizeof(header));
     cSectionEntry entries[cSceneData::kSectionCount];
-    for (int i = 0; i < cSceneData::kSectionCount; ++i)
-        entries[i] = {LoadLe32(header + i * 8), LoadLe32(header + i * 8 + 4)};
+    for (cSectionEntry& entry : entries)
+        entry = {fields.U32(), fields.U32()};
 
     auto data = std::make_unique<cSceneData>();
     std::vector<uint8_t> bytes[cSceneData::kSectionCount];
-    std::vector<cRecord32> clipRecords;
-    for (int i = 0; i < cSceneData::kSectionCount; ++i) {
-        bool read;
-        if (i == 1)
-            read = ReadRecordSection4(data->stringOffsets, stream, base, entries[i], kSectionNames[i]);
-        else if (i == 7)
-            read = ReadRecordSection32(clipRecords, stream, base, entries[i], kSectionNames[i]);
-        else
-            read = ReadSectionBytes(stream, base, entries[i], cSceneData::kRecordSizes[i], bytes[i], kSectionNames[i]);
-        if (!read)
+    for (int i = 0; i < cSceneData::kSectionCount; ++i)
+        if (!ReadSectionBytes(stream, base, entries[i], cSceneData::kRecordSizes[i], bytes[i], kSectionNames[i]))
             return nullptr;
-    }
-    data->strings.assign(bytes[0].begin(), bytes[0].end());
-    data->nodes.resize(entries[2].count);
-    for (size_t i = 0; i < data->nodes.size(); ++i)
-        data->nodes[i] = DecodeNode(&bytes[2][i * 72]);
-    data->matrices.resize(entries[3].count);
-    for (size_t i = 0; i < data->matrices.size(); ++i)
-        for (int k = 0; k < 16; ++k)
-            data->matrices[i].m[k / 4][k % 4] = LoadFloat(&bytes[3][i * 64 + k * 4]);
-    data->colours.resize(entries[4].count);
-    for (size_t i = 0; i < data->colours.size(); ++i) {
-        const uint8_t* p = &bytes[4][i * 16];
-        data->colours[i] = {LoadFloat(p), LoadFloat(p + 4), LoadFloat(p + 8), LoadFloat(p + 12)};
-    }
-    data->parameters.resize(entries[5].count);
-    for (size_t i = 0; i < data->parameters.size(); ++i)
-        data->parameters[i] = {int32_t(LoadLe32(&bytes[5][i * 8])), LoadFloat(&bytes[5][i * 8 + 4])};
-    data->properties.resize(entries[6].count);
-    for (size_t i = 0; i < data->properties.size(); ++i)
-        data->properties[i] = {LoadLe32(&bytes[6][i * 8]), int32_t(LoadLe32(&bytes[6][i * 8 + 4]))};
-    data->clips.resize(clipRecords.size());
-    for (size_t i = 0; i < clipRecords.size(); ++i) {
-        const cRecord32& w = clipRecords[i];
-        cSceneClip& clip = data->clips[i];
-        clip.reserved = w[1];
-        clip.name = int32_t(w[2]);
-        clip.first = std::bit_cast<float>(w[3]);
-        clip.last = std::bit_cast<float>(w[4]);
-        clip.length = std::bit_cast<float>(w[5]);
-        clip.loop = w[6];
-        clip.reserved2 = w[7];
-    }
-    if (!data->Validate(!g_bigEndian))
+    data->strings.assign(bytes[kStrings].begin(), bytes[kStrings].end());
+    const bool decoded = DecodeRecords(bytes[kStringOffsets], kStringOffsets, data->stringOffsets,
+                                       [](plat::BinaryReader& r) { return r.U32(); }) &&
+                         DecodeRecords(bytes[kNodes], kNodes, data->nodes, DecodeNode) &&
+                         DecodeRecords(bytes[kMatrices], kMatrices, data->matrices,
+                                       [](plat::BinaryReader& r) {
+                                           cMatrix matrix;
+                                           for (auto& row : matrix.m)
+                                               for (float& value : row)
+                                                   value = r.F32();
+                                           return matrix;
+                                       }) &&
+                         DecodeRecords(bytes[kColours], kColours, data->colours,
+                                       [](plat::BinaryReader& r) {
+                                           cColor colour;
+                                           colour.r = r.F32();
+                                           colour.g = r.F32();
+                                           colour.b = r.F32();
+                                           colour.a = r.F32();
+                                           return colour;
+                                       }) &&
+                         DecodeRecords(bytes[kParameters], kParameters, data->parameters,
+                                       [](plat::BinaryReader& r) {
+                                           cSceneModelParameter parameter;
+                                           parameter.name = r.I32();
+                                           parameter.value = r.F32();
+                                           return parameter;
+                                       }) &&
+                         DecodeRecords(bytes[kProperties], kProperties, data->properties,
+                                       [](plat::BinaryReader& r) {
+                                           cSceneProperty property;
+                                           property.name = r.U32();
+                                           property.value = r.I32();
+                                           return property;
+                                       }) &&
+                         DecodeRecords(bytes[kClips], kClips, data->clips, DecodeClip);
+    if (!decoded || !data->Validate(!g_bigEndian))
         return nullptr;
     data->SetBackReferences();
     return data;
 }
 
 void WriteCompiledScene(cStream& target, const cSceneData& data) {
-    std::vector<uint8_t> sections[cSceneData::kSectionCount];
+    plat::BinaryWriter sections[cSceneData::kSectionCount];
     EncodeSections(data, sections);
 
     const uint32_t start = target.Seek(0, cStream::kSeekCurrent);
     uint8_t header[cSceneData::kHeaderSize] = {};
     target.Write(header, sizeof(header));
     const uint32_t base = target.Seek(0, cStream::kSeekCurrent);
-    std::vector<uint8_t> table;
+    plat::BinaryWriter table;
     for (int i = 0; i < cSceneData::kSectionCount; ++i) {
-        AppendLe32(table, target.Seek(0, cStream::kSeekCurrent) - base);
-        AppendLe32(table, uint32_t(sections[i].size() / cSceneData::kRecordSizes[i]));
-        if (!sections[i].empty())
-            target.Write(sections[i].data(), uint32_t(sections[i].size()));
+        table.U32(target.Seek(0, cStream::kSeekCurrent) - base);
+        table.U32(uint32_t(sections[i].Size() / cSceneData::kRecordSizes[i]));
+        if (sections[i].Size() > 0)
+            target.Write(sections[i].Data().data(), uint32_t(sections[i].Size()));
     }
     const uint32_t end = target.Seek(0, cStream::kSeekCurrent);
     target.Seek(int32_t(start), cStream::kSeekBegin);
-    target.Write(table.data(), uint32_t(table.size()));
+    target.Write(table.Data().data(), uint32_t(table.Size()));
     target.Seek(int32_t(end), cStream::kSeekBegin);
 }

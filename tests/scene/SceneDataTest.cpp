@@ -2,8 +2,9 @@
 // damaged files that must fail cleanly.
 #include "SceneTestSupport.h"
 
-#include "framework/cStream.h"
 #include "framework/SceneSections.h"
+#include "framework/cStream.h"
+#include "platform/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +66,11 @@ TEST(SceneData, BackReferencesAreWrittenAsZero) {
     auto compiled = CompileFixture();
     ASSERT_NE(compiled, nullptr);
     std::vector<uint8_t> bytes = WriteBytes(*compiled);
-    const uint32_t nodesAt = 64 + LoadLe32(&bytes[16]), clipsAt = 64 + LoadLe32(&bytes[56]);
+    const uint32_t nodesAt = 64 + plat::LoadLe32(&bytes[16]), clipsAt = 64 + plat::LoadLe32(&bytes[56]);
     for (size_t i = 0; i < compiled->nodes.size(); ++i)
-        EXPECT_EQ(LoadLe32(&bytes[nodesAt + i * 72]), 0u);
+        EXPECT_EQ(plat::LoadLe32(&bytes[nodesAt + i * 72]), 0u);
     for (size_t i = 0; i < compiled->clips.size(); ++i)
-        EXPECT_EQ(LoadLe32(&bytes[clipsAt + i * 32]), 0u);
+        EXPECT_EQ(plat::LoadLe32(&bytes[clipsAt + i * 32]), 0u);
 }
 
 TEST(SceneData, ReadsFromTheStreamPositionAndWritesAtTheTargetPosition) {
@@ -123,7 +124,7 @@ TEST(SceneData, StringIndicesOutsideTheTableReadAsEmpty) {
 
     // A node whose name index is past the table loads and is nameless.
     std::vector<uint8_t> bytes = WriteBytes(*data);
-    const uint32_t nodesAt = 64 + LoadLe32(&bytes[16]);
+    const uint32_t nodesAt = 64 + plat::LoadLe32(&bytes[16]);
     bytes[nodesAt + 72 + 40] = 0xC8; // door's name: string 200
     auto read = ReadBytes(bytes);
     ASSERT_NE(read, nullptr);
@@ -144,25 +145,19 @@ TEST(SceneData, VariantsFollowShaderSupport) {
     }
 }
 
-TEST(SceneSections, RecordReadersDecodeLittleEndianWords) {
+TEST(SceneSections, SectionsAreReadFromTheBaseAndOffsetWithTheirRecordSize) {
     cMemoryStream stream;
     const uint8_t bytes[] = {0xAA, 0xAA, 1, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
     stream.Write(bytes, sizeof(bytes));
-    std::vector<uint32_t> words;
-    ASSERT_TRUE(ReadRecordSection4(words, stream, 2, {0, 2}, "test"));
-    EXPECT_EQ(words, (std::vector<uint32_t>{1, 0x12345678}));
-    ASSERT_TRUE(ReadRecordSection4(words, stream, 2, {8, 0}, "test")); // empty: nothing read, wherever it lies
-    EXPECT_TRUE(words.empty());
-
-    std::vector<uint8_t> record;
-    for (uint32_t w = 0; w < 16; ++w)
-        AppendLe32(record, w == 9 ? std::bit_cast<uint32_t>(1.5f) : w);
-    stream.Write(record.data(), uint32_t(record.size()));
-    std::vector<cRecord32> records;
-    ASSERT_TRUE(ReadRecordSection32(records, stream, 10, {0, 2}, "test"));
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0][7], 7u);
-    EXPECT_EQ(std::bit_cast<float>(records[1][1]), 1.5f);
+    std::vector<uint8_t> section;
+    ASSERT_TRUE(ReadSectionBytes(stream, 2, {4, 1}, 4, section, "test"));
+    EXPECT_EQ(plat::LoadLe32(section.data()), 0x12345678u);
+    ASSERT_TRUE(ReadSectionBytes(stream, 2, {0, 2}, 4, section, "test"));
+    EXPECT_EQ(section.size(), 8u);
+    ASSERT_TRUE(ReadSectionBytes(stream, 2, {80, 0}, 4, section, "test")); // empty: nothing read, wherever it lies
+    EXPECT_TRUE(section.empty());
+    EXPECT_FALSE(ReadSectionBytes(stream, 2, {4, 2}, 4, section, "test")); // one record past the end
+    EXPECT_TRUE(section.empty());
 }
 
 class DamagedScene : public LogCapture {};
@@ -178,8 +173,8 @@ TEST_F(DamagedScene, FailsWithALogLine) {
         b[at + 2] = uint8_t(value >> 16);
         b[at + 3] = uint8_t(value >> 24);
     };
-    const size_t nodesAt = 64 + LoadLe32(&good[header(2, 0)]);
-    const size_t stringsAt = 64 + LoadLe32(&good[header(1, 0)]);
+    const size_t nodesAt = 64 + plat::LoadLe32(&good[header(2, 0)]);
+    const size_t stringsAt = 64 + plat::LoadLe32(&good[header(1, 0)]);
     auto node = [&](int index, int field) { return nodesAt + size_t(index) * 72 + size_t(field); };
 
     struct {

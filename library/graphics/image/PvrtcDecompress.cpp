@@ -2,6 +2,8 @@
 // bilinearly at 5554 precision and mixed by the texel's modulation value.
 #include "graphics/image/PvrtcDecompress.h"
 
+#include "platform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,10 +13,6 @@ constexpr int kBlockHeight = 4;
 
 bool IsPowerOfTwo(uint32_t v) {
     return v != 0 && (v & (v - 1)) == 0;
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 uint32_t BlockWidth(bool twoBitMode) {
@@ -225,8 +223,8 @@ bool DecompressPvrtc(std::span<const uint8_t> data, bool twoBitMode, uint32_t wi
                 for (int i = 0; i < 2; ++i)
                     for (int j = 0; j < 2; ++j) {
                         const uint8_t* block = data.data() + size_t(blocks[i][j]) * 8;
-                        const uint32_t modulationWord = ReadU32(block);
-                        const uint32_t colourWord = ReadU32(block + 4);
+                        const uint32_t modulationWord = plat::LoadLe32(block);
+                        const uint32_t colourWord = plat::LoadLe32(block + 4);
                         UnpackColours(colourWord, colours[i][j]);
                         UnpackModulation(modulationWord, colourWord, twoBitMode, modulation, j * blockWidth,
                                          i * kBlockHeight);

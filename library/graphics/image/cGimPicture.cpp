@@ -1,6 +1,7 @@
 // GIM parsing and decoding. Every block, offset and pixel range is checked against the data before it is read.
 #include "graphics/image/cGimPicture.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/d3dx9/D3DXTexture.h"
 #include "platform/image/ImageFile.h"
 
@@ -28,14 +29,6 @@ enum : uint32_t {
 constexpr size_t kBlockHeaderSize = 16;
 constexpr size_t kImageHeaderSize = 48;
 
-uint16_t ReadU16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 struct Block {
     uint16_t id = 0;
     size_t start = 0;
@@ -49,13 +42,13 @@ bool ReadBlock(std::span<const uint8_t> file, size_t start, size_t limit, Block&
     if (start > limit || limit - start < kBlockHeaderSize)
         return false;
     const uint8_t* p = file.data() + start;
-    const uint32_t size = ReadU32(p + 4);
-    const uint32_t childOffset = ReadU32(p + 8);
-    const uint32_t dataOffset = ReadU32(p + 12);
+    const uint32_t size = plat::LoadLe32(p + 4);
+    const uint32_t childOffset = plat::LoadLe32(p + 8);
+    const uint32_t dataOffset = plat::LoadLe32(p + 12);
     if (size < kBlockHeaderSize || size > limit - start || childOffset > size || dataOffset > childOffset ||
         dataOffset < kBlockHeaderSize)
         return false;
-    block.id = ReadU16(p);
+    block.id = plat::LoadLe16(p);
     block.start = start;
     block.end = start + size;
     block.childStart = start + childOffset;
@@ -83,24 +76,24 @@ bool ReadImageData(std::span<const uint8_t> file, const Block& block, cGimImageD
         return false;
     out.bytes.assign(file.begin() + std::ptrdiff_t(block.dataStart), file.begin() + std::ptrdiff_t(block.childStart));
     const uint8_t* h = out.bytes.data();
-    out.format = ReadU16(h + 4);
-    out.pixelOrder = ReadU16(h + 6);
-    out.width = ReadU16(h + 8);
-    out.height = ReadU16(h + 10);
-    out.bitsPerPixel = ReadU16(h + 12);
-    out.pitchAlign = ReadU16(h + 14);
-    out.heightAlign = ReadU16(h + 16);
-    out.levelType = ReadU16(h + 40);
-    out.levelCount = ReadU16(h + 42);
-    out.frameType = ReadU16(h + 44);
-    out.frameCount = ReadU16(h + 46);
-    const uint32_t tableOffset = ReadU32(h + 24);
+    out.format = plat::LoadLe16(h + 4);
+    out.pixelOrder = plat::LoadLe16(h + 6);
+    out.width = plat::LoadLe16(h + 8);
+    out.height = plat::LoadLe16(h + 10);
+    out.bitsPerPixel = plat::LoadLe16(h + 12);
+    out.pitchAlign = plat::LoadLe16(h + 14);
+    out.heightAlign = plat::LoadLe16(h + 16);
+    out.levelType = plat::LoadLe16(h + 40);
+    out.levelCount = plat::LoadLe16(h + 42);
+    out.frameType = plat::LoadLe16(h + 44);
+    out.frameCount = plat::LoadLe16(h + 46);
+    const uint32_t tableOffset = plat::LoadLe32(h + 24);
     const size_t count = size_t(out.levelCount) * out.frameCount;
     if (count == 0 || tableOffset > size || (size - tableOffset) / 4 < count)
         return false;
     out.offsets.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        out.offsets[i] = ReadU32(h + tableOffset + i * 4);
+        out.offsets[i] = plat::LoadLe32(h + tableOffset + i * 4);
         if (out.offsets[i] > size)
             return false;
     }
@@ -129,15 +122,15 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 uint32_t DirectColour(uint32_t format, const uint8_t* p) {
     switch (format) {
     case kRgba5650: {
-        const uint32_t v = ReadU16(p);
+        const uint32_t v = plat::LoadLe16(p);
         return Argb(0xFF, Widen5(v), Widen6(v >> 5), Widen5(v >> 11));
     }
     case kRgba5551: {
-        const uint32_t v = ReadU16(p);
+        const uint32_t v = plat::LoadLe16(p);
         return Argb((v & 0x8000) ? 0xFF : 0, Widen5(v), Widen5(v >> 5), Widen5(v >> 10));
     }
     case kRgba4444: {
-        const uint32_t v = ReadU16(p);
+        const uint32_t v = plat::LoadLe16(p);
         return Argb(Widen4(v >> 12), Widen4(v), Widen4(v >> 4), Widen4(v >> 8));
     }
     default:
@@ -168,8 +161,8 @@ uint64_t RoundUp(uint64_t value, uint64_t multiple) {
 
 // The four colours of a DXT colour part: indices in bytes 0-3, colours 0 and 1 (RGB 565) in bytes 4-7.
 void DxtColours(const uint8_t* block, uint32_t colours[4]) {
-    const uint32_t c0 = ReadU16(block + 4);
-    const uint32_t c1 = ReadU16(block + 6);
+    const uint32_t c0 = plat::LoadLe16(block + 4);
+    const uint32_t c1 = plat::LoadLe16(block + 6);
     uint32_t r[4], g[4], b[4];
     r[0] = Widen5(c0 >> 11);
     g[0] = Widen6(c0 >> 5);
@@ -197,7 +190,7 @@ void DecodeDxtBlock(uint32_t format, const uint8_t* block, uint32_t out[16]) {
             out[y * 4 + x] = colours[(block[y] >> (2 * x)) & 3];
     if (format == kDxt3) {
         for (int y = 0; y < 4; ++y) {
-            const uint32_t row = ReadU16(block + 8 + 2 * y);
+            const uint32_t row = plat::LoadLe16(block + 8 + 2 * y);
             for (int x = 0; x < 4; ++x)
                 out[y * 4 + x] = (out[y * 4 + x] & 0xFFFFFF) | Widen4(row >> (4 * x)) << 24;
         }
@@ -414,10 +407,10 @@ bool DecodeGimPixels(const cGimPicture& picture, int imageFrame, int paletteFram
                 index = row[x];
                 break;
             case kIndex16:
-                index = ReadU16(row + x * 2);
+                index = plat::LoadLe16(row + x * 2);
                 break;
             default:
-                index = ReadU32(row + x * 4);
+                index = plat::LoadLe32(row + x * 4);
                 break;
             }
             out[x] = table[(((index >> picture.shift) & picture.mask) | picture.start) & 0xFF];

@@ -2,6 +2,7 @@
 #include "graphics/image/cPvrImage.h"
 
 #include "graphics/image/PvrtcDecompress.h"
+#include "platform/ByteOrder.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/PixelLayout.h"
 
@@ -28,10 +29,6 @@ constexpr int32_t kA8R8G8B8 = 2;
 constexpr int32_t kR5G6B5 = 4;
 constexpr int32_t kA1R5G5B5 = 5;
 constexpr int32_t kA4R4G4B4 = 6;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 uint32_t BytesPerPixel(int32_t engineFormat) {
     switch (engineFormat) {
@@ -131,8 +128,8 @@ bool ReadPvrImage(cPvrImage& image) {
     const uint8_t* header = image.data.data();
     const size_t available = image.data.size();
 
-    const uint32_t headerSize = ReadU32(header);
-    const uint32_t flags = ReadU32(header + 16);
+    const uint32_t headerSize = plat::LoadLe32(header);
+    const uint32_t flags = plat::LoadLe32(header + 16);
     if (headerSize != 44 && headerSize != 52)
         return false;
     if (headerSize > available)
@@ -148,8 +145,8 @@ bool ReadPvrImage(cPvrImage& image) {
         return false;
     (void)kFlagMipMaps; // further levels follow the top one and are not read
 
-    const uint32_t height = ReadU32(header + 4);
-    const uint32_t width = ReadU32(header + 8);
+    const uint32_t height = plat::LoadLe32(header + 4);
+    const uint32_t width = plat::LoadLe32(header + 8);
     if (width == 0 || height == 0 || width > plat::kMaxImageDimension || height > plat::kMaxImageDimension ||
         uint64_t(width) * height > plat::kMaxImagePixels)
         return false;

@@ -4,6 +4,7 @@
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 #include "platform/d3d9/d3d9.h"
 
 #include <cstring>
@@ -84,15 +85,16 @@ bool ReadGSceneLayout(cStream& stream, cGSceneFileLayout& layout) {
         KLOG(kLogError, "gscene file too short for its header (%u bytes)\n", stream.GetSize());
         return false;
     }
-    layout.reserved[0] = LoadLe32(header);
-    layout.blobOffset = LoadLe32(header + 4);
-    layout.blobSize = LoadLe32(header + 8);
-    for (int i = 0; i < kGSceneSectionCount; ++i)
-        layout.sections[i] = {LoadLe32(header + 12 + 8 * i), LoadLe32(header + 16 + 8 * i)};
-    for (int i = 0; i < 3; ++i)
-        layout.tables[i] = {LoadLe32(header + 188 + 8 * i), LoadLe32(header + 192 + 8 * i)};
-    layout.reserved[1] = LoadLe32(header + 212);
-    layout.reserved[2] = LoadLe32(header + 216);
+    plat::BinaryReader fields(header, kGSceneHeaderSize);
+    layout.reserved[0] = fields.U32();
+    layout.blobOffset = fields.U32();
+    layout.blobSize = fields.U32();
+    for (cSectionEntry& section : layout.sections)
+        section = {fields.U32(), fields.U32()};
+    for (cSectionEntry& table : layout.tables)
+        table = {fields.U32(), fields.U32()};
+    layout.reserved[1] = fields.U32();
+    layout.reserved[2] = fields.U32();
     const uint32_t base = stream.Seek(0, cStream::kSeekCurrent);
 
     uint32_t end = base;
@@ -207,11 +209,11 @@ bool ConvertGScene(cStream& input, cStream& output) {
     std::vector<cGSceneVertexBufferRecord> vertexBuffers(layout.tables[kGSceneVertexBufferTable].count);
     for (size_t i = 0; i < vertexBuffers.size(); ++i) {
         const uint8_t* r = &layout.tableBytes[kGSceneVertexBufferTable][i * 16];
-        vertexBuffers[i] = {LoadLe32(r), {LoadLe32(r + 4), LoadLe32(r + 8)}, LoadLe32(r + 12)};
+        vertexBuffers[i] = {plat::LoadLe32(r), {plat::LoadLe32(r + 4), plat::LoadLe32(r + 8)}, plat::LoadLe32(r + 12)};
     }
     std::vector<uint32_t> indexCounts(layout.tables[kGSceneIndexCountTable].count);
     for (size_t i = 0; i < indexCounts.size(); ++i)
-        indexCounts[i] = LoadLe32(&layout.tableBytes[kGSceneIndexCountTable][i * 4]);
+        indexCounts[i] = plat::LoadLe32(&layout.tableBytes[kGSceneIndexCountTable][i * 4]);
 
     ReverseWords(layout.tableBytes[kGSceneVertexBufferTable], 16, 0);
     ReverseWords(layout.tableBytes[kGSceneIndexCountTable], 4, 0);

@@ -6,6 +6,7 @@
 #include "graphics/directx/cDirectXIndexBuffer.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/mesh/GSceneFile.h"
+#include "platform/BinaryReader.h"
 
 #include <bit>
 #include <cstring>
@@ -15,16 +16,13 @@ namespace {
 // Skeletons deeper than this are taken for damage: the animators walk node trees recursively.
 constexpr uint32_t kMaxNodeDepth = 256;
 
-// Reads the fields of one record in order.
+// Reads the fields of one record in order, bounded by the record's size.
 class cRecordReader {
 public:
-    explicit cRecordReader(const uint8_t* bytes) : at_(bytes) {}
-    uint32_t U32() {
-        const uint32_t value = LoadLe32(at_);
-        at_ += 4;
-        return value;
-    }
-    float F32() { return std::bit_cast<float>(U32()); }
+    explicit cRecordReader(plat::BinaryReader record) : record_(record) {}
+    uint16_t U16() { return record_.U16(); }
+    uint32_t U32() { return record_.U32(); }
+    float F32() { return record_.F32(); }
     cVector3 Vector3() {
         cVector3 v;
         v.x = F32();
@@ -44,19 +42,37 @@ public:
         box.max = Vector3();
         return box;
     }
+    // Every field read and the record used up exactly.
+    bool Done() const { return record_.Done(); }
 
 private:
-    const uint8_t* at_;
+    plat::BinaryReader record_;
 };
 
-// Parses every record of a section with the function.
+// Parses every record of a section or table with the function, each read with its record size; false (logged)
+// when a record's fields do not take exactly that size.
 template <class T, class F>
-void Parse(std::vector<T>& out, const std::vector<uint8_t>& bytes, uint32_t recordSize, F parse) {
+bool ParseRecords(std::vector<T>& out, const std::vector<uint8_t>& bytes, uint32_t recordSize, const char* what,
+                  F parse) {
+    plat::BinaryReader reader(bytes);
     out.resize(bytes.size() / recordSize);
-    for (size_t i = 0; i < out.size(); ++i) {
-        cRecordReader reader(&bytes[i * recordSize]);
-        parse(reader, out[i]);
+    for (T& item : out) {
+        cRecordReader record(reader.Record(recordSize));
+        parse(record, item);
+        if (!record.Done()) {
+            KLOG(kLogError, "gscene %s: record fields do not take its %u bytes\n", what, recordSize);
+            return false;
+        }
     }
+    return true;
+}
+
+template <class T, class F> bool Parse(std::vector<T>& out, const cGSceneFileLayout& layout, int section, F parse) {
+    return ParseRecords(out, layout.sectionBytes[section], kGSceneRecordSizes[section], "section", parse);
+}
+
+template <class T, class F> bool ParseTable(std::vector<T>& out, const cGSceneFileLayout& layout, int table, F parse) {
+    return ParseRecords(out, layout.tableBytes[table], kGSceneTableRecordSizes[table], "table", parse);
 }
 
 bool InSection(const cGSceneRange& range, size_t count) {
@@ -85,8 +101,8 @@ bool cGSceneData::Read(cStream& stream) {
         return false;
     std::memcpy(reserved_, layout.reserved, sizeof(reserved_));
     blob_ = std::move(layout.blob);
-    ParseSections(layout);
-    if (!CheckStrings() || !CheckRecords() || !ReadBuffers(stream, layout.dataPosition) || !CheckIndexValues())
+    if (!ParseSections(layout) || !CheckStrings() || !CheckRecords() || !ReadBuffers(stream, layout.dataPosition) ||
+        !CheckIndexValues())
         return false;
 
     for (cGSceneMesh& mesh : sections_.meshes) {
@@ -104,12 +120,12 @@ bool cGSceneData::Read(cStream& stream) {
     return true;
 }
 
-void cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
-    const auto& bytes = layout.sectionBytes;
+bool cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
     cGSceneSections& s = sections_;
-    Parse(s.stringOffsets, bytes[kGSceneStrings], 4, [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
-    Parse(s.textureNames, bytes[kGSceneTextureNames], 4, [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
-    Parse(s.meshes, bytes[kGSceneMeshes], 88, [](cRecordReader& r, cGSceneMesh& m) {
+    bool ok = true;
+    ok &= Parse(s.stringOffsets, layout, kGSceneStrings, [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
+    ok &= Parse(s.textureNames, layout, kGSceneTextureNames, [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
+    ok &= Parse(s.meshes, layout, kGSceneMeshes, [](cRecordReader& r, cGSceneMesh& m) {
         r.U32(); // owner placeholder
         m.name = r.U32();
         m.box = r.Box();
@@ -123,7 +139,7 @@ void cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
         m.indexBuffer = r.U32();
         m.indices = r.Range();
     });
-    Parse(s.objectClips, bytes[kGSceneObjectClips], 48, [](cRecordReader& r, cGSceneObjectClip& c) {
+    ok &= Parse(s.objectClips, layout, kGSceneObjectClips, [](cRecordReader& r, cGSceneObjectClip& c) {
         r.U32();
         c.name = r.U32();
         c.keys = r.Range();
@@ -132,7 +148,7 @@ void cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
         c.scales = r.Range();
         c.colours = r.Range();
     });
-    Parse(s.collisionParts, bytes[kGSceneCollisionParts], 56, [](cRecordReader& r, cGSceneCollisionPart& c) {
+    ok &= Parse(s.collisionParts, layout, kGSceneCollisionParts, [](cRecordReader& r, cGSceneCollisionPart& c) {
         r.U32();
         c.unread = r.U32();
         c.name = r.U32();
@@ -142,66 +158,64 @@ void cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
         c.unread2[0] = r.U32();
         c.unread2[1] = r.U32();
     });
-    const std::vector<uint8_t>& shorts = bytes[kGSceneShorts];
-    s.shorts.resize(shorts.size() / 2);
-    for (size_t i = 0; i < s.shorts.size(); ++i)
-        s.shorts[i] = uint16_t(shorts[2 * i] | shorts[2 * i + 1] << 8);
-    Parse(s.keyValues, bytes[kGSceneKeyValues], 4, [](cRecordReader& r, float& v) { v = r.F32(); });
-    Parse(s.parts, bytes[kGSceneParts], 24, [](cRecordReader& r, cGScenePart& p) {
+    ok &= Parse(s.shorts, layout, kGSceneShorts, [](cRecordReader& r, uint16_t& v) { v = r.U16(); });
+    ok &= Parse(s.keyValues, layout, kGSceneKeyValues, [](cRecordReader& r, float& v) { v = r.F32(); });
+    ok &= Parse(s.parts, layout, kGSceneParts, [](cRecordReader& r, cGScenePart& p) {
         p.firstIndex = r.U32();
         p.primitiveCount = r.U32();
         p.addressModes = r.Range();
         p.textureNames = r.Range();
     });
-    Parse(s.addressModes, bytes[kGSceneAddressModes], 8, [](cRecordReader& r, cGSceneAddressMode& a) {
+    ok &= Parse(s.addressModes, layout, kGSceneAddressModes, [](cRecordReader& r, cGSceneAddressMode& a) {
         a.u = r.U32();
         a.v = r.U32();
     });
-    Parse(s.vectors2, bytes[kGSceneVectors2], 8, [](cRecordReader& r, cGSceneVector2& v) {
+    ok &= Parse(s.vectors2, layout, kGSceneVectors2, [](cRecordReader& r, cGSceneVector2& v) {
         v.u = r.F32();
         v.v = r.F32();
     });
-    Parse(s.vectors3, bytes[kGSceneVectors3], 12, [](cRecordReader& r, cVector3& v) { v = r.Vector3(); });
-    Parse(s.vectors4, bytes[kGSceneVectors4], 16, [](cRecordReader& r, cVector4& v) {
+    ok &= Parse(s.vectors3, layout, kGSceneVectors3, [](cRecordReader& r, cVector3& v) { v = r.Vector3(); });
+    ok &= Parse(s.vectors4, layout, kGSceneVectors4, [](cRecordReader& r, cVector4& v) {
         v.x = r.F32();
         v.y = r.F32();
         v.z = r.F32();
         v.w = r.F32();
     });
-    Parse(s.meshClips, bytes[kGSceneMeshClips], 20, [](cRecordReader& r, cGSceneMeshClip& c) {
+    ok &= Parse(s.meshClips, layout, kGSceneMeshClips, [](cRecordReader& r, cGSceneMeshClip& c) {
         c.name = r.U32();
         c.firstKey = r.F32();
         c.lastKey = r.F32();
         c.length = r.F32();
         c.flags = r.U32();
     });
-    Parse(s.flipbooks, bytes[kGSceneFlipbooks], 16, [](cRecordReader& r, cGSceneFlipbook& f) {
+    ok &= Parse(s.flipbooks, layout, kGSceneFlipbooks, [](cRecordReader& r, cGSceneFlipbook& f) {
         f.cellWidth = r.F32();
         f.cellHeight = r.F32();
         f.frameCount = r.U32();
         f.columns = r.U32();
     });
-    Parse(s.morphSets, bytes[kGSceneMorphSets], 8, [](cRecordReader& r, cGSceneRange& v) { v = r.Range(); });
-    Parse(s.skins, bytes[kGSceneSkins], 32, [](cRecordReader& r, cGSceneSkin& k) {
+    ok &= Parse(s.morphSets, layout, kGSceneMorphSets, [](cRecordReader& r, cGSceneRange& v) { v = r.Range(); });
+    ok &= Parse(s.skins, layout, kGSceneSkins, [](cRecordReader& r, cGSceneSkin& k) {
         k.unread[0] = r.U32();
         k.unread[1] = r.U32();
         k.bones = r.Range();
         k.roots = r.Range();
         k.channels = r.Range();
     });
-    Parse(s.morphKeyRanges, bytes[kGSceneMorphKeyRanges], 8, [](cRecordReader& r, cGSceneRange& v) { v = r.Range(); });
-    Parse(s.morphChannels, bytes[kGSceneMorphChannels], 12, [](cRecordReader& r, cGSceneMorphChannel& c) {
+    ok &= Parse(s.morphKeyRanges, layout, kGSceneMorphKeyRanges,
+                [](cRecordReader& r, cGSceneRange& v) { v = r.Range(); });
+    ok &= Parse(s.morphChannels, layout, kGSceneMorphChannels, [](cRecordReader& r, cGSceneMorphChannel& c) {
         c.element = r.U32();
         c.firstKeyRange = r.U32();
         c.unread = r.U32();
     });
-    Parse(s.skinChannels, bytes[kGSceneSkinChannels], 28, [](cRecordReader& r, cGSceneSkinChannel& c) {
+    ok &= Parse(s.skinChannels, layout, kGSceneSkinChannels, [](cRecordReader& r, cGSceneSkinChannel& c) {
         c.nodeKey = r.U32();
         c.scales = r.Range();
         c.rotations = r.Range();
         c.translations = r.Range();
     });
-    Parse(s.nodes, bytes[kGSceneNodes], 56, [](cRecordReader& r, cGSceneNode& n) {
+    ok &= Parse(s.nodes, layout, kGSceneNodes, [](cRecordReader& r, cGSceneNode& n) {
         n.key = r.U32();
         n.bone = r.U32();
         n.bindScale = r.Vector3();
@@ -212,27 +226,27 @@ void cGSceneData::ParseSections(const cGSceneFileLayout& layout) {
         n.bindRotation.w = r.F32();
         n.children = r.Range();
     });
-    Parse(s.bones, bytes[kGSceneBones], 76, [](cRecordReader& r, cGSceneBone& b) {
+    ok &= Parse(s.bones, layout, kGSceneBones, [](cRecordReader& r, cGSceneBone& b) {
         b.name = r.U32();
         b.influences = r.Range();
         for (auto& row : b.offset.m)
             for (float& value : row)
                 value = r.F32();
     });
-    Parse(s.influences, bytes[kGSceneInfluences], 8, [](cRecordReader& r, cGSceneInfluence& i) {
+    ok &= Parse(s.influences, layout, kGSceneInfluences, [](cRecordReader& r, cGSceneInfluence& i) {
         i.vertex = r.U32();
         i.weight = r.F32();
     });
 
-    Parse(vertexBufferRecords_, layout.tableBytes[kGSceneVertexBufferTable], 16,
-          [](cRecordReader& r, cGSceneVertexBufferRecord& v) {
-              v.fvf = r.U32();
-              v.elements = r.Range();
-              v.vertexCount = r.U32();
-          });
-    Parse(indexCounts_, layout.tableBytes[kGSceneIndexCountTable], 4,
-          [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
+    ok &= ParseTable(vertexBufferRecords_, layout, kGSceneVertexBufferTable,
+                     [](cRecordReader& r, cGSceneVertexBufferRecord& v) {
+                         v.fvf = r.U32();
+                         v.elements = r.Range();
+                         v.vertexCount = r.U32();
+                     });
+    ok &= ParseTable(indexCounts_, layout, kGSceneIndexCountTable, [](cRecordReader& r, uint32_t& v) { v = r.U32(); });
     vertexElementBytes_ = layout.tableBytes[kGSceneVertexElementTable];
+    return ok;
 }
 
 const char* cGSceneData::GetString(uint32_t index) const {

@@ -53,7 +53,7 @@ public:
     const uint32_t* GetReserved() const { return reserved_; }
 
 private:
-    void ParseSections(const cGSceneFileLayout& layout);
+    bool ParseSections(const cGSceneFileLayout& layout);
     bool CheckStrings() const;
     bool CheckRecords() const;
     bool CheckMesh(const cGSceneMesh& mesh) const;

@@ -1,6 +1,8 @@
 // Pixel format layouts and their decoding into 32-bit ARGB, including the DXT block formats.
 #include "platform/d3d9/Formats.h"
 
+#include "platform/ByteOrder.h"
+
 #include <cstring>
 
 namespace plat::d3d9 {
@@ -112,7 +114,7 @@ void DecodeBlock(D3DFORMAT format, const uint8_t* block, uint32_t out[16]) {
     const uint8_t* colour = dxt1 ? block : block + 8;
     uint32_t palette[4];
     BlockPalette(colour, dxt1, palette);
-    uint32_t indices = colour[4] | (colour[5] << 8) | (colour[6] << 16) | (static_cast<uint32_t>(colour[7]) << 24);
+    uint32_t indices = LoadLe32(colour + 4);
     for (int i = 0; i < 16; ++i)
         out[i] = palette[(indices >> (2 * i)) & 3];
     if (dxt1)

@@ -26,31 +26,31 @@ struct BmpHeader {
 bool ParseHeader(std::span<const uint8_t> data, BmpHeader& h) {
     if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
         return false;
-    h.dataOffset = ReadU32(data.data() + 10);
-    h.headerSize = ReadU32(data.data() + 14);
+    h.dataOffset = LoadLe32(data.data() + 10);
+    h.headerSize = LoadLe32(data.data() + 14);
     const uint8_t* p = data.data() + 14;
     uint32_t planes;
     if (h.headerSize == 12) {
-        h.width = ReadU16(p + 4);
-        h.height = ReadU16(p + 6);
-        planes = ReadU16(p + 8);
-        h.bitCount = ReadU16(p + 10);
+        h.width = LoadLe16(p + 4);
+        h.height = LoadLe16(p + 6);
+        planes = LoadLe16(p + 8);
+        h.bitCount = LoadLe16(p + 10);
         h.paletteEntrySize = 3;
     } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 || h.headerSize == 108 ||
                h.headerSize == 124) {
         if (data.size() < 14 + size_t(h.headerSize))
             return false;
-        int32_t width = ReadI32(p + 4);
-        int32_t height = ReadI32(p + 8);
+        int32_t width = LoadLeI32(p + 4);
+        int32_t height = LoadLeI32(p + 8);
         if (width <= 0 || height == 0 || height == INT32_MIN)
             return false;
         h.width = uint32_t(width);
         h.topDown = height < 0;
         h.height = uint32_t(height < 0 ? -height : height);
-        planes = ReadU16(p + 12);
-        h.bitCount = ReadU16(p + 14);
-        h.compression = ReadU32(p + 16);
-        h.paletteCount = ReadU32(p + 32);
+        planes = LoadLe16(p + 12);
+        h.bitCount = LoadLe16(p + 14);
+        h.compression = LoadLe32(p + 16);
+        h.paletteCount = LoadLe32(p + 32);
     } else {
         return false;
     }
@@ -98,7 +98,7 @@ bool ParseHeader(std::span<const uint8_t> data, BmpHeader& h) {
         if (data.size() < maskStart + maskCount * 4)
             return false;
         for (size_t i = 0; i < maskCount; ++i)
-            h.masks[i] = ReadU32(data.data() + maskStart + i * 4);
+            h.masks[i] = LoadLe32(data.data() + maskStart + i * 4);
     } else if (h.bitCount == 16) {
         h.masks[0] = 0x7c00;
         h.masks[1] = 0x03e0;
@@ -258,11 +258,11 @@ bool DecodeBmp(std::span<const uint8_t> data, DecodedImage& image, std::string* 
             }
             uint32_t v;
             if (h.bitCount == 16)
-                v = ReadU16(src + x * 2);
+                v = LoadLe16(src + x * 2);
             else if (h.bitCount == 24)
                 v = uint32_t(src[x * 3]) | (uint32_t(src[x * 3 + 1]) << 8) | (uint32_t(src[x * 3 + 2]) << 16);
             else
-                v = ReadU32(src + x * 4);
+                v = LoadLe32(src + x * 4);
             uint32_t c[4];
             for (int k = 0; k < 4; ++k)
                 c[k] = Widen((v & h.masks[k]) >> ch[k].shift, ch[k].bits);

@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-using image_detail::ReadU32;
+using image_detail::LoadLe32;
 using image_detail::SetError;
 
 constexpr size_t kHeaderBytes = 128; // magic plus the 124-byte header
@@ -56,13 +56,13 @@ struct DdsHeader {
 
 bool ParseHeader(std::span<const uint8_t> data, DdsHeader& h, std::string* error) {
     const uint8_t* p = data.data() + 4;
-    uint32_t flags = ReadU32(p + 4);
-    h.height = ReadU32(p + 8);
-    h.width = ReadU32(p + 12);
-    uint32_t mipCount = ReadU32(p + 24);
-    uint32_t pfFlags = ReadU32(p + 76);
-    uint32_t fourCc = ReadU32(p + 80);
-    uint32_t caps2 = ReadU32(p + 108);
+    uint32_t flags = LoadLe32(p + 4);
+    h.height = LoadLe32(p + 8);
+    h.width = LoadLe32(p + 12);
+    uint32_t mipCount = LoadLe32(p + 24);
+    uint32_t pfFlags = LoadLe32(p + 76);
+    uint32_t fourCc = LoadLe32(p + 80);
+    uint32_t caps2 = LoadLe32(p + 108);
     if (!image_detail::SizeAcceptable(h.width, h.height)) {
         SetError(error, "DDS size out of range");
         return false;
@@ -94,9 +94,9 @@ bool ParseHeader(std::span<const uint8_t> data, DdsHeader& h, std::string* error
         }
         return true;
     }
-    h.bits = ReadU32(p + 84);
+    h.bits = LoadLe32(p + 84);
     for (int k = 0; k < 4; ++k)
-        h.masks[k] = ReadU32(p + 88 + k * 4);
+        h.masks[k] = LoadLe32(p + 88 + k * 4);
     if (!(pfFlags & kPfAlphaPixels) && !(pfFlags & kPfAlpha))
         h.masks[3] = 0;
     h.luminance = (pfFlags & kPfLuminance) != 0;
@@ -127,8 +127,8 @@ uint32_t MaskedChannel(uint32_t value, uint32_t mask) {
 namespace image_detail {
 
 bool IsDds(std::span<const uint8_t> data) {
-    return data.size() >= kHeaderBytes && std::memcmp(data.data(), "DDS ", 4) == 0 && ReadU32(data.data() + 4) == 124 &&
-           ReadU32(data.data() + 4 + 72) == 32;
+    return data.size() >= kHeaderBytes && std::memcmp(data.data(), "DDS ", 4) == 0 &&
+           LoadLe32(data.data() + 4) == 124 && LoadLe32(data.data() + 4 + 72) == 32;
 }
 
 bool DdsInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error) {

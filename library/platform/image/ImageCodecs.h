@@ -1,21 +1,17 @@
 // The readers of each file kind, shared by the dispatcher in ImageFile.cpp (not for use outside this folder).
 #pragma once
 
+#include "platform/ByteOrder.h"
 #include "platform/image/ImageFile.h"
 
 #include <cstring>
 
 namespace plat::image_detail {
 
-inline uint16_t ReadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(ReadU32(p));
+using plat::LoadLe16;
+using plat::LoadLe32;
+inline int32_t LoadLeI32(const uint8_t* p) {
+    return static_cast<int32_t>(LoadLe32(p));
 }
 
 inline bool SizeAcceptable(uint32_t width, uint32_t height) {

@@ -40,11 +40,11 @@ bool ParseHeader(std::span<const uint8_t> data, TgaHeader& h) {
     h.idLength = p[0];
     h.mapType = p[1];
     h.imageType = p[2];
-    h.mapFirst = ReadU16(p + 3);
-    h.mapLength = ReadU16(p + 5);
+    h.mapFirst = LoadLe16(p + 3);
+    h.mapLength = LoadLe16(p + 5);
     h.mapEntryBits = p[7];
-    h.width = ReadU16(p + 12);
-    h.height = ReadU16(p + 14);
+    h.width = LoadLe16(p + 12);
+    h.height = LoadLe16(p + 14);
     h.bits = p[16];
     uint32_t descriptor = p[17];
     h.alphaBits = descriptor & 0x0f;
@@ -115,7 +115,7 @@ uint32_t ToArgb(const uint8_t* p, uint32_t bits, bool grey, bool withAlpha) {
     switch (bits) {
     case 15:
     case 16: {
-        uint32_t v = ReadU16(p);
+        uint32_t v = LoadLe16(p);
         uint32_t r = Widen((v >> 10) & 0x1f, 5), g = Widen((v >> 5) & 0x1f, 5), b = Widen(v & 0x1f, 5);
         uint32_t a = (withAlpha && bits == 16) ? ((v & 0x8000) ? 0xff : 0) : 0xff;
         return (a << 24) | (r << 16) | (g << 8) | b;

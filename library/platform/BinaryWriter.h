@@ -1,0 +1,40 @@
+// The writer every binary file format writes through: values in a chosen byte order appended to bytes in memory,
+// and stores into what was written (counts and offsets known only later).
+#pragma once
+
+#include "platform/ByteOrder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+class BinaryWriter {
+public:
+    explicit BinaryWriter(ByteOrder order = ByteOrder::Little) : order_(order) {}
+
+    void U8(uint8_t value) { bytes_.push_back(value); }
+    void U16(uint16_t value);
+    void U32(uint32_t value);
+    void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
+    void F32(float value);
+    void Bytes(std::span<const uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void Text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+    // Overwrites the 4 bytes at offset (already written) with a value in the writer's order.
+    void U32At(size_t offset, uint32_t value);
+
+    size_t Size() const { return bytes_.size(); }
+    ByteOrder Order() const { return order_; }
+    const std::vector<uint8_t>& Data() const { return bytes_; }
+    std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    ByteOrder order_;
+};
+
+} // namespace plat
