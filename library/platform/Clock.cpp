@@ -20,7 +20,9 @@ int64_t QueryCounter() {
         .count();
 }
 
-int64_t QueryFrequency() { return 1000000000; }
+int64_t QueryFrequency() {
+    return 1000000000;
+}
 
 void SetCounterSource(std::function<int64_t()> source) {
     std::lock_guard lock(g_mutex);

@@ -4,7 +4,8 @@
 
 namespace plat {
 
-Event::Event(bool manualReset, bool initialState) : manualReset_(manualReset), signalled_(initialState) {}
+Event::Event(bool manualReset, bool initialState) : manualReset_(manualReset), signalled_(initialState) {
+}
 
 void Event::Set() {
     std::lock_guard lock(mutex_);

@@ -8,7 +8,9 @@ namespace plat {
 namespace {
 std::atomic<uint32_t> g_state{1};
 
-uint32_t Next(uint32_t state) { return state * 214013u + 2531011u; }
+uint32_t Next(uint32_t state) {
+    return state * 214013u + 2531011u;
+}
 } // namespace
 
 int Rand() {
@@ -19,6 +21,8 @@ int Rand() {
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
-void SeedRand(uint32_t seed) { g_state.store(seed, std::memory_order_relaxed); }
+void SeedRand(uint32_t seed) {
+    g_state.store(seed, std::memory_order_relaxed);
+}
 
 } // namespace plat

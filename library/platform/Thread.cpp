@@ -63,14 +63,18 @@ void Thread::Join() {
     thread_.join();
 }
 
-bool Thread::IsCurrent() const { return CurrentId() == id_; }
+bool Thread::IsCurrent() const {
+    return CurrentId() == id_;
+}
 
 bool Thread::HasEnded() const {
     std::lock_guard lock(const_cast<std::mutex&>(mutex_));
     return ended_;
 }
 
-void YieldThread() { std::this_thread::yield(); }
+void YieldThread() {
+    std::this_thread::yield();
+}
 
 void SleepMilliseconds(unsigned milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

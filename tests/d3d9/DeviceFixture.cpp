@@ -2,7 +2,6 @@
 #include "DeviceFixture.h"
 #include "GoldenFrame.h"
 
-
 namespace d3dtest {
 
 void ExpectGolden(const std::string& name, const plat::Image& image) {

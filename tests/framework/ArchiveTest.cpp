@@ -1,4 +1,5 @@
 // Tests of the binary archive: byte-exact writers with and without the big-endian flag, checked readers.
+#include "cByteOrderScope.h"
 #include "framework/BinaryArchive.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
@@ -23,16 +24,13 @@ cMemoryStream StreamOf(const std::string& bytes) {
     return stream;
 }
 
-// Restores the process-wide flag and captures the log's debugger output.
+// Captures the log's debugger output.
 class Archive : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::SetDebugOutputHook([this](const char* text) { logged.emplace_back(text); });
     }
-    void TearDown() override {
-        g_bigEndian = false;
-        plat::SetDebugOutputHook(nullptr);
-    }
+    void TearDown() override { plat::SetDebugOutputHook(nullptr); }
     std::vector<std::string> logged;
 };
 
@@ -84,7 +82,7 @@ TEST_F(Archive, WritersByteForByte) {
     };
     for (const Case& c : cases) {
         for (bool big : {false, true}) {
-            g_bigEndian = big;
+            cByteOrderScope order(big);
             cMemoryStream out;
             c.write(out);
             EXPECT_EQ(Bytes(out), big ? c.big : c.little) << c.name << (big ? " (big-endian)" : "");

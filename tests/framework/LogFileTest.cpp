@@ -1,4 +1,5 @@
 // The log file: rotation of the five files, opening and closing lines, the fallback to the log directory.
+#include "cTempFolder.h"
 #include "framework/cLog.h"
 #include "framework/cSettings.h"
 #include "framework/cSingleton.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,24 +24,17 @@ class LogFile : public ::testing::Test {
 protected:
     void SetUp() override {
         cSingleton::DestroyAll();
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "logfileXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        folder_ = std::make_unique<cTempFolder>("logfile", true);
+        dir_ = folder_->Path();
         plat::SetDebugOutputHook([this](const char* text) { debugger_.emplace_back(text); });
     }
     void TearDown() override {
         cSingleton::DestroyAll();
         plat::SetDebugOutputHook(nullptr);
-        fs::current_path(saved_);
-        fs::remove_all(dir_);
+        folder_.reset();
     }
-    static void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    static std::string Get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static void Put(const fs::path& path, const std::string& bytes) { cTempFolder::Put(path, bytes); }
+    static std::string Get(const fs::path& path) { return cTempFolder::Get(path); }
     static std::vector<std::string> Listing() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator("."))
@@ -47,7 +42,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path saved_;
+    std::unique_ptr<cTempFolder> folder_;
     fs::path dir_;
     std::vector<std::string> debugger_;
 };

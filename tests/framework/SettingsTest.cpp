@@ -1,5 +1,6 @@
 // The settings store: the profile folder, the settings file byte for byte, values reaching owners bound before or after
 // loading, and the folder that cannot be made.
+#include "cTempFolder.h"
 #include "framework/cSettings.h"
 #include "framework/cSingleton.h"
 #include "platform/DebugOutput.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,8 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
         cSingleton::DestroyAll();
-        std::string pattern = (fs::temp_directory_path() / "settingsXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        folder_ = std::make_unique<cTempFolder>("settings");
+        dir_ = folder_->Path();
         const char* old = std::getenv("XDG_DATA_HOME");
         hadXdg_ = old != nullptr;
         savedXdg_ = old ? old : "";
@@ -44,7 +45,7 @@ protected:
             ::setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
         else
             ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(dir_);
+        folder_.reset();
     }
     // The store with "short_name" set, loaded.
     cSettings* Loaded(const std::string& shortName = "Test_CE") {
@@ -58,11 +59,9 @@ protected:
         fs::create_directories(ProfileFolder(shortName));
         std::ofstream(ProfileFolder(shortName) / (shortName + ".xml"), std::ios::binary) << content;
     }
-    static std::string Get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Get(const fs::path& path) { return cTempFolder::Get(path); }
 
+    std::unique_ptr<cTempFolder> folder_;
     fs::path dir_;
     fs::path data_;
     bool hadXdg_ = false;

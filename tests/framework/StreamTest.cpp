@@ -1,5 +1,7 @@
 // Streams and files: memory-stream growth and seeking, copies, sub-streams, file streams, paths, listings and
 // the file helpers.
+#include "cByteOrderScope.h"
+#include "cTempFolder.h"
 #include "framework/cDirectory.h"
 #include "framework/cFileStream.h"
 #include "framework/cFileUtils.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,10 +177,10 @@ TEST(Stream, WriteUInt32FollowsTheBigEndianFlag) {
     out.WriteUInt32(1u);
     const float one = 1.0f;
     out.WriteUInt32(&one);
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     out.WriteUInt32(1u);
     out.WriteUInt32(&one);
-    g_bigEndian = false;
+    bigEndian.Restore();
     EXPECT_EQ(Bytes(out), std::string("\x01\0\0\0\0\0\x80\x3F\0\0\0\x01\x3F\x80\0\0", 16));
 }
 
@@ -261,26 +264,17 @@ TEST(PathParts, Splits) {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "streamsXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        folder_ = std::make_unique<cTempFolder>("streams", true);
+        dir_ = folder_->Path();
         plat::SetDebugOutputHook([this](const char* text) { logged_.emplace_back(text); });
     }
     void TearDown() override {
         plat::SetDebugOutputHook(nullptr);
-        fs::current_path(saved_);
-        fs::remove_all(dir_);
+        folder_.reset();
     }
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path saved_;
+    static void Put(const fs::path& path, const std::string& bytes) { cTempFolder::Put(path, bytes); }
+    static std::string Get(const fs::path& path) { return cTempFolder::Get(path); }
+    std::unique_ptr<cTempFolder> folder_;
     fs::path dir_;
     std::vector<std::string> logged_;
 };

@@ -1,6 +1,7 @@
 // Font resources: the declaration element, the binary form and its round trip, damaged forms, glyph lookup.
 #include "TextTestUtil.h"
 
+#include "cByteOrderScope.h"
 #include "framework/XmlDocument.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
@@ -140,9 +141,9 @@ TEST(FontBinary, BigEndianReversesFourByteValuesOnly) {
                             "<symbol char=\"65\" rect=\"1 2 3 4\" left=\"0\" right=\"0\"/></resource>");
     cMemoryStream little, big;
     font->WriteToStream(little);
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     font->WriteToStream(big);
-    g_bigEndian = false;
+    bigEndian.Restore();
     ASSERT_EQ(little.GetSize(), big.GetSize());
     const uint8_t* l = little.GetData();
     const uint8_t* b = big.GetData();

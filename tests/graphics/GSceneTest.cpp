@@ -3,6 +3,7 @@
 #include "GSceneFixtures.h"
 #include "GraphicsFixture.h"
 
+#include "cByteOrderScope.h"
 #include "framework/cMemoryStream.h"
 #include "graphics/directx/cDirectXIndexBuffer.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
@@ -259,10 +260,10 @@ TEST_F(GSceneTest, ResourceWritesTheConvertedFileForBigEndianPacks) {
     resource.WriteToStream(plain);
     EXPECT_EQ(bytes, BytesOf(plain));
 
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     cMemoryStream converted, expected;
     resource.WriteToStream(converted);
-    g_bigEndian = false;
+    bigEndian.Restore();
     cMemoryStream input = StreamOf(bytes);
     ASSERT_TRUE(ConvertGScene(input, expected));
     EXPECT_EQ(BytesOf(expected), BytesOf(converted));

@@ -1,5 +1,6 @@
 // Files and folders: open modes and sharing, listings, copy/move/delete, current and special folders.
 #include "platform/FileSystem.h"
+#include "cTempFolder.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,24 +22,13 @@ namespace fs = std::filesystem;
 class PlatFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "platfilesXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        folder_ = std::make_unique<cTempFolder>("platfiles", true);
+        dir_ = folder_->Path();
     }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::remove_all(dir_);
-    }
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path saved_;
+    void TearDown() override { folder_.reset(); }
+    static void Put(const fs::path& path, const std::string& bytes) { cTempFolder::Put(path, bytes); }
+    static std::string Get(const fs::path& path) { return cTempFolder::Get(path); }
+    std::unique_ptr<cTempFolder> folder_;
     fs::path dir_;
 };
 

@@ -1,4 +1,5 @@
 // Tests of the archiver and its zlib method: mode choices, round trips, the size prefix, damaged input.
+#include "cByteOrderScope.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
 #include "resource_man/cArchiver.h"
@@ -63,10 +64,7 @@ protected:
         plat::SetDebugOutputHook([this](const char* text) { logged.emplace_back(text); });
         archiver = new cArchiver();
     }
-    void TearDown() override {
-        g_bigEndian = false;
-        plat::SetDebugOutputHook(nullptr);
-    }
+    void TearDown() override { plat::SetDebugOutputHook(nullptr); }
     int ErrorsContaining(const std::string& text) const {
         int count = 0;
         for (const std::string& line : logged)
@@ -159,9 +157,9 @@ TEST_F(Archiver, BigEndianFlagReversesOnlyTheSizePrefix) {
     const std::string input(3000, 'q');
     cMemoryStream source = StreamOf(input), little, big;
     EXPECT_EQ(archiver->Compress(source, little, cArchiver::kModeDefault), "Zlib");
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     EXPECT_EQ(archiver->Compress(source, big, cArchiver::kModeDefault), "Zlib");
-    g_bigEndian = false;
+    bigEndian.Restore();
     ASSERT_EQ(big.GetSize(), little.GetSize());
     EXPECT_EQ(Prefix(little), 3000u);
     EXPECT_EQ(Prefix(big), __builtin_bswap32(3000u));

@@ -2,6 +2,7 @@
 // and damaged packs.
 #include "ResourceTestUtil.h"
 
+#include "cByteOrderScope.h"
 #include "framework/BinaryArchive.h"
 #include "framework/XmlDocument.h"
 #include "framework/cFileStream.h"
@@ -160,9 +161,9 @@ TEST_F(ResourcePackTest, StoredPackUsesNoMethodAndCompressedPackZlibWhereItHelps
 
 TEST_F(ResourcePackTest, DirectoryIsReversedUnderBigEndianFlag) {
     cMemoryStream stream;
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     WritePackDirectory(stream, {cPackEntry{1, 2, 3, 4, 5}});
-    g_bigEndian = false;
+    bigEndian.Restore();
     const std::string bytes = Bytes(stream);
     ASSERT_EQ(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\1\0\0\0\1", 8));

@@ -1,6 +1,7 @@
 // Localised text tables: ids, the game configuration's text groups, text resources and their binary form.
 #include "ResourceTestUtil.h"
 
+#include "cByteOrderScope.h"
 #include "framework/cMemoryStream.h"
 #include "framework/cStream.h"
 #include "resource_man/cResourceHandle.h"
@@ -193,9 +194,9 @@ TEST(TextTableTest, BinaryRoundTripAndDamage) {
 
     // Under the big-endian flag the counts are reversed, which the engine's own reader cannot read.
     cMemoryStream swapped;
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     WriteChapterTable(swapped, table);
-    g_bigEndian = false;
+    bigEndian.Restore();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(swapped.GetData()), 9), std::string("\0\0\0\2\0\0\0\1a", 9));
     swapped.Seek(0, cStream::kSeekBegin);
     EXPECT_FALSE(ReadChapterTable(swapped, copy));

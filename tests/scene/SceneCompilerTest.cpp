@@ -2,6 +2,7 @@
 // reversed string offsets of "-reorder" builds, and the exact compiled bytes.
 #include "SceneTestSupport.h"
 
+#include "cByteOrderScope.h"
 #include "framework/cStream.h"
 
 #include <gtest/gtest.h>
@@ -269,9 +270,9 @@ TEST(SceneCompiler, BigEndianBuildReversesOnlyStringOffsets) {
     auto document = LoadFixture();
     const XmlNode& element = *FindResource(*document, "test_scene");
     auto plain = cSceneCompiler::CompileScene(element, "test_scene");
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     auto reordered = cSceneCompiler::CompileScene(element, "test_scene");
-    g_bigEndian = false;
+    bigEndian.Restore();
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(reordered, nullptr);
     ASSERT_EQ(reordered->stringOffsets.size(), plain->stringOffsets.size());

@@ -2,6 +2,7 @@
 // damaged files that must fail cleanly.
 #include "SceneTestSupport.h"
 
+#include "cByteOrderScope.h"
 #include "framework/SceneSections.h"
 #include "framework/cStream.h"
 #include "platform/ByteOrder.h"
@@ -216,9 +217,9 @@ TEST_F(DamagedScene, ReorderedOffsetsAreOnlyCheckedWithoutTheFlag) {
         offset = __builtin_bswap32(offset);
     const std::vector<uint8_t> bytes = WriteBytes(*compiled);
     EXPECT_EQ(ReadBytes(bytes), nullptr);
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     auto read = ReadBytes(bytes);
-    g_bigEndian = false;
+    bigEndian.Restore();
     ASSERT_NE(read, nullptr);
     EXPECT_STREQ(read->GetString(3), "");
     EXPECT_EQ(read->FindNode("test_scene/door"), nullptr);

@@ -14,6 +14,7 @@
 #include "SceneRecipe.h"
 
 #include "framework/XmlNode.h"
+#include "platform/BinaryWriter.h"
 #include "platform/d3d9/d3d9.h"
 
 #include <algorithm>
@@ -41,16 +42,6 @@ struct Vertex {
     // Skin only.
     float weights[3] = {0, 0, 0};
     uint8_t bones[4] = {0, 0, 0, 0};
-};
-
-class Bytes {
-public:
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
-    std::vector<uint8_t> out;
 };
 
 struct Rect {
@@ -647,7 +638,7 @@ private:
     // The vertex and index buffers: plain ones first, then the skin's.
     void Finish() {
         if (!plain_.empty()) {
-            Bytes b;
+            plat::BinaryWriter b;
             for (const Vertex& v : plain_) {
                 b.F32(v.x);
                 b.F32(v.y);
@@ -660,7 +651,7 @@ private:
                 b.F32(v.v);
             }
             c_.vertexBuffers.push_back({kPlainFvf, {0, 0}, uint32_t(plain_.size())});
-            c_.vertexData.push_back(b.out);
+            c_.vertexData.push_back(b.Take());
             c_.indexCounts.push_back(uint32_t(plainIndices_.size()));
             c_.indexData.push_back(plainIndices_);
         }
@@ -673,7 +664,7 @@ private:
                                 {0, 28, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
                                 {0, 40, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
                                 D3DDECL_END()});
-            Bytes b;
+            plat::BinaryWriter b;
             for (const Vertex& v : skin_) {
                 b.F32(v.x);
                 b.F32(v.y);
@@ -697,7 +688,7 @@ private:
             }
             c_.vertexBuffers.push_back(
                 {0xFFFFFFFFu, {firstElement, uint32_t(c_.elements.size())}, uint32_t(skin_.size())});
-            c_.vertexData.push_back(b.out);
+            c_.vertexData.push_back(b.Take());
             c_.indexCounts.push_back(uint32_t(skinIndices_.size()));
             c_.indexData.push_back(skinIndices_);
         }

@@ -1,6 +1,7 @@
 // PNG through libpng, JPEG through the platform's libjpeg-turbo encoder, BMP written field by field.
 #include "ImageWriters.h"
 
+#include "platform/BinaryWriter.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/Jpeg.h"
 
@@ -29,15 +30,6 @@ void OnWarning(png_structp, png_const_charp) {
 
 uint32_t Bucket(uint32_t c) {
     return (c >> 9 & 0x7C00) | (c >> 6 & 0x03E0) | (c >> 3 & 0x001F);
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
 }
 
 } // namespace
@@ -186,23 +178,24 @@ bool EncodeBmp8(const std::vector<uint32_t>& argb, int width, int height, std::v
     const uint32_t stride = (uint32_t(width) + 3) & ~3u;
     const uint32_t dataOffset = 14 + 40 + 256 * 4;
     const uint32_t fileSize = dataOffset + stride * uint32_t(height);
+    plat::BinaryWriter header;
+    header.Text("BM");
+    header.U32(fileSize);
+    header.U32(0);
+    header.U32(dataOffset);
+    header.U32(40); // the header size
+    header.U32(uint32_t(width));
+    header.U32(uint32_t(height)); // positive: rows from the bottom
+    header.U16(1);
+    header.U16(8);
+    header.U32(0); // no compression
+    header.U32(stride * uint32_t(height));
+    header.U32(2835); // 72 dots per inch
+    header.U32(2835);
+    header.U32(uint32_t(palette.palette.size()));
+    header.U32(0);
+    out = header.Take();
     out.reserve(fileSize);
-    out.push_back('B');
-    out.push_back('M');
-    PutU32(out, fileSize);
-    PutU32(out, 0);
-    PutU32(out, dataOffset);
-    PutU32(out, 40); // the header size
-    PutU32(out, uint32_t(width));
-    PutU32(out, uint32_t(height)); // positive: rows from the bottom
-    PutU16(out, 1);
-    PutU16(out, 8);
-    PutU32(out, 0); // no compression
-    PutU32(out, stride * uint32_t(height));
-    PutU32(out, 2835); // 72 dots per inch
-    PutU32(out, 2835);
-    PutU32(out, uint32_t(palette.palette.size()));
-    PutU32(out, 0);
     for (size_t k = 0; k < 256; ++k) {
         const uint32_t c = k < palette.palette.size() ? palette.palette[k] : 0;
         out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0});

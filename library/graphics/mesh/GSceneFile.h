@@ -2,8 +2,8 @@
 // every offset and count checked, and the converter that rewrites a file with its multi-byte fields reversed.
 #pragma once
 
-#include "graphics/mesh/GSceneRecords.h"
 #include "framework/SceneSections.h"
+#include "graphics/mesh/GSceneRecords.h"
 
 #include <cstdint>
 #include <vector>

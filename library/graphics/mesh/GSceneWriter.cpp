@@ -4,6 +4,7 @@
 #include "graphics/directx/cDirectXIndexBuffer.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/mesh/cGSceneData.h"
+#include "platform/BinaryWriter.h"
 
 #include <bit>
 #include <cstring>
@@ -11,17 +12,12 @@
 namespace gscene {
 namespace {
 
+// The writer with the gscene records' composite fields.
 class Bytes {
 public:
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    }
-    void U16(uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void U32(uint32_t v) { writer.U32(v); }
+    void U16(uint16_t v) { writer.U16(v); }
+    void F32(float v) { writer.F32(v); }
     void Range(const cGSceneRange& r) {
         U32(r.first);
         U32(r.end);
@@ -35,11 +31,13 @@ public:
         Vector3(b.min);
         Vector3(b.max);
     }
-    void Raw(const void* data, size_t n) {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        out.insert(out.end(), p, p + n);
-    }
-    std::vector<uint8_t> out;
+    void Raw(const void* data, size_t n) { writer.Bytes({static_cast<const uint8_t*>(data), n}); }
+    size_t Size() const { return writer.Size(); }
+    const std::vector<uint8_t>& Data() const { return writer.Data(); }
+    std::vector<uint8_t> Take() { return writer.Take(); }
+
+private:
+    plat::BinaryWriter writer;
 };
 
 // The bytes of one section, record after record.
@@ -214,7 +212,7 @@ std::vector<uint8_t> SectionBytes(const GSceneContent& c, int section, const std
     default:
         break;
     }
-    return b.out;
+    return b.Take();
 }
 
 } // namespace
@@ -271,10 +269,10 @@ std::vector<uint8_t> WriteGScene(const GSceneContent& c) {
     }
     uint32_t tableAt = 0;
     for (int i = 0; i < 3; ++i) {
-        const uint32_t count = uint32_t(tables[i].out.size() / kGSceneTableRecordSizes[i]);
+        const uint32_t count = uint32_t(tables[i].Size() / kGSceneTableRecordSizes[i]);
         file.U32(count ? tableAt : 0);
         file.U32(count);
-        tableAt += uint32_t(tables[i].out.size());
+        tableAt += uint32_t(tables[i].Size());
     }
     file.U32(c.reserved[1]);
     file.U32(c.reserved[2]);
@@ -282,13 +280,13 @@ std::vector<uint8_t> WriteGScene(const GSceneContent& c) {
     for (const auto& s : sections)
         file.Raw(s.data(), s.size());
     for (const Bytes& t : tables)
-        file.Raw(t.out.data(), t.out.size());
+        file.Raw(t.Data().data(), t.Size());
     for (const auto& v : c.vertexData)
         file.Raw(v.data(), v.size());
     for (const auto& i : c.indexData)
         for (uint16_t index : i)
             file.U16(index);
-    return file.out;
+    return file.Take();
 }
 
 GSceneContent ContentOf(const cGSceneData& data) {
