@@ -2,6 +2,7 @@
 // quantising, too few keys, and the key records (current layout, older layout, byte order).
 #include "ParticleFixture.h"
 
+#include "cByteOrderScope.h"
 #include "particles/cKeyedParticleModifier.h"
 #include "particles/cParticleModifierFactory.h"
 
@@ -178,10 +179,10 @@ TEST(ParticleKeyRecordTest, WriteThenReadIsBitExactAndTheFlagReversesEveryWord) 
         modifier->Write(out);
         EXPECT_EQ(c.record, BytesOf(out)) << c.property;
 
-        g_bigEndian = true;
+        cByteOrderScope bigEndian(true);
         cMemoryStream swapped;
         modifier->Write(swapped);
-        g_bigEndian = false;
+        bigEndian.Restore();
         std::vector<uint8_t> expected = c.record;
         for (size_t i = 0; i + 4 <= expected.size(); i += 4)
             std::reverse(expected.begin() + long(i), expected.begin() + long(i) + 4);

@@ -2,6 +2,7 @@
 // byte order under the big-endian flag, and damaged files.
 #include "ParticleFixture.h"
 
+#include "cByteOrderScope.h"
 #include "framework/cStream.h"
 #include "particles/cParticleDesc.h"
 #include "particles/cParticleEmitter.h"
@@ -87,10 +88,10 @@ TEST(PsysFileTest, BigEndianFlagReversesEveryWordOfTheFixedBlock) {
     cParticleDesc d;
     d.particlesPerEmission = 0x01020304;
     d.shrinkTime = 1.0f;
-    g_bigEndian = true;
+    cByteOrderScope bigEndian(true);
     cMemoryStream out;
     d.Write(out);
-    g_bigEndian = false;
+    bigEndian.Restore();
     const std::vector<uint8_t> bytes = BytesOf(out);
     EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 4}), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4));
     EXPECT_EQ((std::vector<uint8_t>{0x3F, 0x80, 0, 0}), std::vector<uint8_t>(bytes.begin() + 140, bytes.begin() + 144));
