@@ -253,6 +253,20 @@ bool File::SetEnd() {
     return true;
 }
 
+bool File::Sync() {
+    if (fd_ < 0) {
+        SetLastFileError(kErrorInvalidHandle);
+        return false;
+    }
+    while (::fsync(fd_) != 0) {
+        if (errno != EINTR) {
+            SetLastFileError(ErrorFromErrno(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
 uint64_t File::Size() const {
     struct stat info {};
     if (fd_ < 0 || ::fstat(fd_, &info) != 0)

@@ -74,6 +74,8 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin);
     // Ends the file at the current position.
     bool SetEnd();
+    // Waits until what was written is on the disk (fsync), so a file about to replace another is whole.
+    bool Sync();
     // The file's size in bytes, 0 without an open file.
     uint64_t Size() const;
 

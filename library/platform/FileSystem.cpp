@@ -155,6 +155,30 @@ bool MoveFile(std::string_view from, std::string_view to) {
     return true;
 }
 
+bool ReplaceFile(std::string_view from, std::string_view to) {
+    const std::string nativeFrom = ToNativePath(from);
+    const std::string nativeTo = ToNativePath(to);
+    if (!OpenFilesAllowDelete(nativeTo)) {
+        SetLastFileError(kErrorSharingViolation);
+        return false;
+    }
+    if (::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) {
+        SetLastFileError(ErrorFromErrno(errno));
+        return false;
+    }
+    // The rename is done; a folder that cannot be synced (some file systems refuse) does not undo it.
+    const size_t slash = nativeTo.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : nativeTo.substr(0, slash == 0 ? 1 : slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        while (::fsync(fd) != 0 && errno == EINTR) {
+        }
+        ::close(fd);
+    }
+    return true;
+}
+
 std::string GetCurrentFolder() {
     std::string buffer(256, '\0');
     for (;;) {

@@ -30,6 +30,11 @@ bool DeleteFile(std::string_view path);
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
 // Renames a file or folder; fails when the target exists.
 bool MoveFile(std::string_view from, std::string_view to);
+// Puts a file in the place of another in one step (rename over it): a reader or a crash sees the old file or
+// the new one, never a mix or neither. Both must lie in the same folder's file system. The folder is synced,
+// so the new name survives a power cut. Fails (target untouched) while an open File holds the target without
+// sharing delete.
+bool ReplaceFile(std::string_view from, std::string_view to);
 
 // The process's current folder (absolute, "/" separated) and changing it.
 std::string GetCurrentFolder();

@@ -243,6 +243,35 @@ TEST_F(PlatFiles, CreateCopyMoveDelete) {
     EXPECT_FALSE(plat::DeleteFile("one")); // folders are not files
 }
 
+TEST_F(PlatFiles, ReplaceFileTakesTheTargetsPlaceInOneStep) {
+    Put("new", "new content");
+    Put("old", "old content, longer");
+    {
+        // A held target that does not share delete cannot be replaced, and stays as it was.
+        plat::File held;
+        ASSERT_TRUE(held.Open("old", plat::Creation::OpenExisting, plat::kAccessRead, plat::kShareRead));
+        EXPECT_FALSE(plat::ReplaceFile("new", "old"));
+        EXPECT_EQ(plat::LastFileError(), plat::kErrorSharingViolation);
+    }
+    EXPECT_EQ(Get("old"), "old content, longer");
+    EXPECT_TRUE(plat::ReplaceFile("new", "old"));
+    EXPECT_EQ(Get("old"), "new content");
+    EXPECT_FALSE(fs::exists("new"));
+    // Also to a name that does not exist yet, in a sub-folder written with "\".
+    fs::create_directory("sub");
+    Put("sub/a", "a");
+    EXPECT_TRUE(plat::ReplaceFile("sub\\a", "sub\\b"));
+    EXPECT_EQ(Get("sub/b"), "a");
+    EXPECT_FALSE(plat::ReplaceFile("missing", "old"));
+    EXPECT_EQ(plat::LastFileError(), plat::kErrorFileNotFound);
+    EXPECT_EQ(Get("old"), "new content");
+
+    plat::File file;
+    EXPECT_FALSE(file.Sync());
+    ASSERT_TRUE(file.Open("old", plat::Creation::OpenExisting, plat::kAccessWrite, 0));
+    EXPECT_TRUE(file.Sync());
+}
+
 TEST_F(PlatFiles, CurrentFolder) {
     EXPECT_EQ(fs::path(plat::GetCurrentFolder()), fs::canonical(dir_));
     fs::create_directory("sub");
