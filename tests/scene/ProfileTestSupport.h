@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         scenetest::LogCapture::SetUp();
         cSingleton::DestroyAll();
-        std::string pattern = (std::filesystem::temp_directory_path() / "karvel_profileXXXXXX").string();
+        std::string pattern = (BaseFolder() / "karvel_profileXXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         UseFolder();
@@ -69,6 +69,8 @@ protected:
         std::filesystem::remove_all(dir);
         scenetest::LogCapture::TearDown();
     }
+    // Where the test's own folder is made.
+    virtual std::filesystem::path BaseFolder() const { return std::filesystem::temp_directory_path(); }
     // After the services were torn down (a restart of the game), the settings need the folder again.
     void UseFolder() { cSettings::Instance()->SetTextValue("engine_directory", dir.string()); }
     cProfileManager* StartManager(int32_t dataVersion = 1) {
