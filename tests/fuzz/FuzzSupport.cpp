@@ -7,9 +7,12 @@
 #include "platform/DebugOutput.h"
 #include "platform/d3d9/d3d9.h"
 #include "resource_man/cResourceManager.h"
+#include "sound/cSoundFormatReader.h"
+#include "sound/cSoundReadPosition.h"
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 namespace fuzz {
@@ -113,6 +116,24 @@ std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path.string();
+}
+
+void ReadSound(SoundReaderFactory create, const uint8_t* data, size_t size) {
+    Init();
+    std::unique_ptr<cStream> stream = std::make_unique<cMemoryStream>(StreamOf(data, size));
+    std::unique_ptr<cSoundFormatReader> reader = create(stream);
+    if (!reader)
+        return;
+    // The readers accept at most two channels of 16 bits at 192 kHz: one second is under a megabyte.
+    uint32_t second = reader->GetFormat().avgBytesPerSec;
+    std::vector<uint8_t> buffer(second > 0 && second <= (1u << 20) ? second : 4096);
+    for (bool loop : {false, true}) {
+        cSoundReadPosition position;
+        position.loop = loop;
+        for (int i = 0; i < 16 && !position.endReached; ++i)
+            if (reader->Read(position, buffer.data(), static_cast<uint32_t>(buffer.size())) == 0)
+                break;
+    }
 }
 
 } // namespace fuzz

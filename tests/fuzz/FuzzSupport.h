@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class XmlNode;
+class cSoundFormatReader;
 
 namespace fuzz {
 
@@ -27,6 +29,10 @@ cMemoryStream StreamOf(const uint8_t* data, size_t size);
 cResourceSource SourceOf(const uint8_t* data, size_t size, const std::string& path = std::string());
 // Loads the bytes as an image-file texture resource ("texture": every format the loaders know) and unloads it.
 void LoadTextureResource(const uint8_t* data, size_t size);
+// Makes a sound reader over the bytes and reads it to its end through one-second buffers, once plain and once
+// looping (a few buffers: a looping read never ends by itself), as the channels read it.
+using SoundReaderFactory = std::unique_ptr<cSoundFormatReader> (*)(std::unique_ptr<cStream>& stream);
+void ReadSound(SoundReaderFactory create, const uint8_t* data, size_t size);
 // Reads the bytes as a declaration document, as the game reads a ".resource" file, and hands each top element
 // to visit.
 void ForEachDeclared(const uint8_t* data, size_t size, const std::function<void(const XmlNode&)>& visit);
