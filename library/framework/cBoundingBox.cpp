@@ -115,13 +115,14 @@ bool cBoundingBox::IntersectsSegment(const cRay& segment) const {
     const cVector3 mid = segment.origin + segment.direction * 0.5f;
     cVector3 w = segment.direction;
     w.Normalize();
-    // Half the segment's length reaches from its midpoint to either end.
-    const float halfLength = segment.direction.Length() * 0.5f;
+    // The axis tests widen the box by the whole length, not the half that would reach exactly to the ends: a
+    // segment that stops short of the box by up to half its length still overlaps it.
+    const float length = segment.direction.Length();
     const cVector3 e = (max - min) * 0.5f;
     const cVector3 t = (max + min) * 0.5f - mid;
 
-    if (std::fabs(t.x) > e.x + halfLength * std::fabs(w.x) || std::fabs(t.y) > e.y + halfLength * std::fabs(w.y) ||
-        std::fabs(t.z) > e.z + halfLength * std::fabs(w.z))
+    if (std::fabs(t.x) > e.x + length * std::fabs(w.x) || std::fabs(t.y) > e.y + length * std::fabs(w.y) ||
+        std::fabs(t.z) > e.z + length * std::fabs(w.z))
         return false;
     if (std::fabs(t.y * w.z - t.z * w.y) > e.y * std::fabs(w.z) + e.z * std::fabs(w.y) ||
         std::fabs(t.z * w.x - t.x * w.z) > e.x * std::fabs(w.z) + e.z * std::fabs(w.x) ||

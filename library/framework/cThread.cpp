@@ -82,6 +82,12 @@ void cThread::StopAll() {
     }
 }
 
+std::vector<cThread*> cThread::GetThreads() {
+    ThreadList& list = GetThreadList();
+    std::lock_guard lock(list.mutex);
+    return list.threads;
+}
+
 unsigned cThread::ThreadMain(void* argument) {
     auto* self = static_cast<cThread*>(argument);
     self->running_.store(true);

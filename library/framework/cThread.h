@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A derived class whose Step, Wake or OnExit use its own members calls Stop() in its own destructor: by the time
 // this base destructor runs, the derived part is already gone.
@@ -33,6 +34,8 @@ public:
     // Stops every listed thread in order (the calling thread and threads already stopped only get the flag),
     // then empties the list.
     static void StopAll();
+    // A copy of the thread list, in order of construction.
+    static std::vector<cThread*> GetThreads();
 
     bool IsStopping() const { return stop_.load(); }
     bool IsRunning() const { return running_.load(); }

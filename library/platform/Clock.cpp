@@ -1,3 +1,4 @@
+// The monotonic clock on steady_clock in nanoseconds, or the source a test put in its place.
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -7,7 +8,9 @@ namespace plat {
 
 namespace {
 std::mutex g_mutex;
+constexpr int64_t kRealFrequency = 1000000000;
 std::function<int64_t()> g_source;
+int64_t g_frequency = kRealFrequency;
 } // namespace
 
 int64_t QueryCounter() {
@@ -21,11 +24,13 @@ int64_t QueryCounter() {
 }
 
 int64_t QueryFrequency() {
-    return 1000000000;
+    std::lock_guard lock(g_mutex);
+    return g_frequency;
 }
 
-void SetCounterSource(std::function<int64_t()> source) {
+void SetCounterSource(std::function<int64_t()> source, int64_t frequency) {
     std::lock_guard lock(g_mutex);
+    g_frequency = source && frequency > 0 ? frequency : kRealFrequency;
     g_source = std::move(source);
 }
 

@@ -11,7 +11,8 @@ int64_t QueryCounter();
 // Ticks per second of QueryCounter.
 int64_t QueryFrequency();
 
-// Replaces the clock's tick source (ticks in units of QueryFrequency); an empty function restores the real one.
-void SetCounterSource(std::function<int64_t()> source);
+// Replaces the clock's tick source and the ticks per second that go with it (a frequency at or below 0 keeps the
+// real clock's); an empty function restores the real source and frequency.
+void SetCounterSource(std::function<int64_t()> source, int64_t frequency = 1000000000);
 
 } // namespace plat

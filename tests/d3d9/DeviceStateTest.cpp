@@ -339,6 +339,69 @@ TEST_F(DeviceStateTest, EventQueriesAnswerAsScripted) {
     query->Release();
 }
 
+TEST_F(DeviceStateTest, QueryCallsAreRecordedAndCreationCanBeMadeToFail) {
+    plat::StartRecording(device_);
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(D3D_OK, device_->CreateQuery(D3DQUERYTYPE_EVENT, &query));
+    query->Issue(D3DISSUE_END);
+    BOOL done = FALSE;
+    query->GetData(&done, sizeof(done), D3DGETDATA_FLUSH);
+    query->Release();
+    plat::FailCreateQuery(device_, D3DERR_NOTAVAILABLE);
+    query = reinterpret_cast<IDirect3DQuery9*>(&done); // overwritten by the failing call
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, device_->CreateQuery(D3DQUERYTYPE_EVENT, &query));
+    EXPECT_EQ(nullptr, query);
+    EXPECT_EQ(D3D_OK, device_->CreateQuery(D3DQUERYTYPE_EVENT, nullptr)) << "the type itself stays supported";
+    plat::FailCreateQuery(device_, S_OK);
+    ASSERT_EQ(D3D_OK, device_->CreateQuery(D3DQUERYTYPE_EVENT, &query));
+    query->Release();
+    std::vector<std::string> calls;
+    for (const plat::RecordedCall& call : plat::StopRecording(device_))
+        calls.push_back(call.ToString());
+    const double event = D3DQUERYTYPE_EVENT;
+    EXPECT_EQ((std::vector<std::string>{plat::RecordedCall{"CreateQuery", {event}}.ToString(),
+                                        plat::RecordedCall{"Issue", {D3DISSUE_END}}.ToString(),
+                                        plat::RecordedCall{"GetData", {sizeof(BOOL), D3DGETDATA_FLUSH}}.ToString(),
+                                        plat::RecordedCall{"CreateQuery", {event}}.ToString(),
+                                        plat::RecordedCall{"CreateQuery", {event}}.ToString(),
+                                        plat::RecordedCall{"CreateQuery", {event}}.ToString()}),
+              calls);
+}
+
+TEST_F(DeviceStateTest, BackBufferFormatsAskedForAreKeptAndDrawnIn32Bits) {
+    for (D3DFORMAT format :
+         {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+        D3DPRESENT_PARAMETERS pp = pp_;
+        pp.Windowed = FALSE;
+        pp.BackBufferFormat = format;
+        pp.BackBufferCount = 1;
+        const D3DPRESENT_PARAMETERS asked = pp;
+        IDirect3DDevice9* device = nullptr;
+        ASSERT_EQ(D3D_OK, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &pp, &device)) << format;
+        EXPECT_EQ(0, std::memcmp(&asked, &pp, sizeof(pp))) << format << ": the parameters are the caller's";
+        D3DDISPLAYMODE mode{};
+        device->GetDisplayMode(0, &mode);
+        EXPECT_EQ(format, mode.Format);
+        // Drawing keeps every bit; only the display shows fewer.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123457, 1.0f, 0);
+        plat::Image frame;
+        ASSERT_TRUE(plat::ReadBackBuffer(device, frame));
+        EXPECT_EQ(0xFF123457u, frame.At(0, 0)) << format;
+        EXPECT_EQ(D3D_OK, device->Reset(&pp)) << format;
+        EXPECT_EQ(0, std::memcmp(&asked, &pp, sizeof(pp))) << format;
+        device->Release();
+    }
+    // Formats nothing can be shown in are refused, not replaced.
+    for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_D24S8, D3DFMT_A4R4G4B4}) {
+        D3DPRESENT_PARAMETERS pp = pp_;
+        pp.BackBufferFormat = format;
+        IDirect3DDevice9* device = nullptr;
+        EXPECT_EQ(D3DERR_INVALIDCALL, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &pp, &device)) << format;
+        EXPECT_EQ(format, pp.BackBufferFormat);
+        EXPECT_EQ(nullptr, device);
+    }
+}
+
 TEST_F(DeviceStateTest, RecordingListsStateWritesAndDraws) {
     plat::StartRecording(device_);
     device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);

@@ -1,4 +1,5 @@
-// Presenting into an SDL window (the offscreen video driver of the tests): scaled to the window and letterboxed.
+// Presenting into an SDL window (the offscreen video driver of the tests): scaled to the window and letterboxed, at
+// the depth of the back-buffer format asked for.
 #include "DeviceFixture.h"
 
 #include <SDL.h>
@@ -34,6 +35,27 @@ TEST(PresentTest, BackBufferIsScaledIntoTheWindowWithLetterboxing) {
         EXPECT_EQ(0xFF000000u, pixels[50 * 200 + 10]);
         EXPECT_EQ(0xFFFF8000u, pixels[50 * 200 + 100]);
         EXPECT_EQ(0xFF000000u, pixels[50 * 200 + 190]);
+
+        // A 16-bit display shows the frame with the low bits of each channel gone, widened as the format widens
+        // them: 0x12 0x34 0x57 become 0x10 0x34 0x52 in 5-6-5.
+        D3DPRESENT_PARAMETERS pp = f.pp_;
+        pp.Windowed = FALSE;
+        pp.BackBufferFormat = D3DFMT_R5G6B5;
+        ASSERT_EQ(D3D_OK, f.device_->Reset(&pp));
+        f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123457, 1.0f, 0);
+        EXPECT_EQ(D3D_OK, f.device_->Present(nullptr, nullptr, window, nullptr));
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        ASSERT_EQ(0, SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 200 * 4))
+            << SDL_GetError();
+        EXPECT_EQ(0xFF103452u, pixels[50 * 200 + 100]);
+        pp.BackBufferFormat = D3DFMT_X1R5G5B5; // 5-5-5: green loses one more bit
+        ASSERT_EQ(D3D_OK, f.device_->Reset(&pp));
+        f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123457, 1.0f, 0);
+        EXPECT_EQ(D3D_OK, f.device_->Present(nullptr, nullptr, window, nullptr));
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        ASSERT_EQ(0, SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 200 * 4))
+            << SDL_GetError();
+        EXPECT_EQ(0xFF103152u, pixels[50 * 200 + 100]);
         f.ReleaseDevice();
     }
     SDL_DestroyWindow(window);

@@ -387,7 +387,9 @@ TEST(BoundingBox, IntersectRay) {
     }
 }
 
-TEST(BoundingBox, IntersectsSegmentReachesOnlyItsEnds) {
+// The axis tests take the segment's whole length on either side of its midpoint, so the segment reaches half its
+// length beyond each end; the cross-product tests bound it sideways as an infinite line.
+TEST(BoundingBox, IntersectsSegmentReachesHalfItsLengthBeyondItsEnds) {
     cBoundingBox box;
     box.InitFromPoints({-1, -1, -1}, {1, 1, 1});
     struct Case {
@@ -395,13 +397,17 @@ TEST(BoundingBox, IntersectsSegmentReachesOnlyItsEnds) {
         bool overlap;
     };
     const Case cases[] = {
-        {{{0, 0, -5}, {0, 0, 10}}, true},  // through
-        {{{0, 0, -5}, {0, 0, 3}}, false},  // ends one unit short
-        {{{0, 0, -5}, {0, 0, 4}}, true},   // ends on the face
-        {{{0, 0, 0}, {0, 0, 0.1f}}, true}, // wholly inside
-        {{{3, 0, -5}, {0, 0, 10}}, false}, // beside
-        {{{-3, 0, 0}, {6, 6, 0}}, false},  // passes the corner diagonally
-        {{{-3, -2, 0}, {6, 6, 0}}, true},  // cuts the corner
+        {{{0, 0, -5}, {0, 0, 10}}, true},    // through
+        {{{0, 0, -5}, {0, 0, 3}}, true},     // ends one unit short, within half its length of the face
+        {{{0, 0, -5}, {0, 0, 2.5f}}, false}, // ends 1.5 short: the reach of 1.25 falls 0.25 short
+        {{{0, 0, -5}, {0, 0, 2}}, false},    // ends two units short, only one beyond its end
+        {{{0, 0, -5}, {0, 0, 4}}, true},     // ends on the face
+        {{{0, 0, 4}, {0, 0, -2}}, true},     // backwards, its reach of 1 just touches the face: equal overlaps
+        {{{0, 0, 3}, {0, 0, -1}}, false},    // backwards, stops one short: the reach of 0.5 leaves a gap
+        {{{0, 0, 0}, {0, 0, 0.1f}}, true},   // wholly inside
+        {{{3, 0, -5}, {0, 0, 10}}, false},   // beside
+        {{{-3, 0, 0}, {6, 6, 0}}, false},    // passes the corner diagonally
+        {{{-3, -2, 0}, {6, 6, 0}}, true},    // cuts the corner
     };
     for (const Case& c : cases)
         EXPECT_EQ(box.IntersectsSegment(c.segment), c.overlap)

@@ -154,10 +154,13 @@ TEST(Thread, StopAllStopsListedThreadsAndEmptiesTheList) {
     CountingThread first;
     CountingThread second;
     first.Resume();
+    EXPECT_EQ(cThread::GetThreads(), (std::vector<cThread*>{gone.get(), &first, &second}));
     gone.reset(); // destroyed threads leave the list, so StopAll never touches them
+    EXPECT_EQ(cThread::GetThreads(), (std::vector<cThread*>{&first, &second}));
     ASSERT_TRUE(first.firstStep.Wait(plat::kInfinite));
 
     cThread::StopAll();
+    EXPECT_TRUE(cThread::GetThreads().empty());
     EXPECT_EQ(first.exits.load(), 1);
     EXPECT_EQ(second.exits.load(), 1); // never resumed: started so it could end
     EXPECT_EQ(second.steps.load(), 0);

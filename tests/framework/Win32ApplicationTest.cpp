@@ -144,6 +144,25 @@ TEST_F(Win32ApplicationTest, RoundingRemaindersAddUpOverManyFrames) {
     EXPECT_NEAR(sum, frames * (frame / 1e9), 1e-9);
 }
 
+TEST_F(Win32ApplicationTest, ClockTakesTheReplacedFrequency) {
+    // A counter of 30 ticks per second reads whole frames of a 30 Hz game exactly.
+    cSingleton::DestroyAll();
+    plat::SetCounterSource([] { return g_now; }, 30);
+    EXPECT_EQ(plat::QueryFrequency(), 30);
+    g_now = 5;
+    cWin32Application* app = cWin32Application::Instance();
+    for (int k : {0, 1, 7, 30, 451}) {
+        g_now = 5 + k;
+        EXPECT_EQ(app->GetTime(), k / 30.0) << k;
+    }
+    // A frequency that is no frequency keeps the real one's; removing the source restores it.
+    plat::SetCounterSource([] { return g_now; }, 0);
+    EXPECT_EQ(plat::QueryFrequency(), 1000000000);
+    plat::SetCounterSource([] { return g_now; }, 30);
+    plat::SetCounterSource(nullptr);
+    EXPECT_EQ(plat::QueryFrequency(), 1000000000);
+}
+
 TEST_F(Win32ApplicationTest, RunEndsOnTheFourthFailedDeviceTestAfterReactivation) {
     OpenWindow();
     Listener listener;
@@ -289,9 +308,16 @@ TEST_F(Win32ApplicationTest, MouseSpeedScalesMovesLargerThanOnePixel) {
     // The echo of that warp, and any move of one pixel, passes unchanged.
     move(102, 100);
     EXPECT_EQ(app_->GetLastMouseX(), 102);
+    EXPECT_FLOAT_EQ(app_->GetEffectiveMouseX(), 101.0f); // not moved by the echo
     move(121, 90);
     EXPECT_EQ(app_->GetLastMouseX(), 103); // 101 + 20 * 0.1
     EXPECT_EQ(app_->GetLastMouseY(), 99);
+    // The scaled position keeps its fraction; only the cursor is rounded.
+    EXPECT_FLOAT_EQ(app_->GetEffectiveMouseX(), 103.0f);
+    EXPECT_FLOAT_EQ(app_->GetEffectiveMouseY(), 99.0f);
+    move(128, 99);
+    EXPECT_EQ(app_->GetLastMouseX(), 106); // 103 + 25 * 0.1 = 105.5, rounded half up
+    EXPECT_FLOAT_EQ(app_->GetEffectiveMouseX(), 105.5f);
     app_->SetMouseSpeed(1.0f);
     move(300, 200);
     EXPECT_EQ(app_->GetLastMouseX(), 300);

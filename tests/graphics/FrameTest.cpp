@@ -24,6 +24,42 @@ TEST_F(GraphicsTest, ThrottleWaitsEveryThirdFrameForTheQueryIssuedThreeFramesBef
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 2, 0, 0, 0}), waitsPerFrame);
 }
 
+TEST_F(GraphicsTest, ThrottleAsksTheQueryTwiceAndIssuesItAgainEveryThirdFrame) {
+    cDirectXGraphics* graphics = Create();
+    const auto calls = Record([&] {
+        for (int frame = 1; frame <= 6; ++frame) {
+            graphics->BeginFrame();
+            graphics->EndFrame();
+        }
+    });
+    std::vector<std::string> queryCalls;
+    for (const auto& call : calls)
+        if (call.name == "Issue" || call.name == "GetData")
+            queryCalls.push_back(call.ToString());
+    const std::string flush = plat::RecordedCall{"GetData", {0, D3DGETDATA_FLUSH}}.ToString();
+    const std::string issue = plat::RecordedCall{"Issue", {D3DISSUE_END}}.ToString();
+    EXPECT_EQ((std::vector<std::string>{flush, flush, issue, flush, flush, issue}), queryCalls);
+}
+
+TEST_F(GraphicsTest, WithoutAnEventQueryFramesRunUnthrottled) {
+    config_.createQueryResult = D3DERR_NOTAVAILABLE;
+    cDirectXGraphics* graphics = Create();
+    EXPECT_TRUE(Logged("querry creation failed"));
+    g_waits = 0;
+    cDirectXGraphics::SetThrottleWait([] { ++g_waits; });
+    plat::SetQueryAnswers(g_device, {S_FALSE, S_FALSE, S_FALSE});
+    const auto calls = Record([&] {
+        for (int frame = 1; frame <= 6; ++frame) {
+            graphics->BeginFrame();
+            graphics->EndFrame();
+        }
+    });
+    EXPECT_EQ(0, g_waits);
+    EXPECT_EQ(0, Count(calls, "GetData"));
+    EXPECT_EQ(0, Count(calls, "Issue"));
+    EXPECT_EQ(6, Count(calls, "Present"));
+}
+
 TEST_F(GraphicsTest, FrameBeginClearsToOpaqueBlackAndEndPresents) {
     cDirectXGraphics* graphics = Create(Windowed(1024, 768));
     graphics->ClearTarget(0xff336699u);

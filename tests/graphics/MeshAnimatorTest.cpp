@@ -123,6 +123,40 @@ TEST_F(MorphTest, StopsAtTheEndWithoutLoopAndObeysLengthsAndSteps) {
     EXPECT_EQ(1.0f, steps->GetBlend());
 }
 
+// What a device reset does to a buffer that lives in the default pool: new storage, contents lost.
+void LoseContents(cDirectXVertexBuffer* buffer) {
+    buffer->OnLostDevice();
+    buffer->OnResetDevice();
+    ASSERT_TRUE(buffer->IsContentsLost());
+}
+
+TEST_F(MorphTest, AStoppedMorphWritesItsPoseOnceAfterLostContents) {
+    cDeviceMeshInstance mesh("test_scene.morph");
+    cMeshAnimator* morph = mesh.GetAnimator();
+    ASSERT_TRUE(morph->Play(0, Request("grow")));
+    morph->Update(1.0f);
+    morph->Stop(0);
+    morph->Apply(nullptr);
+    LoseContents(mesh.GetOwnVertices());
+    ExpectNear({0, 0, 0}, Position(mesh, 0));
+
+    AdvanceAttachedAnimation(&mesh, 0.5f);
+    EXPECT_FALSE(mesh.GetOwnVertices()->IsContentsLost());
+    EXPECT_EQ(1.0f, morph->GetTime()) << "the pose is rewritten, not advanced";
+    morph->Apply(nullptr);
+    ExpectNear({-0.75f, 0.75f, 0}, Position(mesh, 0));
+
+    // With the flag cleared a stopped morph is left alone: nothing is written again.
+    uint8_t* bits = mesh.GetOwnVertices()->Lock(0, 1);
+    ASSERT_TRUE(bits);
+    const cVector3 marker{7, 8, 9};
+    std::memcpy(bits, &marker, sizeof(marker));
+    mesh.GetOwnVertices()->Unlock();
+    AdvanceAttachedAnimation(&mesh, 0.5f);
+    morph->Apply(nullptr);
+    ExpectNear(marker, Position(mesh, 0));
+}
+
 using FlipbookTest = MeshTest;
 
 TEST_F(FlipbookTest, StepsThroughTheGridForwardsAndBackwards) {
@@ -284,6 +318,21 @@ TEST_F(SkinTest, CopiesSkinIntoTheirOwnVertices) {
     ExpectNear({-1, -0.25f, 0}, Position(copy, 4));
     EXPECT_NEAR(-0.25f * h - h, Position(mesh, 4).x,
                 1e-4f); // the source keeps its pose
+}
+
+TEST_F(SkinTest, AnUpdateAfterLostContentsSkinsAgainAndClearsTheFlag) {
+    cDeviceMeshInstance mesh("test_scene.skin");
+    cMeshAnimator* skin = mesh.GetAnimator();
+    ASSERT_TRUE(skin->Play(0, Request("bend", 0.0f)));
+    skin->Update(0.5f);
+    skin->Apply(nullptr);
+    const cVector3 posed = Position(mesh, 4);
+    LoseContents(mesh.GetOwnVertices());
+
+    skin->Update(0.0f);
+    EXPECT_FALSE(mesh.GetOwnVertices()->IsContentsLost());
+    skin->Apply(nullptr);
+    ExpectNear(posed, Position(mesh, 4));
 }
 
 TEST_F(SkinTest, HandsThePaletteToTheEffect) {

@@ -102,6 +102,21 @@ TEST_F(GraphicsTest, FullScreenBackBufferTakesTheSizeChosenAmongTheAdapterModesO
     EXPECT_EQ(D3DSWAPEFFECT_FLIP, pp.SwapEffect);
 }
 
+TEST_F(GraphicsTest, FullScreenBackBufferKeepsTheFormatOfTheRequestedDepth) {
+    const struct {
+        int bpp;
+        D3DFORMAT format;
+    } cases[] = {{16, D3DFMT_R5G6B5}, {24, D3DFMT_R8G8B8}, {32, D3DFMT_A8R8G8B8}};
+    for (const auto& c : cases) {
+        cDirectXGraphics* graphics = Create(FullScreen(1024, 768, c.bpp));
+        EXPECT_EQ(c.format, graphics->GetPresentParameters().BackBufferFormat) << c.bpp;
+        D3DDISPLAYMODE shown{};
+        ASSERT_EQ(D3D_OK, g_device->GetDisplayMode(0, &shown));
+        EXPECT_EQ(c.format, shown.Format) << c.bpp;
+        cSingleton::DestroyAll();
+    }
+}
+
 struct DesktopCase {
     int width, height;
     bool larger;

@@ -243,6 +243,14 @@ void cWin32Application::SetMouseSpeed(float factor) {
     g_mouseSpeed = factor;
 }
 
+float cWin32Application::GetEffectiveMouseX() const {
+    return g_effectiveX;
+}
+
+float cWin32Application::GetEffectiveMouseY() const {
+    return g_effectiveY;
+}
+
 void cWin32Application::SetWindowTitleA(const char* title) {
     plat::SetWindowTitle(window_, std::string(title));
 }

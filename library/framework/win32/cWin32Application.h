@@ -56,6 +56,9 @@ public:
     plat::CursorHandle GetArrowCursor() const { return arrowCursor_; }
     int GetLastMouseX() const { return lastMouseX_.load(); }
     int GetLastMouseY() const { return lastMouseY_.load(); }
+    // The unrounded position the mouse speed scales moves from (the last mouse position before any scaling).
+    float GetEffectiveMouseX() const;
+    float GetEffectiveMouseY() const;
     const cStartInfo& GetStartInfo() const { return startInfo_; }
     bool IsFullScreen() const { return fullScreen_; }
     // Whether CreateMainWindow found another instance running (this one then writes nothing and ends).

@@ -57,6 +57,8 @@ public:
     // Set by a reset (the default-pool contents are gone), cleared by SetData; owners that fill the buffer
     // themselves test it to upload again.
     bool IsContentsLost() const { return contentsLost_; }
+    // For owners that write the buffer through Lock: their contents are back.
+    void ClearContentsLost() { contentsLost_ = false; }
 
     // Bytes of one element of a declaration type; 0 for types the engine does not use.
     static int32_t ElementSize(int type);

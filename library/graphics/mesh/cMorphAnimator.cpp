@@ -102,9 +102,12 @@ void cMorphAnimator::SetTime(float seconds) {
 }
 
 void cMorphAnimator::Update(float dt) {
-    const cDirectXVertexBuffer* own = instance_->GetOwnVertices();
+    cDirectXVertexBuffer* own = instance_->GetOwnVertices();
     if (!playing_ && !(own && own->IsContentsLost()))
         return;
+    // The pose computed here is written back by the next Apply, so one update after a reset is enough.
+    if (own)
+        own->ClearContentsLost();
     instance_->SetChangedChannels(mask_);
 
     time_ += dt;

@@ -171,7 +171,7 @@ void cSkinAnimator::Stop(int layer) {
 }
 
 void cSkinAnimator::Update(float dt) {
-    const cDirectXVertexBuffer* own = instance_->GetOwnVertices();
+    cDirectXVertexBuffer* own = instance_->GetOwnVertices();
     if (active_.empty() && !(own && own->IsContentsLost()))
         return;
     for (Node& node : nodes_) {
@@ -204,8 +204,12 @@ void cSkinAnimator::Update(float dt) {
     }
     if (instance_->GetShaderEffect())
         return;
-    if (!DeviceBlendsVertices())
+    if (!DeviceBlendsVertices()) {
+        // The next Apply skins into the own copy again.
         cpuSkinning_ = true;
+        if (own)
+            own->ClearContentsLost();
+    }
 }
 
 void cSkinAnimator::ComputeWorld(int index, const cMatrix& parent, bool forced) {

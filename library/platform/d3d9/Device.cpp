@@ -101,11 +101,14 @@ Device::Device(CorePtr core, D3DWINDOW focusWindow)
     presenter_ = std::make_unique<Presenter>();
     SetDefaultStates();
     core_->flush = [this] { Flush(); };
+    core_->record = [this](const char* name, std::initializer_list<double> args) { Record(name, args); };
+    failCreateQuery_ = core_->config.createQueryResult;
 }
 
 Device::~Device() {
     Flush();
     core_->flush = nullptr;
+    core_->record = nullptr;
     ReleaseBindings();
     if (backBuffer_)
         backBuffer_->Release();
@@ -143,13 +146,20 @@ HRESULT Device::CreateSwapChainSurfaces(D3DPRESENT_PARAMETERS* pp) {
         LogError("presentation parameters with a back buffer of %ux%u refused", width, height);
         return D3DERR_INVALIDCALL;
     }
-    // The back buffer is 32-bit whatever depth was asked for; an alpha channel only when asked.
-    D3DFORMAT format = pp->BackBufferFormat == D3DFMT_A8R8G8B8 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    if (!IsBackBufferFormat(pp->BackBufferFormat)) {
+        LogError("back buffer format %u refused", static_cast<unsigned>(pp->BackBufferFormat));
+        return D3DERR_INVALIDCALL;
+    }
+    // Only what was left open is filled in, as Direct3D does: a zero size, the desktop's format, one buffer. A
+    // format that was asked for stays; the display shows the frame at its depth.
     pp->BackBufferWidth = width;
     pp->BackBufferHeight = height;
-    pp->BackBufferFormat = format;
+    if (pp->BackBufferFormat == D3DFMT_UNKNOWN)
+        pp->BackBufferFormat = core_->config.desktop.Format;
     if (pp->BackBufferCount == 0)
         pp->BackBufferCount = 1;
+    // Drawing always goes to 32 bits; an alpha channel only when asked.
+    const D3DFORMAT format = pp->BackBufferFormat == D3DFMT_A8R8G8B8 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     if (pp->EnableAutoDepthStencil && !IsDepthFormat(pp->AutoDepthStencilFormat)) {
         LogError("automatic depth buffer format %u is not a depth format",
                  static_cast<unsigned>(pp->AutoDepthStencilFormat));
@@ -284,6 +294,11 @@ void Device::RecordMatrix(const char* name, double first, const D3DMATRIX& m) {
     calls_.push_back(std::move(call));
 }
 
+void Device::FailCreateQuery(HRESULT result) {
+    Lock lock(core_->mutex);
+    failCreateQuery_ = result;
+}
+
 void Device::StartRecording() {
     Lock lock(core_->mutex);
     recording_ = true;
@@ -401,7 +416,7 @@ HRESULT Device::Present(const RECT*, const RECT*, D3DWINDOW destWindowOverride, 
     D3DWINDOW window = destWindowOverride ? destWindowOverride
                                           : (parameters_.hDeviceWindow ? parameters_.hDeviceWindow : focusWindow_);
     if (window && backBuffer_)
-        presenter_->Present(window, backBuffer_->Image());
+        presenter_->Present(window, backBuffer_->Image(), parameters_.BackBufferFormat);
     return D3D_OK;
 }
 
@@ -543,10 +558,15 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDire
 
 HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
     Lock lock(core_->mutex);
+    Record("CreateQuery", {static_cast<double>(type)});
     if (type != D3DQUERYTYPE_EVENT)
         return D3DERR_NOTAVAILABLE;
     if (!query)
         return D3D_OK; // asking whether the type is supported
+    if (failCreateQuery_ != S_OK) {
+        *query = nullptr;
+        return failCreateQuery_;
+    }
     *query = new Query(core_);
     return D3D_OK;
 }

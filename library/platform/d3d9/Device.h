@@ -95,6 +95,7 @@ public:
     Surface* BackBuffer() const { return backBuffer_; }
     void SetLoss(DeviceLoss loss);
     void FailNextReset(HRESULT result);
+    void FailCreateQuery(HRESULT result);
     void StartRecording();
     std::vector<RecordedCall> StopRecording();
     DeviceStats Stats();
@@ -123,6 +124,7 @@ private:
     D3DPRESENT_PARAMETERS parameters_{};
     DeviceLoss loss_ = DeviceLoss::None;
     HRESULT failNextReset_ = S_OK;
+    HRESULT failCreateQuery_ = S_OK;
     bool inScene_ = false;
 
     Surface* backBuffer_ = nullptr; // the device's own references

@@ -22,6 +22,8 @@ struct AdapterConfig {
     unsigned threads;
     // The specialised span loops; off, every pixel takes the general loop (the same result, slower).
     bool fastSpans;
+    // What CreateQuery answers from the start, as FailCreateQuery sets it (S_OK: queries are made).
+    HRESULT createQueryResult = S_OK;
 };
 AdapterConfig DefaultAdapterConfig();
 AdapterConfig GetAdapterConfig();
@@ -58,8 +60,11 @@ void FailNextReset(IDirect3DDevice9* device, HRESULT result);
 
 // Answers of event queries' GetData, taken in order (S_FALSE for "still drawing"); when none are left, S_OK.
 void SetQueryAnswers(IDirect3DDevice9* device, std::vector<HRESULT> answers);
+// Every later CreateQuery that would make a query fails with the given result instead; S_OK ends that.
+void FailCreateQuery(IDirect3DDevice9* device, HRESULT result);
 
-// Recording of state writes, transforms, materials, lights, streams, indices and draws.
+// Recording of state writes, transforms, materials, lights, streams, indices and draws, and of query calls
+// ("CreateQuery" with the type, "Issue" with the flags, "GetData" with the size and the flags).
 struct RecordedCall {
     std::string name;         // the method name, e.g. "SetRenderState"
     std::vector<double> args; // numeric arguments in call order (matrices and records flattened)

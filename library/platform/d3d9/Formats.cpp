@@ -27,6 +27,21 @@ bool IsBlockCompressed(D3DFORMAT format) {
            format == D3DFMT_DXT5;
 }
 
+bool IsBackBufferFormat(D3DFORMAT format) {
+    switch (format) {
+    case D3DFMT_UNKNOWN:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsColorFormat(D3DFORMAT format) {
     switch (format) {
     case D3DFMT_R8G8B8:
@@ -208,6 +223,18 @@ void ConvertToArgb(D3DFORMAT format, const uint8_t* bytes, UINT pitch, UINT widt
             }
             dst[x] = c;
         }
+    }
+}
+
+void ReduceToDisplayFormat(D3DFORMAT format, uint32_t* pixels, size_t count) {
+    if (!IsSixteenBitDisplay(format))
+        return;
+    const uint32_t greenBits = format == D3DFMT_R5G6B5 ? 6 : 5;
+    const auto widen = [](uint32_t value, uint32_t bits) { return (value << (8 - bits)) | (value >> (2 * bits - 8)); };
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t c = pixels[i];
+        const uint32_t r = ((c >> 16) & 0xFF) >> 3, g = ((c >> 8) & 0xFF) >> (8 - greenBits), b = (c & 0xFF) >> 3;
+        pixels[i] = (widen(r, 5) << 16) | (widen(g, greenBits) << 8) | widen(b, 5);
     }
 }
 

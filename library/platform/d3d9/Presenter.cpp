@@ -1,7 +1,11 @@
 // Presenting a back buffer in an SDL window.
 #include "platform/d3d9/Presenter.h"
 
+#include "platform/d3d9/Formats.h"
+
 #include <SDL.h>
+
+#include <cstring>
 
 namespace plat::d3d9 {
 
@@ -33,7 +37,7 @@ void Presenter::WindowSize(D3DWINDOW window, int& width, int& height) {
         SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
 }
 
-void Presenter::Present(D3DWINDOW handle, const PixelImage& image) {
+void Presenter::Present(D3DWINDOW handle, const PixelImage& image, D3DFORMAT displayFormat) {
     auto* window = static_cast<SDL_Window*>(handle);
     if (window != window_ || SDL_GetRenderer(window) != renderer_) {
         Drop();
@@ -67,7 +71,18 @@ void Presenter::Present(D3DWINDOW handle, const PixelImage& image) {
         textureHeight_ = h;
         textureAlpha_ = alpha;
     }
-    SDL_UpdateTexture(texture_, nullptr, image.bytes.data(), static_cast<int>(image.pitch));
+    const void* pixels = image.bytes.data();
+    int pitch = static_cast<int>(image.pitch);
+    if (IsSixteenBitDisplay(displayFormat)) {
+        reduced_.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&reduced_[static_cast<size_t>(y) * w],
+                        image.bytes.data() + static_cast<size_t>(y) * image.pitch, static_cast<size_t>(w) * 4);
+        ReduceToDisplayFormat(displayFormat, reduced_.data(), reduced_.size());
+        pixels = reduced_.data();
+        pitch = w * 4;
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
     // The logical size scales the picture to the window and letterboxes the rest.
     SDL_RenderSetLogicalSize(renderer_, w, h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -1,10 +1,12 @@
-// Shows a back buffer in an SDL window: a streaming texture scaled to the window with letterboxing.
+// Shows a back buffer in an SDL window: a streaming texture scaled to the window with letterboxing, at the depth of
+// the display format.
 #pragma once
 
 #include "platform/d3d9/Resources.h"
 #include "platform/d3d9/d3d9.h"
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,8 +21,9 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // window is the SDL_Window* of the window stand-in.
-    void Present(D3DWINDOW window, const PixelImage& backBuffer);
+    // window is the SDL_Window* of the window stand-in. The back buffer is shown at the depth of displayFormat,
+    // the format the device was asked for (a 16-bit display loses the low bits of each channel).
+    void Present(D3DWINDOW window, const PixelImage& backBuffer, D3DFORMAT displayFormat);
     static void WindowSize(D3DWINDOW window, int& width, int& height);
 
 private:
@@ -34,6 +37,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool textureAlpha_ = false;
+    std::vector<uint32_t> reduced_; // the frame at a lower display depth
 };
 
 } // namespace plat::d3d9

@@ -262,13 +262,15 @@ Query::Query(CorePtr core) : Resource(std::move(core), D3DPOOL_MANAGED, false) {
 
 HRESULT Query::Issue(DWORD flags) {
     std::lock_guard lock(Core()->mutex);
+    Core()->Record("Issue", {static_cast<double>(flags)});
     if (flags & D3DISSUE_END)
         issued_ = true;
     return D3D_OK;
 }
 
-HRESULT Query::GetData(void* data, DWORD size, DWORD) {
+HRESULT Query::GetData(void* data, DWORD size, DWORD flags) {
     std::lock_guard lock(Core()->mutex);
+    Core()->Record("GetData", {static_cast<double>(size), static_cast<double>(flags)});
     Core()->Flush();
     // Drawing is finished when a call returns, so an issued query is done unless a test scripted otherwise; a
     // query never issued also answers done.

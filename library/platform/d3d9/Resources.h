@@ -8,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,9 +26,15 @@ struct DeviceCore {
     // Finishes the device's waiting draws (set by the device while it lives); called before anything reads or
     // changes pixels that draws may still use.
     std::function<void()> flush;
+    // Adds a call to the device's recording (set by the device while it lives), for the calls its resources take.
+    std::function<void(const char*, std::initializer_list<double>)> record;
     void Flush() {
         if (flush)
             flush();
+    }
+    void Record(const char* name, std::initializer_list<double> args) {
+        if (record)
+            record(name, args);
     }
 };
 using CorePtr = std::shared_ptr<DeviceCore>;

@@ -74,6 +74,10 @@ void SetQueryAnswers(IDirect3DDevice9* device, std::vector<HRESULT> answers) {
     core->queryAnswers.assign(answers.begin(), answers.end());
 }
 
+void FailCreateQuery(IDirect3DDevice9* device, HRESULT result) {
+    AsDevice(device)->FailCreateQuery(result);
+}
+
 std::string RecordedCall::ToString() const {
     std::string text = name + "(";
     for (size_t i = 0; i < args.size(); ++i) {
