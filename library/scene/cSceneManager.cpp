@@ -12,6 +12,7 @@
 #include "scene/cGameEmitter.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
 
@@ -50,6 +51,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("psystem", cObjectFactory::Create<cGameParticleSystem>);
     factory.Register("geometry", cObjectFactory::Create<cGameGeometry>);
     factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
+    factory.Register("text", cObjectFactory::Create<cGameText>);
 }
 
 cSceneManager::~cSceneManager() {
