@@ -4,6 +4,7 @@
 
 #include "framework/cBoundingBox.h"
 #include "framework/cRay.h"
+#include "framework/cVector3.h"
 #include "resource_man/cResourceHandle.h"
 
 #include <string>
@@ -28,9 +29,20 @@ public:
     // The pick test in the object's own space: empty misses, the bounds must be crossed, a custom shape answers
     // alone, a part or a model mesh then by its triangles.
     bool IntersectRay(const cRay& ray) const;
+    // The same, walking every triangle for the nearest hit; the point is that hit, or 100000 units along the ray
+    // when nothing was hit.
+    bool IntersectRayAt(const cRay& ray, cVector3& point) const;
 
     cResourceHandle meshResource;
     const cGSceneCollisionPart* meshPart = nullptr;
     cObjectModel* model = nullptr;
     cCollisionShape* customShape = nullptr;
+
+private:
+    // Runs the test over the triangles of the part or the model's mesh; stops when it returns true.
+    template <class Test> void WalkTriangles(Test&& test) const;
+    bool IntersectPolygonPart(const cRay& ray, float& distance) const;
 };
+
+// low <= value <= high.
+bool IsBetween(float value, float low, float high);

@@ -8,8 +8,11 @@
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameClearZ.h"
 #include "scene/cGameEmitter.h"
+#include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
 
@@ -46,6 +49,9 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("camera", cObjectFactory::Create<cGameCamera>);
     factory.Register("emitter", cObjectFactory::Create<cGameEmitter>);
     factory.Register("psystem", cObjectFactory::Create<cGameParticleSystem>);
+    factory.Register("geometry", cObjectFactory::Create<cGameGeometry>);
+    factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
+    factory.Register("text", cObjectFactory::Create<cGameText>);
 }
 
 cSceneManager::~cSceneManager() {

@@ -1,0 +1,84 @@
+// The model of every object that shows a line of text: the text, its font and alignment laid out into a glyph
+// mesh when something changed, drawn in the owner's space, a timed typing reveal, and the text box as the owner's
+// custom collision shape.
+#pragma once
+
+#include "graphics/mesh/cMeshInstance.h"
+#include "graphics/text/cTextMesh.h"
+#include "scene/cCollisionShape.h"
+#include "scene/cObjectModel.h"
+
+#include <cstdint>
+#include <string>
+
+class cTextModel : public cObjectModel, public cCollisionShape {
+public:
+    // The text box starts as the current viewport's box.
+    cTextModel();
+    ~cTextModel() override;
+
+    float GetLength() override { return 0.0f; }
+    float GetTime() override { return 0.0f; }
+    void PlayAnimation(const std::string&) override {}
+    void ResumeAnimation() override {}
+    void SetAnimationLoop(const std::string&, bool) override {}
+    void SetTime(float) override {}
+    void SetPosition(float) override {}
+    void StopAnimation() override {}
+    // While the reveal runs with time and has not reached the last vertex.
+    bool IsPlaying() override;
+    bool IsPlayingNamed(const std::string&) override { return false; }
+    bool IsCurrent(const std::string&) override { return false; }
+    // The owner's pick shape becomes the text box; adds "appear_text", "anim_text", "anim_restart" and
+    // "short_text" to the owner.
+    void AttachToOwner(cGameObject* newOwner) override;
+    std::string GetCurrentName() override { return std::string(); }
+    bool IsLooped() override { return false; }
+    cTextMesh* GetTextMesh() override { return &textMesh; }
+    const cMatrix& GetTextMatrix() override { return textMatrix; }
+    const cBoundingBox& GetTextBounds() override { return textBox; }
+    // Lays the text out when something changed, then draws it.
+    void Draw() override;
+    // One step of the typing reveal.
+    void Update(float dt) override;
+    void UpdateBounds() override {}
+    // The frame mesh of that name gives the text box; the mesh itself is never drawn.
+    void SetModelName(const std::string& name) override;
+    void SetParameter(const std::string&, float) override {}
+    void SetTextureOffset(float, float) override {}
+
+    // The collision shape: the text box, tested through the owner's local box.
+    cBoundingBox GetBounds() const override { return textBox; }
+    bool IntersectsSegment(const cRay& ray) const override;
+    bool IntersectRay(const cRay& ray, cVector3& point) const override;
+
+    void SetText(const std::u16string& value);
+    // The text of that id from the text tables.
+    void SetTextById(const std::string& id);
+    void SetFontId(int32_t id);
+    // "c"/"r"/other for the line, then "c"/"t"/other for the block.
+    void SetAlignment(const std::string& value);
+    void SetShortText(bool value);
+    void RestartReveal(bool);
+
+    cMeshInstance frameMesh;
+    cBoundingBox textBox;
+    // Translation to the text box's minimum corner.
+    cMatrix textMatrix;
+    // No layout while negative.
+    int32_t fontId = -1;
+    std::u16string text;
+    cTextMesh textMesh;
+    int32_t alignment = 0;
+    bool dirty = false;
+    bool appearText = false;
+    bool animText = false;
+    // Vertices revealed so far, six per glyph.
+    int32_t revealCount = 0;
+    float revealTimer = 0.05f;
+    bool shortText = false;
+
+private:
+    void SetTextBox(const cBoundingBox& box);
+    int32_t VertexCount() const { return int32_t(textMesh.vertices.GetCount()); }
+};
