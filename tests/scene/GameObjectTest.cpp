@@ -5,6 +5,7 @@
 #include "framework/cFunctionDelegate.h"
 #include "framework/cMemberDelegate.h"
 #include "scene/cGameCamera.h"
+#include "scene/cSceneData.h"
 
 using namespace scenetest;
 
@@ -268,6 +269,47 @@ TEST_F(GameObjectTest, ModelGetsNameParametersAndDraws) {
     TakeCalls();
     object->DrawImmediate();
     EXPECT_THAT(TakeCalls(), ElementsAre("model:m"));
+}
+
+} // namespace
+
+namespace {
+
+class LoadDepthTest : public SceneGraphTest {};
+
+TEST_F(LoadDepthTest, ChainDeeperThanTheLimitStopsWithALogLine) {
+    // A compiled scene only needs children after their parent, so a chain of nodes nests as deep as it is long.
+    cSceneData data;
+    const std::string strings("object\0n", 9);
+    data.strings.assign(strings.begin(), strings.end());
+    data.stringOffsets = {0, 7};
+    data.matrices.resize(1);
+    data.colours.push_back({1, 1, 1, 1});
+    const uint32_t count = 2000;
+    data.nodes.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        cSceneNode& node = data.nodes[i];
+        node.name = 1;
+        node.type = 0;
+        node.model = -1;
+        node.motion = -1;
+        node.visible = node.enabled = 1;
+        node.firstChild = i + 1 < count ? i + 1 : 0;
+        node.endChild = i + 1 < count ? i + 2 : 0;
+    }
+    data.SetBackReferences();
+    ASSERT_TRUE(data.Validate(true));
+    cGameObject* top = scene->CreateFromNode(data.GetRoot(), &scene->root);
+    ASSERT_NE(top, nullptr);
+    int depth = 0;
+    for (cGameObject* object = top; !object->node.children.empty(); object = object->node.children[0])
+        ++depth;
+    EXPECT_EQ(depth, 512);
+    bool logged = false;
+    for (const std::string& line : log)
+        logged = logged || line.find("nested deeper than 512") != std::string::npos;
+    EXPECT_TRUE(logged);
+    delete top;
 }
 
 } // namespace
