@@ -12,8 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace fuzz {
 

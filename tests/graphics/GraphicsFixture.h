@@ -2,7 +2,9 @@
 // recording of the device calls, and the log captured.
 #pragma once
 
+#include "framework/cMatrix.h"
 #include "framework/cSingleton.h"
+#include "graphics/cCamera.h"
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "platform/DebugOutput.h"
@@ -52,6 +54,24 @@ protected:
         graphics->SetFullViewport(fullViewport);
         EXPECT_TRUE(graphics->CreateDevice(mode));
         return graphics;
+    }
+
+    // The game's screen camera: 1024 x 768, y up, half-pixel offset, looking from z -1800; no depth test, no
+    // lighting.
+    static void ApplyScreenCamera(cCamera& camera, cDirectXGraphics* graphics) {
+        camera.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
+        cMatrix view;
+        view.InitTranslation(cVector3{0, 0, -1800});
+        camera.SetViewMatrix(view);
+        camera.Apply();
+        graphics->EnableDepthTest(false);
+        graphics->EnableLighting(false);
+    }
+    // The world transform placing a drawing at (x, y) of the screen camera.
+    static void PlaceAt(cDirectXGraphics* graphics, float x, float y) {
+        cMatrix world;
+        world.InitTranslation(cVector3{x, y, 0});
+        graphics->SetWorldTransform(world);
     }
 
     static cVideoMode Windowed(int width, int height) { return cVideoMode{0, 0, width, height, 32, true}; }

@@ -33,22 +33,8 @@ protected:
         ASSERT_EQ(text_->AddFont(3, "font_main"), 3);
     }
 
-    // The game's screen camera: 1024 x 768, y up, half-pixel offset, looking from z -1800.
-    void ApplyScreenCamera() {
-        camera_.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
-        cMatrix view;
-        view.InitTranslation(cVector3{0, 0, -1800});
-        camera_.SetViewMatrix(view);
-        camera_.Apply();
-        graphics_->EnableDepthTest(false);
-        graphics_->EnableLighting(false);
-    }
-
-    void PlaceAt(float x, float y) {
-        cMatrix world;
-        world.InitTranslation(cVector3{x, y, 0});
-        graphics_->SetWorldTransform(world);
-    }
+    void ApplyScreenCamera() { GraphicsTest::ApplyScreenCamera(camera_, graphics_); }
+    void PlaceAt(float x, float y) { GraphicsTest::PlaceAt(graphics_, x, y); }
 
     cResourceFont* Font() { return text_->GetFont(3); }
 

@@ -14,41 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A model that knows a few clips (length, loop) and runs them in time.
-class ClipModel : public FakeModel {
-public:
-    void PlayAnimation(const std::string& clip) override {
-        auto found = clips.find(clip);
-        if (found == clips.end())
-            return;
-        current = clip;
-        length = found->second.first;
-        looped = found->second.second;
-        time = 0.0f;
-        playing = true;
-    }
-    void Update(float dt) override {
-        if (!playing)
-            return;
-        time += dt;
-        if (time >= length && !looped) {
-            time = length;
-            playing = false;
-        }
-    }
-    std::map<std::string, std::pair<float, bool>> clips;
-};
-
-class ClipObject : public cGameObject {
-public:
-    ClipObject(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
-        clip.AttachToOwner(this);
-        model = &clip;
-    }
-    ~ClipObject() override { model = nullptr; }
-    ClipModel clip;
-};
-
 // Records the hooks and listeners in order.
 class RecordingForm : public cModalForm {
 public:

@@ -23,47 +23,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A model that knows a few clips and runs them in time.
-class ClipModel : public FakeModel {
-public:
-    void PlayAnimation(const std::string& clip) override {
-        auto found = clips.find(clip);
-        if (found == clips.end())
-            return;
-        current = clip;
-        length = found->second;
-        time = 0.0f;
-        playing = true;
-    }
-    void Update(float dt) override {
-        if (!playing)
-            return;
-        time += dt;
-        if (time >= length) {
-            time = length;
-            playing = false;
-        }
-    }
-    std::map<std::string, float> clips;
-};
-
-class ClipObject : public cGameObject {
-public:
-    ClipObject(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
-        clip.AttachToOwner(this);
-        model = &clip;
-    }
-    ~ClipObject() override { model = nullptr; }
-    ClipModel clip;
-};
-
 // Ten steps of a tenth each; done at the tenth call.
 class FakeLoadingScreen : public cLoadingScreen {
 public:
     FakeLoadingScreen(bool logos, float barLength = -1.0f) : cLoadingScreen(logos, false) {
         if (barLength >= 0.0f) {
             bar = new ClipObject("bar", this);
-            bar->clip.clips["loading"] = barLength;
+            bar->clip.clips["loading"] = {barLength, false};
             // Without logos the constructor has shown the screen before the bar existed: measure it again.
             if (!logos)
                 Show();
@@ -185,7 +151,7 @@ TEST_F(LoadingScreenTest, ClickSkipsALogoOnlyAfterItsFirstThirdOfASecond) {
     auto* next = new cModalForm("next", &scene->root);
     auto* logo = new cLogoForm("tallowick_logo", next);
     auto* part = new ClipObject("part", logo);
-    part->clip.clips = {{"appear", 1.0f}, {"working", 1.0f}, {"disappear", 1.0f}};
+    part->clip.clips = {{"appear", {1.0f, false}}, {"working", {1.0f, false}}, {"disappear", {1.0f, false}}};
     scene->Update(0.0f);
     logo->Show();
     cButtonStates& mouse = MouseRecord();

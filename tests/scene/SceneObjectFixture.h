@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,43 @@ public:
     std::vector<std::pair<std::string, float>> parameters;
     float length = 0.0f, time = 0.0f, position = -1.0f;
     bool playing = false, looped = false;
+};
+
+// A model that knows a few clips (length, loop) and runs them in time, stopping at the end of a clip that does not
+// loop.
+class ClipModel : public FakeModel {
+public:
+    void PlayAnimation(const std::string& clip) override {
+        auto found = clips.find(clip);
+        if (found == clips.end())
+            return;
+        current = clip;
+        length = found->second.first;
+        looped = found->second.second;
+        time = 0.0f;
+        playing = true;
+    }
+    void Update(float dt) override {
+        if (!playing)
+            return;
+        time += dt;
+        if (time >= length && !looped) {
+            time = length;
+            playing = false;
+        }
+    }
+    std::map<std::string, std::pair<float, bool>> clips;
+};
+
+// An object wearing a clip model.
+class ClipObject : public cGameObject {
+public:
+    ClipObject(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
+        clip.AttachToOwner(this);
+        model = &clip;
+    }
+    ~ClipObject() override { model = nullptr; }
+    ClipModel clip;
 };
 
 // An object that wears a fake model, as the engine's model-bearing types embed theirs.
