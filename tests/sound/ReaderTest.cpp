@@ -36,7 +36,7 @@ TEST_F(ReaderTest, WavHeadersAreAcceptedOnlyInThePlayablePcmForm) {
     const std::vector<uint8_t> pcm = CountingPcm(800);
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         bool accepted;
         const char* logged;
     } cases[] = {
@@ -51,7 +51,7 @@ TEST_F(ReaderTest, WavHeadersAreAcceptedOnlyInThePlayablePcmForm) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        std::unique_ptr<cSoundFormatReader> reader = OpenWav(MakeWav(pcm, c.spec));
+        std::unique_ptr<cSoundFormatReader> reader = OpenWav(MakeWav(pcm, c.layout));
         EXPECT_EQ(reader != nullptr, c.accepted) << c.what;
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.what;

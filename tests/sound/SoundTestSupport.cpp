@@ -9,26 +9,26 @@
 
 namespace soundtest {
 
-std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavSpec& spec) {
+std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavLayout& layout) {
     std::vector<uint8_t> out;
     AppendId(out, "RIFF");
     AppendLe32(out, 0);
     AppendId(out, "WAVE");
     AppendId(out, "fmt ");
-    AppendLe32(out, spec.fmtSize);
-    const uint16_t align = static_cast<uint16_t>(spec.channels * spec.bits / 8);
-    AppendLe16(out, spec.tag);
-    AppendLe16(out, spec.channels);
-    AppendLe32(out, spec.rate);
-    AppendLe32(out, spec.rate * align);
+    AppendLe32(out, layout.fmtSize);
+    const uint16_t align = static_cast<uint16_t>(layout.channels * layout.bits / 8);
+    AppendLe16(out, layout.tag);
+    AppendLe16(out, layout.channels);
+    AppendLe32(out, layout.rate);
+    AppendLe32(out, layout.rate * align);
     AppendLe16(out, align);
-    AppendLe16(out, spec.bits);
-    for (uint32_t i = 16; i < spec.fmtSize; ++i)
+    AppendLe16(out, layout.bits);
+    for (uint32_t i = 16; i < layout.fmtSize; ++i)
         out.push_back(0);
-    if (spec.dataChunk) {
+    if (layout.dataChunk) {
         AppendId(out, "data");
-        AppendLe32(out,
-                   spec.claimedData < 0 ? static_cast<uint32_t>(pcm.size()) : static_cast<uint32_t>(spec.claimedData));
+        AppendLe32(out, layout.claimedData < 0 ? static_cast<uint32_t>(pcm.size())
+                                               : static_cast<uint32_t>(layout.claimedData));
     }
     out.insert(out.end(), pcm.begin(), pcm.end());
     const uint32_t riff = static_cast<uint32_t>(out.size() - 8);

@@ -17,7 +17,7 @@
 namespace soundtest {
 
 // How to build a WAV file; the defaults make a plain 16-bit mono PCM file.
-struct WavSpec {
+struct WavLayout {
     uint16_t tag = 1;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -28,7 +28,7 @@ struct WavSpec {
     int64_t claimedData = -1;
 };
 
-std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavSpec& spec = {});
+std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavLayout& layout = {});
 // 16-bit mono samples whose values count up from 1, so any read can be traced back to where it came from.
 std::vector<uint8_t> CountingPcm(uint32_t samples);
 // A mono sine tone as 16-bit PCM.
