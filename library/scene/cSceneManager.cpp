@@ -18,6 +18,7 @@
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRadio.h"
+#include "scene/cGameSlider.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
@@ -64,6 +65,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("flash", cObjectFactory::Create<cGameFlash>);
     factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
     factory.Register("radio", cObjectFactory::Create<cGameRadio>);
+    factory.Register("slider", cObjectFactory::Create<cGameSlider>);
 }
 
 cSceneManager::~cSceneManager() {
