@@ -13,6 +13,7 @@
 #include "scene/cGameCamera.h"
 #include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
+#include "scene/cGameEditbox.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameFlash.h"
 #include "scene/cGameGeometry.h"
@@ -66,6 +67,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
     factory.Register("radio", cObjectFactory::Create<cGameRadio>);
     factory.Register("slider", cObjectFactory::Create<cGameSlider>);
+    factory.Register("editbox", cObjectFactory::Create<cGameEditbox>);
 }
 
 cSceneManager::~cSceneManager() {
