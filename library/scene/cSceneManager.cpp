@@ -13,10 +13,12 @@
 #include "scene/cGameCamera.h"
 #include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
+#include "scene/cGameClipRect.h"
 #include "scene/cGameEditbox.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameFlash.h"
 #include "scene/cGameGeometry.h"
+#include "scene/cGameMenuItem.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRadio.h"
 #include "scene/cGameSlider.h"
@@ -68,6 +70,8 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("radio", cObjectFactory::Create<cGameRadio>);
     factory.Register("slider", cObjectFactory::Create<cGameSlider>);
     factory.Register("editbox", cObjectFactory::Create<cGameEditbox>);
+    factory.Register("menu_item", cObjectFactory::Create<cGameMenuItem>);
+    factory.Register("clip_rect", cObjectFactory::Create<cGameClipRect>);
 }
 
 cSceneManager::~cSceneManager() {
