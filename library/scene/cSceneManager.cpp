@@ -17,6 +17,7 @@
 #include "scene/cGameEditbox.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameFlash.h"
+#include "scene/cGameFocusGroup.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameMenuItem.h"
 #include "scene/cGameParticleSystem.h"
@@ -72,6 +73,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("editbox", cObjectFactory::Create<cGameEditbox>);
     factory.Register("menu_item", cObjectFactory::Create<cGameMenuItem>);
     factory.Register("clip_rect", cObjectFactory::Create<cGameClipRect>);
+    factory.Register("focus_group", cObjectFactory::Create<cGameFocusGroup>);
 }
 
 cSceneManager::~cSceneManager() {
