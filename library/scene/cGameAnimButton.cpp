@@ -42,6 +42,11 @@ void cGameAnimButton::UpdateLook() {
         animation.Play(look);
 }
 
+void cGameAnimButton::OnLoaded() {
+    if (!properties.enabled)
+        UpdateLook();
+}
+
 void cGameAnimButton::OnEnabledChanged() {
     UpdateLook();
 }

@@ -13,6 +13,8 @@ public:
     // True only in the frame that fires "on_click".
     bool OnInput() override;
     void OnEnabledChanged() override;
+    // A scene disables its objects before their mesh is loaded: the disabled look is shown again once it is.
+    void OnLoaded() override;
     const char* GetTypeName() override;
 
     // Plays "disabled", "pushed", "mouse_over" or "normal" unless it is already the current one.

@@ -49,6 +49,11 @@ void cGameButton::UpdateLook() {
         model->SetTextureOffset(0.0f, 0.0f);
 }
 
+void cGameButton::OnLoaded() {
+    if (!properties.enabled)
+        UpdateLook();
+}
+
 void cGameButton::OnEnabledChanged() {
     UpdateLook();
 }

@@ -14,6 +14,8 @@ public:
     // True only in the frame that fires "on_click".
     bool OnInput() override;
     void OnEnabledChanged() override;
+    // A scene disables its objects before their mesh is loaded: the disabled look is shown again once it is.
+    void OnLoaded() override;
     const char* GetTypeName() override;
 
     // The texture quarter of the state: disabled, pushed, mouse over, normal.
