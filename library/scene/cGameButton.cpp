@@ -58,16 +58,22 @@ void cGameButton::OnEnabledChanged() {
     UpdateLook();
 }
 
+bool cGameButton::HitTest() {
+    return HitTestPickRay();
+}
+
 bool cGameButton::OnInput() {
-    const bool wasOver = mouseOver;
-    const bool hit = HitTestPickRay();
+    const bool wasOver = strictRelease ? false : mouseOver;
+    const bool hit = HitTest();
     if (hit != mouseOver) {
         mouseOver = hit;
         if (hit) {
             cSoundPlayer::Instance()->PlaySound(selectSound, false, 0.0f);
-            FireSlot(onMouseOver);
+            if (!strictRelease)
+                FireSlot(onMouseOver);
         } else {
-            FireSlot(onMouseOut);
+            if (!strictRelease)
+                FireSlot(onMouseOut);
             pushed = false;
         }
         if (!pushed)

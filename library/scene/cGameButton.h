@@ -19,7 +19,9 @@ public:
     const char* GetTypeName() override;
 
     // The texture quarter of the state: disabled, pushed, mouse over, normal.
-    void UpdateLook();
+    virtual void UpdateLook();
+    // The pointer is over the button: its collision shape against the pick ray.
+    virtual bool HitTest();
 
     // Property setters: a sound name, or empty for silence.
     void SetClickSound(const std::string& name);
@@ -37,4 +39,8 @@ public:
     bool pushed = false;
     // A press began on the button and has not been released.
     bool armed = false;
+
+protected:
+    // The "anim_button" rule: no hover events, and a click needs the pointer over the button at the release.
+    bool strictRelease = false;
 };

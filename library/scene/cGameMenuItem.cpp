@@ -2,8 +2,7 @@
 #include "scene/cGameMenuItem.h"
 
 #include "framework/cInputManager.h"
-
-#include <vector>
+#include "scene/GameObjectUtils.h"
 
 cGameMenuItem::cGameMenuItem(const std::string& name, cGameObject* parent)
     : cGameObject(name, parent), onClick(GetEventSlot("on_click")) {
@@ -27,12 +26,8 @@ void cGameMenuItem::SetSelected(bool value) {
     if (value == checked)
         return;
     checked = value;
-    if (value && node.parent) {
-        const std::vector<cGameObject*> siblings = node.parent->node.children;
-        for (cGameObject* sibling : siblings)
-            if (sibling != this)
-                sibling->properties.map.SetText("menu_select", "false");
-    }
+    if (value)
+        SetPropertyOnSiblings(this, "menu_select", "false");
     if (selection)
         selection->properties.active = checked;
 }
