@@ -33,11 +33,7 @@ protected:
         manager->AddSource(kDemo + "/localization");
         ASSERT_EQ(cGraphicsTextBase::Instance()->AddFont(0, "font_main"), 0);
         scene = cSceneManager::Instance();
-        cCamera& camera = scene->defaultCamera->camera;
-        camera.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
-        cMatrix view;
-        view.InitTranslation({0, 0, -1800});
-        camera.SetViewMatrix(view);
+        ApplyScreenCamera(scene->defaultCamera->camera, graphics);
     }
 
     cDirectXGraphics* graphics = nullptr;
