@@ -1,5 +1,6 @@
 // The mouse cursor service on the demo's "cursors" scene and cursor images: what the window shows in each mode,
 // the deferred switch, hot-spots, the scene objects, the settings bindings, activation and the software draw.
+#include "GoldenFrame.h"
 #include "GraphicsFixture.h"
 
 #include "framework/cInputManager.h"
@@ -9,6 +10,7 @@
 #include "graphics/resource/cResourceGScene.h"
 #include "graphics/resource/cResourceTexture.h"
 #include "platform/d3d9/DeviceSeams.h"
+#include "platform/window/Messages.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cGameCamera.h"
 #include "scene/cMouseCursor.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -27,8 +30,9 @@ class MouseCursorTest : public gfxtest::GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        // The device first: made without a window, it presents to nothing. The window gives the arrow cursor.
-        graphics_ = Create(Windowed(256, 192));
+        // The device first: made without a window, it presents to nothing. The window gives the arrow cursor and
+        // takes the mouse messages (client coordinates are back-buffer pixels).
+        graphics_ = Create(Windowed(1024, 768));
         app_ = cWin32Application::Instance();
         cStartInfo info;
         info.singleInstance = false;
@@ -255,6 +259,30 @@ TEST_F(MouseCursorTest, TheSoftwareMeshIsDrawnOnlyInSoftwareModeOutsideSceneObje
         EXPECT_EQ(c.draws, Count(calls, "DrawIndexedPrimitive"))
             << c.hardware << c.system << c.sceneObjects << c.visible;
     }
+}
+
+TEST_F(MouseCursorTest, GoldenSoftwareCursorsStandAtTheMouse) {
+    cInputManager::SetMouseThreadManual(true);
+    app_->SetActive(true);
+    cInputManager* input = cInputManager::Instance();
+    ASSERT_TRUE(input->Init(false));
+    cursor_->AddCursor("hand", "cursors.g_hand");
+    cursor_->AddCursor("lens", "cursors.g_lens");
+    graphics_->BeginFrame();
+    graphics_->ClearTarget(0xFF406080u);
+    cursor_->SetVisible(true);
+    for (const auto& [name, x, y] : {std::tuple{"hand", 60, 50}, std::tuple{"lens", 180, 120}}) {
+        plat::SendMessage(app_->GetWindow(), plat::Msg::MouseMove, 0, plat::MakeLParam(x, y));
+        input->Update(0.016f);
+        cursor_->SetCursor(name);
+        cursor_->Update(0.016f);
+        cursor_->DrawSoftwareCursor();
+    }
+    graphics_->EndFrame();
+    plat::Image frame;
+    ASSERT_TRUE(plat::ReadBackBuffer(g_device, frame));
+    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "software_cursors", frame);
+    cInputManager::SetMouseThreadManual(false);
 }
 
 } // namespace
