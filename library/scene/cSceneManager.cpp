@@ -12,6 +12,7 @@
 #include "scene/cGameEmitter.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGameRenderTarget.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
@@ -52,6 +53,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("geometry", cObjectFactory::Create<cGameGeometry>);
     factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
     factory.Register("text", cObjectFactory::Create<cGameText>);
+    factory.Register("render_target", cObjectFactory::Create<cGameRenderTarget>);
 }
 
 cSceneManager::~cSceneManager() {
@@ -148,12 +150,7 @@ void cSceneManager::Render() {
     graphics->EnableLighting(lightingAtRenderStart);
 }
 
-void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera) {
-    if (!object)
-        return;
-    cCamera* context = camera;
-    object->CollectDrawItems(queue, &context);
-    ApplySceneLights(sceneLights);
+void cSceneManager::SortDrawQueue(cDrawQueue& queue) {
     for (cDrawItem& item : queue) {
         item.sort = item.object->sort;
         // A NaN z counts as the nearest, so the order stays strict and weak whatever the matrices hold (the sort
@@ -162,6 +159,15 @@ void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* ca
         item.z = std::isnan(z) ? -INFINITY : z;
     }
     std::sort(queue.begin(), queue.end(), DrawsBefore());
+}
+
+void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera) {
+    if (!object)
+        return;
+    cCamera* context = camera;
+    object->CollectDrawItems(queue, &context);
+    ApplySceneLights(sceneLights);
+    SortDrawQueue(queue);
 
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     bool lighting = graphics->IsLightingEnabled();
