@@ -8,12 +8,17 @@
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameCameraEx.h"
+#include "scene/cGameCameraScreen.h"
 #include "scene/cGameClearZ.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRenderTarget.h"
+#include "scene/cGameSceneLight.h"
+#include "scene/cGameSoundControl.h"
 #include "scene/cGameText.h"
+#include "scene/cGameWater2d.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
 
@@ -54,6 +59,11 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
     factory.Register("text", cObjectFactory::Create<cGameText>);
     factory.Register("render_target", cObjectFactory::Create<cGameRenderTarget>);
+    factory.Register("camera_ex", cObjectFactory::Create<cGameCameraEx>);
+    factory.Register("camera_screen", cObjectFactory::Create<cGameCameraScreen>);
+    factory.Register("sound_control", cObjectFactory::Create<cGameSoundControl>);
+    factory.Register("scene_light", cObjectFactory::Create<cGameSceneLight>);
+    factory.Register("water2d", cObjectFactory::Create<cGameWater2d>);
 }
 
 cSceneManager::~cSceneManager() {

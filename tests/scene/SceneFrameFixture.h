@@ -42,7 +42,8 @@ protected:
     }
 
     // The test scene plus "tile" (the unit quad with the one layer "tex_a"), "tile_flip" (the unit quad showing
-    // the four cells of "tex_flip") and "frame" (a quad whose box is 600 x 200 units).
+    // the four cells of "tex_flip"), "frame" (a quad whose box is 600 x 200 units) and "pool" (the unit quad with
+    // "tex_a" and "tex_flip" on two layers).
     static gscenetest::GSceneContent BuildFrameScene() {
         gscenetest::GSceneContent c = gscenetest::BuildTestScene();
         cGSceneSections& s = c.sections;
@@ -66,6 +67,13 @@ protected:
         cGSceneMesh* frame = add("frame", {1, 2}, {4, 8}, {6, 12});
         frame->box.min = {-300, -100, 0};
         frame->box.max = {300, 100, 0};
+        // "pool": "tex_a" on stage 0 with "tex_flip" as the bump frames on stage 1.
+        const uint32_t poolNames = uint32_t(s.textureNames.size());
+        s.textureNames.push_back(c.Name("tex_a"));
+        s.textureNames.push_back(c.Name("tex_flip"));
+        s.parts.push_back({0, 2, {}, {poolNames, poolNames + 2}});
+        const uint32_t poolPart = uint32_t(s.parts.size() - 1);
+        add("pool", {poolPart, poolPart + 1}, {0, 4}, {0, 6});
         return c;
     }
 
