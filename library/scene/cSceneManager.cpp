@@ -13,10 +13,13 @@
 #include "scene/cGameClearZ.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameGeometry.h"
+#include "scene/cGameMotionBlur.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGamePostEffect.h"
 #include "scene/cGameRenderTarget.h"
 #include "scene/cGameSceneLight.h"
 #include "scene/cGameSoundControl.h"
+#include "scene/cGameTargetObject.h"
 #include "scene/cGameText.h"
 #include "scene/cGameWater2d.h"
 #include "scene/cSceneData.h"
@@ -62,6 +65,13 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("camera_ex", cObjectFactory::Create<cGameCameraEx>);
     factory.Register("camera_screen", cObjectFactory::Create<cGameCameraScreen>);
     factory.Register("sound_control", cObjectFactory::Create<cGameSoundControl>);
+    factory.Register("target_object", cObjectFactory::Create<cGameTargetObject>);
+    // The post-effect objects need shader effects.
+    cDirectXGraphics::Instance();
+    if (g_shadersEnabled) {
+        factory.Register("posteffect", cObjectFactory::Create<cGamePostEffect>);
+        factory.Register("motionblur", cObjectFactory::Create<cGameMotionBlur>);
+    }
     factory.Register("scene_light", cObjectFactory::Create<cGameSceneLight>);
     factory.Register("water2d", cObjectFactory::Create<cGameWater2d>);
 }
