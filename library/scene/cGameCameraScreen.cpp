@@ -6,6 +6,7 @@
 #include "graphics/cCamera.h"
 #include "graphics/directx/cDirectXDepthSurface.h"
 #include "graphics/directx/cDirectXGraphics.h"
+#include "scene/RenderTargetPasses.h"
 #include "scene/cGameCameraEx.h"
 #include "scene/cSceneManager.h"
 
@@ -88,21 +89,11 @@ cGameCameraEx* cGameCameraScreen::BoundCamera() {
 }
 
 int cGameCameraScreen::Update(float dt) {
-    cDirectXGraphics* graphics = cDirectXGraphics::Instance();
-    const int before = graphics->GetRenderTargetDepth();
+    const int before = cDirectXGraphics::Instance()->GetRenderTargetDepth();
     pushedCount = before;
     cGameObject::Update(dt);
-    cSceneManager* scene = cSceneManager::Instance();
-    scene->RefreshObject(this);
-    quadModel.SetColour(transform.worldColour);
-    if (cGameObject* parent = GetParent()) {
-        transform.localColour = parent->transform.worldColour;
-        transform.localColourChanged = true;
-    }
-    scene->RefreshObject(this);
-    pushedCount = graphics->GetRenderTargetDepth() - before;
-    for (int i = 0; i < pushedCount; ++i)
-        graphics->PopRenderTarget();
+    HandColourToQuad(*this, quadModel);
+    pushedCount = PopTargetsPushedSince(before);
     return 0;
 }
 
@@ -134,11 +125,7 @@ void cGameCameraScreen::DrawOwnPass(cCamera* camera) {
 
 void cGameCameraScreen::DrawThroughTarget() {
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
-    for (int i = 0; i < pushedCount; ++i) {
-        graphics->PushRenderTarget();
-        if (cDirectXTexture* top = graphics->GetCurrentRenderTarget())
-            top->Fill(0);
-    }
+    PushFilledTargets(pushedCount, 0);
     graphics->EnableScissorTest(false);
     cCamera* current = graphics->GetCurrentCamera();
     cGameCameraEx* bound = BoundCamera();

@@ -5,6 +5,7 @@
 #include "graphics/directx/cDirectXDepthSurface.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
+#include "scene/RenderTargetPasses.h"
 #include "scene/cSceneManager.h"
 
 namespace {
@@ -54,24 +55,13 @@ void cGameRenderTarget::RequestRender(const cSharedPtr<cDirectXTexture>& texture
 }
 
 int cGameRenderTarget::Update(float dt) {
-    cDirectXGraphics* graphics = cDirectXGraphics::Instance();
-    const int before = graphics->GetRenderTargetDepth();
+    const int before = cDirectXGraphics::Instance()->GetRenderTargetDepth();
     pushedCount = before;
     cGameObject::Update(dt);
     if (!IsActiveTarget())
         return 0;
-    cSceneManager* scene = cSceneManager::Instance();
-    scene->RefreshObject(this);
-    // The object's colour tints the picture once; the subtree is drawn with the parent's colour.
-    quadModel.SetColour(transform.worldColour);
-    if (cGameObject* parent = GetParent()) {
-        transform.localColour = parent->transform.worldColour;
-        transform.localColourChanged = true;
-    }
-    scene->RefreshObject(this);
-    pushedCount = graphics->GetRenderTargetDepth() - before;
-    for (int i = 0; i < pushedCount; ++i)
-        graphics->PopRenderTarget();
+    HandColourToQuad(*this, quadModel);
+    pushedCount = PopTargetsPushedSince(before);
     return 0;
 }
 
@@ -110,11 +100,7 @@ void cGameRenderTarget::Draw() {
 
 void cGameRenderTarget::RenderToTexture(cDirectXTexture* texture) {
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
-    for (int i = 0; i < pushedCount; ++i) {
-        graphics->PushRenderTarget();
-        if (cDirectXTexture* top = graphics->GetCurrentRenderTarget())
-            top->Fill(fillColor);
-    }
+    PushFilledTargets(pushedCount, fillColor);
     graphics->EnableScissorTest(false);
     cCamera* camera = graphics->GetCurrentCamera();
     quadModel.BeginRender(fillColor, texture);
