@@ -25,9 +25,9 @@ struct Rgb {
     int r, g, b;
 };
 
-// White, yellow, cyan, green, magenta, red, blue.
-constexpr Rgb kBars[7] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
-                          {235, 16, 235},  {235, 16, 16},  {16, 16, 235}};
+// White, yellow, cyan, green, magenta, red, blue at full strength.
+constexpr Rgb kBars[7] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                          {255, 0, 255},   {255, 0, 0},   {0, 0, 255}};
 
 uint8_t Clamp8(double value) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));

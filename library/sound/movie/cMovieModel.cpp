@@ -74,6 +74,7 @@ void cMovieModel::SetFilter(const std::string& text) {
 
 void cMovieModel::SetModelName(const std::string& name) {
     view.SetMesh(name);
+    view.AddVideoLayer();
     if (g_shadersEnabled) {
         SetShader("default");
         cResourceHandle effect;

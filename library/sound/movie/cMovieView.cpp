@@ -3,6 +3,7 @@
 
 #include "framework/cLog.h"
 #include "graphics/directx/cDirectXTexture.h"
+#include "graphics/mesh/cMaterial.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
 #include "sound/cStreamedSoundResource.h"
@@ -41,6 +42,17 @@ cMovieClock* cMovieView::GetMovieClock() const {
 
 cMovieClock* cMovieView::GetAlphaClock() const {
     return ClockOf(alphaMovie_);
+}
+
+void cMovieView::AddVideoLayer() {
+    if (GetParts().empty())
+        return;
+    cSharedPtr<cMaterial> material = GetParts().front().GetMaterial();
+    if (!material || !material->GetLayers().empty())
+        return;
+    material->GetLayers().emplace_back();
+    material->GetLayers().back().SetAddressMode(D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP);
+    material->GetStageStates().push_back(cTextureStageState::Modulate(D3DTA_TFACTOR));
 }
 
 cSoundReadPosition cMovieView::PositionInUse() {

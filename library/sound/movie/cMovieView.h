@@ -30,6 +30,9 @@ public:
     // Gives the channel back and releases the movies.
     ~cMovieView() override;
 
+    // A mesh made without a texture of its own gets the layer the video texture goes into: clamped at the
+    // edges, the texture times the drawing colour.
+    void AddVideoLayer();
     // Stops what plays, then starts the movie of that name (and its "_alpha" companion) from the beginning.
     void LoadMovie(const std::string& name);
     void StopMovie();
