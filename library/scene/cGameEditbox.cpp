@@ -108,7 +108,9 @@ void cGameEditbox::Draw() {
         cGameObject::Draw();
         return;
     }
-    // The alignment places the laid-out block by its right edge: widen it by the missing cursor for this draw.
+    // The alignment places the laid-out block by its right edge: widen it by the missing cursor for this draw. The
+    // layout comes first, so that a new one does not undo the widening.
+    textModel.Layout();
     float& right = textModel.textMesh.bounds.max.x;
     right += cursorWidth;
     cGameObject::Draw();

@@ -45,15 +45,15 @@ void cTextModel::SetModelName(const std::string& name) {
         SetTextBox(mesh->box);
 }
 
-void cTextModel::Draw() {
-    cGraphicsTextBase* service = cGraphicsTextBase::Instance();
-    const int32_t width = int32_t(textBox.max.x - textBox.min.x);
-    const int32_t height = int32_t(textBox.max.y - textBox.min.y);
-    const cTextBox area{0, 0, width, height};
+cTextBox cTextModel::LayoutArea() const {
+    return cTextBox{0, 0, int32_t(textBox.max.x - textBox.min.x), int32_t(textBox.max.y - textBox.min.y)};
+}
+
+void cTextModel::Layout() {
     if (dirty) {
         dirty = false;
         textMesh.flags = alignment;
-        service->BuildGeometry(area, textMesh, text, shortText ? kTextOneLine : 0);
+        cGraphicsTextBase::Instance()->BuildGeometry(LayoutArea(), textMesh, text, shortText ? kTextOneLine : 0);
         if (owner) {
             const cVector3 half = textMesh.bounds.max * 0.5f;
             cBoundingBox box = textBox;
@@ -69,6 +69,12 @@ void cTextModel::Draw() {
         if (appearText)
             Update(0.0f);
     }
+}
+
+void cTextModel::Draw() {
+    Layout();
+    cGraphicsTextBase* service = cGraphicsTextBase::Instance();
+    const cTextBox area = LayoutArea();
     if (VertexCount() == 0 || !owner)
         return;
     cMatrix world;

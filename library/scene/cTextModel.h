@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/mesh/cMeshInstance.h"
+#include "graphics/text/TextLayout.h"
 #include "graphics/text/cTextMesh.h"
 #include "scene/cCollisionShape.h"
 #include "scene/cObjectModel.h"
@@ -39,6 +40,8 @@ public:
     const cBoundingBox& GetTextBounds() override { return textBox; }
     // Lays the text out when something changed, then draws it.
     void Draw() override;
+    // Lays the text out now when something changed (drawing does it too).
+    void Layout();
     // One step of the typing reveal.
     void Update(float dt) override;
     void UpdateBounds() override {}
@@ -84,5 +87,7 @@ public:
 
 private:
     void SetTextBox(const cBoundingBox& box);
+    // The text box as the layout's area, from the origin.
+    cTextBox LayoutArea() const;
     int32_t VertexCount() const { return int32_t(textMesh.vertices.GetCount()); }
 };

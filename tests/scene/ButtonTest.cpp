@@ -87,6 +87,14 @@ TEST_F(ButtonTest, SelectSoundOnEnteringClickSoundOnThePressOnly) {
     Frame(50, 25, false);
     Frame(50, 25, true);
     EXPECT_THAT(TakeSounds(), ElementsAre("typing"));
+
+    // A press while still pushed (the release went by while the button was disabled) plays nothing.
+    button->properties.SetEnabled(false);
+    Frame(50, 25, false);
+    button->properties.SetEnabled(true);
+    Frame(50, 25, true);
+    EXPECT_TRUE(button->pushed);
+    EXPECT_THAT(TakeSounds(), ElementsAre());
 }
 
 TEST_F(ButtonTest, AnimButtonPlaysTheSelectSoundButFiresNoHoverEvents) {

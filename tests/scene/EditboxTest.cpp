@@ -156,6 +156,14 @@ TEST_F(EditboxTest, CursorBlinksAndShiftsRightAlignedText) {
     EXPECT_EQ(box->textModel.text, u"ab");
     EXPECT_EQ(box->transform.localMatrix.GetTranslation().x, 0.0f);
 
+    // Without the cursor the laid-out text is widened for the draw only, also when the draw lays it out anew.
+    box->properties.map.SetText("text", "abc");
+    box->Draw();
+    const float drawn = box->textModel.textMesh.bounds.max.x;
+    box->textModel.dirty = true;
+    box->textModel.Layout();
+    EXPECT_EQ(box->textModel.textMesh.bounds.max.x, drawn);
+
     // Left-aligned text needs no shift.
     box->properties.map.SetText("alignment", "l");
     box->OnLoaded();
