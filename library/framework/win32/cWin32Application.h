@@ -54,6 +54,8 @@ public:
     bool IsActive() const { return active_.load(); }
     bool IsRunning() const { return running_.load(); }
     plat::CursorHandle GetArrowCursor() const { return arrowCursor_; }
+    // The cursor the window re-applies on its cursor requests.
+    plat::CursorHandle GetCurrentCursor() const { return currentCursor_; }
     int GetLastMouseX() const { return lastMouseX_.load(); }
     int GetLastMouseY() const { return lastMouseY_.load(); }
     // The unrounded position the mouse speed scales moves from (the last mouse position before any scaling).
