@@ -66,9 +66,10 @@ cMouseCursor::~cMouseCursor() {
             settings->SetTextValue(key, text);
         }
     }
+    // The window must not keep re-applying a cursor that is gone.
     const bool app = cWin32Application::Exists();
     for (auto& [name, cursor] : hardwareCursors_) {
-        if (app && plat::GetCurrentCursor() == cursor)
+        if (app && cWin32Application::Instance()->GetCurrentCursor() == cursor)
             cWin32Application::Instance()->SetCursor(nullptr);
         plat::DestroyCursor(cursor);
     }
