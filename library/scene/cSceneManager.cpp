@@ -7,15 +7,21 @@
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceManager.h"
+#include "scene/cGameAnimButton.h"
+#include "scene/cGameButton.h"
+#include "scene/cGameButtonText.h"
 #include "scene/cGameCamera.h"
 #include "scene/cGameCameraEx.h"
 #include "scene/cGameCameraScreen.h"
+#include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
 #include "scene/cGameEmitter.h"
+#include "scene/cGameFlash.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameMotionBlur.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGamePostEffect.h"
+#include "scene/cGameRadio.h"
 #include "scene/cGameRenderTarget.h"
 #include "scene/cGameSceneLight.h"
 #include "scene/cGameSoundControl.h"
@@ -74,6 +80,12 @@ void cSceneManager::RegisterObjectTypes() {
     }
     factory.Register("scene_light", cObjectFactory::Create<cGameSceneLight>);
     factory.Register("water2d", cObjectFactory::Create<cGameWater2d>);
+    factory.Register("button", cObjectFactory::Create<cGameButton>);
+    factory.Register("button_text", cObjectFactory::Create<cGameButtonText>);
+    factory.Register("anim_button", cObjectFactory::Create<cGameAnimButton>);
+    factory.Register("flash", cObjectFactory::Create<cGameFlash>);
+    factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
+    factory.Register("radio", cObjectFactory::Create<cGameRadio>);
 }
 
 cSceneManager::~cSceneManager() {
