@@ -26,26 +26,27 @@ TEST_F(LightTest, FirstFourLightsReachedAreOnAndAHiddenParentSwitchesItsLightsOf
     for (int i = 0; i < 5; ++i)
         lights.push_back(new cGameSceneLight("l" + std::to_string(i), &scene->root));
     cGameObject* group = new cGameObject("group", &scene->root);
-    auto* hidden = new cGameSceneLight("in_group", group);
-    // A hidden light object is still reached through its visible parent.
-    lights[4]->properties.active = false;
-    RenderFrame();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_GE(lights[i]->light->GetIndex(), 0) << i;
-    EXPECT_EQ(lights[4]->light->GetIndex(), -1);
-    EXPECT_EQ(hidden->light->GetIndex(), -1);
-
-    // With the first two gone from the frame, the fifth and the group's light are enabled.
-    for (int i = 0; i < 2; ++i)
-        lights[i]->properties.active = false;
-    lights[2]->node.SetParent(group, false);
     group->properties.active = false;
-    lights[4]->properties.active = true;
-    scene->RefreshObject(&scene->root);
+    auto* grouped = new cGameSceneLight("grouped", group);
+    auto enabled = [&] {
+        std::vector<bool> out;
+        for (cGameSceneLight* light : lights)
+            out.push_back(light->light->GetIndex() >= 0);
+        out.push_back(grouped->light->GetIndex() >= 0);
+        return out;
+    };
     RenderFrame();
-    EXPECT_EQ(lights[2]->light->GetIndex(), -1);
-    EXPECT_GE(lights[4]->light->GetIndex(), 0);
-    EXPECT_EQ(hidden->light->GetIndex(), -1);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, false, false}));
+
+    // Hidden lights are not reached; a fully transparent one is, since its parent's collection reaches it.
+    lights[0]->properties.active = false;
+    lights[1]->properties.active = false;
+    lights[4]->transform.SetLocalColour({1, 1, 1, 0});
+    RenderFrame();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true, true, false}));
+    group->properties.active = true;
+    RenderFrame();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true, true, true}));
 
     // Deleting a light object takes its record out of the list.
     const size_t before = scene->sceneLights.size();
