@@ -143,6 +143,9 @@ TEST_F(MoviePlayerTest, DemoMovieScreenBuildsAPlayerThatStarts) {
     EXPECT_EQ(model.view.subtitles.size(), 3u);
     EXPECT_NE(model.view.GetMesh(), nullptr);
     EXPECT_NE(model.subtitleText.GetFont(), nullptr);
+    cResource* shader = model.view.GetParts().front().GetMaterial()->GetShader();
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetName(), "movie_shader");
     model.PlayAnimation("movie_play");
     EXPECT_TRUE(model.IsPlayingNamed("movie_play"));
 }
