@@ -13,6 +13,7 @@
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cTextManager.h"
 #include "scene/cSceneManager.h"
+#include "scene/cSceneResource.h"
 #include "sound/movie/MoviePlayback.h"
 #include "sound/movie/cGameMoviePlayer.h"
 #include "sound/movie/cMovieDecoder.h"
@@ -48,6 +49,10 @@ protected:
     }
     void TearDown() override {
         player_.reset();
+        // Objects built from scenes hold meshes and movies: they go before the resources do.
+        std::vector<cGameObject*>& children = scene_->root.node.children;
+        while (!children.empty())
+            delete children.back();
         g_shadersEnabled = false;
         GraphicsTest::TearDown();
     }
@@ -116,6 +121,33 @@ TEST_F(MoviePlayerTest, OnlyADeclaredMovieParameterStartsTheVideo) {
     model.StopAnimation();
     EXPECT_FALSE(model.IsPlaying());
     EXPECT_FALSE(model.IsPlayingNamed("movie_play"));
+}
+
+TEST_F(MoviePlayerTest, DemoMovieScreenBuildsAPlayerThatStarts) {
+    cResourceHandle screen;
+    screen.AssignScene("movie_screen");
+    ASSERT_TRUE(screen);
+    const cSceneNode* root = screen.GetAs<cSceneResource>()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    cGameObject* built = scene_->CreateFromNode(root, &scene_->root);
+    ASSERT_NE(built, nullptr);
+    cGameMoviePlayer* player = nullptr;
+    for (cGameObject* child : built->node.children)
+        if (child->name == "movie")
+            player = dynamic_cast<cGameMoviePlayer*>(child);
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->GetTypeName(), "movie_player");
+    cMovieModel& model = player->movieModel;
+    EXPECT_EQ(model.video, "intro");
+    EXPECT_FLOAT_EQ(model.subtitleY, 40.0f);
+    EXPECT_EQ(model.view.subtitles.size(), 3u);
+    EXPECT_NE(model.view.GetMesh(), nullptr);
+    EXPECT_NE(model.subtitleText.GetFont(), nullptr);
+    cResource* shader = model.view.GetParts().front().GetMaterial()->GetShader();
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetName(), "movie_shader");
+    model.PlayAnimation("movie_play");
+    EXPECT_TRUE(model.IsPlayingNamed("movie_play"));
 }
 
 TEST_F(MoviePlayerTest, MissingVideoPlaysNothing) {

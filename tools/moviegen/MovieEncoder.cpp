@@ -1,8 +1,10 @@
 // The test picture, the tone and the Theora and Vorbis encoding into one Ogg file with pages in time order.
 #include "MovieEncoder.h"
 
+#include "SoundWriters.h"
+
+#include <ogg/ogg.h>
 #include <theora/theoraenc.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -177,71 +179,33 @@ bool EncodeVideo(const MovieRecipe& recipe, bool alphaCompanion, std::vector<Tim
     return ok;
 }
 
-void DrainAudio(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream, std::vector<TimedPage>& pages,
-                bool flush) {
-    ogg_packet packet;
-    ogg_page page;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            ogg_stream_packetin(&stream, &packet);
-    }
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-        const ogg_int64_t granule = ogg_page_granulepos(&page);
-        pages.push_back(CopyPage(page, granule >= 0 ? vorbis_granule_time(&dsp, granule) : 0.0));
-    }
-}
-
+// The tone as Vorbis through sfxgen's encoder, then cut into pages again: identification header, other headers
+// (granule 0), and sound pages with the time they end at.
 bool EncodeAudio(const MovieRecipe& recipe, std::vector<TimedPage>& headers, std::vector<TimedPage>& pages) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, recipe.audioChannels, recipe.audioRate, 0.1f) != 0) {
-        vorbis_info_clear(&info);
+    std::vector<uint8_t> bytes;
+    if (!EncodeOggVorbis(MakeToneTrack(recipe), recipe.audioRate, 0.1f, SerialFor(recipe.name, 2), bytes,
+                         recipe.audioChannels))
         return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "ENCODER", "moviegen");
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, SerialFor(recipe.name, 2));
-
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
     ogg_page page;
-    ogg_stream_packetin(&stream, &header);
-    while (ogg_stream_flush(&stream, &page))
-        headers.push_back(CopyPage(page, -2.0));
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    while (ogg_stream_flush(&stream, &page))
-        headers.push_back(CopyPage(page, -1.0));
-
-    const std::vector<float> samples = MakeToneTrack(recipe);
-    const size_t channels = static_cast<size_t>(recipe.audioChannels);
-    const size_t frames = samples.size() / channels;
-    constexpr size_t kChunk = 1024;
-    for (size_t at = 0; at < frames; at += kChunk) {
-        const size_t n = std::min(kChunk, frames - at);
-        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-        for (size_t i = 0; i < n; ++i)
-            for (size_t c = 0; c < channels; ++c)
-                buffer[c][i] = samples[(at + i) * channels + c];
-        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-        DrainAudio(dsp, block, stream, pages, false);
+    double lastTime = 0.0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (ogg_page_bos(&page)) {
+            headers.push_back(CopyPage(page, -2.0));
+        } else if (granule == 0) {
+            headers.push_back(CopyPage(page, -1.0));
+        } else {
+            if (granule > 0)
+                lastTime = static_cast<double>(granule) / recipe.audioRate;
+            pages.push_back(CopyPage(page, lastTime));
+        }
     }
-    vorbis_analysis_wrote(&dsp, 0);
-    DrainAudio(dsp, block, stream, pages, true);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    ogg_sync_clear(&sync);
     return true;
 }
 

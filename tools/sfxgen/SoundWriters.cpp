@@ -56,12 +56,14 @@ std::vector<uint8_t> WriteWav16(const std::vector<float>& samples, int rate) {
     return out.Take();
 }
 
-bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality, int serial,
-                     std::vector<uint8_t>& out) {
+bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality, int serial, std::vector<uint8_t>& out,
+                     int channels) {
     out.clear();
+    if (channels < 1)
+        return false;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
         vorbis_info_clear(&info);
         return false;
     }
@@ -86,10 +88,17 @@ bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality,
         AppendPage(out, page);
 
     constexpr size_t kChunk = 1024;
-    for (size_t at = 0; at < samples.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, samples.size() - at);
+    const size_t width = static_cast<size_t>(channels);
+    const size_t frames = samples.size() / width;
+    for (size_t at = 0; at < frames; at += kChunk) {
+        const size_t n = std::min(kChunk, frames - at);
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-        std::memcpy(buffer[0], samples.data() + at, n * sizeof(float));
+        if (width == 1)
+            std::memcpy(buffer[0], samples.data() + at, n * sizeof(float));
+        else
+            for (size_t i = 0; i < n; ++i)
+                for (size_t c = 0; c < width; ++c)
+                    buffer[c][i] = samples[(at + i) * width + c];
         vorbis_analysis_wrote(&dsp, static_cast<int>(n));
         Drain(dsp, block, stream, out);
     }
