@@ -2,9 +2,12 @@
 #include "framework/BinaryArchive.h"
 
 #include "framework/cLog.h"
+#include "framework/cMemoryStream.h"
+#include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 
 #include <cstring>
+#include <typeinfo>
 
 void WriteInt32(cStream& stream, int32_t value) {
     stream.WriteUInt32(static_cast<uint32_t>(value));
@@ -87,7 +90,7 @@ bool ReadUInt32(cStream& stream, uint32_t& value) {
         KLOG(kLogError, "value read past the end of the data");
         return false;
     }
-    value = plat::LoadLe32(bytes);
+    value = plat::BinaryReader(bytes, 4).U32();
     return true;
 }
 
@@ -102,58 +105,93 @@ bool ReadCount(cStream& stream, uint32_t itemSize, uint32_t& count) {
 }
 
 bool ReadBool(cStream& stream, bool& value) {
-    uint8_t byte = 0;
-    value = false;
-    if (stream.Read(&byte, 1) != 1) {
-        KLOG(kLogError, "Archive read past the end of the stream");
-        return false;
-    }
-    value = byte != 0;
-    return true;
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadBool(reader, value); });
 }
 
 bool ReadString(cStream& stream, std::string& text) {
-    text.clear();
-    uint32_t length;
-    if (!ReadCount(stream, 1, length))
-        return false;
-    text.resize(length);
-    if (length > 0 && stream.Read(text.data(), length) != length) {
-        text.clear();
-        KLOG(kLogError, "Archive read past the end of the stream");
-        return false;
-    }
-    return true;
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadString(reader, text); });
 }
 
 bool ReadWideString(cStream& stream, std::u16string& text) {
-    text.clear();
-    uint32_t length;
-    if (!ReadCount(stream, 2, length))
-        return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2);
-    if (length > 0 && stream.Read(bytes.data(), length * 2) != length * 2) {
-        KLOG(kLogError, "Archive read past the end of the stream");
-        return false;
-    }
-    text.resize(length);
-    for (uint32_t i = 0; i < length; ++i)
-        text[i] = static_cast<char16_t>(plat::LoadLe16(&bytes[2 * i]));
-    return true;
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadWideString(reader, text); });
 }
 
 bool ReadStringVector(cStream& stream, std::vector<std::string>& list) {
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadStringVector(reader, list); });
+}
+
+bool ReadBool(plat::BinaryReader& reader, bool& value) {
+    value = reader.U8() != 0;
+    if (!reader.Ok()) {
+        KLOG(kLogError, "Archive read past the end of the stream");
+        return false;
+    }
+    return true;
+}
+
+bool ReadCount(plat::BinaryReader& reader, uint32_t itemSize, uint32_t& count) {
+    const bool wasOk = reader.Ok();
+    count = reader.Count(itemSize);
+    if (!reader.Ok()) {
+        if (wasOk)
+            KLOG(kLogError, "count larger than the data left");
+        return false;
+    }
+    return true;
+}
+
+bool ReadString(plat::BinaryReader& reader, std::string& text) {
+    text.clear();
+    uint32_t length;
+    if (!ReadCount(reader, 1, length))
+        return false;
+    text = reader.Text(length);
+    return true;
+}
+
+bool ReadWideString(plat::BinaryReader& reader, std::u16string& text) {
+    text.clear();
+    uint32_t length;
+    if (!ReadCount(reader, 2, length))
+        return false;
+    text.resize(length);
+    for (char16_t& unit : text)
+        unit = static_cast<char16_t>(reader.U16());
+    return true;
+}
+
+bool ReadStringVector(plat::BinaryReader& reader, std::vector<std::string>& list) {
     list.clear();
-    uint32_t count;
     // Every string brings at least its 4-byte length.
-    if (!ReadCount(stream, 4, count))
+    uint32_t count;
+    if (!ReadCount(reader, 4, count))
         return false;
     list.resize(count);
     for (std::string& text : list) {
-        if (!ReadString(stream, text)) {
+        if (!ReadString(reader, text)) {
             list.clear();
             return false;
         }
     }
     return true;
+}
+
+bool ReadThroughReader(cStream& stream, const std::function<bool(plat::BinaryReader&)>& read) {
+    const uint32_t position = stream.Seek(0, cStream::kSeekCurrent);
+    const uint32_t left = BytesLeft(stream);
+    std::vector<uint8_t> copy;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (typeid(stream) == typeid(cMemoryStream)) {
+        bytes = static_cast<cMemoryStream&>(stream).GetData() + position;
+        size = left;
+    } else if (left > 0) {
+        copy.resize(left);
+        size = stream.Read(copy.data(), left);
+        bytes = copy.data();
+    }
+    plat::BinaryReader reader(bytes, size);
+    const bool ok = read(reader);
+    stream.Seek(static_cast<int32_t>(position + reader.Position()), cStream::kSeekBegin);
+    return ok;
 }

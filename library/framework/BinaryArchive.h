@@ -9,8 +9,13 @@
 #include "framework/cVector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace plat {
+class BinaryReader;
+}
 
 void WriteInt32(cStream& stream, int32_t value);
 void WriteFloat(cStream& stream, float value);
@@ -46,3 +51,15 @@ bool ReadCount(cStream& stream, uint32_t itemSize, uint32_t& count);
 bool ReadString(cStream& stream, std::string& text);
 bool ReadWideString(cStream& stream, std::u16string& text);
 bool ReadStringVector(cStream& stream, std::vector<std::string>& list);
+
+// The same layout read through the bounded reader: false, with the value left empty and the reader failed, when a
+// length or count runs past the bytes left.
+bool ReadBool(plat::BinaryReader& reader, bool& value);
+bool ReadCount(plat::BinaryReader& reader, uint32_t itemSize, uint32_t& count);
+bool ReadString(plat::BinaryReader& reader, std::string& text);
+bool ReadWideString(plat::BinaryReader& reader, std::u16string& text);
+bool ReadStringVector(plat::BinaryReader& reader, std::vector<std::string>& list);
+
+// Runs a reader of the bounded kind over the stream's bytes from its position; the stream then stands after the
+// bytes it took. A plain memory stream is read in place; any other stream's rest is copied once.
+bool ReadThroughReader(cStream& stream, const std::function<bool(plat::BinaryReader&)>& read);

@@ -5,6 +5,7 @@
 #include "framework/cLog.h"
 #include "framework/cStream.h"
 #include "particles/cParticleModifierFactory.h"
+#include "platform/BinaryReader.h"
 
 #include <algorithm>
 
@@ -19,26 +20,35 @@ cEmitterDesc::cEmitterDesc() = default;
 cEmitterDesc::~cEmitterDesc() = default;
 
 bool cEmitterDesc::Read(cStream& stream) {
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return Read(reader); });
+}
+
+bool cEmitterDesc::Read(plat::BinaryReader& reader) {
     emitterModifiers.clear();
     particleModifiers.clear();
     presentProperties.reset();
-    if (!ReadModifiers(emitterModifiers, stream) || !ReadModifiers(particleModifiers, stream))
+    if (!ReadModifiers(emitterModifiers, reader) || !ReadModifiers(particleModifiers, reader))
         return false;
     ComputeDuration();
     return true;
 }
 
 bool cEmitterDesc::ReadModifiers(ModifierList& list, cStream& stream) {
-    uint32_t count = 0;
-    if (!ReadCount(stream, kMinModifierBytes, count)) {
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadModifiers(list, reader); });
+}
+
+bool cEmitterDesc::ReadModifiers(ModifierList& list, plat::BinaryReader& reader) {
+    const uint32_t count = reader.Count(kMinModifierBytes);
+    if (!reader.Ok()) {
         KLOG(kLogError, "emitter data is damaged: modifier count");
         return false;
     }
     list.reserve(list.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t property = 0, source = 0;
-        uint8_t flag = 0;
-        if (!ReadUInt32(stream, property) || !ReadUInt32(stream, source) || stream.Read(&flag, 1) != 1) {
+        const uint32_t property = reader.U32();
+        const uint32_t source = reader.U32();
+        const uint8_t flag = reader.U8();
+        if (!reader.Ok()) {
             KLOG(kLogError, "emitter data is damaged: modifier header");
             return false;
         }
@@ -53,7 +63,7 @@ bool cEmitterDesc::ReadModifiers(ModifierList& list, cStream& stream) {
         }
         presentProperties.set(property);
         list.push_back(std::move(modifier));
-        if (!list.back()->Read(stream))
+        if (!list.back()->Read(reader))
             return false;
     }
     return true;

@@ -12,6 +12,9 @@
 #include <vector>
 
 class cStream;
+namespace plat {
+class BinaryReader;
+}
 
 class cEmitterDesc {
 public:
@@ -24,8 +27,10 @@ public:
 
     // Both modifier lists, then the duration and numbering. False (with a log line) on a damaged record.
     bool Read(cStream& stream);
+    bool Read(plat::BinaryReader& reader);
     // Count, then each modifier's header and key record.
     bool ReadModifiers(ModifierList& list, cStream& stream);
+    bool ReadModifiers(ModifierList& list, plat::BinaryReader& reader);
     // The longest emitter-level curve; random slots and the groups of alternatives.
     void ComputeDuration();
     void Write(cStream& stream) const;

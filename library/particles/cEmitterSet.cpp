@@ -4,6 +4,7 @@
 #include "framework/BinaryArchive.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 
 namespace {
 
@@ -16,23 +17,28 @@ cEmitterSet::cEmitterSet() = default;
 cEmitterSet::~cEmitterSet() = default;
 
 bool cEmitterSet::Read(cStream& stream) {
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return Read(reader); });
+}
+
+bool cEmitterSet::Read(plat::BinaryReader& reader) {
     descs.clear();
-    uint32_t count = 0;
-    if (!ReadCount(stream, kMinDescBytes, count)) {
+    const uint32_t count = reader.Count(kMinDescBytes);
+    if (!reader.Ok()) {
         KLOG(kLogError, "emitter data is damaged: emitter count");
         return false;
     }
     descs.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         auto desc = std::make_unique<cEmitterDesc>();
-        if (!desc->Read(stream)) {
+        if (!desc->Read(reader)) {
             descs.clear();
             return false;
         }
         descs.push_back(std::move(desc));
     }
-    uint8_t loop = 0;
-    if (!ReadString(stream, textureName) || !ReadString(stream, animationName) || stream.Read(&loop, 1) != 1) {
+    const bool named = ReadString(reader, textureName) && ReadString(reader, animationName);
+    const uint8_t loop = reader.U8();
+    if (!named || !reader.Ok()) {
         KLOG(kLogError, "emitter data is damaged: names or looping flag");
         descs.clear();
         return false;

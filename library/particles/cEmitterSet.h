@@ -11,6 +11,9 @@
 #include <vector>
 
 class cStream;
+namespace plat {
+class BinaryReader;
+}
 
 class cEmitterSet {
 public:
@@ -23,6 +26,7 @@ public:
     // when a count does not fit in the bytes left or a modifier names a pair outside the family; the set is
     // then left without descriptions.
     bool Read(cStream& stream);
+    bool Read(plat::BinaryReader& reader);
     void Write(cStream& stream) const;
 
     std::vector<std::unique_ptr<cEmitterDesc>> descs;

@@ -4,10 +4,10 @@
 #include "framework/BinaryArchive.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -15,30 +15,22 @@ namespace {
 // pi / 180 as a 32-bit float: the older layout stores angles in degrees.
 constexpr float kDegreesToRadians = 0.017453292f;
 
-float ReadFloat(cStream& stream) {
-    uint32_t word = 0;
-    ReadUInt32(stream, word);
-    float value;
-    std::memcpy(&value, &word, 4);
-    return value;
+void ReadFields(plat::BinaryReader& reader, cScalarKey& key) {
+    key.time = reader.F32();
+    key.value = reader.F32();
 }
-
-void ReadFields(cStream& stream, cScalarKey& key) {
-    key.time = ReadFloat(stream);
-    key.value = ReadFloat(stream);
+void ReadFields(plat::BinaryReader& reader, cVectorKey& key) {
+    key.time = reader.F32();
+    key.value.x = reader.F32();
+    key.value.y = reader.F32();
+    key.value.z = reader.F32();
 }
-void ReadFields(cStream& stream, cVectorKey& key) {
-    key.time = ReadFloat(stream);
-    key.value.x = ReadFloat(stream);
-    key.value.y = ReadFloat(stream);
-    key.value.z = ReadFloat(stream);
-}
-void ReadFields(cStream& stream, cColorKey& key) {
-    key.time = ReadFloat(stream);
-    key.value.a = ReadFloat(stream);
-    key.value.r = ReadFloat(stream);
-    key.value.g = ReadFloat(stream);
-    key.value.b = ReadFloat(stream);
+void ReadFields(plat::BinaryReader& reader, cColorKey& key) {
+    key.time = reader.F32();
+    key.value.a = reader.F32();
+    key.value.r = reader.F32();
+    key.value.g = reader.F32();
+    key.value.b = reader.F32();
 }
 
 void WriteFields(cStream& stream, const cScalarKey& key) {
@@ -69,24 +61,24 @@ template <class Key> constexpr uint32_t KeyBytes() {
         return 20;
 }
 
-template <class Key> bool ReadRecord(cStream& stream, std::vector<Key>& keys) {
-    uint32_t count = 0;
-    if (!ReadCount(stream, KeyBytes<Key>(), count)) {
+template <class Key> bool ReadRecord(plat::BinaryReader& reader, std::vector<Key>& keys) {
+    const uint32_t count = reader.Count(KeyBytes<Key>());
+    if (!reader.Ok()) {
         keys.clear();
         KLOG(kLogError, "particle key record does not fit in its file");
         return false;
     }
     keys.assign(count, Key());
     for (Key& key : keys)
-        ReadFields(stream, key);
+        ReadFields(reader, key);
     return true;
 }
 
 // The three per-component records of an older vector track, as vector keys at every distinct time.
-bool MergeVectorKeys(cStream& stream, int32_t source, std::vector<cVectorKey>& out) {
+bool MergeVectorKeys(plat::BinaryReader& reader, int32_t source, std::vector<cVectorKey>& out) {
     cParticleCurve<cScalarKey> parts[3];
     for (auto& part : parts)
-        if (!ReadRecord(stream, part.keys))
+        if (!ReadRecord(reader, part.keys))
             return false;
     std::vector<float> all;
     for (const auto& part : parts)
@@ -121,7 +113,11 @@ bool MergeVectorKeys(cStream& stream, int32_t source, std::vector<cVectorKey>& o
 } // namespace
 
 template <class Key> bool cKeyedParticleModifier<Key>::Read(cStream& stream) {
-    return ReadRecord(stream, keys.keys);
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return Read(reader); });
+}
+
+template <class Key> bool cKeyedParticleModifier<Key>::Read(plat::BinaryReader& reader) {
+    return ReadRecord(reader, keys.keys);
 }
 
 template <class Key> void cKeyedParticleModifier<Key>::Write(cStream& stream) const {
@@ -131,33 +127,33 @@ template <class Key> void cKeyedParticleModifier<Key>::Write(cStream& stream) co
 }
 
 template <class Key> bool cKeyedParticleModifier<Key>::MergeKeys(cStream& stream) {
-    if constexpr (std::is_same_v<Key, cScalarKey>) {
-        if (!ReadRecord(stream, keys.keys))
-            return false;
-        if (property == 3 || property == 4 || property == 5)
-            for (cScalarKey& key : keys.keys)
-                key.value *= kDegreesToRadians;
-        return true;
-    } else if constexpr (std::is_same_v<Key, cColorKey>) {
-        uint32_t count = 0;
-        keys.keys.clear();
-        if (!ReadCount(stream, 8, count)) {
-            KLOG(kLogError, "particle key record does not fit in its file");
-            return false;
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) {
+        if constexpr (std::is_same_v<Key, cScalarKey>) {
+            if (!ReadRecord(reader, keys.keys))
+                return false;
+            if (property == 3 || property == 4 || property == 5)
+                for (cScalarKey& key : keys.keys)
+                    key.value *= kDegreesToRadians;
+            return true;
+        } else if constexpr (std::is_same_v<Key, cColorKey>) {
+            keys.keys.clear();
+            const uint32_t count = reader.Count(8);
+            if (!reader.Ok()) {
+                KLOG(kLogError, "particle key record does not fit in its file");
+                return false;
+            }
+            keys.keys.reserve(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                cColorKey key;
+                key.time = reader.F32();
+                key.value.SetColorFromArgb(reader.U32());
+                keys.keys.push_back(key);
+            }
+            return true;
+        } else {
+            return MergeVectorKeys(reader, source, keys.keys);
         }
-        keys.keys.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            cColorKey key;
-            key.time = ReadFloat(stream);
-            uint32_t packed = 0;
-            ReadUInt32(stream, packed);
-            key.value.SetColorFromArgb(packed);
-            keys.keys.push_back(key);
-        }
-        return true;
-    } else {
-        return MergeVectorKeys(stream, source, keys.keys);
-    }
+    });
 }
 
 template class cKeyedParticleModifier<cScalarKey>;

@@ -10,6 +10,7 @@ public:
     using cParticleModifier::cParticleModifier;
 
     bool Read(cStream& stream) override;
+    bool Read(plat::BinaryReader& reader) override;
     void Write(cStream& stream) const override;
     bool MergeKeys(cStream& stream) override;
     float GetDuration() const override { return keys.GetDuration(); }

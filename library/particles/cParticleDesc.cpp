@@ -4,6 +4,7 @@
 #include "framework/BinaryArchive.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 
 #include <cstring>
 
@@ -45,12 +46,10 @@ template <class Desc, class Visit> void ForEachFixedWord(Desc& d, Visit&& visit)
     visit(d.shrinkTime);
 }
 
-bool ReadWord(cStream& stream, void* word) {
-    uint32_t value = 0;
-    if (!ReadUInt32(stream, value))
-        return false;
+// A 4-byte field as stored, whether integer or float.
+void ReadWord(plat::BinaryReader& reader, void* word) {
+    const uint32_t value = reader.U32();
     std::memcpy(word, &value, 4);
-    return true;
 }
 
 bool Fail(cParticleDesc& desc, const char* what) {
@@ -62,27 +61,35 @@ bool Fail(cParticleDesc& desc, const char* what) {
 } // namespace
 
 bool cParticleDesc::Read(cStream& stream) {
-    if (BytesLeft(stream) < kFixedSize)
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return Read(reader); });
+}
+
+bool cParticleDesc::Read(plat::BinaryReader& reader) {
+    plat::BinaryReader fixed = reader.Record(kFixedSize);
+    ForEachFixedWord(*this, [&](auto& word) { ReadWord(fixed, &word); });
+    if (!fixed.Done())
         return Fail(*this, "the fixed block is cut short");
-    ForEachFixedWord(*this, [&](auto& word) { ReadWord(stream, &word); });
-    if (!ReadString(stream, textureName))
+    if (!ReadString(reader, textureName))
         return Fail(*this, "texture name");
-    uint32_t count = 0;
-    if (!ReadCount(stream, 20, count))
+    uint32_t count = reader.Count(20);
+    if (!reader.Ok())
         return Fail(*this, "colour stop count");
     colourStops.assign(count, cParticleColourStop());
     for (cParticleColourStop& stop : colourStops)
         for (float* field : {&stop.time, &stop.red, &stop.green, &stop.blue, &stop.alpha})
-            ReadWord(stream, field);
+            ReadWord(reader, field);
     // A clip takes at least its name length, its duration and its loop byte.
-    if (!ReadCount(stream, 9, count))
+    count = reader.Count(9);
+    if (!reader.Ok())
         return Fail(*this, "clip count");
     clips.assign(count, cParticleClip());
     for (cParticleClip& clip : clips) {
-        uint8_t loop = 0;
-        if (!ReadString(stream, clip.name) || !ReadWord(stream, &clip.duration) || stream.Read(&loop, 1) != 1)
+        if (!ReadString(reader, clip.name))
             return Fail(*this, "clip");
-        clip.loop = loop != 0;
+        ReadWord(reader, &clip.duration);
+        clip.loop = reader.U8() != 0;
+        if (!reader.Ok())
+            return Fail(*this, "clip");
     }
     return true;
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 class cStream;
+namespace plat {
+class BinaryReader;
+}
 
 // One stop of the colour ramp over a particle's normalised age (20 bytes in the file).
 struct cParticleColourStop {
@@ -61,6 +64,7 @@ struct cParticleDesc {
     // Reads one description in the file layout. Every count and length is checked against the bytes left; on a
     // short or damaged stream it logs, leaves an empty description and answers false.
     bool Read(cStream& stream);
+    bool Read(plat::BinaryReader& reader);
     // Writes the file layout; each 4-byte value byte-reversed while g_bigEndian is set.
     void Write(cStream& stream) const;
 };

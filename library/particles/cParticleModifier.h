@@ -6,6 +6,9 @@
 
 class cParticleSystemEmitter;
 class cStream;
+namespace plat {
+class BinaryReader;
+}
 
 // The particle properties a modifier can drive, numbered as the "emitter" file stores them.
 namespace ParticleProperty {
@@ -64,6 +67,8 @@ public:
     // Replaces the keys by the key record at the stream's position. The count is checked against the bytes left;
     // false (with a log line and no keys) when the record does not fit.
     virtual bool Read(cStream& stream) = 0;
+    // The same from bytes in memory.
+    virtual bool Read(plat::BinaryReader& reader) = 0;
     // Writes the key record; every 4-byte value byte-reversed while g_bigEndian is set.
     virtual void Write(cStream& stream) const = 0;
     // Replaces the keys by a record of the older key layout (degrees, packed colours, per-component vectors).

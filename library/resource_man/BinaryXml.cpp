@@ -5,6 +5,7 @@
 #include "framework/XmlNode.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,28 +18,29 @@ constexpr int kMaxDepth = 512;
 constexpr uint32_t kMinAttributeSize = 8;
 constexpr uint32_t kMinElementSize = 16;
 
-bool ReadElement(cStream& stream, XmlNode& element, int depth) {
+bool ReadElement(plat::BinaryReader& reader, XmlNode& element, int depth) {
     if (depth > kMaxDepth) {
         KLOG(kLogError, "binary XML nested deeper than %d elements", kMaxDepth);
         return false;
     }
+    if (!ReadString(reader, element.name) || !ReadString(reader, element.text))
+        return false;
     uint32_t count;
-    if (!ReadString(stream, element.name) || !ReadString(stream, element.text) ||
-        !ReadCount(stream, kMinAttributeSize, count))
+    if (!ReadCount(reader, kMinAttributeSize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;
-        if (!ReadString(stream, name))
+        if (!ReadString(reader, name))
             return false;
         XmlNode* attribute = element.AddAttribute(name);
-        if (!ReadString(stream, attribute->text))
+        if (!ReadString(reader, attribute->text))
             return false;
     }
-    if (!ReadCount(stream, kMinElementSize, count))
+    if (!ReadCount(reader, kMinElementSize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         XmlNode* child = element.AddChild(std::make_unique<XmlNode>(std::string()));
-        if (!ReadElement(stream, *child, depth + 1))
+        if (!ReadElement(reader, *child, depth + 1))
             return false;
     }
     return true;
@@ -59,6 +61,10 @@ void WriteBinaryXml(cStream& stream, const XmlNode& element) {
         WriteBinaryXml(stream, *child);
 }
 
+bool ReadBinaryXml(plat::BinaryReader& reader, XmlNode& element) {
+    return ReadElement(reader, element, 0);
+}
+
 bool ReadBinaryXml(cStream& stream, XmlNode& element) {
-    return ReadElement(stream, element, 0);
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadBinaryXml(reader, element); });
 }

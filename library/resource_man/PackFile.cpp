@@ -37,9 +37,9 @@ bool ReadPackContents(cStream& file, const std::string& path, cPackContents& con
         KLOG(kLogError, "damaged resource pack %s: unreadable header block", path.c_str());
         return false;
     }
-    plain.Seek(0, cStream::kSeekBegin);
-    if (!ReadStringVector(plain, contents.methods) || !ReadStringVector(plain, contents.types) ||
-        !ReadStringVector(plain, contents.names)) {
+    plat::BinaryReader tables(plain.GetData(), plain.GetSize());
+    if (!ReadStringVector(tables, contents.methods) || !ReadStringVector(tables, contents.types) ||
+        !ReadStringVector(tables, contents.names)) {
         KLOG(kLogError, "damaged resource pack %s: truncated string tables", path.c_str());
         contents = {};
         return false;

@@ -3,19 +3,21 @@
 
 #include "framework/BinaryArchive.h"
 #include "framework/cStream.h"
+#include "platform/BinaryReader.h"
 
 namespace {
 
 // The least a chapter or section (name length and a count) and a phrase (two lengths) take.
 constexpr uint32_t kMinEntrySize = 8;
 
-template <class Table, class ReadValue> bool ReadNamedEntries(cStream& stream, Table& table, ReadValue read) {
+template <class Table, class ReadValue>
+bool ReadNamedEntries(plat::BinaryReader& reader, Table& table, ReadValue read) {
     uint32_t count;
-    if (!ReadCount(stream, kMinEntrySize, count))
+    if (!ReadCount(reader, kMinEntrySize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;
-        if (!ReadString(stream, name) || !read(table[name]))
+        if (!ReadString(reader, name) || !read(table[name]))
             return false;
     }
     return true;
@@ -77,12 +79,16 @@ void WriteChapterTable(cStream& stream, const cChapterTable& table) {
     }
 }
 
-bool ReadChapterTable(cStream& stream, cChapterTable& table) {
+bool ReadChapterTable(plat::BinaryReader& reader, cChapterTable& table) {
     table.clear();
-    return ReadNamedEntries(stream, table, [&](cSectionTable& sections) {
-        return ReadNamedEntries(stream, sections, [&](cPhraseTable& phrases) {
-            return ReadNamedEntries(stream, phrases,
-                                    [&](std::u16string& text) { return ReadWideString(stream, text); });
+    return ReadNamedEntries(reader, table, [&](cSectionTable& sections) {
+        return ReadNamedEntries(reader, sections, [&](cPhraseTable& phrases) {
+            return ReadNamedEntries(reader, phrases,
+                                    [&](std::u16string& text) { return ReadWideString(reader, text); });
         });
     });
+}
+
+bool ReadChapterTable(cStream& stream, cChapterTable& table) {
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadChapterTable(reader, table); });
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 class cStream;
+namespace plat {
+class BinaryReader;
+}
 
 // Ordered by exact byte comparison of the names, so the binary form runs in name order.
 using cPhraseTable = std::map<std::string, std::u16string>;
@@ -27,3 +30,4 @@ void WriteChapterTable(cStream& stream, const cChapterTable& table);
 // Empties the table, then reads it. False when the data is damaged (counts or lengths beyond the bytes left);
 // the table then holds what was read before the damage.
 bool ReadChapterTable(cStream& stream, cChapterTable& table);
+bool ReadChapterTable(plat::BinaryReader& reader, cChapterTable& table);

@@ -8,28 +8,13 @@
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "framework/cSettings.h"
+#include "platform/BinaryReader.h"
 #include "scene/CheckedFile.h"
 #include "scene/cProfileManager.h"
-
-#include <bit>
 
 namespace {
 
 cProfile* g_currentProfile = nullptr;
-
-bool ReadInt32(cStream& stream, int32_t& value) {
-    uint32_t bits = 0;
-    const bool ok = ReadUInt32(stream, bits);
-    value = static_cast<int32_t>(bits);
-    return ok;
-}
-
-bool ReadFloat(cStream& stream, float& value) {
-    uint32_t bits = 0;
-    const bool ok = ReadUInt32(stream, bits);
-    value = std::bit_cast<float>(bits);
-    return ok;
-}
 
 } // namespace
 
@@ -77,18 +62,21 @@ void cProfile::WriteBody(cStream& stream) {
 }
 
 bool cProfile::ReadBody(cStream& stream) {
-    int32_t format = 0, body = 0;
-    float sound = 0, music = 0;
-    bool cursor = false;
-    if (!ReadInt32(stream, format) || !ReadInt32(stream, body) || !ReadFloat(stream, sound) ||
-        !ReadFloat(stream, music) || !ReadBool(stream, cursor))
-        return false;
-    formatVersion = format;
-    bodyVersion = body;
-    soundVolume = sound;
-    musicVolume = music;
-    systemCursor = cursor;
-    return true;
+    return ReadThroughReader(stream, [&](plat::BinaryReader& reader) {
+        const int32_t format = reader.I32();
+        const int32_t body = reader.I32();
+        const float sound = reader.F32();
+        const float music = reader.F32();
+        bool cursor = false;
+        if (!ReadBool(reader, cursor))
+            return false;
+        formatVersion = format;
+        bodyVersion = body;
+        soundVolume = sound;
+        musicVolume = music;
+        systemCursor = cursor;
+        return true;
+    });
 }
 
 void cProfile::ExtraHook(uint32_t) {

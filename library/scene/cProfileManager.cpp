@@ -8,6 +8,7 @@
 #include "framework/cFrameworkUtils.h"
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
+#include "platform/BinaryReader.h"
 #include "scene/CheckedFile.h"
 
 #include <cstring>
@@ -67,13 +68,13 @@ cProfileManager::ListStatus cProfileManager::ReadProfileList(cStream& file, int3
     cMemoryStream payload;
     if (!ReadChecked(file, payload))
         return ListStatus::Damaged;
-    char magic[4] = {};
-    if (payload.Read(magic, 4) != 4 || std::memcmp(magic, kListMagic, 4) != 0)
+    plat::BinaryReader reader(payload.GetData(), payload.GetSize());
+    const std::string magic = reader.Text(4);
+    if (!reader.Ok() || std::memcmp(magic.data(), kListMagic, 4) != 0)
         return ListStatus::ForeignMagic;
-    uint32_t format = 0, data = 0, body = 0;
-    bool extension = false;
-    if (!ReadUInt32(payload, format) || static_cast<int32_t>(format) != 100 || !ReadUInt32(payload, data) ||
-        static_cast<int32_t>(data) != dataVersionValue) {
+    const uint32_t format = reader.U32();
+    const uint32_t data = reader.U32();
+    if (!reader.Ok() || static_cast<int32_t>(format) != 100 || static_cast<int32_t>(data) != dataVersionValue) {
         KLOG(kLogError, "%s has format %u and data version %u, not 100 and %d", kListFileName, format, data,
              dataVersionValue);
         return ListStatus::Rejected;
@@ -81,16 +82,18 @@ cProfileManager::ListStatus cProfileManager::ReadProfileList(cStream& file, int3
     list.formatVersion = static_cast<int32_t>(format);
     list.dataVersion = static_cast<int32_t>(data);
     // The body version and the extension flag are not tested.
+    const uint32_t body = reader.U32();
+    bool extension = false;
     uint32_t count = 0;
-    if (!ReadUInt32(payload, body) || !ReadBool(payload, extension) || !ReadCount(payload, 4, count))
+    if (!ReadBool(reader, extension) || !ReadCount(reader, 4, count))
         return ListStatus::Rejected;
     list.bodyVersion = static_cast<int32_t>(body);
     list.names.resize(count);
     for (std::u16string& name : list.names) {
-        if (!ReadWideString(payload, name))
+        if (!ReadWideString(reader, name))
             return ListStatus::Rejected;
     }
-    if (!ReadWideString(payload, list.current))
+    if (!ReadWideString(reader, list.current))
         return ListStatus::Rejected;
     return ListStatus::Ok;
 }

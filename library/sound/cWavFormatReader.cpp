@@ -3,6 +3,7 @@
 
 #include "framework/BinaryArchive.h"
 #include "framework/cLog.h"
+#include "platform/BinaryReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,14 +15,6 @@ constexpr uint32_t kFmtSize = 16;
 
 bool ReadId(cStream& stream, char (&id)[4]) {
     return stream.Read(id, 4) == 4;
-}
-
-uint16_t Le16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t Le32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
 // Steps through the parent's data four bytes at a time (chunk sizes are not followed) until the id matches;
@@ -72,13 +65,14 @@ bool cWavFormatReader::ReadLayout(cStream& stream, cWavLayout& layout) {
     if (stream.Seek(static_cast<int32_t>(fmtData), cStream::kSeekBegin) != fmtData ||
         stream.Read(fmt, kFmtSize) != kFmtSize)
         return false;
+    plat::BinaryReader record(fmt, kFmtSize);
     cSoundFormat& f = layout.format;
-    f.formatTag = Le16(fmt);
-    f.channels = Le16(fmt + 2);
-    f.samplesPerSec = Le32(fmt + 4);
-    f.avgBytesPerSec = Le32(fmt + 8);
-    f.blockAlign = Le16(fmt + 12);
-    f.bitsPerSample = Le16(fmt + 14);
+    f.formatTag = record.U16();
+    f.channels = record.U16();
+    f.samplesPerSec = record.U32();
+    f.avgBytesPerSec = record.U32();
+    f.blockAlign = record.U16();
+    f.bitsPerSample = record.U16();
     f.extraSize = 0;
     if (f.formatTag != kFormatPcm) {
         KLOG(kLogError, "WAV format %u is not PCM", unsigned(f.formatTag));

@@ -1,5 +1,6 @@
 // Crash reports: real faults in a child process write the report to the log (debugger output) and to the
 // report file; the fault texts name the fault and where it happened.
+#include "cTempFolder.h"
 #include "debug/crash.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,10 @@ namespace fs = std::filesystem;
 
 class CrashReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("karvel_crash_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
     // The one report file the crash left.
     std::string ReportText() {
         std::string text;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
+        for (const auto& entry : fs::directory_iterator(folder_.Path())) {
             const std::string name = entry.path().filename().string();
             EXPECT_EQ(name.rfind("crash_log_", 0), 0u) << name;
             EXPECT_EQ(entry.path().extension(), ".txt");
@@ -43,8 +34,8 @@ protected:
         }
         return text;
     }
-    fs::path previous_;
-    fs::path folder_;
+    // The crash report goes to the current folder.
+    cTempFolder folder_{"karvel_crash_", true};
 };
 
 struct Base {

@@ -2,6 +2,7 @@
 #include "cByteOrderScope.h"
 #include "framework/BinaryArchive.h"
 #include "framework/cMemoryStream.h"
+#include "framework/cSubStream.h"
 #include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,31 @@ TEST_F(Archive, ReadersRoundTrip) {
     EXPECT_FALSE(ReadBool(stream, flag));
     EXPECT_FALSE(flag);
     EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(Archive, ReadersLeaveMemoryAndOtherStreamsAfterWhatTheyTook) {
+    cMemoryStream bytes;
+    bytes.Write("--", 2);
+    WriteString(bytes, "ab");
+    WriteString(bytes, "cde");
+    const uint8_t flag = 1;
+    bytes.Write(&flag, 1);
+    // A memory stream is read in place; a window on it is a stream of another kind, whose rest is copied.
+    cSubStream window(&bytes, 2, bytes.GetSize() - 2);
+    bytes.Seek(2, cStream::kSeekBegin);
+    for (cStream* stream : {static_cast<cStream*>(&bytes), static_cast<cStream*>(&window)}) {
+        const uint32_t start = stream->Seek(0, cStream::kSeekCurrent);
+        std::string text;
+        ASSERT_TRUE(ReadString(*stream, text));
+        EXPECT_EQ(text, "ab");
+        EXPECT_EQ(stream->Seek(0, cStream::kSeekCurrent), start + 6);
+        ASSERT_TRUE(ReadString(*stream, text));
+        EXPECT_EQ(text, "cde");
+        bool value = false;
+        EXPECT_TRUE(ReadBool(*stream, value));
+        EXPECT_TRUE(value);
+        EXPECT_EQ(stream->Seek(0, cStream::kSeekCurrent), start + 14);
+    }
 }
 
 TEST_F(Archive, DamagedLengthsAndCountsFailBeforeAllocating) {

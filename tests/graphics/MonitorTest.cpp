@@ -1,5 +1,6 @@
 // The monitor description: EDID parsing, the choice of connector, and the log lines the device writes.
 #include "GraphicsFixture.h"
+#include "cTempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,16 +32,7 @@ class MonitorTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("karvel_drm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        plat::SetDisplayDeviceFolder(folder_.string());
-    }
-    void TearDown() override {
-        GraphicsTest::TearDown();
-        std::filesystem::remove_all(folder_);
+        plat::SetDisplayDeviceFolder(folder_.Path().string());
     }
     void Connector(const std::string& name, const std::string& status, const std::string& edid,
                    const std::string& enabled = "enabled") {
@@ -50,7 +42,7 @@ protected:
         std::ofstream(folder_ / name / "edid", std::ios::binary) << edid;
     }
 
-    std::filesystem::path folder_;
+    cTempFolder folder_{"karvel_drm_"};
 };
 
 TEST(EdidTest, ParsesIdentityAndSizeAndRejectsDamagedBlocks) {

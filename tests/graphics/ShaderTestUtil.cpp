@@ -6,8 +6,6 @@
 #include "graphics/resource/cResourceFx.h"
 #include "resource_man/cResourceManager.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -19,17 +17,11 @@ void ShaderTest::SetUp() {
     g_shadersEnabled = false;
     // Tables outlive the manager, and a manager being destroyed leaves its entries behind: start clean.
     cResourceManager::GetEffectTable().clear();
-    static int serial = 0;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("karvel_fx_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
 }
 
 void ShaderTest::TearDown() {
     Restart();
     GraphicsTest::TearDown();
-    std::filesystem::remove_all(scratch_);
 }
 
 cDirectXGraphics* ShaderTest::Start(bool shaders) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GraphicsFixture.h"
+#include "cTempFolder.h"
 
 #include "platform/d3dx9/D3DXEffect.h"
 
@@ -31,7 +32,8 @@ protected:
     // Unmounts what the test mounted and destroys every service, so that Start can run again.
     void Restart();
 
-    std::filesystem::path scratch_;
+    cTempFolder scratchFolder_{"karvel_fx_"};
+    const std::filesystem::path scratch_ = scratchFolder_.Path();
     std::vector<std::string> mounted_;
 };
 

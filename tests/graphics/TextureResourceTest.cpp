@@ -2,6 +2,7 @@
 // file, load failures, reloading with references kept, and loading on another thread while frames are drawn.
 #include "GraphicsFixture.h"
 #include "TextureTestUtil.h"
+#include "cTempFolder.h"
 #include "framework/cMemoryStream.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/resource/TextureResources.h"
@@ -12,8 +13,6 @@
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cResourcePack.h"
-
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -30,13 +29,6 @@ class TextureResourceTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        static int serial = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("karvel_textures_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
         graphics_ = Create();
         cDirectXTexture::SetAlphaImageFormat(cDirectXTexture::kFormatA8R8G8B8);
         manager_ = cResourceManager::Instance();
@@ -49,8 +41,6 @@ protected:
     void TearDown() override {
         cSingleton::DestroyAll();
         cDirectXTexture::SetAlphaImageFormat(cDirectXTexture::kFormatA8R8G8B8);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
         GraphicsTest::TearDown();
     }
 
@@ -80,8 +70,9 @@ protected:
         return image;
     }
 
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
+    // Texture files are found from the current folder.
+    cTempFolder folder_{"karvel_textures_", true};
+    const std::filesystem::path root_ = folder_.Path();
     cDirectXGraphics* graphics_ = nullptr;
     cResourceManager* manager_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The single-instance check: the second lock in a folder fails without writing, and its raise request
 // brings the first instance's window up.
 #include "platform/window/SingleInstance.h"
+#include "cTempFolder.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@ plat::LResult NullProc(plat::WindowHandle, plat::Msg, plat::WParam, plat::LParam
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("karvel_instance_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    cTempFolder scratch_{"karvel_instance_"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(SingleInstanceTest, SecondInstanceFindsTheLockAndRaisesTheFirstWindow) {

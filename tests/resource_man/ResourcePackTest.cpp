@@ -80,44 +80,61 @@ TEST_F(ResourcePackTest, PackOfEmptySourceMatchesGoldenFile) {
     EXPECT_TRUE(pack.IsEof());
 }
 
-TEST_F(ResourcePackTest, FolderScanOrderNamesAndPackRoundTrip) {
-    WriteFile("tree/z.xml", "<z a=\"1\">text<child b=\"2\"/><child/></z>");
-    WriteFile("tree/Upper.BIN", "upper");
-    WriteFile("tree/sub/inner.bin", "inner");
-    WriteFile("tree/sub/deeper/deep.xml", "<deep/>");
-    WriteFile("tree/.svn/skipped.bin", "skipped");
-    WriteFile("tree/sub/.svn/skipped.bin", "skipped");
-    WriteFile("tree/.SVN/kept.bin", "kept");
-    manager_->AddSource("tree");
-    // Sub-folders before a folder's own files, each in name order; names are lower-cased base names.
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"kept", "data"}, {"deep", "xml"}, {"inner", "data"}, {"upper", "data"}, {"z", "xml"}};
-    EXPECT_EQ(NamesAndTypes("tree"), expected);
-
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
-        WriteFile("tree.pack", SavePack("tree", mode));
-        manager_->AddSource("tree.pack");
-        EXPECT_EQ(NamesAndTypes("tree.pack"), expected);
-
-        cResourceHandle xml;
-        xml.AssignByName("z");
-        ASSERT_TRUE(xml);
-        EXPECT_TRUE(xml.Get()->GetSource().path.empty());
-        cMemoryStream text;
-        xml.GetAs<cXmlResource>()->GetDocument().Save(text);
-        EXPECT_EQ(Bytes(text), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<z a=\"1\">text\n\t<child b=\"2\"/>\n\t<child/>\n</z>");
-
-        cResource* inner = FindInTable(cResourceManager::GetDataTable(), "inner");
-        inner->AddRef();
-        EXPECT_EQ(Bytes(static_cast<cDataResource*>(inner)->GetStream()), "inner");
-        ReleaseResource(inner);
-        // Holders let go before their source goes: removing a source deletes its resources.
-        xml.Release();
-        manager_->RemoveSource("tree.pack");
+// A folder tree and what scanning it must find: sub-folders before a folder's own files, each in name order;
+// names are lower-cased base names.
+class FolderTreeTest : public ResourcePackTest {
+protected:
+    void SetUp() override {
+        ResourcePackTest::SetUp();
+        WriteFile("tree/z.xml", "<z a=\"1\">text<child b=\"2\"/><child/></z>");
+        WriteFile("tree/Upper.BIN", "upper");
+        WriteFile("tree/sub/inner.bin", "inner");
+        WriteFile("tree/sub/deeper/deep.xml", "<deep/>");
+        WriteFile("tree/.svn/skipped.bin", "skipped");
+        WriteFile("tree/sub/.svn/skipped.bin", "skipped");
+        WriteFile("tree/.SVN/kept.bin", "kept");
+        manager_->AddSource("tree");
     }
+
+    const std::vector<std::pair<std::string, std::string>> expected_ = {
+        {"kept", "data"}, {"deep", "xml"}, {"inner", "data"}, {"upper", "data"}, {"z", "xml"}};
+};
+
+TEST_F(FolderTreeTest, ScanOrderAndNames) {
+    EXPECT_EQ(NamesAndTypes("tree"), expected_);
 }
+
+// The pack mode (0 compressed, 1 compressed where it helps, 2 stored) as the parameter.
+class PackRoundTripTest : public FolderTreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PackRoundTripTest, KeepsNamesTypesAndContent) {
+    WriteFile("tree.pack", SavePack("tree", GetParam()));
+    manager_->AddSource("tree.pack");
+    EXPECT_EQ(NamesAndTypes("tree.pack"), expected_);
+
+    cResourceHandle xml;
+    xml.AssignByName("z");
+    ASSERT_TRUE(xml);
+    EXPECT_TRUE(xml.Get()->GetSource().path.empty());
+    cMemoryStream text;
+    xml.GetAs<cXmlResource>()->GetDocument().Save(text);
+    EXPECT_EQ(Bytes(text), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<z a=\"1\">text\n\t<child b=\"2\"/>\n\t<child/>\n</z>");
+
+    cResource* inner = FindInTable(cResourceManager::GetDataTable(), "inner");
+    inner->AddRef();
+    EXPECT_EQ(Bytes(static_cast<cDataResource*>(inner)->GetStream()), "inner");
+    ReleaseResource(inner);
+    // Holders let go before their source goes: removing a source deletes its resources.
+    xml.Release();
+}
+
+std::string PackModeName(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"Compressed", "CompressedWhereSmaller", "Stored"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PackRoundTripTest, ::testing::Values(0, 1, 2), PackModeName);
 
 TEST_F(ResourcePackTest, SameNameInTwoFoldersGoesToTheFileRegisteredLater) {
     WriteFile("tree/X.XML", "<top/>");

@@ -4,8 +4,6 @@
 #include "framework/XmlNode.h"
 #include "resource_man/cResourceManager.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -17,21 +15,11 @@ std::atomic<int> cCountingResource::xmlLoads{0};
 std::atomic<int> cCountingResource::loadDelay{0};
 
 void ScratchFolderTest::SetUp() {
-    static int serial = 0;
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("karvel_rm_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
     cCountingResource::Register();
     cCountingResource::ResetCounters();
 }
 
 void ScratchFolderTest::TearDown() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
 }
 
 void ScratchFolderTest::WriteFile(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // resource type that counts its loads.
 #pragma once
 
+#include "cTempFolder.h"
 #include "platform/DebugOutput.h"
 #include "resource_man/cResource.h"
 
@@ -22,8 +23,8 @@ protected:
     void WriteFile(const std::string& path, const std::string& bytes);
     std::string ReadFile(const std::string& path);
 
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
+    cTempFolder folder_{"karvel_rm_", true};
+    const std::filesystem::path root_ = folder_.Path();
 };
 
 // Collects the debugger output (every log line) while it lives.

@@ -1,14 +1,13 @@
 // The animation player and the animation components: object clips of a "gscene" file played forward, reversed,
 // looping and of length 0, the key window, the pose written to the object, and the requests over a subtree.
 #include "SceneObjectFixture.h"
+#include "cTempFolder.h"
 
 #include "graphics/mesh/GSceneWriter.h"
 #include "graphics/resource/cResourceGScene.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/GameObjectUtils.h"
 #include "scene/cAnimationPlayer.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,23 +51,15 @@ class AnimationPlayerTest : public SceneGraphTest {
 protected:
     void SetUp() override {
         SceneGraphTest::SetUp();
-        static int serial = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("karvel_anim_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         const std::vector<uint8_t> bytes = WriteGScene(AnimationScene());
         std::ofstream(root_ / "data" / "anim.gscene", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
         RegisterGSceneResources();
         cResourceManager::Instance()->AddSource("data");
     }
     void TearDown() override {
         cSingleton::DestroyAll();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
         SceneGraphTest::TearDown();
     }
 
@@ -79,7 +70,9 @@ protected:
     }
     static float X(cGameObject* object) { return object->transform.localMatrix.m[3][0]; }
 
-    std::filesystem::path root_, previous_;
+    // Sources are named from the current folder.
+    cTempFolder folder_{"karvel_anim_", true};
+    const std::filesystem::path root_ = folder_.Path();
 };
 
 TEST_F(AnimationPlayerTest, ReversedClipRunsItsTimeFromTheLengthDown) {

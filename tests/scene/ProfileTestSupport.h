@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SceneTestSupport.h"
+#include "cTempFolder.h"
 
 #include "framework/BinaryArchive.h"
 #include "framework/cSettings.h"
@@ -11,8 +12,6 @@
 #include "scene/cProfileManager.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,14 +58,13 @@ protected:
     void SetUp() override {
         scenetest::LogCapture::SetUp();
         cSingleton::DestroyAll();
-        std::string pattern = (BaseFolder() / "karvel_profileXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        folder_ = std::make_unique<cTempFolder>("karvel_profile", false, BaseFolder());
+        dir = folder_->Path();
         UseFolder();
     }
     void TearDown() override {
         cSingleton::DestroyAll();
-        std::filesystem::remove_all(dir);
+        folder_.reset();
         scenetest::LogCapture::TearDown();
     }
     // Where the test's own folder is made.
@@ -119,6 +117,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<cTempFolder> folder_;
     std::filesystem::path dir;
 };
 

@@ -1,13 +1,12 @@
 // A scene built the way the game builds one: a declared scene resource compiled on first reference, its root node
 // created under the default camera.
 #include "SceneObjectFixture.h"
+#include "cTempFolder.h"
 
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cGameCamera.h"
 #include "scene/cSceneResource.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -21,25 +20,21 @@ class SceneFileTest : public SceneGraphTest {
 protected:
     void SetUp() override {
         SceneGraphTest::SetUp();
-        root_ = std::filesystem::temp_directory_path() / ("karvel_objects_" + std::to_string(getpid()));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::copy_file(std::string(KARVEL_TEST_DIR) + "/data/objects.resource",
                                    root_ / "data" / "objects.resource");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
         cResourceManager::Instance()->AddSource("data");
     }
     void TearDown() override {
         handle_.Release();
         cSingleton::DestroyAll();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
         SceneGraphTest::TearDown();
     }
 
     cResourceHandle handle_;
-    std::filesystem::path root_, previous_;
+    // Sources are named from the current folder.
+    cTempFolder folder_{"karvel_objects_", true};
+    const std::filesystem::path root_ = folder_.Path();
 };
 
 TEST_F(SceneFileTest, DeclaredSceneBuildsUnderTheDefaultCamera) {

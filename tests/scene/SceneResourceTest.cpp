@@ -1,14 +1,13 @@
 // The "scene_resource" type: declared scenes compiled on first reference, packs carrying the compiled bytes,
 // unloading, writing, and a damaged pack entry.
 #include "SceneTestSupport.h"
+#include "cTempFolder.h"
 
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/cSceneResource.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,22 +21,14 @@ class SceneResourceTest : public LogCapture {
 protected:
     void SetUp() override {
         LogCapture::SetUp();
-        static int serial = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("karvel_scene_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::copy_file(kFixturePath, root_ / "data" / "scenes.resource");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
         manager_ = cResourceManager::Instance();
         manager_->RegisterType("scene_resource", cSceneResource::Create);
     }
     void TearDown() override {
         for (const char* source : {"data", "scenes.pack"})
             manager_->RemoveSource(source);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
         LogCapture::TearDown();
     }
 
@@ -51,7 +42,9 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    std::filesystem::path root_, previous_;
+    // Sources are named from the current folder.
+    cTempFolder folder_{"karvel_scene_", true};
+    const std::filesystem::path root_ = folder_.Path();
     cResourceManager* manager_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The WAV and Ogg Vorbis readers and the reader registry, on bytes in memory and on files of a data folder.
 #include "SoundTestSupport.h"
+#include "cTempFolder.h"
 
 #include "framework/cSingleton.h"
 #include "resource_man/cResourceManager.h"
@@ -174,8 +175,8 @@ TEST_F(ReaderTest, LoopingOggThatYieldsNothingStops) {
 }
 
 TEST_F(ReaderTest, RegistryTriesOggFirstWhateverTheFileIsCalled) {
-    const auto root = std::filesystem::temp_directory_path() / ("sound_reader_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    const cTempFolder folder("sound_reader_test_");
+    const std::filesystem::path root = folder.Path();
     std::filesystem::create_directories(root / "data");
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
         std::ofstream(root / "data" / name, std::ios::binary)
@@ -199,5 +200,4 @@ TEST_F(ReaderTest, RegistryTriesOggFirstWhateverTheFileIsCalled) {
     wav.Release();
     garbage.Release();
     cSingleton::DestroyAll();
-    std::filesystem::remove_all(root);
 }

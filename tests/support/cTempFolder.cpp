@@ -8,8 +8,8 @@
 
 namespace fs = std::filesystem;
 
-cTempFolder::cTempFolder(const std::string& prefix, bool enter) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+cTempFolder::cTempFolder(const std::string& prefix, bool enter, const fs::path& base) {
+    std::string pattern = ((base.empty() ? fs::temp_directory_path() : base) / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder from " + pattern);
     path_ = pattern;

@@ -7,8 +7,9 @@
 
 class cTempFolder {
 public:
-    // prefix names the folder ("<temp>/<prefix>XXXXXX"); with enter the folder becomes the current folder.
-    explicit cTempFolder(const std::string& prefix, bool enter = false);
+    // prefix names the folder ("<base>/<prefix>XXXXXX", base by default the system's temporary folder); with enter
+    // the folder becomes the current folder.
+    explicit cTempFolder(const std::string& prefix, bool enter = false, const std::filesystem::path& base = {});
     cTempFolder(const cTempFolder&) = delete;
     cTempFolder& operator=(const cTempFolder&) = delete;
     ~cTempFolder();

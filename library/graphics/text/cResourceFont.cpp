@@ -8,36 +8,13 @@
 #include "framework/cLog.h"
 #include "framework/cMemberDelegate.h"
 #include "framework/cMemoryStream.h"
+#include "platform/BinaryReader.h"
 #include "resource_man/XmlAttributeUtils.h"
 #include "resource_man/cResourceManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdio>
-
-namespace {
-
-// Code and the glyph record: eight 4-byte values.
-constexpr uint32_t kGlyphRecordSize = 32;
-
-bool ReadInt32(cStream& stream, int32_t& value) {
-    uint32_t bits = 0;
-    if (!ReadUInt32(stream, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
-bool ReadFloat(cStream& stream, float& value) {
-    uint32_t bits = 0;
-    if (!ReadUInt32(stream, bits))
-        return false;
-    value = std::bit_cast<float>(bits);
-    return true;
-}
-
-} // namespace
 
 cResourceFont::cResourceFont(const std::string& name, const cResourceSource& source) : cResource(name, source) {
 }
@@ -70,37 +47,20 @@ bool cResourceFont::Load() {
 }
 
 bool cResourceFont::ReadBinary(cStream& stream) {
-    // Everything is read into locals first, so a damaged form changes nothing.
-    std::vector<std::string> names;
-    int32_t lineHeight = 0, space = 0;
-    uint32_t count = 0;
-    GlyphMap glyphs;
-    bool ok =
-        ReadStringVector(stream, names) && ReadInt32(stream, lineHeight) && ReadCount(stream, kGlyphRecordSize, count);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        int32_t code = 0;
-        Glyph glyph;
-        ok = ReadInt32(stream, code) && ReadInt32(stream, glyph.x1) && ReadInt32(stream, glyph.y1) &&
-             ReadInt32(stream, glyph.x2) && ReadInt32(stream, glyph.y2) && ReadInt32(stream, glyph.textureIndex) &&
-             ReadFloat(stream, glyph.left) && ReadFloat(stream, glyph.right);
-        if (ok)
-            glyphs[code] = glyph;
-    }
-    float scale = 1.0f;
-    uint8_t upper = 0;
-    ok = ok && ReadInt32(stream, space) && ReadFloat(stream, scale) && stream.Read(&upper, 1) == 1;
-    if (!ok) {
+    // Everything is read into a copy first, so a damaged form changes nothing.
+    cFontFile file;
+    if (!ReadThroughReader(stream, [&](plat::BinaryReader& reader) { return ReadFontFile(reader, file); })) {
         KLOG(kLogError, "font %s: damaged binary form", GetName().c_str());
         return false;
     }
-    if (!CheckTextureIndices(glyphs, names.size()))
+    if (!CheckTextureIndices(file.glyphs, file.textureNames.size()))
         return false;
-    textureNames_ = std::move(names);
-    lineHeight_ = lineHeight;
-    glyphs_ = std::move(glyphs);
-    space_ = space;
-    scale_ = scale;
-    upper_ = upper != 0;
+    textureNames_ = std::move(file.textureNames);
+    lineHeight_ = file.lineHeight;
+    glyphs_ = std::move(file.glyphs);
+    space_ = file.space;
+    scale_ = file.scale;
+    upper_ = file.upper;
     return true;
 }
 
@@ -138,30 +98,14 @@ void cResourceFont::RemoveFromTable() {
 }
 
 void cResourceFont::WriteToStream(cStream& target) {
-    WriteStringVector(target, textureNames_);
-    WriteInt32(target, lineHeight_);
-    WriteInt32(target, static_cast<int32_t>(glyphs_.size()));
-    // In code order, so the same font always gives the same bytes.
-    std::vector<int32_t> codes;
-    codes.reserve(glyphs_.size());
-    for (const auto& entry : glyphs_)
-        codes.push_back(entry.first);
-    std::sort(codes.begin(), codes.end());
-    for (int32_t code : codes) {
-        const Glyph& glyph = glyphs_.at(code);
-        WriteInt32(target, code);
-        WriteInt32(target, glyph.x1);
-        WriteInt32(target, glyph.y1);
-        WriteInt32(target, glyph.x2);
-        WriteInt32(target, glyph.y2);
-        WriteInt32(target, glyph.textureIndex);
-        WriteFloat(target, glyph.left);
-        WriteFloat(target, glyph.right);
-    }
-    WriteInt32(target, space_);
-    WriteFloat(target, scale_);
-    const uint8_t upper = upper_ ? 1 : 0;
-    target.Write(&upper, 1);
+    cFontFile file;
+    file.textureNames = textureNames_;
+    file.lineHeight = lineHeight_;
+    file.glyphs = glyphs_;
+    file.space = space_;
+    file.scale = scale_;
+    file.upper = upper_;
+    WriteFontFile(target, file);
 }
 
 void cResourceFont::LoadFromXml(const XmlNode& element) {

@@ -3,6 +3,7 @@
 // or from the binary form a pack stores.
 #pragma once
 
+#include "graphics/text/FontFile.h"
 #include "resource_man/cResource.h"
 
 #include <cstdint>
@@ -14,19 +15,7 @@ class cStream;
 
 class cResourceFont : public cResource {
 public:
-    // One glyph: its texel rectangle (x2 and y2 are the right and bottom edges), the texture it lies in, and the
-    // space before and after it in screen units (not scaled).
-    struct Glyph {
-        int32_t x1 = 0;
-        int32_t y1 = 0;
-        int32_t x2 = 0;
-        int32_t y2 = 0;
-        int32_t textureIndex = 0;
-        float left = 0.0f;
-        float right = 0.0f;
-
-        bool operator==(const Glyph&) const = default;
-    };
+    using Glyph = cFontGlyph;
     using GlyphMap = std::unordered_map<int32_t, Glyph>;
 
     cResourceFont(const std::string& name, const cResourceSource& source);

@@ -1,4 +1,5 @@
 // Windows bitmap reading: palette (1, 4, 8 bits, plain or run-length coded), 16, 24 and 32 bits with bit masks.
+#include "platform/BinaryReader.h"
 #include "platform/image/ImageCodecs.h"
 
 #include <bit>
@@ -24,36 +25,42 @@ struct BmpHeader {
 };
 
 bool ParseHeader(std::span<const uint8_t> data, BmpHeader& h) {
-    if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
+    if (data.size() < 26)
         return false;
-    h.dataOffset = LoadLe32(data.data() + 10);
-    h.headerSize = LoadLe32(data.data() + 14);
-    const uint8_t* p = data.data() + 14;
+    BinaryReader file(data);
+    if (file.U8() != 'B' || file.U8() != 'M')
+        return false;
+    file.Skip(8); // file size and reserved words
+    h.dataOffset = file.U32();
+    h.headerSize = file.U32();
+    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56 && h.headerSize != 108 &&
+        h.headerSize != 124)
+        return false;
+    BinaryReader info = file.At(14, h.headerSize);
+    info.Skip(4); // its own size
     uint32_t planes;
     if (h.headerSize == 12) {
-        h.width = LoadLe16(p + 4);
-        h.height = LoadLe16(p + 6);
-        planes = LoadLe16(p + 8);
-        h.bitCount = LoadLe16(p + 10);
+        h.width = info.U16();
+        h.height = info.U16();
+        planes = info.U16();
+        h.bitCount = info.U16();
         h.paletteEntrySize = 3;
-    } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 || h.headerSize == 108 ||
-               h.headerSize == 124) {
-        if (data.size() < 14 + size_t(h.headerSize))
-            return false;
-        int32_t width = LoadLeI32(p + 4);
-        int32_t height = LoadLeI32(p + 8);
-        if (width <= 0 || height == 0 || height == INT32_MIN)
+    } else {
+        int32_t width = info.I32();
+        int32_t height = info.I32();
+        if (!info.Ok() || width <= 0 || height == 0 || height == INT32_MIN)
             return false;
         h.width = uint32_t(width);
         h.topDown = height < 0;
         h.height = uint32_t(height < 0 ? -height : height);
-        planes = LoadLe16(p + 12);
-        h.bitCount = LoadLe16(p + 14);
-        h.compression = LoadLe32(p + 16);
-        h.paletteCount = LoadLe32(p + 32);
-    } else {
-        return false;
+        planes = info.U16();
+        h.bitCount = info.U16();
+        h.compression = info.U32();
+        info.Skip(12); // image size and resolution
+        h.paletteCount = info.U32();
     }
+    if (!info.Ok())
+        return false;
     if (planes != 1 || !SizeAcceptable(h.width, h.height))
         return false;
     switch (h.bitCount) {
@@ -95,10 +102,11 @@ bool ParseHeader(std::span<const uint8_t> data, BmpHeader& h) {
             afterHeader += maskCount * 4;
         else if (h.headerSize >= 56)
             maskCount = 4;
-        if (data.size() < maskStart + maskCount * 4)
-            return false;
+        BinaryReader masks = file.At(maskStart, maskCount * 4);
         for (size_t i = 0; i < maskCount; ++i)
-            h.masks[i] = LoadLe32(data.data() + maskStart + i * 4);
+            h.masks[i] = masks.U32();
+        if (!masks.Ok())
+            return false;
     } else if (h.bitCount == 16) {
         h.masks[0] = 0x7c00;
         h.masks[1] = 0x03e0;

@@ -1,6 +1,8 @@
 // DDS reading (uncompressed layouts described by bit masks; DXT1, DXT3, DXT5; mip levels) and writing.
 #include "platform/image/Dds.h"
 
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "platform/image/Dxt.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/image/PixelLayout.h"
@@ -12,7 +14,6 @@ namespace plat {
 
 namespace {
 
-using image_detail::LoadLe32;
 using image_detail::SetError;
 
 constexpr size_t kHeaderBytes = 128; // magic plus the 124-byte header
@@ -55,14 +56,26 @@ struct DdsHeader {
 };
 
 bool ParseHeader(std::span<const uint8_t> data, DdsHeader& h, std::string* error) {
-    const uint8_t* p = data.data() + 4;
-    uint32_t flags = LoadLe32(p + 4);
-    h.height = LoadLe32(p + 8);
-    h.width = LoadLe32(p + 12);
-    uint32_t mipCount = LoadLe32(p + 24);
-    uint32_t pfFlags = LoadLe32(p + 76);
-    uint32_t fourCc = LoadLe32(p + 80);
-    uint32_t caps2 = LoadLe32(p + 108);
+    BinaryReader header = BinaryReader(data).At(4, kHeaderBytes - 4);
+    header.Skip(4); // its own size
+    const uint32_t flags = header.U32();
+    h.height = header.U32();
+    h.width = header.U32();
+    header.Skip(8); // pitch and depth
+    const uint32_t mipCount = header.U32();
+    header.Skip(48); // reserved words and the pixel format's size
+    const uint32_t pfFlags = header.U32();
+    const uint32_t fourCc = header.U32();
+    const uint32_t bits = header.U32();
+    uint32_t masks[4];
+    for (uint32_t& mask : masks)
+        mask = header.U32();
+    header.Skip(4); // caps
+    const uint32_t caps2 = header.U32();
+    if (!header.Ok()) {
+        SetError(error, "DDS header cut short");
+        return false;
+    }
     if (!image_detail::SizeAcceptable(h.width, h.height)) {
         SetError(error, "DDS size out of range");
         return false;
@@ -94,9 +107,9 @@ bool ParseHeader(std::span<const uint8_t> data, DdsHeader& h, std::string* error
         }
         return true;
     }
-    h.bits = LoadLe32(p + 84);
+    h.bits = bits;
     for (int k = 0; k < 4; ++k)
-        h.masks[k] = LoadLe32(p + 88 + k * 4);
+        h.masks[k] = masks[k];
     if (!(pfFlags & kPfAlphaPixels) && !(pfFlags & kPfAlpha))
         h.masks[3] = 0;
     h.luminance = (pfFlags & kPfLuminance) != 0;
@@ -127,8 +140,11 @@ uint32_t MaskedChannel(uint32_t value, uint32_t mask) {
 namespace image_detail {
 
 bool IsDds(std::span<const uint8_t> data) {
-    return data.size() >= kHeaderBytes && std::memcmp(data.data(), "DDS ", 4) == 0 &&
-           LoadLe32(data.data() + 4) == 124 && LoadLe32(data.data() + 4 + 72) == 32;
+    if (data.size() < kHeaderBytes || std::memcmp(data.data(), "DDS ", 4) != 0)
+        return false;
+    // The header's own size and its pixel format's.
+    const BinaryReader file(data);
+    return file.At(4, 4).U32() == 124 && file.At(4 + 72, 4).U32() == 32;
 }
 
 bool DdsInfo(std::span<const uint8_t> data, ImageInfo& info, std::string* error) {
@@ -150,11 +166,13 @@ bool DecodeDds(std::span<const uint8_t> data, DecodedImage& image, std::string* 
     image.info.height = h.height;
     image.info.mipLevels = h.mipCount;
     image.info.layout = h.layout;
-    size_t pos = kHeaderBytes;
+    BinaryReader file(data);
+    file.Seek(kHeaderBytes);
     for (uint32_t i = 0; i < h.mipCount; ++i) {
         uint32_t w = std::max(1u, h.width >> i), ht = std::max(1u, h.height >> i);
         size_t bytes = h.compressed ? DxtLevelSize(h.kind, w, ht) : (size_t(w) * h.bits / 8) * ht;
-        if (bytes > data.size() - pos) {
+        const std::span<const uint8_t> stored = file.Bytes(bytes);
+        if (!file.Ok()) {
             SetError(error, "DDS data ends early");
             return false;
         }
@@ -162,7 +180,7 @@ bool DecodeDds(std::span<const uint8_t> data, DecodedImage& image, std::string* 
         level.width = w;
         level.height = ht;
         level.pixels.resize(size_t(w) * ht);
-        const uint8_t* src = data.data() + pos;
+        const uint8_t* src = stored.data();
         if (h.compressed) {
             level.blocks.assign(src, src + bytes);
             DecompressDxt(h.kind, src, w, ht, level.pixels.data());
@@ -180,7 +198,6 @@ bool DecodeDds(std::span<const uint8_t> data, DecodedImage& image, std::string* 
             }
         }
         image.levels.push_back(std::move(level));
-        pos += bytes;
     }
     return true;
 }
@@ -197,50 +214,52 @@ bool EncodeDds(PixelLayout layout, uint32_t width, uint32_t height, const std::v
         if (levels[i].size() != LevelBytes(layout, w, h))
             return false;
     }
-    out.assign(kHeaderBytes, 0);
-    auto put = [&](size_t offset, uint32_t value) {
-        for (int k = 0; k < 4; ++k)
-            out[offset + k] = uint8_t(value >> (8 * k));
-    };
-    std::memcpy(out.data(), "DDS ", 4);
-    const size_t hdr = 4;
     bool compressed = IsDxt(layout);
+    const MaskFormat* format = nullptr;
+    if (!compressed) {
+        for (const MaskFormat& f : kMaskFormats)
+            if (f.layout == layout)
+                format = &f;
+        if (!format)
+            return false;
+    }
     uint32_t flags = kFlagCaps | kFlagHeight | kFlagWidth | kFlagPixelFormat;
     flags |= compressed ? kFlagLinearSize : kFlagPitch;
     if (levels.size() > 1)
         flags |= kFlagMipCount;
-    put(hdr + 0, 124);
-    put(hdr + 4, flags);
-    put(hdr + 8, height);
-    put(hdr + 12, width);
-    put(hdr + 16, uint32_t(compressed ? levels[0].size() : RowBytes(layout, width)));
-    put(hdr + 24, uint32_t(levels.size()));
-    put(hdr + 72, 32);
-    if (compressed) {
-        put(hdr + 76, kPfFourCc);
-        put(hdr + 80, layout == PixelLayout::Dxt1   ? FourCc('D', 'X', 'T', '1')
-                      : layout == PixelLayout::Dxt3 ? FourCc('D', 'X', 'T', '3')
-                                                    : FourCc('D', 'X', 'T', '5'));
-    } else {
-        const MaskFormat* format = nullptr;
-        for (const MaskFormat& f : kMaskFormats)
-            if (f.layout == layout)
-                format = &f;
-        if (!format) {
-            out.clear();
-            return false;
-        }
-        put(hdr + 76, format->flags);
-        put(hdr + 84, format->bits);
-        put(hdr + 88, format->r);
-        put(hdr + 92, format->g);
-        put(hdr + 96, format->b);
-        put(hdr + 100, format->a);
-    }
     uint32_t caps = kCapsTexture;
     if (levels.size() > 1)
         caps |= kCapsComplex | kCapsMipmap;
-    put(hdr + 104, caps);
+
+    BinaryWriter file;
+    file.Text("DDS ");
+    file.U32(124);
+    file.U32(flags);
+    file.U32(height);
+    file.U32(width);
+    file.U32(uint32_t(compressed ? levels[0].size() : RowBytes(layout, width)));
+    file.U32(0); // depth
+    file.U32(uint32_t(levels.size()));
+    for (int i = 0; i < 11; ++i)
+        file.U32(0); // reserved
+    file.U32(32);    // the pixel format's size
+    if (compressed) {
+        file.U32(kPfFourCc);
+        file.U32(layout == PixelLayout::Dxt1   ? FourCc('D', 'X', 'T', '1')
+                 : layout == PixelLayout::Dxt3 ? FourCc('D', 'X', 'T', '3')
+                                               : FourCc('D', 'X', 'T', '5'));
+        for (int i = 0; i < 5; ++i)
+            file.U32(0); // bit count and masks
+    } else {
+        file.U32(format->flags);
+        file.U32(0); // no four-character code
+        for (uint32_t value : {format->bits, format->r, format->g, format->b, format->a})
+            file.U32(value);
+    }
+    file.U32(caps);
+    for (int i = 0; i < 4; ++i)
+        file.U32(0); // further caps and a reserved word
+    out = file.Take();
     for (const auto& level : levels)
         out.insert(out.end(), level.begin(), level.end());
     return true;

@@ -8,12 +8,6 @@
 
 namespace plat::image_detail {
 
-using plat::LoadLe16;
-using plat::LoadLe32;
-inline int32_t LoadLeI32(const uint8_t* p) {
-    return static_cast<int32_t>(LoadLe32(p));
-}
-
 inline bool SizeAcceptable(uint32_t width, uint32_t height) {
     return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
            uint64_t(width) * height <= kMaxImagePixels;

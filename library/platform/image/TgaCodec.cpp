@@ -1,5 +1,6 @@
 // Targa reading: colour-mapped, true-colour and grey images, plain or run-length coded, in either row order.
 // Targa has no signature, so its header is checked strictly for consistency before the data counts as one.
+#include "platform/BinaryReader.h"
 #include "platform/image/ImageCodecs.h"
 
 namespace plat::image_detail {
@@ -34,19 +35,20 @@ bool IsRle(uint32_t type) {
 }
 
 bool ParseHeader(std::span<const uint8_t> data, TgaHeader& h) {
-    if (data.size() < 18)
+    BinaryReader file(data);
+    h.idLength = file.U8();
+    h.mapType = file.U8();
+    h.imageType = file.U8();
+    h.mapFirst = file.U16();
+    h.mapLength = file.U16();
+    h.mapEntryBits = file.U8();
+    file.Skip(4); // x and y origin
+    h.width = file.U16();
+    h.height = file.U16();
+    h.bits = file.U8();
+    uint32_t descriptor = file.U8();
+    if (!file.Ok())
         return false;
-    const uint8_t* p = data.data();
-    h.idLength = p[0];
-    h.mapType = p[1];
-    h.imageType = p[2];
-    h.mapFirst = LoadLe16(p + 3);
-    h.mapLength = LoadLe16(p + 5);
-    h.mapEntryBits = p[7];
-    h.width = LoadLe16(p + 12);
-    h.height = LoadLe16(p + 14);
-    h.bits = p[16];
-    uint32_t descriptor = p[17];
     h.alphaBits = descriptor & 0x0f;
     h.rightToLeft = (descriptor & 0x10) != 0;
     h.topDown = (descriptor & 0x20) != 0;
