@@ -1,6 +1,7 @@
 // The byte-by-byte XML reader: a tokenizer and a four-state machine over its tokens.
 #include "framework/Xml.h"
 
+#include "framework/XmlArena.h"
 #include "framework/cFrameworkUtils.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
@@ -19,6 +20,18 @@ bool IsDelimiter(unsigned char c) {
     return c == 9 || c == 32 || c == '"' || c == '/' || c == '<' || c == '=' || c == '>';
 }
 
+// Stop bytes of the runs TakeRun takes at once.
+struct StopTable {
+    bool stop[256] = {};
+    explicit StopTable(const char* bytes) {
+        for (; *bytes; ++bytes)
+            stop[static_cast<unsigned char>(*bytes)] = true;
+    }
+};
+const StopTable kDelimiters("\t \"/<=>");
+const StopTable kQuote("\"");
+const StopTable kOpen("<");
+
 bool StartsWith(const std::string& text, const char* prefix, size_t length) {
     return text.size() >= length && text.compare(0, length, prefix, length) == 0;
 }
@@ -29,7 +42,7 @@ Xml::Xml(cStream& stream) : stream_(stream) {
     token_.reserve(1000);
 }
 
-void Xml::ReadByte() {
+void Xml::ReadByteAtBlockEnd() {
     if (blockPosition_ == blockLength_) {
         blockLength_ = stream_.Read(block_, sizeof block_);
         blockPosition_ = 0;
@@ -41,6 +54,19 @@ void Xml::ReadByte() {
     }
     current_ = block_[blockPosition_++];
     end_ = blockPosition_ == blockLength_ && stream_.IsEof();
+}
+
+void Xml::TakeRun(const bool (&stop)[256]) {
+    if (blockLength_ == 0)
+        return;
+    const uint32_t last = blockLength_ - 1;
+    uint32_t i = blockPosition_;
+    while (i < last && !stop[block_[i]])
+        ++i;
+    if (i > blockPosition_) {
+        token_.append(reinterpret_cast<const char*>(block_) + blockPosition_, i - blockPosition_);
+        blockPosition_ = i;
+    }
 }
 
 void Xml::SkipSpaces() {
@@ -59,6 +85,7 @@ bool Xml::ReadToken() {
     ReadByte();
     while (!end_ && !IsDelimiter(current_)) {
         token_ += static_cast<char>(current_);
+        TakeRun(kDelimiters.stop);
         ReadByte();
     }
     return !end_;
@@ -72,6 +99,7 @@ void Xml::ReadQuoted() {
     ReadByte();
     while (!end_ && current_ != '"') {
         token_ += static_cast<char>(current_);
+        TakeRun(kQuote.stop);
         ReadByte();
     }
     current_ = 0;
@@ -82,6 +110,7 @@ void Xml::ReadText() {
     token_.clear();
     while (current_ != '<' && !end_) {
         token_ += static_cast<char>(current_);
+        TakeRun(kOpen.stop);
         ReadByte();
     }
     TrimString(token_);
@@ -115,6 +144,12 @@ void Xml::Trace(const char* format, const std::string& argument) {
 
 std::unique_ptr<XmlNode> Xml::Parse() {
     message_.clear();
+    // The nodes read come from one arena; it goes when the parse is over and the last of its nodes is destroyed.
+    XmlArena* arena = XmlArena::Create();
+    struct Done {
+        XmlArena* arena;
+        ~Done() { arena->Release(); }
+    } done{arena};
     auto result = std::make_unique<XmlNode>("");
     XmlNode* open = nullptr;
     int depth = 0;
@@ -147,7 +182,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                     return nullptr;
                 }
                 if (open) {
-                    open = open->AddChild(std::make_unique<XmlNode>(token_));
+                    open = open->AddChild(new (*arena) XmlNode(token_));
                 } else {
                     // A second top-level element renames the result and adds to it.
                     result->name = token_;
@@ -179,22 +214,27 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 state = 0;
             } else if (token_ == ">") {
                 ReadText();
-                ReplaceAll(token_, "&amp;", "&");
-                ReplaceAll(token_, "&quot;", "\"");
+                // Every pattern replaced starts with "&": texts without one are left as they are.
+                if (token_.find('&') != std::string::npos) {
+                    ReplaceAll(token_, "&amp;", "&");
+                    ReplaceAll(token_, "&quot;", "\"");
+                }
                 open->text = token_;
                 state = 0;
             } else {
-                XmlNode* attribute = open->AddAttribute(token_);
+                XmlNode* attribute = open->AdoptAttribute(new (*arena) XmlNode(token_));
                 ReadToken();
                 if (token_ != "=") {
                     Trace("Xml::Expected '=' but found %s\n", token_);
                     return nullptr;
                 }
                 ReadQuoted();
-                ReplaceAll(token_, "&amp;", "&");
-                ReplaceAll(token_, "&quot;", "\"");
-                ReplaceAll(token_, "&#xD;&#xA;", "&#xA;");
-                ReplaceAll(token_, "&#xA;", "\n");
+                if (token_.find('&') != std::string::npos) {
+                    ReplaceAll(token_, "&amp;", "&");
+                    ReplaceAll(token_, "&quot;", "\"");
+                    ReplaceAll(token_, "&#xD;&#xA;", "&#xA;");
+                    ReplaceAll(token_, "&#xA;", "\n");
+                }
                 attribute->text = token_;
             }
             break;

@@ -21,11 +21,25 @@ public:
     const std::string& GetMessage() const { return message_; }
 
 private:
-    void ReadByte();
+    // The next byte into current_; end_ when its read leaves the stream at its end.
+    void ReadByte() {
+        // Within the block and not its last byte: the end cannot be reached here.
+        if (blockPosition_ + 1 < blockLength_) {
+            current_ = block_[blockPosition_++];
+            end_ = false;
+            return;
+        }
+        ReadByteAtBlockEnd();
+    }
+    void ReadByteAtBlockEnd();
     void SkipSpaces();
     bool ReadToken();
     void ReadQuoted();
     void ReadText();
+    // Appends the bytes from the block's position up to the first stop byte, leaving out the block's last byte (the
+    // one whose read may end the stream); the next ReadByte goes on from there. The byte-wise loops would append
+    // each of these bytes just the same.
+    void TakeRun(const bool (&stop)[256]);
     // Reads tokens up to and including ">" (or the end of the stream).
     void SkipToClose();
     void SkipComment();

@@ -1,10 +1,53 @@
 // XML elements: linking, path lookup and the indented writer.
 #include "framework/XmlNode.h"
 
+#include "framework/XmlArena.h"
 #include "framework/cFrameworkUtils.h"
 #include "framework/cStream.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
+
+namespace {
+// Each node is preceded by its arena's address (null for the heap), in a word padded to keep the node aligned.
+constexpr size_t kHeader = alignof(std::max_align_t);
+static_assert(kHeader >= sizeof(XmlArena*));
+
+void* Place(void* block, XmlArena* arena) {
+    std::memcpy(block, &arena, sizeof arena);
+    return static_cast<std::byte*>(block) + kHeader;
+}
+} // namespace
+
+// Out of line: inlined, the compiler pairs the malloc inside with delete expressions and warns.
+[[gnu::noinline]] void* XmlNode::operator new(size_t size) {
+    void* block = std::malloc(size + kHeader);
+    if (!block)
+        throw std::bad_alloc();
+    return Place(block, nullptr);
+}
+
+void* XmlNode::operator new(size_t size, XmlArena& arena) {
+    return Place(arena.Allocate(size + kHeader), &arena);
+}
+
+void XmlNode::operator delete(void* node) {
+    if (!node)
+        return;
+    std::byte* block = static_cast<std::byte*>(node) - kHeader;
+    XmlArena* arena;
+    std::memcpy(&arena, block, sizeof arena);
+    if (arena)
+        arena->Release();
+    else
+        std::free(block);
+}
+
+void XmlNode::operator delete(void* node, XmlArena&) {
+    operator delete(node);
+}
 
 XmlNode::XmlNode(const std::string& nodeName) : name(nodeName) {
 }
@@ -68,7 +111,10 @@ XmlNode* XmlNode::AddChild(XmlNode* node) {
 }
 
 XmlNode* XmlNode::AddAttribute(const std::string& attributeName) {
-    auto* attribute = new XmlNode(attributeName);
+    return AdoptAttribute(new XmlNode(attributeName));
+}
+
+XmlNode* XmlNode::AdoptAttribute(XmlNode* attribute) {
     Append(firstAttribute, lastAttribute_, attribute);
     attribute->parent = this;
     return attribute;

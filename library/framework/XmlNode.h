@@ -2,9 +2,11 @@
 // and attributes in insertion order.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
+class XmlArena;
 class cStream;
 
 class XmlNode {
@@ -14,6 +16,12 @@ public:
     XmlNode& operator=(const XmlNode&) = delete;
     // Destroys the children and attributes; the node is not unlinked from its parent.
     virtual ~XmlNode();
+
+    // Nodes live on the heap, or in the arena of the document they were parsed from; delete works for both.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, XmlArena& arena);
+    static void operator delete(void* node);
+    static void operator delete(void* node, XmlArena& arena);
 
     // Appends node as the last child, first unlinking it from its old parent; this node owns it from then on.
     XmlNode* AddChild(XmlNode* node);
@@ -45,6 +53,9 @@ public:
     XmlNode* firstAttribute = nullptr;
 
 private:
+    friend class Xml;
+    // Appends attribute as the last attribute and sets its parent.
+    XmlNode* AdoptAttribute(XmlNode* attribute);
     // Takes node out of the list from head to tail (either end moves when node was there).
     static void Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node);
     // Links node after tail; the tail pointer keeps appending constant-time for elements with many children.

@@ -196,7 +196,9 @@ void TrimString(std::string& text) {
     size_t end = text.size();
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
         --end;
-    text = text.substr(begin, end - begin);
+    // In place: the string keeps its buffer (the XML reader's token keeps its reserved capacity).
+    text.erase(end);
+    text.erase(0, begin);
 }
 
 void SplitString(const char* delimiters, const std::string& text, std::vector<std::string>& out) {
@@ -217,11 +219,22 @@ void SplitString(const char* delimiters, const std::string& text, std::vector<st
 void ReplaceAll(std::string& text, const std::string& search, const std::string& replacement) {
     if (search.empty())
         return;
-    size_t pos = 0;
-    while ((pos = text.find(search, pos)) != std::string::npos) {
-        text.replace(pos, search.size(), replacement);
-        pos += replacement.size();
-    }
+    size_t pos = text.find(search);
+    if (pos == std::string::npos)
+        return;
+    // One pass into a new string: the search resumes after each inserted text, so what follows a match is always
+    // the original rest; replacing in place would move that rest once per match.
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    do {
+        out.append(text, from, pos - from);
+        out += replacement;
+        from = pos + search.size();
+        pos = text.find(search, from);
+    } while (pos != std::string::npos);
+    out.append(text, from, std::string::npos);
+    text.swap(out);
 }
 
 int IndexOfWideString(const std::vector<std::u16string>& list, const std::u16string& value) {

@@ -2,9 +2,12 @@
 // programmable passes, and results that do not depend on the number of threads.
 #include "DeviceFixture.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/d3d9/Programs.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace d3dtest {
 namespace {
@@ -143,6 +146,116 @@ TEST_F(RasterRulesTest, TrianglesCrossingTheNearPlaneAreClipped) {
     EXPECT_EQ(0xFF000000u, frame.At(32, 20));
     for (uint32_t pixel : frame.pixels)
         ASSERT_NE(0xFFFF0000u, pixel);
+}
+
+// Positions straight in clip space (identity transforms), one colour, no culling.
+void ClipSpaceDrawing(IDirect3DDevice9* device) {
+    D3DMATRIX id = Identity();
+    device->SetTransform(D3DTS_WORLD, &id);
+    device->SetTransform(D3DTS_VIEW, &id);
+    device->SetTransform(D3DTS_PROJECTION, &id);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    DiffuseOnly(device);
+}
+
+TEST_F(RasterRulesTest, TrianglesWithPositionsNotFiniteAreDropped) {
+    ClipSpaceDrawing(device_);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const float nan = std::nanf(""), inf = INFINITY;
+    const float bad[][4] = {{nan, 0, 0.5f, 1}, {inf, 0, 0.5f, 1}, {-inf, 0, 0.5f, 1}, {0, nan, 0.5f, 1},
+                            {0, 0, nan, 1},    {0, 0, 0.5f, nan}, {0, 0, 0.5f, inf}};
+    for (const auto& b : bad) {
+        // One bad corner of a triangle that would otherwise cover most of the target; w comes through a scaled
+        // projection so that it can be made bad too.
+        D3DMATRIX proj = Identity();
+        proj._44 = b[3];
+        device_->SetTransform(D3DTS_PROJECTION, &proj);
+        Draw({{b[0] - 1, b[1] - 1, b[2], 0xFFFF0000, 0, 0},
+              {3, -1, 0.5f, 0xFFFF0000, 0, 0},
+              {-1, 3, 0.5f, 0xFFFF0000, 0, 0}},
+             {0, 1, 2});
+    }
+    for (uint32_t pixel : BackBuffer().pixels)
+        ASSERT_EQ(0xFF000000u, pixel);
+}
+
+TEST_F(RasterRulesTest, HugeTrianglesCoverTheWholeTarget) {
+    ClipSpaceDrawing(device_);
+    // Corners from ten thousand million to the largest floats, the screen deep inside: clipping to the guard band
+    // must keep every pixel.
+    for (float size : {1.0e4f, 1.0e10f, 1.0e30f, 1.0e38f}) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Draw({{-size, -size, 0.5f, 0xFF00FF00, 0, 0},
+              {3 * size, -size, 0.5f, 0xFF00FF00, 0, 0},
+              {-size, 3 * size, 0.5f, 0xFF00FF00, 0, 0}},
+             {0, 1, 2});
+        plat::Image frame = BackBuffer();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(0xFF00FF00u, frame.At(x, y)) << "size " << size << " at " << x << "," << y;
+        if (size > 1.0e10f)
+            continue;
+        // A long edge through the middle (y = x in clip space): the pixels either side of it, one pixel off.
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Draw({{-size, -size, 0.5f, 0xFF00FF00, 0, 0},
+              {size, size, 0.5f, 0xFF00FF00, 0, 0},
+              {-size, size, 0.5f, 0xFF00FF00, 0, 0}},
+             {0, 1, 2});
+        frame = BackBuffer();
+        EXPECT_EQ(0xFF00FF00u, frame.At(2, 60)) << size;
+        EXPECT_EQ(0xFF00FF00u, frame.At(30, 32)) << size;
+        EXPECT_EQ(0xFF000000u, frame.At(32, 32)) << size;
+        EXPECT_EQ(0xFF000000u, frame.At(61, 60)) << size;
+    }
+}
+
+TEST_F(RasterRulesTest, DeparturesFromDirect3DAreLoggedOnceEach) {
+    std::vector<std::string> log;
+    plat::SetDebugOutputHook([&log](const char* line) { log.emplace_back(line); });
+    Setup2D();
+    IDirect3DTexture9* texture = MakeTexture(4, 4, [](UINT, UINT) { return 0xFF808080; });
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_BORDER);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
+    device_->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_SPECULAR);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, 7); // an operation the device does not know
+    for (int i = 0; i < 3; ++i)
+        Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
+    device_->SetTexture(0, nullptr);
+    Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
+    Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
+    BackBuffer();
+    plat::SetDebugOutputHook(nullptr);
+    for (const char* text :
+         {"fog", "BORDER", "anisotropic", "mip filter", "SPECULAR", "stage operations", "where none is bound"}) {
+        int lines = 0;
+        for (const std::string& line : log)
+            lines +=
+                line.find("departure from Direct3D 9") != std::string::npos && line.find(text) != std::string::npos;
+        EXPECT_EQ(1, lines) << text;
+    }
+}
+
+TEST_F(RasterRulesTest, LockingATextureFinishesTheDrawsThatUseIt) {
+    Setup2D();
+    IDirect3DTexture9* sampled = MakeTexture(4, 4, [](UINT, UINT) { return 0xFF0000FF; });
+    IDirect3DTexture9* other = MakeTexture(4, 4, [](UINT, UINT) { return 0xFF00FF00; });
+    device_->SetTexture(0, sampled);
+    Quad(0, 0, 16, 16, 0.5f, 0xFFFFFFFF);
+    // Locking another texture may leave the draw waiting; locking the one it samples must not.
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(D3D_OK, other->LockRect(0, &locked, nullptr, 0));
+    other->UnlockRect(0);
+    ASSERT_EQ(D3D_OK, sampled->LockRect(0, &locked, nullptr, 0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFFFF0000;
+    sampled->UnlockRect(0);
+    EXPECT_EQ(0xFF0000FFu, BackBuffer().At(8, 8));
 }
 
 TEST_F(RasterRulesTest, MipLevelsArePickedByTheTexelFootprint) {

@@ -115,6 +115,43 @@ TEST(XmlReader, InputsToTreesOrFailures) {
     }
 }
 
+TEST(XmlReader, TokensAndTextsAcrossTheReadBlocks) {
+    // The reader takes the stream in blocks of 4096 bytes and whole runs of bytes at once: names, values and texts
+    // of every length around a block's end, and streams ending right at one, read as byte by byte.
+    for (size_t n : {4080u, 4087u, 4088u, 4089u, 4090u, 4091u, 4095u, 4096u, 4097u, 8190u}) {
+        const std::string name(n, 'n'), value(n, 'v'), text(n, 't');
+        cMemoryStream whole = StreamOf("<r a=\"" + value + "\"><" + name + ">" + text + "</" + name + "></r>");
+        Xml parser(whole);
+        std::unique_ptr<XmlNode> tree = parser.Parse();
+        ASSERT_TRUE(tree) << n;
+        EXPECT_EQ(Dump(*tree), "r[a=" + value + "](" + name + "{" + text + "})") << n;
+        // Cut inside the text: the last byte read is the stream's end and is not taken.
+        const std::string head = "<r>";
+        cMemoryStream cut = StreamOf(head + text);
+        tree = Xml(cut).Parse();
+        ASSERT_TRUE(tree) << n;
+        EXPECT_EQ(tree->text, text.substr(0, n - 1)) << n;
+    }
+}
+
+TEST(XmlNode, ReadNodesOutliveTheirDocument) {
+    XmlNode keeper("keeper");
+    {
+        cMemoryStream stream = StreamOf("<r><a x=\"1\"><b>text that is too long for a short string</b></a><c/></r>");
+        XmlDocument document(stream);
+        XmlNode* a = document.GetRoot().firstChild;
+        ASSERT_TRUE(a);
+        keeper.AddChild(a);
+        // A read node deleted alone, before its document.
+        delete document.GetRoot().firstChild;
+        document.GetRoot().firstChild = nullptr;
+    }
+    // The moved subtree is still whole; heap nodes join it and it is destroyed with its new owner.
+    keeper.firstChild->firstChild->AddChild(std::make_unique<XmlNode>("d"));
+    keeper.firstChild->AddAttribute("y")->text = "2";
+    EXPECT_EQ(Dump(keeper), "keeper(a[x=1,y=2](b{text that is too long for a short string}(d)))");
+}
+
 TEST(XmlDocument, ReadKeepsOrClearsTheRoot) {
     XmlDocument document("old");
     document.GetRoot().text = "t";

@@ -1,6 +1,7 @@
 // The software Direct3D 9 device: its states and their defaults, resources and targets, draws, presenting and
 // the lost-device sequence. Every call takes the device-wide lock.
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/Departures.h"
 
 #include "platform/d3d9/Formats.h"
 #include "platform/d3d9/Pipeline.h"
@@ -100,7 +101,10 @@ Device::Device(CorePtr core, D3DWINDOW focusWindow)
     pool_ = std::make_unique<WorkerPool>(core_->config.threads);
     presenter_ = std::make_unique<Presenter>();
     SetDefaultStates();
-    core_->flush = [this] { Flush(); };
+    core_->flush = [this](const IUnknownLike* object) {
+        if (batch_.Uses(object))
+            Flush();
+    };
     core_->record = [this](const char* name, std::initializer_list<double> args) { Record(name, args); };
     failCreateQuery_ = core_->config.createQueryResult;
 }
@@ -966,20 +970,6 @@ void BuildSampler(Texture* texture, const DWORD* ss, SamplerView& view) {
     view.needsLod = view.minFilter != view.magFilter || (levels > 1 && view.mipFilter != D3DTEXF_NONE);
 }
 
-bool ReadsTexture(DWORD op, DWORD arg1, DWORD arg2) {
-    bool a1 = (arg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE, a2 = (arg2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
-    switch (op) {
-    case D3DTOP_DISABLE:
-        return false;
-    case D3DTOP_SELECTARG1:
-        return a1;
-    case D3DTOP_SELECTARG2:
-        return a2;
-    default:
-        return a1 || a2;
-    }
-}
-
 } // namespace
 
 bool Device::BuildDrawState(DrawState& s) {
@@ -1036,6 +1026,7 @@ bool Device::BuildDrawState(DrawState& s) {
                        ((cw & 8) ? 0xFF000000u : 0);
     s.textureFactor = rs[D3DRS_TEXTUREFACTOR];
     s.fastSpans = core_->config.fastSpans;
+    s.sse2Only = core_->config.sse2Only;
 
     s.stageCount = 0;
     for (int st = 0; st < kMaxStages; ++st) {
@@ -1049,8 +1040,8 @@ bool Device::BuildDrawState(DrawState& s) {
         stage.alphaOp = static_cast<int>(ts[D3DTSS_ALPHAOP]);
         stage.alphaArg1 = static_cast<int>(ts[D3DTSS_ALPHAARG1]);
         stage.alphaArg2 = static_cast<int>(ts[D3DTSS_ALPHAARG2]);
-        stage.usesTexture = ReadsTexture(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) ||
-                            ReadsTexture(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
+        stage.usesTexture = StageReads(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], D3DTA_TEXTURE) ||
+                            StageReads(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], D3DTA_TEXTURE);
         stage.hasTexture = textures_[st] != nullptr;
         if (stage.usesTexture && stage.hasTexture)
             BuildSampler(textures_[st], samplerStates_[st], stage.sampler);
@@ -1162,6 +1153,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
             BuildSampler(textures_[st], samplerStates_[st], state.programSamplers[st]);
         }
     }
+    const DWORD* samplerStates[kMaxStages];
+    for (int st = 0; st < kMaxStages; ++st)
+        samplerStates[st] = samplerStates_[st];
+    NoteDepartures(state, samplerStates, renderStates_[D3DRS_FOGENABLE] != FALSE, departuresNoted_);
     const bool vertexProgram = pass && pass->vertex;
     FixedVertexState fixed;
     if (vertexProgram) {

@@ -141,6 +141,7 @@ private:
 
     DWORD renderStates_[256];
     DWORD samplerStates_[16][14];
+    uint32_t departuresNoted_ = 0; // bits of the departures already logged (see Departures.h)
     DWORD stageStates_[8][33];
     D3DMATRIX view_, projection_, texture_[8];
     std::vector<D3DMATRIX> world_;

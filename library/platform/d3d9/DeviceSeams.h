@@ -22,6 +22,9 @@ struct AdapterConfig {
     unsigned threads;
     // The specialised span loops; off, every pixel takes the general loop (the same result, slower).
     bool fastSpans;
+    // The specialised loops in their SSE2 form even where the processor has AVX2, so that both forms can be tested
+    // on any machine.
+    bool sse2Only = false;
     // What CreateQuery answers from the start, as FailCreateQuery sets it (S_OK: queries are made).
     HRESULT createQueryResult = S_OK;
 };

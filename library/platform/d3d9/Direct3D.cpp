@@ -49,6 +49,7 @@ AdapterConfig DefaultAdapterConfig() {
     c.textureMemory = 512ull << 20;
     c.threads = 0;
     c.fastSpans = true;
+    c.sse2Only = false;
     return c;
 }
 

@@ -73,6 +73,24 @@ struct StageState {
     SamplerView sampler;
 };
 
+// Whether a stage operation reads an argument selecting the source (D3DTA_TEXTURE, D3DTA_SPECULAR, ...). Internal
+// linkage, like everything the AVX2 span loops' file compiles.
+namespace {
+inline bool StageReads(DWORD op, DWORD arg1, DWORD arg2, DWORD source) {
+    const bool a1 = (arg1 & D3DTA_SELECTMASK) == source, a2 = (arg2 & D3DTA_SELECTMASK) == source;
+    switch (op) {
+    case D3DTOP_DISABLE:
+        return false;
+    case D3DTOP_SELECTARG1:
+        return a1;
+    case D3DTOP_SELECTARG2:
+        return a2;
+    default:
+        return a1 || a2;
+    }
+}
+} // namespace
+
 // Everything the pixel stage needs, decoded once per draw.
 struct DrawState {
     uint32_t* target = nullptr;
@@ -108,13 +126,14 @@ struct DrawState {
 
     AttributeLayout layout;
     bool fastSpans = true;
+    bool sse2Only = false; // the specialised loops in SSE2 even on processors with AVX2
 };
 
 // Draws waiting for their pixels. Add sets a draw up at once (clipping, culling, edges and planes); Flush
 // rasterizes all waiting draws in bands of rows spread over the pool's threads, each band taking the draws in
 // order, so the result does not depend on the number of threads. Whatever a waiting draw reads or writes must
-// stay unchanged until the flush: the device flushes before locks, read-backs, clears, target changes and
-// presenting, and each draw holds references to the resources it uses.
+// stay unchanged until the flush: the device flushes before clears, target changes and presenting, and before
+// locks and read-backs of what a waiting draw uses, and each draw holds references to the resources it uses.
 class DrawBatch {
 public:
     DrawBatch();
@@ -128,6 +147,8 @@ public:
                  std::shared_ptr<const void> keep, std::vector<float> pixelConstants);
     bool Empty() const { return jobs_.empty(); }
     size_t Size() const { return jobs_.size(); }
+    // Whether a waiting draw reads or writes the object (holds a reference to it).
+    bool Uses(const IUnknownLike* object) const;
     // Rasterizes and forgets the waiting draws; returns the pixels they covered.
     uint64_t Flush(WorkerPool* pool);
 

@@ -19,11 +19,13 @@ struct Triangle {
     float x0, y0;    // origin of the attribute planes (vertex 0)
     bool perspective;
     uint32_t planes; // index of the first plane float: z (3), q (3), then 3 per attribute
+    uint32_t spans;  // index of the first row's covered columns (first, last; first > last when none)
 };
 
 struct SetupResult {
     std::vector<Triangle> triangles;
     std::vector<float> planes;
+    std::vector<int> spans;
     std::vector<uint8_t> perspectiveAttr; // per triangle and attribute: divide by q
     int attrCount = 0;
 };

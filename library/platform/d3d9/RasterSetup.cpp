@@ -3,6 +3,7 @@
 // handed to the span loop the draw's plan picked.
 #include "platform/d3d9/PixelMath.h"
 #include "platform/d3d9/Raster.h"
+#include "platform/d3d9/Resources.h"
 #include "platform/d3d9/WorkerPool.h"
 
 #include <algorithm>
@@ -34,111 +35,6 @@ struct ScreenVertex {
     float q;      // 1 / w
     const float* attr;
 };
-
-// Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
-void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
-    float d1 = a1 - a0, d2 = a2 - a0;
-    out[0] = (d1 * dy2 - d2 * dy1) * invArea;
-    out[1] = (d2 * dx1 - d1 * dx2) * invArea;
-    out[2] = a0;
-}
-
-void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r) {
-    const ScreenVertex* v[3] = {in[0], in[1], in[2]};
-    int64_t area = (v[1]->X - v[0]->X) * (v[2]->Y - v[0]->Y) - (v[2]->X - v[0]->X) * (v[1]->Y - v[0]->Y);
-    if (area == 0)
-        return;
-    // Positive area is clockwise on screen (y grows downwards).
-    if ((s.cullMode == D3DCULL_CCW && area < 0) || (s.cullMode == D3DCULL_CW && area > 0))
-        return;
-    if (area < 0) {
-        std::swap(v[1], v[2]);
-        area = -area;
-    }
-    Triangle t;
-    int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y}), maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
-    t.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
-    t.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
-    if (t.top > t.bottom)
-        return;
-    int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
-    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
-        return;
-    for (int i = 0; i < 3; ++i) {
-        const ScreenVertex* a = v[i];
-        const ScreenVertex* b = v[(i + 1) % 3];
-        Edge& e = t.edges[i];
-        e.a = -(b->Y - a->Y);
-        e.b = b->X - a->X;
-        e.c = -(e.a * a->X + e.b * a->Y);
-        // Top-left rule: pixels exactly on a top or left edge belong to the triangle, on others not.
-        bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
-        if (!topLeft)
-            e.c -= 1;
-    }
-    t.x0 = v[0]->x;
-    t.y0 = v[0]->y;
-    float dx1 = v[1]->x - v[0]->x, dy1 = v[1]->y - v[0]->y;
-    float dx2 = v[2]->x - v[0]->x, dy2 = v[2]->y - v[0]->y;
-    float invArea = 1.0f / (static_cast<float>(area) / (kSubPixel * kSubPixel));
-    t.perspective = !(v[0]->q == v[1]->q && v[0]->q == v[2]->q);
-    t.planes = static_cast<uint32_t>(r.planes.size());
-    r.planes.resize(r.planes.size() + 6 + 3 * static_cast<size_t>(r.attrCount));
-    float* p = r.planes.data() + t.planes;
-    PlaneOf(v[0]->z, v[1]->z, v[2]->z, dx1, dy1, dx2, dy2, invArea, p);
-    PlaneOf(v[0]->q, v[1]->q, v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 3);
-    for (int i = 0; i < r.attrCount; ++i) {
-        float a0 = v[0]->attr[i], a1 = v[1]->attr[i], a2 = v[2]->attr[i];
-        // A value equal at all three corners is that value everywhere, exactly.
-        bool flat = a0 == a1 && a0 == a2;
-        bool divide = t.perspective && !flat;
-        if (divide)
-            PlaneOf(a0 * v[0]->q, a1 * v[1]->q, a2 * v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
-        else
-            PlaneOf(a0, a1, a2, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
-        r.perspectiveAttr.push_back(divide ? 1 : 0);
-    }
-    r.triangles.push_back(t);
-}
-
-// --- Clipping ---
-
-struct ClipPlane {
-    float cx, cy, cz, cw, d; // distance = cx * x + cy * y + cz * z + cw * w + d
-};
-
-float Distance(const ClipPlane& p, const ClipVertex& v) {
-    return p.cx * v.x + p.cy * v.y + p.cz * v.z + p.cw * v.w + p.d;
-}
-
-ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t, int attrCount) {
-    ClipVertex out;
-    out.x = a.x + (b.x - a.x) * t;
-    out.y = a.y + (b.y - a.y) * t;
-    out.z = a.z + (b.z - a.z) * t;
-    out.w = a.w + (b.w - a.w) * t;
-    for (int i = 0; i < attrCount; ++i)
-        out.attr[i] = a.attr[i] + (b.attr[i] - a.attr[i]) * t;
-    return out;
-}
-
-// Sutherland-Hodgman against the planes; the polygon comes back in poly.
-void ClipPolygon(std::vector<ClipVertex>& poly, const ClipPlane* planes, int planeCount, int attrCount) {
-    std::vector<ClipVertex> next;
-    for (int p = 0; p < planeCount && !poly.empty(); ++p) {
-        next.clear();
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const ClipVertex& a = poly[i];
-            const ClipVertex& b = poly[(i + 1) % poly.size()];
-            float da = Distance(planes[p], a), db = Distance(planes[p], b);
-            if (da >= 0)
-                next.push_back(a);
-            if ((da >= 0) != (db >= 0))
-                next.push_back(Lerp(a, b, da / (da - db), attrCount));
-        }
-        poly.swap(next);
-    }
-}
 
 // Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
 // floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division.
@@ -207,6 +103,143 @@ private:
     int64_t left_, right_;
 };
 
+// Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
+void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
+    float d1 = a1 - a0, d2 = a2 - a0;
+    out[0] = (d1 * dy2 - d2 * dy1) * invArea;
+    out[1] = (d2 * dx1 - d1 * dx2) * invArea;
+    out[2] = a0;
+}
+
+void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r) {
+    const ScreenVertex* v[3] = {in[0], in[1], in[2]};
+    int64_t area = (v[1]->X - v[0]->X) * (v[2]->Y - v[0]->Y) - (v[2]->X - v[0]->X) * (v[1]->Y - v[0]->Y);
+    if (area == 0)
+        return;
+    // Positive area is clockwise on screen (y grows downwards).
+    if ((s.cullMode == D3DCULL_CCW && area < 0) || (s.cullMode == D3DCULL_CW && area > 0))
+        return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    Triangle t;
+    int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y}), maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
+    t.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
+    t.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
+    if (t.top > t.bottom)
+        return;
+    int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
+    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const ScreenVertex* a = v[i];
+        const ScreenVertex* b = v[(i + 1) % 3];
+        Edge& e = t.edges[i];
+        e.a = -(b->Y - a->Y);
+        e.b = b->X - a->X;
+        e.c = -(e.a * a->X + e.b * a->Y);
+        // Top-left rule: pixels exactly on a top or left edge belong to the triangle, on others not.
+        bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+        if (!topLeft)
+            e.c -= 1;
+    }
+    t.x0 = v[0]->x;
+    t.y0 = v[0]->y;
+    float dx1 = v[1]->x - v[0]->x, dy1 = v[1]->y - v[0]->y;
+    float dx2 = v[2]->x - v[0]->x, dy2 = v[2]->y - v[0]->y;
+    float invArea = 1.0f / (static_cast<float>(area) / (kSubPixel * kSubPixel));
+    t.perspective = !(v[0]->q == v[1]->q && v[0]->q == v[2]->q);
+    t.planes = static_cast<uint32_t>(r.planes.size());
+    r.planes.resize(r.planes.size() + 6 + 3 * static_cast<size_t>(r.attrCount));
+    float* p = r.planes.data() + t.planes;
+    PlaneOf(v[0]->z, v[1]->z, v[2]->z, dx1, dy1, dx2, dy2, invArea, p);
+    PlaneOf(v[0]->q, v[1]->q, v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 3);
+    for (int i = 0; i < r.attrCount; ++i) {
+        float a0 = v[0]->attr[i], a1 = v[1]->attr[i], a2 = v[2]->attr[i];
+        // A value equal at all three corners is that value everywhere, exactly.
+        bool flat = a0 == a1 && a0 == a2;
+        bool divide = t.perspective && !flat;
+        if (divide)
+            PlaneOf(a0 * v[0]->q, a1 * v[1]->q, a2 * v[2]->q, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        else
+            PlaneOf(a0, a1, a2, dx1, dy1, dx2, dy2, invArea, p + 6 + 3 * i);
+        r.perspectiveAttr.push_back(divide ? 1 : 0);
+    }
+    // The covered columns of every row, walked once here for all bands that take the triangle.
+    t.spans = static_cast<uint32_t>(r.spans.size());
+    r.spans.resize(r.spans.size() + 2 * static_cast<size_t>(t.bottom - t.top + 1));
+    int* span = r.spans.data() + t.spans;
+    SpanWalker walker(s, t, t.top);
+    for (int py = t.top; py <= t.bottom; ++py, walker.NextRow(), span += 2) {
+        if (!walker.Span(span[0], span[1])) {
+            span[0] = 1;
+            span[1] = 0;
+        }
+    }
+    r.triangles.push_back(t);
+}
+
+// --- Clipping ---
+
+struct ClipPlane {
+    float cx, cy, cz, cw, d; // distance = cx * x + cy * y + cz * z + cw * w + d
+};
+
+float Distance(const ClipPlane& p, const ClipVertex& v) {
+    return p.cx * v.x + p.cy * v.y + p.cz * v.z + p.cw * v.w + p.d;
+}
+
+// The same in double precision, for intersections: with coordinates far outside the guard band, the float sum loses
+// the few units that decide where an edge crosses the plane.
+double DistanceExact(const ClipPlane& p, const ClipVertex& v) {
+    return static_cast<double>(p.cx) * v.x + static_cast<double>(p.cy) * v.y + static_cast<double>(p.cz) * v.z +
+           static_cast<double>(p.cw) * v.w + p.d;
+}
+
+// The point where edge a-b crosses the plane, a at distance da and b at db (of opposite signs). Interpolated in
+// double precision, and the coordinate the plane bounds then set so that the point lies on the plane exactly:
+// otherwise rounding on huge coordinates moves the clipped edge, and pixels inside the guard band stay uncovered.
+ClipVertex Intersect(const ClipVertex& a, const ClipVertex& b, double da, double db, const ClipPlane& p,
+                     int attrCount) {
+    const double t = da / (da - db);
+    auto lerp = [t](float from, float to) { return static_cast<float>(from + (static_cast<double>(to) - from) * t); };
+    ClipVertex out;
+    out.x = lerp(a.x, b.x);
+    out.y = lerp(a.y, b.y);
+    out.z = lerp(a.z, b.z);
+    out.w = lerp(a.w, b.w);
+    for (int i = 0; i < attrCount; ++i)
+        out.attr[i] = lerp(a.attr[i], b.attr[i]);
+    if (p.cx != 0)
+        out.x = static_cast<float>(-(static_cast<double>(p.cw) * out.w + p.d) / p.cx);
+    else if (p.cy != 0)
+        out.y = static_cast<float>(-(static_cast<double>(p.cw) * out.w + p.d) / p.cy);
+    else if (p.cz != 0)
+        out.z = static_cast<float>(-(static_cast<double>(p.cw) * out.w + p.d) / p.cz);
+    else
+        out.w = static_cast<float>(-static_cast<double>(p.d) / p.cw);
+    return out;
+}
+
+// Sutherland-Hodgman against the planes; the polygon comes back in poly.
+void ClipPolygon(std::vector<ClipVertex>& poly, const ClipPlane* planes, int planeCount, int attrCount) {
+    std::vector<ClipVertex> next;
+    for (int p = 0; p < planeCount && !poly.empty(); ++p) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const ClipVertex& a = poly[i];
+            const ClipVertex& b = poly[(i + 1) % poly.size()];
+            const double da = DistanceExact(planes[p], a), db = DistanceExact(planes[p], b);
+            if (da >= 0)
+                next.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                next.push_back(Intersect(a, b, da, db, planes[p], attrCount));
+        }
+        poly.swap(next);
+    }
+}
+
 // --- The fast path's plan ---
 
 // Whether a draw can take the vector loops: the alpha tests they know.
@@ -215,12 +248,13 @@ bool Simd4Ready(const DrawState& s) {
 }
 
 // The one place that picks a span loop for the processor: the AVX2 encoding where the processor has it, else SSE2
-// (every x86-64 processor has it), and the scalar loop for alpha tests the vector loops do not know.
+// (every x86-64 processor has it, and the configuration may ask for it), and the scalar loop for alpha tests the
+// vector loops do not know.
 FastSpanFunction PickFastSpan(const DrawState& s, bool linear, FastBlend blend) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (!Simd4Ready(s))
         return ScalarFastSpan(linear, blend);
-    return avx2 ? Avx2FastSpan(linear, blend) : Sse2FastSpan(linear, blend);
+    return avx2 && !s.sse2Only ? Avx2FastSpan(linear, blend) : Sse2FastSpan(linear, blend);
 }
 
 // Which of texel (1), diffuse (2) and factor (4) an operation reads; -1 when the fast path cannot do it.
@@ -373,10 +407,10 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
                 fast = plan.span;
             }
         }
-        SpanWalker walker(s, t, top);
-        for (int py = top; py <= bottom; ++py, walker.NextRow()) {
-            int xl, xr;
-            if (!walker.Span(xl, xr))
+        const int* span = r.spans.data() + t.spans + 2 * static_cast<size_t>(top - t.top);
+        for (int py = top; py <= bottom; ++py, span += 2) {
+            const int xl = span[0], xr = span[1];
+            if (xl > xr)
                 continue;
             pixels += static_cast<uint64_t>(xr - xl + 1);
             if (fast)
@@ -426,6 +460,14 @@ uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& verti
     return count;
 }
 
+bool DrawBatch::Uses(const IUnknownLike* object) const {
+    for (const auto& job : jobs_)
+        for (const IUnknownLike* r : job->references)
+            if (r == object)
+                return true;
+    return false;
+}
+
 bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertices,
                       const std::vector<uint32_t>& triangles, Job& job) {
     if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
@@ -458,8 +500,18 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
 
     std::vector<ClipVertex> poly;
     std::vector<ScreenVertex> screen;
+    size_t dropped = 0;
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const ClipVertex* v[3] = {&vertices[triangles[i]], &vertices[triangles[i + 1]], &vertices[triangles[i + 2]]};
+        // A position that is not a number, or infinite, has no place on screen: the triangle is dropped before
+        // anything converts it to fixed point.
+        bool finite = true;
+        for (const ClipVertex* c : v)
+            finite = finite && Finite(c->x) && Finite(c->y) && Finite(c->z) && Finite(c->w);
+        if (!finite) {
+            ++dropped;
+            continue;
+        }
         uint32_t outside = 0;
         for (int k = 0; k < 3; ++k)
             for (int p = 0; p < kPlanes; ++p)
@@ -485,6 +537,8 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
             SetupTriangle(s, tri, r);
         }
     }
+    if (dropped > 0)
+        LogError("A draw dropped %zu triangles whose positions are not finite", dropped);
     if (r.triangles.empty())
         return false;
     job.top = s.clipBottom;

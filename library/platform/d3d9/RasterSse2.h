@@ -401,6 +401,38 @@ private:
     int first_ = 0;
 };
 
+// Bilinear filtering on a texel row with zero vertical weight: when every pixel of the span lands exactly on the
+// texel after its neighbour's (horizontal weight zero, columns consecutive and inside), returns the texel row
+// (texel = row[px + offset]), else null. Checked for every pixel, four at a time, with the pixel loop's arithmetic.
+const uint32_t* ZeroWeightRow(const SamplerView::Level& L, float uAs, float rowUs, float x0s, int xl, int xr,
+                              const uint32_t* row, int& offset) {
+    const __m128 uA = _mm_set1_ps(uAs), rowU = _mm_set1_ps(rowUs), x0 = _mm_set1_ps(x0s);
+    const __m128 fw = _mm_set1_ps(L.fwidth), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    auto positions = [&](int px) {
+        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
+        return Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+    };
+    const int first = _mm_cvtsi128_si32(positions(xl)) >> 8;
+    if (first < 0 || static_cast<int64_t>(first) + (xr - xl) >= L.width)
+        return nullptr;
+    // Position of pixel px in 1/256 texel, when it is exactly on its texel: (first + px - xl) * 256.
+    const __m128i expected = _mm_slli_epi32(_mm_add_epi32(_mm_set1_epi32(first - xl), lane), 8);
+    auto check = [&](int px) {
+        const __m128i want = _mm_add_epi32(expected, _mm_set1_epi32(px * 256));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(positions(px), want)) == 0xFFFF;
+    };
+    int px = xl;
+    for (; px + 3 <= xr; px += 4)
+        if (!check(px))
+            return nullptr;
+    if (px <= xr && !check(xr - 3))
+        return nullptr;
+    offset = first - xl;
+    return row;
+}
+
 // What the eight-pixel loop needs of a span, taken from the four-pixel loop's set-up.
 struct WideSpan {
     uint32_t* dst;
@@ -498,11 +530,16 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
+        // Every weight zero (the usual sprite drawn 1:1 through the half-pixel camera): each pixel is its first
+        // texel, exactly as the sums give it, so the row is copied like point sampling.
+        if ((fv & 255) == 0)
+            copyRow = ZeroWeightRow(*L, pu[0], rowUs, t.x0, xl, xr, L->texels + static_cast<size_t>(ya) * L->pitch,
+                                    copyOffset);
         // The texel columns at the ends of the span, as the pixel loop computes them.
         auto column = [&](int x) {
             return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
         };
-        if (Finite(pu[0]) && Finite(rowUs)) {
+        if (!copyRow && Finite(pu[0]) && Finite(rowUs)) {
             // Finite terms keep every position ordered like x (each rounding step is monotonic), so the
             // columns of the span lie between those of its ends.
             const int a = column(xl), b = column(xr);
@@ -513,7 +550,7 @@ template <bool Linear, FastBlend Blend, class Wide>
                 paired = true;
             }
         }
-        if (!paired) {
+        if (!paired && !copyRow) {
             // The columns the span reaches: between its ends when the positions grow with x and nothing wraps.
             int first = 0, last = L->width - 1;
             if (pu[0] >= 0.0f) {
@@ -631,7 +668,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     };
     int px = xl;
     if constexpr (Wide::kEnabled && (Blend == FastBlend::None || Blend == FastBlend::Alpha)) {
-        const bool source = Linear ? paired : (copyRow || (pointRow && pointInside));
+        const bool source = copyRow || (Linear ? paired : (pointRow && pointInside));
         if (source && wideStates) {
             const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
             const WideSpan wide{dst,

@@ -87,9 +87,15 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
     return D3D_OK;
 }
 
+void Surface::FinishDrawsUsingIt() {
+    Core()->FlushIfUsed(this);
+    if (container_)
+        Core()->FlushIfUsed(container_);
+}
+
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     std::lock_guard lock(Core()->mutex);
-    Core()->Flush();
+    FinishDrawsUsingIt();
     if (!locked || locked_ || IsDepthFormat(image_.format)) {
         LogError("LockRect on a %s surface refused", locked_ ? "locked" : "depth or null");
         return D3DERR_INVALIDCALL;
@@ -271,9 +277,9 @@ HRESULT Query::Issue(DWORD flags) {
 HRESULT Query::GetData(void* data, DWORD size, DWORD flags) {
     std::lock_guard lock(Core()->mutex);
     Core()->Record("GetData", {static_cast<double>(size), static_cast<double>(flags)});
-    Core()->Flush();
-    // Drawing is finished when a call returns, so an issued query is done unless a test scripted otherwise; a
-    // query never issued also answers done.
+    // Drawing is finished as far as anyone can see when a call returns (whatever reads pixels first finishes the
+    // draws that make them), so an issued query is done unless a test scripted otherwise; a query never issued
+    // also answers done.
     HRESULT answer = S_OK;
     if (issued_ && !Core()->queryAnswers.empty()) {
         answer = Core()->queryAnswers.front();

@@ -23,14 +23,15 @@ struct DeviceCore {
     std::atomic<uint64_t> textureBytes{0};
     int defaultPoolObjects = 0; // explicit default-pool resources alive (guarded by the mutex)
     std::deque<HRESULT> queryAnswers;
-    // Finishes the device's waiting draws (set by the device while it lives); called before anything reads or
-    // changes pixels that draws may still use.
-    std::function<void()> flush;
+    // Finishes the device's waiting draws when one of them uses the object (set by the device while it lives);
+    // called before anything reads or changes that object's pixels. Draws that do not touch it stay queued, so a
+    // thread locking its own new texture does not rasterize another thread's frame.
+    std::function<void(const IUnknownLike*)> flush;
     // Adds a call to the device's recording (set by the device while it lives), for the calls its resources take.
     std::function<void(const char*, std::initializer_list<double>)> record;
-    void Flush() {
-        if (flush)
-            flush();
+    void FlushIfUsed(const IUnknownLike* object) {
+        if (flush && object)
+            flush(object);
     }
     void Record(const char* name, std::initializer_list<double> args) {
         if (record)
@@ -117,6 +118,9 @@ public:
     bool IsLocked() const { return locked_; }
     // Marks the contents changed (after rendering into a converted format).
     void Touch() { image_.convertedValid = false; }
+    // Finishes the waiting draws that draw into this surface or sample its texture, before its pixels are read or
+    // changed.
+    void FinishDrawsUsingIt();
 
 private:
     Texture* container_;

@@ -22,7 +22,7 @@ bool ReadSurface(IDirect3DSurface9* surface, Image& out) {
         return false;
     auto* s = static_cast<d3d9::Surface*>(surface);
     std::lock_guard lock(s->Core()->mutex);
-    s->Core()->Flush();
+    s->FinishDrawsUsingIt();
     d3d9::PixelImage& image = s->Image();
     if (!d3d9::IsColorFormat(image.format))
         return false;
