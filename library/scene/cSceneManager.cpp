@@ -12,6 +12,7 @@
 #include "scene/cGameEmitter.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGameSubscene.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
@@ -52,6 +53,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("geometry", cObjectFactory::Create<cGameGeometry>);
     factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
     factory.Register("text", cObjectFactory::Create<cGameText>);
+    factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
 }
 
 cSceneManager::~cSceneManager() {
