@@ -4,6 +4,7 @@
 #include <string>
 
 class cGameObject;
+class cResourceHandle;
 struct cBoundingBox;
 
 // Each does nothing (or answers false) for a null object.
@@ -14,3 +15,7 @@ void SetAnimationToEnd(cGameObject* object, const std::string& name);
 // Grows the box by the world boxes of the descendants that have a model and real bounds; branches flagged for
 // deletion are skipped. The object's own box is not included.
 void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box);
+
+// Builds the object from the root node of the scene resource the handle holds; false when it holds none or the
+// scene has no data.
+bool LoadFromSceneRoot(cGameObject* object, const cResourceHandle& scene);

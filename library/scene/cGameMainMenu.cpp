@@ -10,13 +10,13 @@
 #include "framework/win32/cWin32Application.h"
 #include "platform/window/Link.h"
 #include "resource_man/cTextManager.h"
+#include "scene/GameObjectUtils.h"
 #include "scene/MessageBoxFunctions.h"
 #include "scene/cGameCamera.h"
 #include "scene/cProfileManager.h"
 #include "scene/cProfileMenu.h"
 #include "scene/cResolutionResources.h"
 #include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"
 
@@ -52,9 +52,7 @@ cGameMainMenu::cGameMainMenu()
       changeProfileEvent(EventSlot(this, "on_change_profile")) {
     cResourceHandle scene;
     cResolutionResources::Instance()->FindScene(scene, "mainmenu");
-    if (scene)
-        if (const cSceneNode* root = scene.GetAs<cSceneResource>()->GetRoot())
-            LoadFromNode(*root);
+    LoadFromSceneRoot(this, scene);
     modelAnimation.PlayLooped("working", true);
 
     cSceneManager* sceneManager = cSceneManager::Instance();

@@ -9,9 +9,9 @@
 #include "framework/win32/cWin32Application.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceHandle.h"
+#include "scene/GameObjectUtils.h"
 #include "scene/MessageBoxFunctions.h"
 #include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
 
 #include <algorithm>
 
@@ -40,6 +40,15 @@ bool IsTicked(cGameObject* control) {
     return control && IsTrueString(control->properties.GetProperty("checked"));
 }
 
+float SliderValue(cGameObject* slider) {
+    return float(StringToDouble(slider->properties.GetProperty("cur").c_str()));
+}
+
+// The slider's percent as a volume from 0 to 1, written with "%f".
+void WriteVolume(cGameObject* slider, const char* key) {
+    cSettings::Instance()->SetTextValue(key, FloatToString(SliderValue(slider) / 100.0f));
+}
+
 bool IsLowQuality() {
     return SettingInt("video.width") == 800 && SettingInt("video.height") == 600;
 }
@@ -59,9 +68,7 @@ cOptionsMenu::cOptionsMenu(const std::string& sceneName, cGameObject* parent)
       closeEvent(&eventHandlers[cNameRegistry::Instance()->GetId("close")]) {
     cResourceHandle scene;
     scene.AssignScene(sceneName);
-    if (scene)
-        if (const cSceneNode* root = scene.GetAs<cSceneResource>()->GetRoot())
-            LoadFromNode(*root);
+    LoadFromSceneRoot(this, scene);
     modelAnimation.PlayLooped("working", true);
     if (!cDirectXGraphics::Instance()->IsLargerThan800x600())
         if (cGameObject* fullscreen = node.FindByPath(kFullscreen))
@@ -180,21 +187,18 @@ void cOptionsMenu::OnSystemCursorClicked(cGameObject* control) {
 }
 
 void cOptionsMenu::OnSoundChanged(cGameObject* slider) {
-    const float value = float(StringToDouble(slider->properties.GetProperty("cur").c_str()));
-    cSettings::Instance()->SetTextValue("sound_volume", FloatToString(value / 100.0f));
+    WriteVolume(slider, "sound_volume");
 }
 
 void cOptionsMenu::OnMusicChanged(cGameObject* slider) {
-    const float value = float(StringToDouble(slider->properties.GetProperty("cur").c_str()));
-    cSettings::Instance()->SetTextValue("music_volume", FloatToString(value / 100.0f));
+    WriteVolume(slider, "music_volume");
 }
 
 void cOptionsMenu::StepVolume(cGameObject* button, float step) {
     cGameObject* slider = button ? button->GetParent() : nullptr;
     if (!slider)
         return;
-    const float value =
-        std::clamp(float(StringToDouble(slider->properties.GetProperty("cur").c_str())) + step, 0.0f, 100.0f);
+    const float value = std::clamp(SliderValue(slider) + step, 0.0f, 100.0f);
     slider->properties.SetProperty("cur", FloatToString(value));
 }
 

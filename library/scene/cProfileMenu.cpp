@@ -8,11 +8,11 @@
 #include "framework/win32/cWin32Application.h"
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cTextManager.h"
+#include "scene/GameObjectUtils.h"
 #include "scene/MessageBoxFunctions.h"
 #include "scene/cGameCamera.h"
 #include "scene/cProfileManager.h"
 #include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
 
 #include <algorithm>
 #include <mutex>
@@ -36,9 +36,7 @@ cProfileMenu::cProfileMenu(const std::string&, cGameObject*)
       createNewEvent(&eventHandlers[cNameRegistry::Instance()->GetId("on_create_new")]) {
     cResourceHandle scene;
     AssignSceneByName(scene, "profile_menu");
-    if (scene)
-        if (const cSceneNode* root = scene.GetAs<cSceneResource>()->GetRoot())
-            LoadFromNode(*root);
+    LoadFromSceneRoot(this, scene);
     scene.Release();
     modelAnimation.PlayLooped("working", true);
 

@@ -29,11 +29,6 @@ const char* const kMenuScenes = R"(
 <resource name="profile_menu" type="scene_resource"><object name="window_users"/></resource>
 )";
 
-struct Counter {
-    void Hit(cGameObject*) { ++count; }
-    int count = 0;
-};
-
 class MainMenuTest : public MenuTest {
 protected:
     void SetUp() override {

@@ -7,6 +7,9 @@
 #include "SceneObjectFixture.h"
 
 #include "framework/cNameRegistry.h"
+#include "graphics/directx/cDirectXGraphics.h"
+#include "platform/Monitor.h"
+#include "platform/d3d9/DeviceSeams.h"
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cTextManager.h"
@@ -59,6 +62,12 @@ public:
     bool inSet = false;
 };
 
+// Counts the calls of a handler bound with MakeDelegate(&counter, &Counter::Hit).
+struct Counter {
+    void Hit(cGameObject*) { ++count; }
+    int count = 0;
+};
+
 class MenuTest : public scenetest::SceneGraphTest {
 protected:
     void SetUp() override {
@@ -80,8 +89,25 @@ protected:
     }
     void TearDown() override {
         cSingleton::DestroyAll();
+        plat::SetAdapterConfig(plat::DefaultAdapterConfig());
+        plat::SetDesktopMetrics(nullptr);
         std::filesystem::remove_all(dir);
         SceneGraphTest::TearDown();
+    }
+
+    // The software device on a desktop of that size, in a 1024 x 768 window on a 1024 x 768 virtual screen. The
+    // desktop is read when the renderer is made: call before anything asks for it.
+    cDirectXGraphics* CreateDevice(int desktopWidth, int desktopHeight) {
+        desktop_ = plat::DesktopMetrics{desktopWidth, desktopHeight, 0, 0, desktopWidth, desktopHeight};
+        plat::SetDesktopMetrics(&desktop_);
+        plat::AdapterConfig config = plat::DefaultAdapterConfig();
+        config.threads = 1;
+        plat::SetAdapterConfig(config);
+        cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+        graphics->SetLogicalScreen(0, 0, 1024, 768);
+        graphics->SetFullViewport(true);
+        EXPECT_TRUE(graphics->CreateDevice(cVideoMode{0, 0, 1024, 768, 32, true}));
+        return graphics;
     }
 
     // Declares the scenes (the inner XML of a "resources" element) in a folder of their own (the resource manager
@@ -161,6 +187,7 @@ protected:
         return names;
     }
 
+    plat::DesktopMetrics desktop_;
     std::filesystem::path dir;
     int folders = 0;
     cProfileManager* profiles = nullptr;

@@ -14,11 +14,6 @@ using namespace menutest;
 
 namespace {
 
-struct Counter {
-    void Hit(cGameObject*) { ++count; }
-    int count = 0;
-};
-
 class OptionsLauncherTest : public MenuTest {
 protected:
     std::unique_ptr<cOptionsLauncher> MakeLauncher() {

@@ -27,33 +27,15 @@ const char* const kOptionsScene = R"(
   </object>
 </resource>)";
 
-struct Counter {
-    void Hit(cGameObject*) { ++count; }
-    int count = 0;
-};
-
 class OptionsMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        desktop_ = plat::DesktopMetrics{DesktopWidth(), DesktopHeight(), 0, 0, DesktopWidth(), DesktopHeight()};
-        plat::SetDesktopMetrics(&desktop_);
-        plat::AdapterConfig config = plat::DefaultAdapterConfig();
-        config.threads = 1;
-        plat::SetAdapterConfig(config);
-        graphics = cDirectXGraphics::Instance();
-        graphics->SetLogicalScreen(0, 0, 1024, 768);
-        ASSERT_TRUE(graphics->CreateDevice(cVideoMode{0, 0, 1024, 768, 32, true}));
+        graphics = CreateDevice(DesktopWidth(), DesktopHeight());
         UseScenes(kOptionsScene);
         settings = cSettings::Instance();
         menu = new cOptionsMenu("options", scene->GetDefaultCamera());
         scene->Update(0.0f);
-    }
-    void TearDown() override {
-        cSingleton::DestroyAll();
-        plat::SetAdapterConfig(plat::DefaultAdapterConfig());
-        plat::SetDesktopMetrics(nullptr);
-        MenuTest::TearDown();
     }
     virtual int DesktopWidth() const { return 1920; }
     virtual int DesktopHeight() const { return 1080; }
@@ -79,7 +61,6 @@ protected:
         return resets;
     }
 
-    plat::DesktopMetrics desktop_;
     cDirectXGraphics* graphics = nullptr;
     cSettings* settings = nullptr;
     cOptionsMenu* menu = nullptr;

@@ -19,11 +19,6 @@ const char* const kProfileScene = R"(
   </object>
 </resource>)";
 
-struct Counter {
-    void Hit(cGameObject*) { ++count; }
-    int count = 0;
-};
-
 class ProfileMenuTest : public MenuTest {
 protected:
     void SetUp() override {
