@@ -8,6 +8,10 @@
 
 #include "framework/cNameRegistry.h"
 #include "graphics/directx/cDirectXGraphics.h"
+#include "graphics/resource/cResourceGScene.h"
+#include "graphics/resource/cResourceTexture.h"
+#include "graphics/text/cGraphicsTextBase.h"
+#include "graphics/text/cResourceFont.h"
 #include "platform/Monitor.h"
 #include "platform/d3d9/DeviceSeams.h"
 #include "resource_man/cResourceHandle.h"
@@ -108,6 +112,23 @@ protected:
         graphics->SetFullViewport(true);
         EXPECT_TRUE(graphics->CreateDevice(cVideoMode{0, 0, 1024, 768, 32, true}));
         return graphics;
+    }
+
+    // The demo data's resources, texts and the fonts 0 and 1, as the game sets them up.
+    void UseDemoData() {
+        RegisterTextureResources();
+        RegisterFontResources();
+        RegisterGSceneResources();
+        cResourceManager* resources = cResourceManager::Instance();
+        resources->AddSource(std::string(KARVEL_DEMO_DIR) + "/data");
+        resources->AddSource(std::string(KARVEL_DEMO_DIR) + "/localization");
+        cResourceHandle strings;
+        strings.AssignByName("strings");
+        ASSERT_TRUE(strings);
+        cTextManager::Instance()->LoadTexts(strings);
+        cGraphicsTextBase* text = cGraphicsTextBase::Instance();
+        ASSERT_EQ(text->AddFont(0, "font_main"), 0);
+        ASSERT_EQ(text->AddFont(1, "font_title"), 1);
     }
 
     // Declares the scenes (the inner XML of a "resources" element) in a folder of their own (the resource manager
