@@ -14,6 +14,10 @@ public:
     void Advance();
     // Whether the first `length` bytes of the two arrays differ.
     bool Differs(int length) const;
+    // A button went down when it is set now and was not in the previous frame; up the other way round.
+    bool IsDown(int i) const { return current[i] != 0; }
+    bool WentDown(int i) const { return current[i] != 0 && previous[i] == 0; }
+    bool WentUp(int i) const { return current[i] == 0 && previous[i] != 0; }
 
     uint8_t* current;
     uint8_t* previous;

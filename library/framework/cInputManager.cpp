@@ -7,6 +7,7 @@
 #include "platform/window/Window.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -96,6 +97,24 @@ bool cInputManager::Update(float) {
     for (const auto& record : records_)
         anyChanged_ = anyChanged_ || record.changed;
     return true;
+}
+
+void cInputManager::InjectFrame(const uint8_t* keys, const uint8_t* mouseButtons, float dx, float dy, float x,
+                                float y) {
+    cButtonStates& keyboard = records_[kKeyboard];
+    keyboard.Advance();
+    std::memcpy(keyboard.current, keys, 256);
+    UpdateKeyStates();
+    cButtonStates& mouse = records_[kMouse];
+    mouse.Advance();
+    std::memcpy(mouse.current, mouseButtons, 4);
+    mouse.changed = mouse.Differs(mouse.compareLength);
+    axes_[kMouse][0] = dx;
+    axes_[kMouse][1] = dy;
+    axes_[kMouse][2] = 0.0f;
+    positions_[kMouse][0] = x;
+    positions_[kMouse][1] = y;
+    anyChanged_ = keyboard.changed || records_[kKeyGroups].changed || mouse.changed;
 }
 
 void cInputManager::ReadKeyboard() {

@@ -49,6 +49,10 @@ public:
 
     // Tests step the mouse thread themselves: Init then leaves it suspended.
     static void SetMouseThreadManual(bool manual);
+    // Tests drive frames without devices: the records advance as in Update and take these states (256 key
+    // bytes by key code, 0x80 = down; 4 mouse buttons, 1 = down), the key groups follow the keys, and the mouse
+    // movement and client position are set.
+    void InjectFrame(const uint8_t* keys, const uint8_t* mouseButtons, float dx, float dy, float x, float y);
 
 private:
     void ReadKeyboard();

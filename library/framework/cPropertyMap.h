@@ -8,6 +8,7 @@
 #include "framework/cIntCallbackProperty.h"
 #include "framework/cProperty.h"
 #include "framework/cSharedPtr.h"
+#include "framework/cWideTextCallbackProperty.h"
 
 struct cMatrix;
 
@@ -63,6 +64,12 @@ public:
     template <class Owner, class Getter, class Setter>
     void BindFloatCallbacks(std::string_view name, Owner* owner, Getter getter, Setter setter) {
         Install(name, std::make_unique<cFloatCallbackProperty<Owner, Setter, Getter>>(owner, setter, getter));
+    }
+
+    // Wide-text callbacks, UTF-8 as text; either accessor may be null.
+    template <class Owner, class Getter, class Setter>
+    void BindWideTextCallbacks(std::string_view name, Owner* owner, Getter getter, Setter setter) {
+        Install(name, std::make_unique<cWideTextCallbackProperty<Owner, Setter, Getter>>(owner, setter, getter));
     }
 
     // Sets the named property from text; a name without a property gets a text property first.

@@ -291,6 +291,15 @@ void cGameObject::FireEvent(const std::string& event) {
         found->second->Invoke(this);
 }
 
+cSharedPtr<cDelegate>* cGameObject::GetEventSlot(std::string_view event) {
+    return EventSlot(eventHandlers, event);
+}
+
+void cGameObject::FireSlot(cSharedPtr<cDelegate>* slot) {
+    if (slot && *slot)
+        (*slot)->Invoke(this);
+}
+
 cRay cGameObject::GetLocalPickRay() {
     const cMatrix& inverse = transform.GetInverseWorldMatrix();
     const cRay& pick = cSceneManager::Instance()->pickRay;

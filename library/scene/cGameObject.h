@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 class cCamera;
 class cGUIDHandler;
@@ -76,6 +77,10 @@ public:
     void SetEventHandler(const std::string& event, const cSharedPtr<cDelegate>& handler);
     // Invokes the handler with this object; nothing when there is none.
     void FireEvent(const std::string& event);
+    // The handler slot of an event, stable for the object's life: types that fire an event often look it up once.
+    cSharedPtr<cDelegate>* GetEventSlot(std::string_view event);
+    // Invokes the slot's handler with this object, when there is one.
+    void FireSlot(cSharedPtr<cDelegate>* slot);
 
     // The scene manager's pick ray in this object's space (direction not normalised).
     cRay GetLocalPickRay();

@@ -7,11 +7,17 @@
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceManager.h"
+#include "scene/cGameAnimButton.h"
+#include "scene/cGameButton.h"
+#include "scene/cGameButtonText.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
 #include "scene/cGameEmitter.h"
+#include "scene/cGameFlash.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGameRadio.h"
 #include "scene/cGameSubscene.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
@@ -53,6 +59,12 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("geometry", cObjectFactory::Create<cGameGeometry>);
     factory.Register("clear_z", cObjectFactory::Create<cGameClearZ>);
     factory.Register("text", cObjectFactory::Create<cGameText>);
+    factory.Register("button", cObjectFactory::Create<cGameButton>);
+    factory.Register("button_text", cObjectFactory::Create<cGameButtonText>);
+    factory.Register("anim_button", cObjectFactory::Create<cGameAnimButton>);
+    factory.Register("flash", cObjectFactory::Create<cGameFlash>);
+    factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
+    factory.Register("radio", cObjectFactory::Create<cGameRadio>);
     factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
 }
 

@@ -110,6 +110,15 @@ bool cTextModel::IntersectRay(const cRay& ray, cVector3& point) const {
     return true;
 }
 
+void cTextModel::BindTextProperties(bool withText) {
+    cPropertyMap& map = owner->properties.map;
+    map.AddCallback("alignment", this, &cTextModel::SetAlignment);
+    map.AddCallback("text_id", this, &cTextModel::SetTextById);
+    map.BindIntCallbacks("font_id", this, nullptr, &cTextModel::SetFontId);
+    if (withText)
+        map.BindWideTextCallbacks("text", this, nullptr, &cTextModel::SetText);
+}
+
 void cTextModel::SetText(const std::u16string& value) {
     text = value;
     if (fontId >= 0)

@@ -52,6 +52,10 @@ public:
     bool IntersectsSegment(const cRay& ray) const override;
     bool IntersectRay(const cRay& ray, cVector3& point) const override;
 
+    // Registers the text setters "alignment", "text_id" and "font_id" on the owner, and "text" (UTF-8 in) with
+    // withText: the controls that show text take them as their own properties.
+    void BindTextProperties(bool withText);
+
     void SetText(const std::u16string& value);
     // The text of that id from the text tables.
     void SetTextById(const std::string& id);

@@ -83,10 +83,11 @@ protected:
         cSettings::Instance()->SetTextValue("engine_directory", (dir / "profiles").string());
         profiles = cProfileManager::Instance();
         profiles->Init(profiletest::CreateTestProfile, 1, 1);
-        scene->factory.Register("checkbox", cObjectFactory::Create<StubCheckbox>);
-        scene->factory.Register("slider", cObjectFactory::Create<StubSlider>);
-        scene->factory.Register("button", cObjectFactory::Create<cGameObject>);
-        scene->factory.Register("editbox", cObjectFactory::Create<cGameObject>);
+        // The engine's own controls where they exist.
+        RegisterIfMissing("checkbox", cObjectFactory::Create<StubCheckbox>);
+        RegisterIfMissing("slider", cObjectFactory::Create<StubSlider>);
+        RegisterIfMissing("button", cObjectFactory::Create<cGameObject>);
+        RegisterIfMissing("editbox", cObjectFactory::Create<cGameObject>);
         scene->factory.Register("clipped", cObjectFactory::Create<scenetest::ClipObject>);
         // Only the sound test looks at the sound device.
         cGameMainMenu::soundChecked = true;
@@ -97,6 +98,11 @@ protected:
         plat::SetDesktopMetrics(nullptr);
         std::filesystem::remove_all(dir);
         SceneGraphTest::TearDown();
+    }
+
+    void RegisterIfMissing(const char* type, cObjectFactory::Creator creator) {
+        if (scene->factory.FindIndex(type) < 0)
+            scene->factory.Register(type, creator);
     }
 
     // The software device on a desktop of that size, in a 1024 x 768 window on a 1024 x 768 virtual screen. The

@@ -66,9 +66,11 @@ public:
     void UpdateBounds() override {}
     void SetModelName(const std::string& name) override { modelName = name; }
     void SetParameter(const std::string& name, float value) override { parameters.emplace_back(name, value); }
-    void SetTextureOffset(float, float) override {}
+    void SetTextureOffset(float u, float v) override { offset = {u, v}; }
 
     std::string current, modelName;
+    // The last texture offset asked for.
+    std::pair<float, float> offset{-1.0f, -1.0f};
     std::vector<std::pair<std::string, float>> parameters;
     float length = 0.0f, time = 0.0f, position = -1.0f;
     bool playing = false, looped = false;
