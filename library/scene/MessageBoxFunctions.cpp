@@ -1,32 +1,174 @@
-// The message boxes' creation and hiding. The boxes' buttons and answers need the button and edit controls; until
-// those exist the boxes are plain modal forms built from their scenes, looping their "working" animation.
+// The message boxes' creation, opening, hiding and sounds, and the helpers the three boxes share.
 #include "scene/MessageBoxFunctions.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cFunctionDelegate.h"
+#include "framework/cInputManager.h"
+#include "framework/cNameRegistry.h"
 #include "resource_man/cTextManager.h"
+#include "scene/cEditBoxForm.h"
 #include "scene/cGameCamera.h"
-#include "scene/cModalForm.h"
+#include "scene/cMessageBoxOk.h"
+#include "scene/cMessageBoxYesNo.h"
 #include "scene/cSceneManager.h"
 #include "scene/cSceneResource.h"
 
 #include <mutex>
 
-cModalForm* g_messageBoxOk = nullptr;
-cModalForm* g_messageBoxYesNo = nullptr;
-cModalForm* g_editBoxForm = nullptr;
+cMessageBoxOk* g_messageBoxOk = nullptr;
+cMessageBoxYesNo* g_messageBoxYesNo = nullptr;
+cEditBoxForm* g_editBoxForm = nullptr;
 
 namespace {
 
 // The boxes go with the scene tree when the scene manager ends; their pointers must not outlive them.
 void ForgetBox(cGameObject* object) {
-    for (cModalForm** instance : {&g_messageBoxOk, &g_messageBoxYesNo, &g_editBoxForm})
-        if (*instance == object)
-            *instance = nullptr;
+    if (object == static_cast<cGameObject*>(g_messageBoxOk))
+        g_messageBoxOk = nullptr;
+    if (object == static_cast<cGameObject*>(g_messageBoxYesNo))
+        g_messageBoxYesNo = nullptr;
+    if (object == static_cast<cGameObject*>(g_editBoxForm))
+        g_editBoxForm = nullptr;
 }
 
-cModalForm* MakeBox(const char* formName, const char* sceneName) {
-    auto* box = new cModalForm(formName, nullptr);
+template <class Box> void CreateBox(Box*& instance) {
+    if (instance)
+        return;
+    instance = new Box();
+    instance->SetEventHandler("on_delete", MakeFunctionDelegate(ForgetBox));
+    cSceneManager* scene = cSceneManager::Instance();
+    std::lock_guard<plat::CriticalSection> lock(scene->sceneLock);
+    scene->AttachLater(instance, scene->GetDefaultCamera(), cSharedPtr<cDelegate>());
+}
+
+bool CanOpen(const cGameForm* box) {
+    return box && !IsMessageBoxAnswering(box);
+}
+
+void SetBoxText(cGameForm* box, const std::string& path, const std::u16string& text) {
+    if (cGameObject* object = box->node.FindByPath(path))
+        object->properties.SetProperty("text", WideToUtf8String(text));
+}
+
+void Present(cModalForm* box) {
+    box->MoveAmongSiblings(false);
+    box->Show();
+}
+
+void AssignBoxSounds(cResourceHandle cGameForm::*handle, const std::string& soundName) {
+    for (cGameForm* box : {static_cast<cGameForm*>(g_messageBoxOk), static_cast<cGameForm*>(g_messageBoxYesNo),
+                           static_cast<cGameForm*>(g_editBoxForm)})
+        if (box) {
+            if (soundName.empty())
+                (box->*handle).Release();
+            else
+                (box->*handle).AssignSound(soundName);
+        }
+}
+
+} // namespace
+
+void CreateMessageBoxForms() {
+    CreateBox(g_messageBoxOk);
+    CreateBox(g_messageBoxYesNo);
+    CreateBox(g_editBoxForm);
+}
+
+void HideOpenMessageBoxes() {
+    for (cModalForm* box : {static_cast<cModalForm*>(g_messageBoxOk), static_cast<cModalForm*>(g_messageBoxYesNo),
+                            static_cast<cModalForm*>(g_editBoxForm)})
+        if (box && box->IsActive())
+            box->Hide();
+}
+
+void ShowOkBoxWithHandler(const std::u16string& title, const std::u16string& message,
+                          const cSharedPtr<cDelegate>& onOk) {
+    cMessageBoxOk* box = g_messageBoxOk;
+    if (!CanOpen(box))
+        return;
+    SetBoxText(box, "window_profile_small/text_title", title);
+    SetBoxText(box, "window_profile_small/text_window", message);
+    box->SetEventHandler("on_ok", onOk);
+    Present(box);
+}
+
+void ShowOkBox(const std::u16string& title, const std::u16string& message) {
+    ShowOkBoxWithHandler(title, message, cSharedPtr<cDelegate>());
+}
+
+void ShowOkBoxByTextIds(const char* titleId, const char* messageId) {
+    const cTextManager* texts = cTextManager::Instance();
+    ShowOkBox(texts->GetText(titleId), texts->GetText(messageId));
+}
+
+void ShowYesNoBox(const std::u16string& title, const std::u16string& message, const cSharedPtr<cDelegate>& onYes,
+                  const cSharedPtr<cDelegate>& onNo) {
+    cMessageBoxYesNo* box = g_messageBoxYesNo;
+    if (!CanOpen(box))
+        return;
+    SetBoxText(box, "window_profile_small/text_title", title);
+    SetBoxText(box, "window_profile_small/text_window", message);
+    box->SetEventHandler("on_yes", onYes);
+    box->SetEventHandler("on_no", onNo);
+    Present(box);
+}
+
+void ShowEditBox(const std::u16string& title, const std::u16string& message, const std::string& initialText,
+                 const cSharedPtr<cDelegate>& onAccept, const cSharedPtr<cDelegate>& onCancel,
+                 const cSharedPtr<cDelegate>& onEdit) {
+    cEditBoxForm* box = g_editBoxForm;
+    if (!CanOpen(box))
+        return;
+    SetBoxText(box, "window_profile_small_q/text_title", title);
+    SetBoxText(box, "window_profile_small_q/text_window", message);
+    if (cGameObject* edit = box->node.FindByPath("window_profile_small_q/edit_box"))
+        edit->properties.SetProperty("text", initialText);
+    box->SetEventHandler("on_accept", onAccept);
+    box->SetEventHandler("on_cancel", onCancel);
+    box->SetEventHandler("on_edit", onEdit);
+    Present(box);
+}
+
+std::string GetEditBoxText() {
+    std::string text;
+    if (g_editBoxForm)
+        g_editBoxForm->GetText(text);
+    return text;
+}
+
+cGameObject* ShowOkBoxFor(cGameObject* object, const std::u16string& title, const std::u16string& message) {
+    ShowOkBox(title, message);
+    return object;
+}
+
+cGameObject* ShowOkBoxWithHandlerFor(cGameObject* object, const std::u16string& title, const std::u16string& message,
+                                     const cSharedPtr<cDelegate>& onOk) {
+    ShowOkBoxWithHandler(title, message, onOk);
+    return object;
+}
+
+cGameObject* ShowYesNoBoxFor(cGameObject* object, const std::u16string& title, const std::u16string& message,
+                             const cSharedPtr<cDelegate>& onYes, const cSharedPtr<cDelegate>& onNo) {
+    ShowYesNoBox(title, message, onYes, onNo);
+    return object;
+}
+
+cGameObject* ShowEditBoxFor(cGameObject* object, const std::u16string& title, const std::u16string& message,
+                            const std::string& initialText, const cSharedPtr<cDelegate>& onAccept,
+                            const cSharedPtr<cDelegate>& onCancel, const cSharedPtr<cDelegate>& onEdit) {
+    ShowEditBox(title, message, initialText, onAccept, onCancel, onEdit);
+    return object;
+}
+
+void SetMessageBoxShowSound(const std::string& soundName) {
+    AssignBoxSounds(&cGameForm::showSound, soundName);
+}
+
+void SetMessageBoxHideSound(const std::string& soundName) {
+    AssignBoxSounds(&cGameForm::hideSound, soundName);
+}
+
+void BuildMessageBox(cGameForm* box, const char* sceneName) {
     cResourceHandle scene;
     AssignSceneByName(scene, sceneName);
     if (scene)
@@ -34,105 +176,25 @@ cModalForm* MakeBox(const char* formName, const char* sceneName) {
             box->LoadFromNode(*root);
     scene.Release();
     box->modelAnimation.PlayLooped("working", true);
-    box->SetEventHandler("on_delete", MakeFunctionDelegate(ForgetBox));
-    return box;
 }
 
-} // namespace
-
-void CreateMessageBoxForms() {
-    cSceneManager* scene = cSceneManager::Instance();
-    struct Box {
-        cModalForm** instance;
-        const char* formName;
-        const char* sceneName;
-    } const boxes[] = {{&g_messageBoxOk, "Message Box ( Ok )", "mb_ok"},
-                       {&g_messageBoxYesNo, "Message Box (Yes/No )", "mb_yn"},
-                       {&g_editBoxForm, "Edit Box", "edit_box"}};
-    for (const Box& box : boxes) {
-        if (*box.instance)
-            continue;
-        *box.instance = MakeBox(box.formName, box.sceneName);
-        std::lock_guard<plat::CriticalSection> lock(scene->sceneLock);
-        scene->AttachLater(*box.instance, scene->GetDefaultCamera(), cSharedPtr<cDelegate>());
-    }
+void FireMessageBoxEvent(cGameObject* box, const std::string& event) {
+    auto found = box->eventHandlers.find(cNameRegistry::Instance()->GetId(event));
+    if (found == box->eventHandlers.end() || !found->second)
+        return;
+    // A copy: the handler may open the box again and bind another one.
+    cSharedPtr<cDelegate> handler = found->second;
+    handler->Invoke(nullptr);
 }
 
-void HideOpenMessageBoxes() {
-    for (cModalForm* box : {g_messageBoxOk, g_messageBoxYesNo, g_editBoxForm})
-        if (box && box->IsActive())
-            box->Hide();
-}
-
-namespace {
-
-bool OpenBox(cModalForm* box, const std::u16string& title, const std::u16string& message) {
-    if (!box)
+bool MessageBoxKeyWentDown(int key, bool groups) {
+    if (!cInputManager::Exists())
         return false;
-    const int32_t state = box->GetState();
-    if (state == cGameForm::kAppear || state == cGameForm::kWorking)
-        return false;
-    for (const auto& [objectName, text] : {std::pair{"text_title", &title}, {"text_window", &message}})
-        if (cGameObject* object = box->node.FindDescendant(objectName))
-            object->properties.SetProperty("text", WideToUtf8String(*text));
-    return true;
+    const cButtonStates& keys =
+        cInputManager::Instance()->GetRecord(groups ? cInputManager::kKeyGroups : cInputManager::kKeyboard);
+    return (keys.current[key] & 0x80) != 0 && (keys.previous[key] & 0x80) == 0;
 }
 
-void ShowBox(cModalForm* box) {
-    box->MoveAmongSiblings(false);
-    box->Show();
-}
-
-} // namespace
-
-void ShowOkBox(const std::u16string& title, const std::u16string& message) {
-    ShowOkBoxWithHandler(title, message, cSharedPtr<cDelegate>());
-}
-
-void ShowOkBoxWithHandler(const std::u16string& title, const std::u16string& message,
-                          const cSharedPtr<cDelegate>& onOk) {
-    if (!OpenBox(g_messageBoxOk, title, message))
-        return;
-    g_messageBoxOk->SetEventHandler("on_ok", onOk);
-    ShowBox(g_messageBoxOk);
-}
-
-void ShowOkBoxByTextIds(const char* titleId, const char* messageId) {
-    cTextManager* texts = cTextManager::Instance();
-    ShowOkBox(texts->GetText(titleId), texts->GetText(messageId));
-}
-
-void ShowYesNoBox(const std::u16string& title, const std::u16string& message, const cSharedPtr<cDelegate>& onYes,
-                  const cSharedPtr<cDelegate>& onNo) {
-    if (!OpenBox(g_messageBoxYesNo, title, message))
-        return;
-    g_messageBoxYesNo->SetEventHandler("on_yes", onYes);
-    g_messageBoxYesNo->SetEventHandler("on_no", onNo);
-    ShowBox(g_messageBoxYesNo);
-}
-
-void ShowEditBox(const std::u16string& title, const std::u16string& message, const std::string& initialText,
-                 const cSharedPtr<cDelegate>& onAccept, const cSharedPtr<cDelegate>& onCancel,
-                 const cSharedPtr<cDelegate>& onEdit) {
-    if (!OpenBox(g_editBoxForm, title, message))
-        return;
-    if (cGameObject* edit = g_editBoxForm->node.FindDescendant("edit_box"))
-        edit->properties.SetProperty("text", initialText);
-    g_editBoxForm->SetEventHandler("on_accept", onAccept);
-    g_editBoxForm->SetEventHandler("on_cancel", onCancel);
-    g_editBoxForm->SetEventHandler("on_edit", onEdit);
-    ShowBox(g_editBoxForm);
-}
-
-std::string GetEditBoxText() {
-    cGameObject* edit = g_editBoxForm ? g_editBoxForm->node.FindDescendant("edit_box") : nullptr;
-    if (!edit)
-        return std::string();
-    std::u16string text = Utf8ToWideString(edit->properties.GetProperty("text"));
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return WideToUtf8String(text.substr(first, last - first));
+bool IsMessageBoxAnswering(const cGameForm* box) {
+    return box->state == cGameForm::kAppear || box->state == cGameForm::kWorking;
 }

@@ -2,17 +2,22 @@
 #include "scene/cGameForm.h"
 
 #include "framework/cLog.h"
+#include "sound/cSoundPlayer.h"
 
 namespace {
 
-// The form's sounds go to the game's sound player; until the sound library is part of the build these two calls
-// are where it plugs in (an empty handle is skipped there as well).
+// No sound player (a tool, or a test without sound) leaves the forms silent; an empty handle is skipped by the
+// player itself.
 void PlayFormSound(const cResourceHandle& sound) {
-    (void)sound;
+    if (cSoundPlayer::Exists())
+        cSoundPlayer::Instance()->PlaySound(sound, false, 0.0f);
 }
 
 void PlayFormMusic(const cResourceHandle& music) {
-    (void)music;
+    if (cSoundPlayer::Exists()) {
+        cSoundPlayer* player = cSoundPlayer::Instance();
+        player->PlayMusic(music, player->musicFadeTime);
+    }
 }
 
 const char* const kPhaseClips[] = {nullptr, "appear", "working", "disappear", nullptr};

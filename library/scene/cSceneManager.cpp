@@ -18,6 +18,7 @@
 #include "scene/cGameGeometry.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRadio.h"
+#include "scene/cGameSlider.h"
 #include "scene/cGameSubscene.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
@@ -65,6 +66,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("flash", cObjectFactory::Create<cGameFlash>);
     factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
     factory.Register("radio", cObjectFactory::Create<cGameRadio>);
+    factory.Register("slider", cObjectFactory::Create<cGameSlider>);
     factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
 }
 

@@ -12,6 +12,7 @@
 #include "scene/cGameCamera.h"
 #include "scene/cLoadingScreen.h"
 #include "scene/cLogoForm.h"
+#include "scene/cMessageBoxOk.h"
 #include "scene/cModalForm.h"
 
 #include <atomic>

@@ -18,8 +18,11 @@
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cTextManager.h"
 #include "scene/MessageBoxFunctions.h"
+#include "scene/cEditBoxForm.h"
 #include "scene/cGameCamera.h"
 #include "scene/cGameMainMenu.h"
+#include "scene/cMessageBoxOk.h"
+#include "scene/cMessageBoxYesNo.h"
 #include "scene/cModalForm.h"
 #include "scene/cResolutionResources.h"
 

@@ -63,6 +63,11 @@
 	<flipbook name="candle" texture="candle" size="64 128" grid="4 1" frames="4">
 		<clip name="working" first="0" last="3" length="0.6" loop="true"/>
 	</flipbook>
+	<!-- Text boxes: untextured frames that give text objects their box (never drawn). -->
+	<quad name="box_title" size="380 40"/>
+	<quad name="box_message" size="380 110"/>
+	<quad name="box_edit" size="300 36"/>
+	<quad name="box_loading" size="540 40"/>
 	<!-- Hit areas for objects without a mesh of their own. -->
 	<collision name="hit_button" polygon="-120 -28 120 -28 120 28 -120 28"/>
 	<collision name="hit_small" polygon="-70 -22 70 -22 70 22 -70 22"/>

@@ -55,6 +55,8 @@ public:
     void* GetInstanceHandle() const { return startInfo_.instance; }
     bool IsActive() const { return active_.load(); }
     bool IsRunning() const { return running_.load(); }
+    // Whether the end of the program has been asked for (loops that pump messages themselves stop on it).
+    bool IsQuitRequested() const { return quit_.load(); }
     plat::CursorHandle GetArrowCursor() const { return arrowCursor_; }
     int GetLastMouseX() const { return lastMouseX_.load(); }
     int GetLastMouseY() const { return lastMouseY_.load(); }

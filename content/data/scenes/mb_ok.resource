@@ -1,0 +1,17 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- The Ok box: a title, a message and the "ok" button on a small window over a dimmed screen. -->
+<resources>
+	<resource name="mb_ok" type="scene_resource">
+		<geometry name="dim" model="ui.dim" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 20">
+			<add_motion name="appear" first="0" last="10" length="0.25"/>
+			<add_motion name="disappear" first="10" last="0" length="0.25"/>
+		</geometry>
+		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 0">
+			<add_motion name="appear" first="0" last="10" length="0.25"/>
+			<add_motion name="disappear" first="10" last="0" length="0.25"/>
+			<text name="text_title" model="ui.box_title" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 82 -1"/>
+			<text name="text_window" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 10 -1"/>
+			<button name="ok" model="ui.btn_ok" local="1 0 0 0 1 0 0 0 1 0 -78 -1"/>
+		</geometry>
+	</resource>
+</resources>
