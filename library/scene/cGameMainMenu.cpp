@@ -14,6 +14,7 @@
 #include "scene/MessageBoxFunctions.h"
 #include "scene/cEditBoxForm.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameEditbox.h"
 #include "scene/cMessageBoxOk.h"
 #include "scene/cMessageBoxYesNo.h"
 #include "scene/cProfileManager.h"
@@ -75,13 +76,11 @@ cGameMainMenu::cGameMainMenu()
     }
 
     cGameObject* textParent = FindTextParent(this);
-    console = sceneManager->factory.CreateByName("editbox", "console", this);
-    if (console) {
-        console->properties.active = false;
-        console->properties.SetProperty("max_length", "16");
-        console->properties.SetProperty("font_id", "0");
-        console->SetEventHandler("on_enter", MakeDelegate(this, &cGameMainMenu::OnConsoleText));
-    }
+    console = new cGameEditbox("console", this);
+    console->properties.active = false;
+    console->properties.SetProperty("max_length", "16");
+    console->properties.SetProperty("font_id", "0");
+    console->SetEventHandler("on_enter", MakeDelegate(this, &cGameMainMenu::OnConsoleText));
     welcomeText = textParent->node.FindByPath("text_profile_welcome");
     if (cGameObject* select = textParent->node.FindChild("text_profile_select"))
         select->SetEventHandler("on_click", MakeDelegate(this, &cGameMainMenu::OnProfileSelectClicked));

@@ -57,7 +57,7 @@ public:
     cGameObject* welcomeText = nullptr;
     cOptionsLauncher optionsLauncher;
     cOptionsLauncher profileLauncher;
-    // Not owned (a child of the form), or null when the scene manager makes no "editbox".
+    // Not owned: a child of the form.
     cGameObject* console = nullptr;
     std::u16string greetedName;
     std::u16string welcomePrefix;

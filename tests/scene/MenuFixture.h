@@ -90,7 +90,6 @@ protected:
         RegisterIfMissing("checkbox", cObjectFactory::Create<StubCheckbox>);
         RegisterIfMissing("slider", cObjectFactory::Create<StubSlider>);
         RegisterIfMissing("button", cObjectFactory::Create<cGameObject>);
-        RegisterIfMissing("editbox", cObjectFactory::Create<cGameObject>);
         scene->factory.Register("clipped", cObjectFactory::Create<scenetest::ClipObject>);
         // Only the sound test looks at the sound device.
         cGameMainMenu::soundChecked = true;

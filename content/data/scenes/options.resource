@@ -21,7 +21,7 @@
 				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 					<add_motion name="fill" first="110" last="120" length="1"/>
 				</geometry>
-				<button name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
+				<geometry name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 -140 0 -2"/>
 				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -34 -1"/>
 				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -34 -1"/>
 			</slider>
@@ -31,7 +31,7 @@
 				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 					<add_motion name="fill" first="110" last="120" length="1"/>
 				</geometry>
-				<button name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
+				<geometry name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 -140 0 -2"/>
 				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -34 -1"/>
 				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -34 -1"/>
 			</slider>

@@ -1,10 +1,10 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The profile menu: five player slots (menu items whose "selection" shows the slot's checked look), and the
+<!-- The profile menu, in front of the main menu: five player slots (menu items whose "selection" shows the slot's checked look), and the
      create, rename, delete and ok buttons. -->
 <resources>
 	<resource name="profile_menu" type="scene_resource">
-		<geometry name="dim" model="ui.dim" local="1 0 0 0 1 0 0 0 1 0 0 20"/>
-		<geometry name="window_users" model="ui.window_users" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 10">
+		<geometry name="dim" model="ui.dim" local="1 0 0 0 1 0 0 0 1 0 0 -50"/>
+		<geometry name="window_users" model="ui.window_users" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 -60">
 			<add_motion name="appear" first="0" last="10" length="0.3"/>
 			<add_motion name="disappear" first="10" last="0" length="0.3"/>
 			<menu_item name="user_text_0" model="ui.box_slot" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 -90 140 -2">
