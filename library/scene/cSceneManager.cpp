@@ -30,6 +30,7 @@
 #include "scene/cGameSceneLight.h"
 #include "scene/cGameSlider.h"
 #include "scene/cGameSoundControl.h"
+#include "scene/cGameSubscene.h"
 #include "scene/cGameTargetObject.h"
 #include "scene/cGameText.h"
 #include "scene/cGameWater2d.h"
@@ -96,6 +97,7 @@ void cSceneManager::RegisterObjectTypes() {
     }
     factory.Register("scene_light", cObjectFactory::Create<cGameSceneLight>);
     factory.Register("water2d", cObjectFactory::Create<cGameWater2d>);
+    factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
 }
 
 cSceneManager::~cSceneManager() {
