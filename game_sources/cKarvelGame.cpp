@@ -186,8 +186,12 @@ void cKarvelGame::Frame(float dt) {
 }
 
 void cKarvelGame::Update(float dt) {
-    cSceneManager* scene = cSceneManager::Instance();
     cInputManager::Instance()->Update(dt);
+    Step(dt);
+}
+
+void cKarvelGame::Step(float dt) {
+    cSceneManager* scene = cSceneManager::Instance();
     scene->ProcessInput();
     scene->Update(dt);
     cSoundManager::Instance()->Update(dt);
