@@ -3,6 +3,7 @@
 
 #include "SoundSynth.h"
 #include "SoundWriters.h"
+#include "platform/BinaryWriter.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -10,48 +11,45 @@
 namespace soundtest {
 
 std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, const WavLayout& layout) {
-    std::vector<uint8_t> out;
-    AppendId(out, "RIFF");
-    AppendLe32(out, 0);
-    AppendId(out, "WAVE");
-    AppendId(out, "fmt ");
-    AppendLe32(out, layout.fmtSize);
+    plat::BinaryWriter out;
+    out.Text("RIFF");
+    out.U32(0);
+    out.Text("WAVE");
+    out.Text("fmt ");
+    out.U32(layout.fmtSize);
     const uint16_t align = static_cast<uint16_t>(layout.channels * layout.bits / 8);
-    AppendLe16(out, layout.tag);
-    AppendLe16(out, layout.channels);
-    AppendLe32(out, layout.rate);
-    AppendLe32(out, layout.rate * align);
-    AppendLe16(out, align);
-    AppendLe16(out, layout.bits);
+    out.U16(layout.tag);
+    out.U16(layout.channels);
+    out.U32(layout.rate);
+    out.U32(layout.rate * align);
+    out.U16(align);
+    out.U16(layout.bits);
     for (uint32_t i = 16; i < layout.fmtSize; ++i)
-        out.push_back(0);
+        out.U8(0);
     if (layout.dataChunk) {
-        AppendId(out, "data");
-        AppendLe32(out, layout.claimedData < 0 ? static_cast<uint32_t>(pcm.size())
-                                               : static_cast<uint32_t>(layout.claimedData));
+        out.Text("data");
+        out.U32(layout.claimedData < 0 ? static_cast<uint32_t>(pcm.size()) : static_cast<uint32_t>(layout.claimedData));
     }
-    out.insert(out.end(), pcm.begin(), pcm.end());
-    const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
-    return out;
+    out.Bytes(pcm);
+    out.U32At(4, static_cast<uint32_t>(out.Size() - 8));
+    return out.Take();
 }
 
 std::vector<uint8_t> CountingPcm(uint32_t samples) {
-    std::vector<uint8_t> pcm;
+    plat::BinaryWriter pcm;
     for (uint32_t i = 0; i < samples; ++i)
-        AppendLe16(pcm, (i % 32000) + 1);
-    return pcm;
+        pcm.U16(static_cast<uint16_t>((i % 32000) + 1));
+    return pcm.Take();
 }
 
 std::vector<uint8_t> TonePcm(float seconds, float hz, uint32_t rate) {
-    std::vector<uint8_t> pcm;
+    plat::BinaryWriter pcm;
     const uint32_t count = static_cast<uint32_t>(std::lround(seconds * rate));
     for (uint32_t i = 0; i < count; ++i) {
         const double v = 0.5 * std::sin(6.283185307179586 * hz * i / rate);
-        AppendLe16(pcm, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+        pcm.U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
     }
-    return pcm;
+    return pcm.Take();
 }
 
 std::vector<uint8_t> OggTone(float seconds, float hz, uint32_t rate) {

@@ -1,6 +1,8 @@
 // WAV and Ogg Vorbis output of sfxgen.
 #include "SoundWriters.h"
 
+#include "platform/BinaryWriter.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -31,41 +33,27 @@ void Drain(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream,
 
 } // namespace
 
-void AppendLe16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
-    AppendLe16(out, value & 0xFFFF);
-    AppendLe16(out, value >> 16);
-}
-
-void AppendId(std::vector<uint8_t>& out, const char* id) {
-    out.insert(out.end(), id, id + 4);
-}
-
 std::vector<uint8_t> WriteWav16(const std::vector<float>& samples, int rate) {
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
-    AppendId(out, "RIFF");
-    AppendLe32(out, 36 + dataSize);
-    AppendId(out, "WAVE");
-    AppendId(out, "fmt ");
-    AppendLe32(out, 16);
-    AppendLe16(out, 1);
-    AppendLe16(out, 1);
-    AppendLe32(out, static_cast<uint32_t>(rate));
-    AppendLe32(out, static_cast<uint32_t>(rate) * 2);
-    AppendLe16(out, 2);
-    AppendLe16(out, 16);
-    AppendId(out, "data");
-    AppendLe32(out, dataSize);
+    plat::BinaryWriter out;
+    out.Text("RIFF");
+    out.U32(36 + dataSize);
+    out.Text("WAVE");
+    out.Text("fmt ");
+    out.U32(16);
+    out.U16(1);
+    out.U16(1);
+    out.U32(static_cast<uint32_t>(rate));
+    out.U32(static_cast<uint32_t>(rate) * 2);
+    out.U16(2);
+    out.U16(16);
+    out.Text("data");
+    out.U32(dataSize);
     for (float s : samples) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        AppendLe16(out, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))));
+        out.U16(static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
-    return out;
+    return out.Take();
 }
 
 bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality, int serial,

@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-// Little-endian fields and four-character ids appended to a byte list.
-void AppendLe16(std::vector<uint8_t>& out, uint32_t value);
-void AppendLe32(std::vector<uint8_t>& out, uint32_t value);
-void AppendId(std::vector<uint8_t>& out, const char* id);
-
 std::vector<uint8_t> WriteWav16(const std::vector<float>& samples, int rate);
 // Encodes with libvorbisenc at the given VBR quality (-0.1 .. 1); the stream serial number keeps the output
 // the same from run to run. False when the encoder refuses the settings.
