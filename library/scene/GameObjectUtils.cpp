@@ -26,6 +26,16 @@ void SetAnimationToEnd(cGameObject* object, const std::string& name) {
     object->modelAnimation.SetTime(name, object->modelAnimation.GetLength(name));
 }
 
+void SetPropertyOnSiblings(cGameObject* object, const char* name, const char* value) {
+    if (!object || !object->node.parent)
+        return;
+    // A sibling's setter may change the children: walk a copy.
+    const std::vector<cGameObject*> siblings = object->node.parent->node.children;
+    for (cGameObject* sibling : siblings)
+        if (sibling != object)
+            sibling->properties.map.SetText(name, value);
+}
+
 void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box) {
     if (!object)
         return;

@@ -10,6 +10,9 @@ struct cBoundingBox;
 bool IsAnimationPlaying(cGameObject* object, const std::string& name);
 void PlayAnimation(cGameObject* object, const std::string& name);
 void SetAnimationToEnd(cGameObject* object, const std::string& name);
+// Sets the property text on every other child of the object's parent (a sibling without the property gains a text
+// property); the toggles that keep one of a group selected use it.
+void SetPropertyOnSiblings(cGameObject* object, const char* name, const char* value);
 
 // Grows the box by the world boxes of the descendants that have a model and real bounds; branches flagged for
 // deletion are skipped. The object's own box is not included.

@@ -1,33 +1,17 @@
-// The "anim_button" object: a push button whose looks are the animations named after its states.
+// The "anim_button" object: a push button whose looks are the animations named after its states; it hit-tests its
+// box, fires no hover events and clicks only when released over itself.
 #pragma once
 
-#include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/cGameButton.h"
 
-class cGameAnimButton : public cGameObject {
+class cGameAnimButton : public cGameButton {
 public:
+    // No select sound unless one is named.
     cGameAnimButton(const std::string& name, cGameObject* parent);
-    ~cGameAnimButton() override;
 
-    // True only in the frame that fires "on_click".
-    bool OnInput() override;
-    void OnEnabledChanged() override;
     const char* GetTypeName() override;
-
     // Plays "disabled", "pushed", "mouse_over" or "normal" unless it is already the current one.
-    void UpdateLook();
-
-    void SetClickSound(const std::string& name);
-    void SetSelectSound(const std::string& name);
-
-    cSharedPtr<cDelegate>* onClick;
-    cSharedPtr<cDelegate>* onMouseDown;
-    cSharedPtr<cDelegate>* onMouseUp;
-    cResourceHandle clickSound;
-    cResourceHandle selectSound;
-    cMeshModel meshModel;
-    bool mouseOver = false;
-    bool pushed = false;
-    bool armed = false;
+    void UpdateLook() override;
+    // The local box against the local pick ray.
+    bool HitTest() override;
 };

@@ -49,20 +49,31 @@ void cGameButton::UpdateLook() {
         model->SetTextureOffset(0.0f, 0.0f);
 }
 
+void cGameButton::OnLoaded() {
+    if (!properties.enabled)
+        UpdateLook();
+}
+
 void cGameButton::OnEnabledChanged() {
     UpdateLook();
 }
 
+bool cGameButton::HitTest() {
+    return HitTestPickRay();
+}
+
 bool cGameButton::OnInput() {
-    const bool wasOver = mouseOver;
-    const bool hit = HitTestPickRay();
+    const bool wasOver = strictRelease ? false : mouseOver;
+    const bool hit = HitTest();
     if (hit != mouseOver) {
         mouseOver = hit;
         if (hit) {
             cSoundPlayer::Instance()->PlaySound(selectSound, false, 0.0f);
-            FireSlot(onMouseOver);
+            if (!strictRelease)
+                FireSlot(onMouseOver);
         } else {
-            FireSlot(onMouseOut);
+            if (!strictRelease)
+                FireSlot(onMouseOut);
             pushed = false;
         }
         if (!pushed)

@@ -14,10 +14,14 @@ public:
     // True only in the frame that fires "on_click".
     bool OnInput() override;
     void OnEnabledChanged() override;
+    // A scene disables its objects before their mesh is loaded: the disabled look is shown again once it is.
+    void OnLoaded() override;
     const char* GetTypeName() override;
 
     // The texture quarter of the state: disabled, pushed, mouse over, normal.
-    void UpdateLook();
+    virtual void UpdateLook();
+    // The pointer is over the button: its collision shape against the pick ray.
+    virtual bool HitTest();
 
     // Property setters: a sound name, or empty for silence.
     void SetClickSound(const std::string& name);
@@ -35,4 +39,8 @@ public:
     bool pushed = false;
     // A press began on the button and has not been released.
     bool armed = false;
+
+protected:
+    // The "anim_button" rule: no hover events, and a click needs the pointer over the button at the release.
+    bool strictRelease = false;
 };

@@ -35,6 +35,11 @@ void cGameCheckbox::UpdateLook() {
     model->SetTextureOffset(cell.u, cell.v);
 }
 
+void cGameCheckbox::OnLoaded() {
+    if (!properties.enabled)
+        UpdateLook();
+}
+
 void cGameCheckbox::OnEnabledChanged() {
     UpdateLook();
 }

@@ -12,6 +12,8 @@ public:
     // The toggle rule; always false.
     bool OnInput() override;
     void OnEnabledChanged() override;
+    // A scene disables its objects before their mesh is loaded: the disabled look is shown again once it is.
+    void OnLoaded() override;
     const char* GetTypeName() override;
 
     // The atlas cell of the state (shared with the radio button).

@@ -2,6 +2,7 @@
 #include "scene/cGameRadio.h"
 
 #include "framework/cInputManager.h"
+#include "scene/GameObjectUtils.h"
 
 cGameRadio::cGameRadio(const std::string& name, cGameObject* parent) : cGameCheckbox(name, parent) {
     properties.map.BindBoolCallbacks("checked", this, &cGameCheckbox::IsChecked, &cGameRadio::SetChecked);
@@ -16,13 +17,8 @@ void cGameRadio::SetChecked(bool value) {
     if (value == checked)
         return;
     checked = value;
-    if (value && node.parent) {
-        // A sibling's handler may change the children: walk a copy.
-        const std::vector<cGameObject*> siblings = node.parent->node.children;
-        for (cGameObject* sibling : siblings)
-            if (sibling != this)
-                sibling->properties.map.SetText("radio", "false");
-    }
+    if (value)
+        SetPropertyOnSiblings(this, "radio", "false");
     UpdateLook();
     FireSlot(onClick);
 }

@@ -13,9 +13,13 @@
 #include "scene/cGameCamera.h"
 #include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
+#include "scene/cGameClipRect.h"
+#include "scene/cGameEditbox.h"
 #include "scene/cGameEmitter.h"
 #include "scene/cGameFlash.h"
+#include "scene/cGameFocusGroup.h"
 #include "scene/cGameGeometry.h"
+#include "scene/cGameMenuItem.h"
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRadio.h"
 #include "scene/cGameSlider.h"
@@ -66,6 +70,10 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("checkbox", cObjectFactory::Create<cGameCheckbox>);
     factory.Register("radio", cObjectFactory::Create<cGameRadio>);
     factory.Register("slider", cObjectFactory::Create<cGameSlider>);
+    factory.Register("editbox", cObjectFactory::Create<cGameEditbox>);
+    factory.Register("menu_item", cObjectFactory::Create<cGameMenuItem>);
+    factory.Register("clip_rect", cObjectFactory::Create<cGameClipRect>);
+    factory.Register("focus_group", cObjectFactory::Create<cGameFocusGroup>);
 }
 
 cSceneManager::~cSceneManager() {

@@ -1,8 +1,10 @@
-// Push buttons ("button", "anim_button", "button_text"): the press-and-release rule, looks, sounds and events.
+// Push buttons ("button", "anim_button", "button_text") and menu items: the press-and-release rules, looks, sounds,
+// events and menu selection.
 #include "ControlFixture.h"
 
 #include "scene/cGameButton.h"
 #include "scene/cGameButtonText.h"
+#include "scene/cGameMenuItem.h"
 
 using namespace scenetest;
 
@@ -173,6 +175,66 @@ TEST_F(ButtonTest, TextButtonTextIsUtf8) {
     auto* button = new cGameButtonText("t", &scene->root);
     button->properties.map.SetText("text", "Caf\xC3\xA9");
     EXPECT_EQ(button->textModel.text, u"Caf\u00E9");
+}
+
+} // namespace
+
+namespace {
+
+class MenuItemTest : public ControlTest {
+protected:
+    // Three items side by side, each with a hidden "selection" child, loaded.
+    void MakeMenu() {
+        cGameObject* menu = new cGameObject("menu", &scene->root);
+        for (int i = 0; i < 3; ++i) {
+            items[i] = new cGameMenuItem("m" + std::to_string(i), menu);
+            items[i]->transform.localBox = FlatBox(i * 100.0f, 0, i * 100.0f + 80, 20);
+            new cGameObject("selection", items[i]);
+            items[i]->OnLoaded();
+            Listen(items[i], {"on_click"});
+        }
+    }
+    std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (cGameMenuItem* item : items)
+            shown.push_back(item->node.FindChild("selection")->properties.active);
+        return shown;
+    }
+
+    cGameMenuItem* items[3] = {};
+};
+
+TEST_F(MenuItemTest, SelectingOneHidesTheSiblingsSelection) {
+    MakeMenu();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
+    items[2]->properties.map.SetText("checked", "true");
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+    EXPECT_THAT(TakeCalls(), ElementsAre()) << "selecting by property fires nothing";
+
+    // A release over an item selects it and clicks, even when the press began elsewhere.
+    Frame(500, 10, true);
+    Frame(40, 10, true);
+    Frame(40, 10, false);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(items[0]->checked);
+    EXPECT_FALSE(items[2]->checked);
+    EXPECT_THAT(TakeCalls(), ElementsAre("on_click:m0"));
+
+    // A release off every item changes nothing.
+    Frame(140, 10, true);
+    Frame(500, 10, false);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_THAT(TakeCalls(), ElementsAre());
+}
+
+TEST_F(MenuItemTest, ItemWithoutSelectionChildStillSelects) {
+    auto* item = new cGameMenuItem("m", &scene->root);
+    item->OnLoaded();
+    item->properties.map.SetText("menu_select", "true");
+    EXPECT_TRUE(item->checked);
+    std::string text;
+    item->properties.map.GetText("checked", text);
+    EXPECT_EQ(text, "true");
 }
 
 } // namespace

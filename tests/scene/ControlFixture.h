@@ -82,7 +82,9 @@ protected:
         pointer_ = {x, y};
         input.MoveTo(x, y);
     }
-    void Frame(float dt = 0.0f, float dx = 0.0f, float dy = 0.0f) {
+    void Frame(float dt = 0.0f) { MovedFrame(dt, 0.0f, 0.0f); }
+    // A frame in which the mouse moved by (dx, dy).
+    void MovedFrame(float dt, float dx, float dy) {
         input.Frame(dx, dy);
         scene->pickRay = {{pointer_.first, pointer_.second, -10.0f}, {0.0f, 0.0f, 20.0f}};
         scene->ProcessInput();
