@@ -20,6 +20,9 @@
 #include "resource_man/cTextManager.h"
 #include "resource_man/cXmlResource.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameMainMenu.h"
+#include "scene/cProfile.h"
+#include "scene/cProfileManager.h"
 #include "scene/cSceneManager.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"
@@ -106,6 +109,8 @@ bool cKarvelGame::StartServices(const cStartInfo& startInfo, const std::string& 
         resources->AddSource(dataRoot + "/" + folder);
     LoadTextsAndFonts();
     SetUpCamera();
+    // The players' profiles, in the folder the settings named.
+    cProfileManager::Instance()->Init([] { return std::make_unique<cProfile>(); }, 1, 1);
     scene->culling = false;
     return true;
 }
@@ -229,5 +234,6 @@ void cKarvelGame::Shutdown() {
 }
 
 cGameForm* cKarvelGame::BuildMainMenu() {
-    return nullptr;
+    // It queues itself for attachment under the default camera and stays hidden until loading has completed.
+    return new cGameMainMenu();
 }

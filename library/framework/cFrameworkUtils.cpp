@@ -224,6 +224,35 @@ void ReplaceAll(std::string& text, const std::string& search, const std::string&
     }
 }
 
+std::u16string ReorderRightToLeft(const std::u16string& text) {
+    const auto isHebrew = [](char16_t c) { return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F); };
+    struct Run {
+        std::u16string text;
+        bool hebrew;
+    };
+    std::vector<Run> runs;
+    bool anyHebrew = false;
+    for (char16_t c : text) {
+        if (c != u' ' || runs.empty()) {
+            const bool hebrew = isHebrew(c);
+            anyHebrew = anyHebrew || hebrew;
+            if (runs.empty() || (c != u' ' && runs.back().hebrew != hebrew))
+                runs.push_back({std::u16string(), hebrew});
+        }
+        runs.back().text += c;
+    }
+    if (!anyHebrew)
+        return text;
+    std::u16string visual;
+    visual.reserve(text.size());
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        if (run->hebrew)
+            visual.append(run->text.rbegin(), run->text.rend());
+        else
+            visual += run->text;
+    return visual;
+}
+
 int IndexOfWideString(const std::vector<std::u16string>& list, const std::u16string& value) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == value)

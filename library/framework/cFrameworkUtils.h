@@ -58,6 +58,10 @@ void TrimString(std::string& text);
 void SplitString(const char* delimiters, const std::string& text, std::vector<std::string>& out);
 // Replaces every occurrence, left to right, continuing after each replacement. An empty search text does nothing.
 void ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);
+// The text in visual order for right-to-left display: runs of Hebrew letters (U+0590..U+05FF, U+FB1D..U+FB4F)
+// and of other characters (a blank joins the run it stands in) in reverse order, each Hebrew run reversed. A
+// text without Hebrew comes back unchanged.
+std::u16string ReorderRightToLeft(const std::u16string& text);
 // Index of the first element equal to value, or -1.
 int IndexOfWideString(const std::vector<std::u16string>& list, const std::u16string& value);
 

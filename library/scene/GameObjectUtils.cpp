@@ -2,7 +2,9 @@
 #include "scene/GameObjectUtils.h"
 
 #include "framework/cBoundingBox.h"
+#include "resource_man/cResourceHandle.h"
 #include "scene/cGameObject.h"
+#include "scene/cSceneResource.h"
 
 #include <vector>
 
@@ -53,4 +55,12 @@ void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box) {
         }
         AccumulateSubtreeBounds(child, box);
     }
+}
+
+bool LoadFromSceneRoot(cGameObject* object, const cResourceHandle& scene) {
+    const cSceneNode* root = scene ? scene.GetAs<cSceneResource>()->GetRoot() : nullptr;
+    if (!object || !root)
+        return false;
+    object->LoadFromNode(*root);
+    return true;
 }

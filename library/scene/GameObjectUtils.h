@@ -4,6 +4,7 @@
 #include <string>
 
 class cGameObject;
+class cResourceHandle;
 struct cBoundingBox;
 
 // Each does nothing (or answers false) for a null object.
@@ -17,3 +18,7 @@ void SetPropertyOnSiblings(cGameObject* object, const char* name, const char* va
 // Grows the box by the world boxes of the descendants that have a model and real bounds; branches flagged for
 // deletion are skipped. The object's own box is not included.
 void AccumulateSubtreeBounds(cGameObject* object, cBoundingBox& box);
+
+// Builds the object from the root node of the scene resource the handle holds; false when it holds none or the
+// scene has no data.
+bool LoadFromSceneRoot(cGameObject* object, const cResourceHandle& scene);

@@ -129,6 +129,13 @@ void ShowEditBox(const std::u16string& title, const std::u16string& message, con
     Present(box);
 }
 
+std::string GetEditBoxText() {
+    std::string text;
+    if (g_editBoxForm)
+        g_editBoxForm->GetText(text);
+    return text;
+}
+
 cGameObject* ShowOkBoxFor(cGameObject* object, const std::u16string& title, const std::u16string& message) {
     ShowOkBox(title, message);
     return object;

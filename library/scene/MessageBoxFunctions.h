@@ -38,6 +38,8 @@ void ShowYesNoBox(const std::u16string& title, const std::u16string& message, co
 void ShowEditBox(const std::u16string& title, const std::u16string& message, const std::string& initialText,
                  const cSharedPtr<cDelegate>& onAccept, const cSharedPtr<cDelegate>& onCancel,
                  const cSharedPtr<cDelegate>& onEdit);
+// The edit box's text (UTF-8) without the characters of code 32 or less at its ends; empty without the box.
+std::string GetEditBoxText();
 // The same for callers that bind member calls: the object argument is ignored and returned.
 cGameObject* ShowOkBoxFor(cGameObject* object, const std::u16string& title, const std::u16string& message);
 cGameObject* ShowOkBoxWithHandlerFor(cGameObject* object, const std::u16string& title, const std::u16string& message,

@@ -177,22 +177,25 @@ void cGameObject::LoadFromNode(const cSceneNode& sceneNode) {
         properties.map.SetText(scene->GetString(int32_t(property.name)),
                                property.value == -1 ? "" : scene->GetString(property.value));
 
-    if (t_loadDepth >= kMaxLoadDepth) {
-        KLOG(kLogError, "Object %s: scene nested deeper than %d objects, children skipped\n", name.c_str(),
-             kMaxLoadDepth);
-    } else {
-        ++t_loadDepth;
-        LoadChildren(sceneNode);
-        --t_loadDepth;
-    }
+    CreateChildObjects(sceneNode, "cGameObject", 266, 267);
     OnLoaded();
 }
 
-void cGameObject::LoadChildren(const cSceneNode& sceneNode) {
+void cGameObject::CreateChildObjects(const cSceneNode& sceneNode, const char* logSource, int parentLine,
+                                     int createLine) {
     const cSceneData* scene = sceneNode.scene;
+    if (!scene)
+        return;
     std::span<const cSceneNode> children = scene->GetChildren(sceneNode);
     if (children.empty())
         return;
+    // Subscenes copy nodes of other scenes, so a scene can reach itself; the depth bounds that as well.
+    if (t_loadDepth >= kMaxLoadDepth) {
+        KLOG(kLogError, "Object %s: scene nested deeper than %d objects, children skipped\n", name.c_str(),
+             kMaxLoadDepth);
+        return;
+    }
+    ++t_loadDepth;
     cDirectXGraphics::Instance();
     const bool shaders = g_shadersEnabled;
     cObjectFactory& factory = cSceneManager::Instance()->factory;
@@ -203,8 +206,8 @@ void cGameObject::LoadChildren(const cSceneNode& sceneNode) {
         const char* childName = scene->GetString(child.name);
         cGameObject* object = factory.CreateByName(typeName, childName, this);
         if (!object) {
-            cLog::Instance()->Report(kLogError, "cGameObject", 266, "Parent: %s\n", name.c_str());
-            cLog::Instance()->Report(kLogError, "cGameObject", 267, "Create object failed: %s, %s \n", childName,
+            cLog::Instance()->Report(kLogError, logSource, parentLine, "Parent: %s\n", name.c_str());
+            cLog::Instance()->Report(kLogError, logSource, createLine, "Create object failed: %s, %s \n", childName,
                                      typeName);
             continue;
         }
@@ -212,6 +215,7 @@ void cGameObject::LoadChildren(const cSceneNode& sceneNode) {
         object->properties.active = child.visible != 0;
         object->LoadFromNode(child);
     }
+    --t_loadDepth;
 }
 
 void cGameObject::DispatchInput(bool restricted) {

@@ -117,7 +117,11 @@ public:
     cObjectModelAnimation modelAnimation;
     cObjectAnimation animation;
 
+protected:
+    // Creates and loads an object for each child of the node made for the current shader mode; a type the factory
+    // does not know is logged under the given source and lines. Past the nesting limit nothing is built.
+    void CreateChildObjects(const cSceneNode& node, const char* logSource, int parentLine, int createLine);
+
 private:
     void SetCollision(const std::string& text);
-    void LoadChildren(const cSceneNode& node);
 };

@@ -23,6 +23,7 @@
 #include "scene/cGameParticleSystem.h"
 #include "scene/cGameRadio.h"
 #include "scene/cGameSlider.h"
+#include "scene/cGameSubscene.h"
 #include "scene/cGameText.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
@@ -74,6 +75,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("menu_item", cObjectFactory::Create<cGameMenuItem>);
     factory.Register("clip_rect", cObjectFactory::Create<cGameClipRect>);
     factory.Register("focus_group", cObjectFactory::Create<cGameFocusGroup>);
+    factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
 }
 
 cSceneManager::~cSceneManager() {

@@ -212,6 +212,22 @@ TEST(TextEdit, ReplaceAllContinuesAfterReplacement) {
     }
 }
 
+TEST(TextEdit, ReorderRightToLeft) {
+    // Alef, bet, gimel: Hebrew runs are reversed and the runs come in reverse order.
+    struct Case {
+        std::u16string text, visual;
+    } const cases[] = {
+        {u"Ann Lee", u"Ann Lee"},
+        {u"", u""},
+        {u"\u05D0\u05D1\u05D2", u"\u05D2\u05D1\u05D0"},
+        {u"ab\u05D0\u05D1", u"\u05D1\u05D0ab"},
+        {u"\u05D0 \u05D1x", u"x\u05D1 \u05D0"},
+        {u"a \uFB1D", u"\uFB1Da "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReorderRightToLeft(c.text), c.visual) << WideToUtf8String(c.text);
+}
+
 TEST(TextEdit, IndexOfWideString) {
     std::vector<std::u16string> list{u"a", u"b", u"a"};
     EXPECT_EQ(IndexOfWideString(list, u"a"), 0);

@@ -11,6 +11,11 @@
 	<quad name="window_users" atlas="ui" cell="window_users"/>
 	<quad name="main_menu_back" atlas="ui" cell="main_menu_back"/>
 	<quad name="panel_dark" atlas="ui" cell="panel_dark" size="320 80"/>
+	<!-- Text boxes of the menus: untextured frames that give text objects and profile slots their box (never
+	     drawn). -->
+	<quad name="box_greeting" size="460 36"/>
+	<quad name="box_label" size="260 30"/>
+	<quad name="box_slot" size="200 34"/>
 	<!-- Full-screen quads: the dim overlay of dialogs and pauses, and the backgrounds. -->
 	<quad name="dim" atlas="ui" cell="dim" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_mainmenu" texture="bg_mainmenu" size="1024 768" anchor="bottomleft" address="clamp"/>

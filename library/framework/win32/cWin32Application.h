@@ -29,6 +29,8 @@ public:
     // The message loop; returns the last retrieved message's wParam (the exit code of Quit), 0 when none.
     int Run(cApplicationHandler* handler);
     bool RequestQuit();
+    // Whether a quit was requested since the application object was made.
+    bool IsQuitRequested() const { return quit_.load(); }
     // Seconds since the application object was made.
     double GetTime() const;
     // The next frame measures from now, with no carried remainder.
