@@ -1,10 +1,12 @@
 // Clips, emission window and interval, particle update and the one draw of the first particle runtime.
 #include "particles/cParticleEmitter.h"
 
+#include "framework/cFrameworkUtils.h"
 #include "graphics/cCamera.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/resource/cResourceITexture.h"
+#include "particles/cEmitShape.h"
 #include "particles/cParticleDesc.h"
 
 #include <algorithm>
@@ -53,6 +55,11 @@ void cParticleEmitter::StopLooping() {
     looping = false;
 }
 
+void cParticleEmitter::SetEmitShape(const cEmitShape* shape) {
+    emitShape = shape;
+    emitOnOutline = false;
+}
+
 bool cParticleEmitter::EmissionDue() const {
     if (!(emissionTimer >= desc->emissionInterval))
         return false;
@@ -65,8 +72,44 @@ bool cParticleEmitter::EmissionDue() const {
            within(time, windowStart, windowEnd);
 }
 
+cVector3 cParticleEmitter::PointInShape() const {
+    const cBoundingBox bounds = emitShape->GetBounds();
+    cVector3 size;
+    bounds.GetSize(size);
+    // A shape that has lost its mesh has no box; its particles start at the centre.
+    if (!(size.x >= 0.0f && size.y >= 0.0f))
+        return {};
+    const float radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    const float dx = RandomBetween(-1.0f, 1.0f);
+    const float dy = RandomBetween(-1.0f, 1.0f);
+    // A draw of (0, 0) has no direction to cast along.
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.00001f))
+        return {};
+    const cVector3 d{dx / length, dy / length, 0.0f};
+    // From the circle around the box inwards to the centre: the hit is where the outline lies along d.
+    const cRay ray{d * radius, d * -radius};
+    cVector3 hit;
+    if (!emitShape->IntersectRayAt(ray, hit))
+        return {};
+    float distance = hit.Length();
+    if (!emitOnOutline)
+        distance = RandomBetween(0.0f, distance);
+    return d * distance;
+}
+
 void cParticleEmitter::Emit() {
     emissionTimer = 0.0f;
+    if (emitShape) {
+        // Each particle starts at its own point of the shape, without the emitter's rotation or movement.
+        const cVector3 origin = transform.GetTranslation();
+        for (int32_t i = 0; i < desc->particlesPerEmission; ++i) {
+            cMatrix place;
+            place.InitTranslation(origin + PointInShape());
+            particles.push_back(std::make_unique<cEmitterParticle>(*desc, place, cVector3{}));
+        }
+        return;
+    }
     if (!hasPreviousTransform) {
         previousTransform = transform;
         hasPreviousTransform = true;

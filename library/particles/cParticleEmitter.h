@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class cEmitShape;
 struct cParticleDesc;
 
 class cParticleEmitter {
@@ -33,6 +34,9 @@ public:
     void SetDuration(float seconds);
     // The current cycle runs out and the emitter stops one period later.
     void StopLooping();
+    // Particles start between the shape's centre and its outline; null starts them at the transform again. The
+    // shape is not owned and must outlive its use.
+    void SetEmitShape(const cEmitShape* shape);
     void Update(float dt);
     void Draw();
 
@@ -50,8 +54,13 @@ public:
     cMatrix previousTransform;
     bool hasPreviousTransform = false;
     cDirectXVertexBuffer vertexBuffer;
+    const cEmitShape* emitShape = nullptr;
+    // With a shape: on its outline instead of anywhere inside.
+    bool emitOnOutline = false;
 
 private:
     bool EmissionDue() const;
     void Emit();
+    // Where in the shape (its space, centre at the origin) the next particle starts.
+    cVector3 PointInShape() const;
 };

@@ -21,9 +21,16 @@ float cParticleSystemModel::GetTime() {
     return emitter ? emitter->remaining : 0.0f;
 }
 
+void cParticleSystemModel::AttachToOwner(cGameObject* newOwner) {
+    cObjectModel::AttachToOwner(newOwner);
+    parentShape = cParentMeshShape(newOwner);
+}
+
 void cParticleSystemModel::PlayAnimation(const std::string& name) {
-    if (emitter)
-        emitter->Play(name);
+    if (!emitter)
+        return;
+    emitter->SetEmitShape(parentMode && parentShape.GetParentMeshModel() ? &parentShape : nullptr);
+    emitter->Play(name);
 }
 
 void cParticleSystemModel::SetAnimationLoop(const std::string&, bool loop) {

@@ -4,6 +4,7 @@
 
 #include "resource_man/cResourceHandle.h"
 #include "scene/cObjectModel.h"
+#include "scene/cParentMeshShape.h"
 
 #include <memory>
 #include <string>
@@ -13,11 +14,13 @@ class cParticleEmitter;
 class cParticleSystemModel : public cObjectModel {
 public:
     cParticleSystemModel();
+    void AttachToOwner(cGameObject* newOwner) override;
     ~cParticleSystemModel() override;
 
     float GetLength() override;
     // The time left of a one-shot clip.
     float GetTime() override;
+    // In parent mode the particles start inside the parent's mesh, when the parent's model has one.
     void PlayAnimation(const std::string& name) override;
     void ResumeAnimation() override {}
     // Sets the emitter's looping flag; nothing starts.
@@ -46,4 +49,7 @@ public:
     cResourceHandle particleHandle;
     bool parentMode = false;
     bool skipNextUpdate = true;
+
+private:
+    cParentMeshShape parentShape{nullptr};
 };

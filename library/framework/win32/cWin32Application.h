@@ -58,6 +58,8 @@ public:
     // Whether the end of the program has been asked for (loops that pump messages themselves stop on it).
     bool IsQuitRequested() const { return quit_.load(); }
     plat::CursorHandle GetArrowCursor() const { return arrowCursor_; }
+    // The cursor the window re-applies on its cursor requests.
+    plat::CursorHandle GetCurrentCursor() const { return currentCursor_; }
     int GetLastMouseX() const { return lastMouseX_.load(); }
     int GetLastMouseY() const { return lastMouseY_.load(); }
     // The unrounded position the mouse speed scales moves from (the last mouse position before any scaling).
