@@ -46,7 +46,8 @@ public:
     cGameForm* GetMainMenu() const { return mainMenu_.load(); }
 
 private:
-    void LoadTextsAndFonts();
+    // From "game_config": the text tables, the mouse cursors and the fonts.
+    void LoadConfiguration();
     // On the loader thread: the engine's main menu, hidden and queued for attachment.
     cGameForm* BuildMainMenu();
     void SetUpCamera();

@@ -3,11 +3,20 @@
 // the end that saves the settings.
 #include "GameFixture.h"
 
+#include "GoldenFrame.h"
 #include "cKarvelLoadingScreen.h"
 #include "framework/cFunctionDelegate.h"
+#include "framework/cSettings.h"
 #include "framework/win32/cWin32Application.h"
+#include "platform/window/KeyCodes.h"
 #include "resource_man/cResource.h"
+#include "scene/MessageBoxFunctions.h"
+#include "scene/cEditBoxForm.h"
+#include "scene/cGameMainMenu.h"
 #include "scene/cLogoForm.h"
+#include "scene/cMessageBoxYesNo.h"
+#include "scene/cProfileManager.h"
+#include "scene/cSceneManager.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundPlayer.h"
 
@@ -19,6 +28,8 @@ namespace {
 
 using namespace e2e;
 using ::testing::ElementsAre;
+
+const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
 
 std::vector<std::string> g_shown;
 void RecordShown(cGameForm* form) {
@@ -79,6 +90,56 @@ TEST_F(GameStartTest, AClickSkipsTheLogoOnScreen) {
     EXPECT_EQ(portal->state, cGameForm::kDisappear);
     EXPECT_EQ(screen_->publisherLogo->state, cGameForm::kAppear);
     EXPECT_THAT(g_shown, ElementsAre("oxmere_logo_splash"));
+}
+
+// Screen points (y down) of the demo's menu controls.
+constexpr float kOptionsButton[] = {250, 232};
+constexpr float kQuitButton[] = {250, 572};
+constexpr float kMusicMinus[] = {452, 538};
+constexpr float kOptionsClose[] = {727, 194};
+
+TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
+    ASSERT_TRUE(RunUntil([&] { return game_.GetLoadingScreen() == nullptr; }, 20.0f));
+    auto* menu = static_cast<cGameMainMenu*>(game_.GetMainMenu());
+    ASSERT_NE(menu, nullptr);
+    // The first start asks for a name.
+    ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
+    cGameObject* edit = g_editBoxForm->node.FindByPath("window_profile_small_q/edit_box");
+    ASSERT_NE(edit, nullptr);
+    edit->properties.SetProperty("text", "Mira");
+    edit->FireEvent("on_change");
+    input.KeyDown(plat::kKeyReturn);
+    Frame();
+    input.KeyUp(plat::kKeyReturn);
+    ASSERT_TRUE(RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
+    Run(1.0f);
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
+    testsupport::ExpectGoldenFrame(kGolden, "main_menu", Screenshot());
+
+    // Options: the music one step quieter, then closed.
+    const std::string musicBefore = cSettings::Instance()->GetText("music_volume");
+    Click(kOptionsButton[0], kOptionsButton[1]);
+    cGameForm* options = menu->optionsLauncher.window;
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return options->GetState() == cGameForm::kWorking; }, 2.0f));
+    testsupport::ExpectGoldenFrame(kGolden, "options_menu", Screenshot());
+    Click(kMusicMinus[0], kMusicMinus[1]);
+    Run(0.2f);
+    EXPECT_NE(cSettings::Instance()->GetText("music_volume"), musicBefore);
+    Click(kOptionsClose[0], kOptionsClose[1]);
+    ASSERT_TRUE(RunUntil([&] { return !options->IsActive(); }, 2.0f));
+
+    // Quit, answered yes with Enter.
+    Click(kQuitButton[0], kQuitButton[1]);
+    ASSERT_TRUE(RunUntil([] { return g_messageBoxYesNo->GetState() == cGameForm::kWorking; }, 2.0f));
+    input.KeyDown(plat::kKeyReturn);
+    EXPECT_FALSE(Frame() && game_.PumpMessages());
+    game_.Shutdown();
+    const std::filesystem::path folder = home_ / "Tallowick" / "Vesperhall_CE";
+    const std::string settings = cTempFolder::Get(folder / "Vesperhall_CE.xml");
+    EXPECT_NE(settings.find("music_volume"), std::string::npos) << settings;
+    // The profile list names the new player.
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
 }
 
 } // namespace
