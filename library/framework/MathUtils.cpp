@@ -30,7 +30,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// One "%f" conversion in the C locale: blanks, an optional sign, a number. Advances text past what it used.
+} // namespace
+
 bool ScanFloat(const char*& text, float& value) {
     const char* p = text;
     while (IsBlank(*p))
@@ -47,8 +48,6 @@ bool ScanFloat(const char*& text, float& value) {
     text = next;
     return true;
 }
-
-} // namespace
 
 int ParseMatrix12(const char* text, cMatrix& out) {
     out.m[0][3] = out.m[1][3] = out.m[2][3] = 0.0f;

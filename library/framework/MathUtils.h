@@ -13,6 +13,10 @@ cVector3& TransformPoint(cVector3& out, const cVector3& point, const cMatrix& m)
 // Row vector times matrix, all four components.
 cVector4& TransformVector4(cVector4& out, const cVector4& v, const cMatrix& m);
 
+// One "%f" conversion in the C locale: blanks, an optional sign, a number. Advances text past what it used; false
+// when no number starts there.
+bool ScanFloat(const char*& text, float& value);
+
 // Reads up to twelve numbers "%f %f ..." into the first three columns of rows 0 to 3; the fourth column becomes
 // (0, 0, 0, 1) and elements whose numbers are missing keep their values. Returns how many numbers were read.
 int ParseMatrix12(const char* text, cMatrix& out);

@@ -60,6 +60,10 @@ void cResourceHandle::AssignSound(const std::string& name) {
     AssignFromTable(cResourceManager::GetSoundTable(), name);
 }
 
+void cResourceHandle::AssignMovie(const std::string& name) {
+    AssignFromTable(cResourceManager::GetMovieTable(), name);
+}
+
 void cResourceHandle::AssignParticle(const std::string& name) {
     AssignFromTable(cResourceManager::GetParticleTable(), name);
 }

@@ -33,6 +33,8 @@ public:
     void AssignScene(const std::string& name);
     // "sound" resources (the movie module also enters "ogv" resources there).
     void AssignSound(const std::string& name);
+    // "ogv" movies.
+    void AssignMovie(const std::string& name);
     // "particle" resources.
     void AssignParticle(const std::string& name);
     // "emitter" resources.

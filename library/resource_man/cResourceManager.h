@@ -80,6 +80,8 @@ public:
     static cResourceTable& GetFontTable();
     static cResourceTable& GetTextureTable();
     static cResourceTable& GetSoundTable();
+    // "ogv" movies, which also enter the sound table.
+    static cResourceTable& GetMovieTable();
 
 private:
     void OnResourceElement(XmlNode* element);

@@ -138,17 +138,7 @@ void cMeshModel::Draw() {
 }
 
 void cMeshModel::Update(float dt) {
-    cMeshAnimator* animator = Animator();
-    if (!animator)
-        return;
-    if (animator->GetPlaying()) {
-        animator->Update(dt);
-        return;
-    }
-    // A reset loses the vertices a stopped pose was written into; write it again.
-    const cDirectXVertexBuffer* vertices = meshInstance.GetVertexBuffer();
-    if (vertices && vertices->IsContentsLost() && !animator->GetCurrentName().empty())
-        animator->Update(0.0f);
+    AdvanceAttachedAnimation(&meshInstance, dt);
 }
 
 void cMeshModel::UpdateBounds() {

@@ -11,6 +11,8 @@
 #include "scene/cGameButton.h"
 #include "scene/cGameButtonText.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameCameraEx.h"
+#include "scene/cGameCameraScreen.h"
 #include "scene/cGameCheckbox.h"
 #include "scene/cGameClearZ.h"
 #include "scene/cGameClipRect.h"
@@ -20,11 +22,18 @@
 #include "scene/cGameFocusGroup.h"
 #include "scene/cGameGeometry.h"
 #include "scene/cGameMenuItem.h"
+#include "scene/cGameMotionBlur.h"
 #include "scene/cGameParticleSystem.h"
+#include "scene/cGamePostEffect.h"
 #include "scene/cGameRadio.h"
+#include "scene/cGameRenderTarget.h"
+#include "scene/cGameSceneLight.h"
 #include "scene/cGameSlider.h"
 #include "scene/cGameSubscene.h"
+#include "scene/cGameSoundControl.h"
+#include "scene/cGameTargetObject.h"
 #include "scene/cGameText.h"
+#include "scene/cGameWater2d.h"
 #include "scene/cSceneData.h"
 #include "scene/cSceneResource.h"
 
@@ -76,6 +85,19 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("clip_rect", cObjectFactory::Create<cGameClipRect>);
     factory.Register("focus_group", cObjectFactory::Create<cGameFocusGroup>);
     factory.Register("subscene", cObjectFactory::Create<cGameSubscene>);
+    factory.Register("render_target", cObjectFactory::Create<cGameRenderTarget>);
+    factory.Register("camera_ex", cObjectFactory::Create<cGameCameraEx>);
+    factory.Register("camera_screen", cObjectFactory::Create<cGameCameraScreen>);
+    factory.Register("sound_control", cObjectFactory::Create<cGameSoundControl>);
+    factory.Register("target_object", cObjectFactory::Create<cGameTargetObject>);
+    // The post-effect objects need shader effects.
+    cDirectXGraphics::Instance();
+    if (g_shadersEnabled) {
+        factory.Register("posteffect", cObjectFactory::Create<cGamePostEffect>);
+        factory.Register("motionblur", cObjectFactory::Create<cGameMotionBlur>);
+    }
+    factory.Register("scene_light", cObjectFactory::Create<cGameSceneLight>);
+    factory.Register("water2d", cObjectFactory::Create<cGameWater2d>);
 }
 
 cSceneManager::~cSceneManager() {
@@ -172,12 +194,7 @@ void cSceneManager::Render() {
     graphics->EnableLighting(lightingAtRenderStart);
 }
 
-void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera) {
-    if (!object)
-        return;
-    cCamera* context = camera;
-    object->CollectDrawItems(queue, &context);
-    ApplySceneLights(sceneLights);
+void cSceneManager::SortDrawQueue(cDrawQueue& queue) {
     for (cDrawItem& item : queue) {
         item.sort = item.object->sort;
         // A NaN z counts as the nearest, so the order stays strict and weak whatever the matrices hold (the sort
@@ -186,6 +203,15 @@ void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* ca
         item.z = std::isnan(z) ? -INFINITY : z;
     }
     std::sort(queue.begin(), queue.end(), DrawsBefore());
+}
+
+void cSceneManager::DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera) {
+    if (!object)
+        return;
+    cCamera* context = camera;
+    object->CollectDrawItems(queue, &context);
+    ApplySceneLights(sceneLights);
+    SortDrawQueue(queue);
 
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     bool lighting = graphics->IsLightingEnabled();

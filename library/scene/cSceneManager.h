@@ -57,6 +57,8 @@ public:
     void Render();
     // Collects the subtree into the queue, sorts it (sort ascending, then world z descending) and draws it.
     void DrawTree(cGameObject* object, cDrawQueue& queue, cCamera* camera);
+    // The drawing order: "sort" ascending, then world z descending.
+    static void SortDrawQueue(cDrawQueue& queue);
 
     cGameObject& GetRoot() { return root; }
     cGameCamera* GetDefaultCamera() const { return defaultCamera; }

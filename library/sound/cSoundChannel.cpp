@@ -151,6 +151,11 @@ float cSoundChannel::GetPosition() {
     return static_cast<float>(static_cast<double>(samples) / rate);
 }
 
+cSoundReadPosition cSoundChannel::GetReadPosition() {
+    std::lock_guard hold(lock_);
+    return position_;
+}
+
 void cSoundChannel::UpdateFade(float dt) {
     std::lock_guard hold(lock_);
     if (pausedByDeactivation_)

@@ -39,6 +39,8 @@ public:
     bool IsStopped();
     // Seconds played, from the sample counter and the held source's offset.
     float GetPosition();
+    // A copy of the read position, taken under the channel's lock (a movie's decoders are shared with it).
+    cSoundReadPosition GetReadPosition();
     // The tick's work: the fade step and the refill of the streamed buffers.
     void UpdateFade(float dt);
     void PauseForDeactivation();

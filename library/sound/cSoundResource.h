@@ -24,8 +24,8 @@ public:
     bool IsCompressible() override;
     std::string GetTypeName() override;
 
-    // The reader while the resource is loaded, or null.
-    cSoundFormatReader* GetReader() const { return reader_.get(); }
+    // The reader while the resource is loaded, or null. A movie answers with its own stream.
+    virtual cSoundFormatReader* GetReader() const { return reader_.get(); }
 
 private:
     std::unique_ptr<cSoundFormatReader> reader_;

@@ -371,18 +371,20 @@ public:
 };
 
 // Movie frames hold Y, U and V in red, green and blue: BT.601 with the factors of the CPU conversion
-// (298, 409, 100, 208 and 516 over 256), times the colour; the texture's alpha is kept.
+// (298, 409, 100, 208 and 516 over 256), each product taken down to a whole step as the CPU tables do, so that
+// both paths give the same picture; times the colour; the texture's alpha is kept.
 class YuvProgram final : public PixelBase {
 public:
     YuvProgram() : PixelBase({}) {}
+    // The products are multiples of 1/256: the small bias keeps float error from dropping an exact one a step.
+    static float Step(float value, float factor) { return std::floor(value * factor / 256.0f + 1e-3f); }
     Float4 Run(const float*, const PixelInput& in) const override {
         const Float4& t = Var(in, kVaryingTexcoord0);
         Float4 s = Tex(in, 0, t.x, t.y);
-        float y = (s.x * 255.0f - 16.0f) * (298.0f / 256.0f);
+        float y = Step(s.x * 255.0f - 16.0f, 298.0f);
         float u = s.y * 255.0f - 128.0f, v = s.z * 255.0f - 128.0f;
-        Float4 rgb{Saturate((y + v * (409.0f / 256.0f)) / 255.0f),
-                   Saturate((y - u * (100.0f / 256.0f) - v * (208.0f / 256.0f)) / 255.0f),
-                   Saturate((y + u * (516.0f / 256.0f)) / 255.0f), s.w};
+        Float4 rgb{Saturate((y + Step(v, 409.0f)) / 255.0f), Saturate((y - Step(u, 100.0f) - Step(v, 208.0f)) / 255.0f),
+                   Saturate((y + Step(u, 516.0f)) / 255.0f), s.w};
         return Mul(rgb, Var(in, kVaryingColor0));
     }
 };

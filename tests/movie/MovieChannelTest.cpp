@@ -1,0 +1,105 @@
+// A movie's sound through a real channel on OpenAL Soft's null driver: the channel pulls converted PCM from the
+// movie decoder of its read position, and restarting the channel restarts the picture with a new decoder.
+#include "MovieTestSupport.h"
+
+#include "framework/cSingleton.h"
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundManager.h"
+#include "sound/movie/cMovieDecoder.h"
+#include "sound/movie/cMovieFrameTarget.h"
+#include "sound/movie/cTheoraStream.h"
+#include "sound/movie/cVorbisStream.h"
+
+#include <AL/al.h>
+
+namespace movietest {
+namespace {
+
+class MovieChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cSingleton::DestroyAll();
+        cSoundManager::SetThreadEnabled(false);
+        manager_ = cSoundManager::Instance();
+        ASSERT_TRUE(manager_->IsDeviceOpen()) << "OpenAL Soft's null driver did not open";
+    }
+    void TearDown() override {
+        cSingleton::DestroyAll();
+        cSoundManager::SetThreadEnabled(true);
+    }
+
+    cSoundManager* manager_ = nullptr;
+    cMovieFrameTarget target_;
+};
+
+TEST_F(MovieChannelTest, TheChannelPlaysTheMoviesConvertedSound) {
+    struct Case {
+        float seconds;
+        int queued;
+        bool soundLeft;
+    };
+    // The first three seconds are read when the channel starts: a shorter sound is read to its end at once.
+    for (const Case& c : {Case{4.0f, 3, true}, Case{2.0f, 2, false}}) {
+        SCOPED_TRACE(c.seconds);
+        MemoryMovie movie("m", Encode(SmallMovie(c.seconds, 22050, 1)));
+        cSoundChannel* channel = manager_->CreateChannel(movie.Handle(), false);
+        ASSERT_NE(channel, nullptr);
+        channel->Restart(0.0f);
+        ASSERT_TRUE(channel->HasSource());
+        EXPECT_EQ(channel->GetQueued(), c.queued);
+        // Each buffer holds one second of stereo 44100 Hz.
+        ALint size = 0;
+        alGetBufferi(channel->GetRecord()->buffers[0], AL_SIZE, &size);
+        EXPECT_EQ(size, 176400);
+        cSoundReadPosition position = channel->GetReadPosition();
+        ASSERT_NE(position.movieDecoder, nullptr);
+        EXPECT_EQ(position.movieDecoder->GetVorbisStream()->IsAudioActive(), c.soundLeft);
+        EXPECT_TRUE(movie.Stream()->IsRunning(position));
+        manager_->DestroyChannel(channel);
+    }
+}
+
+TEST_F(MovieChannelTest, RestartingTheChannelRestartsThePicture) {
+    MemoryMovie movie("m", Encode(SmallMovie(2.0f, 22050, 1)));
+    cSoundChannel* channel = manager_->CreateChannel(movie.Handle(), false);
+    ASSERT_NE(channel, nullptr);
+    channel->Restart(0.0f);
+    cSoundReadPosition first = channel->GetReadPosition();
+    ASSERT_NE(first.movieDecoder, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        movie.Stream()->Advance(first, 0.1f);
+        movie.Stream()->DecodeFrame(first, target_);
+    }
+    EXPECT_GE(first.movieDecoder->GetTheoraStream()->GetFrameCounter(), 8);
+
+    channel->Restart(0.0f);
+    cSoundReadPosition second = channel->GetReadPosition();
+    ASSERT_NE(second.movieDecoder, nullptr);
+    EXPECT_NE(second.movieDecoder, first.movieDecoder);
+    // Only this test still holds the old decoder.
+    EXPECT_EQ(first.movieDecoder.use_count(), 1);
+    EXPECT_FLOAT_EQ(movie.Stream()->GetTime(second), 0.0f);
+    movie.Stream()->DecodeFrame(second, target_);
+    EXPECT_EQ(second.movieDecoder->GetTheoraStream()->GetFrameCounter(), 1);
+    EXPECT_NEAR(second.movieDecoder->GetTheoraStream()->GetFrameTime(), 0.1, 1e-9);
+    manager_->DestroyChannel(channel);
+}
+
+TEST(MovieWithoutSoundDeviceTest, TheMovieRunsOnItsPictureAlone) {
+    cSingleton::DestroyAll();
+    MemoryMovie movie("m", Encode(SmallMovie(1.0f, 22050, 1)));
+    cSoundReadPosition position;
+    movie.Stream()->GetStartPosition(position);
+    ASSERT_NE(position.movieDecoder->GetVorbisStream(), nullptr);
+    EXPECT_FALSE(position.movieDecoder->GetVorbisStream()->IsAudioActive());
+    cMovieFrameTarget target;
+    int ticks = 0;
+    for (; ticks < 40 && movie.Stream()->IsRunning(position); ++ticks) {
+        movie.Stream()->DecodeFrame(position, target);
+        movie.Stream()->Advance(position, 0.1f);
+    }
+    EXPECT_EQ(ticks, 11);
+}
+
+} // namespace
+} // namespace movietest
