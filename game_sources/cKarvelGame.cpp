@@ -20,10 +20,15 @@
 #include "resource_man/cTextManager.h"
 #include "resource_man/cXmlResource.h"
 #include "scene/cGameCamera.h"
+#include "scene/cGameMainMenu.h"
+#include "scene/cMouseCursor.h"
+#include "scene/cProfile.h"
+#include "scene/cProfileManager.h"
 #include "scene/cSceneManager.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -104,8 +109,10 @@ bool cKarvelGame::StartServices(const cStartInfo& startInfo, const std::string& 
     cResourceManager* resources = cResourceManager::Instance();
     for (const char* folder : kDataFolders)
         resources->AddSource(dataRoot + "/" + folder);
-    LoadTextsAndFonts();
+    LoadConfiguration();
     SetUpCamera();
+    // The players' profiles, in the folder the settings named.
+    cProfileManager::Instance()->Init([] { return std::make_unique<cProfile>(); }, 1, 1);
     scene->culling = false;
     return true;
 }
@@ -135,7 +142,7 @@ cKarvelLoadingScreen* cKarvelGame::GetLoadingScreen() const {
     return loadingScreen_;
 }
 
-void cKarvelGame::LoadTextsAndFonts() {
+void cKarvelGame::LoadConfiguration() {
     cResourceHandle config;
     AssignXmlByName(config, "game_config");
     if (!config) {
@@ -150,6 +157,19 @@ void cKarvelGame::LoadTextsAndFonts() {
             cTextManager::Instance()->LoadTexts(table);
             table.Release();
         }
+    // The engine's named cursors, each a mesh with its hot-spot offset; the arrow first.
+    cMouseCursor* cursor = cMouseCursor::Instance();
+    if (const XmlNode* cursors = root.FindChildByPath("cursors"))
+        for (const XmlNode* entry = cursors->firstChild; entry; entry = entry->next) {
+            const std::string name = GetXmlAttribute(entry, "name", "");
+            cursor->AddCursor(name, GetXmlAttribute(entry, "model", ""));
+            cVector3 offset{0.0f, 0.0f, 0.0f};
+            std::sscanf(GetXmlAttribute(entry, "offset", "0 0 0").c_str(), "%f %f %f", &offset.x, &offset.y, &offset.z);
+            cursor->SetCursorOffset(name, offset);
+        }
+    cursor->SetupCamera();
+    cursor->SetCursor("cursor");
+    cursor->SetVisible(true);
     if (const XmlNode* fonts = root.FindChildByPath("fonts"))
         for (const XmlNode* font = fonts->firstChild; font; font = font->next) {
             const int id = std::atoi(GetXmlAttribute(font, "id", "-1").c_str());
@@ -186,10 +206,15 @@ void cKarvelGame::Frame(float dt) {
 }
 
 void cKarvelGame::Update(float dt) {
-    cSceneManager* scene = cSceneManager::Instance();
     cInputManager::Instance()->Update(dt);
+    Step(dt);
+}
+
+void cKarvelGame::Step(float dt) {
+    cSceneManager* scene = cSceneManager::Instance();
     scene->ProcessInput();
     scene->Update(dt);
+    cMouseCursor::Instance()->Update(dt);
     cSoundManager::Instance()->Update(dt);
     cSoundPlayer::Instance()->Update();
 }
@@ -205,6 +230,7 @@ void cKarvelGame::Render() {
     graphics->EnableDepthTest(false);
     graphics->EnableLighting(false);
     scene->Render();
+    cMouseCursor::Instance()->DrawSoftwareCursor();
     graphics->EndFrame(nullptr);
 }
 
@@ -219,11 +245,18 @@ void cKarvelGame::Shutdown() {
     started_ = false;
     cSettings::Instance()->Save();
     cThread::StopAll();
+    // The main menu goes first, while the scene still runs: it takes its options and profile menus with it in
+    // order, instead of leaving the order to the tree's teardown.
+    if (cGameForm* menu = mainMenu_.exchange(nullptr)) {
+        delete menu;
+        cSceneManager::Instance()->Update(0.0f);
+    }
     cSingleton::DestroyAll();
     loadingScreen_ = nullptr;
     mainMenu_.store(nullptr);
 }
 
 cGameForm* cKarvelGame::BuildMainMenu() {
-    return nullptr;
+    // It queues itself for attachment under the default camera and stays hidden until loading has completed.
+    return new cGameMainMenu();
 }

@@ -31,8 +31,10 @@ public:
     bool PumpMessages();
     // One frame of the given length: Update, then Render.
     void Frame(float dt);
-    // Input, the scene's update and the sound.
+    // The input devices read, then Step.
     void Update(float dt);
+    // The frame on the input already taken (tests inject theirs): the scene's input walk and update, the sound.
+    void Step(float dt);
     // The scene drawn and presented.
     void Render();
     // Saves the settings and takes every service down, the loader thread first.
@@ -44,7 +46,8 @@ public:
     cGameForm* GetMainMenu() const { return mainMenu_.load(); }
 
 private:
-    void LoadTextsAndFonts();
+    // From "game_config": the text tables, the mouse cursors and the fonts.
+    void LoadConfiguration();
     // On the loader thread: the engine's main menu, hidden and queued for attachment.
     cGameForm* BuildMainMenu();
     void SetUpCamera();

@@ -192,7 +192,8 @@ bool MessageBoxKeyWentDown(int key, bool groups) {
         return false;
     const cButtonStates& keys =
         cInputManager::Instance()->GetRecord(groups ? cInputManager::kKeyGroups : cInputManager::kKeyboard);
-    return (keys.current[key] & 0x80) != 0 && (keys.previous[key] & 0x80) == 0;
+    // Key bytes hold 0x80 when pressed, the key groups 1: any value but 0 is pressed.
+    return keys.current[key] != 0 && keys.previous[key] == 0;
 }
 
 bool IsMessageBoxAnswering(const cGameForm* box) {

@@ -54,7 +54,8 @@ bool cLogoForm::OnInput() {
     if (!cInputManager::Exists())
         return false;
     const cButtonStates& mouse = cInputManager::Instance()->GetRecord(cInputManager::kMouse);
-    const bool down = (mouse.current[0] & 0x80) != 0;
+    // The mouse record holds 1 for a pressed button.
+    const bool down = mouse.current[0] != 0;
     if (!down || mouse.current[0] == mouse.previous[0])
         return false;
     if (state == kDisappear || state == kClosed)

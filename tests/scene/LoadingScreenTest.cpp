@@ -157,7 +157,7 @@ TEST_F(LoadingScreenTest, ClickSkipsALogoOnlyAfterItsFirstThirdOfASecond) {
     logo->Show();
     cButtonStates& mouse = MouseRecord();
     mouse.previous[0] = 0;
-    mouse.current[0] = 0x80;
+    mouse.current[0] = 1;
     logo->Update(0.2f);
     EXPECT_FALSE(logo->OnInput());
     EXPECT_EQ(logo->state, 1) << "a click in the first 0.3 s is ignored";
@@ -181,7 +181,7 @@ TEST_F(LoadingScreenTest, SkippingWithNothingPlayingStaysFinite) {
     logo->skipDelay = -1.0f;
     cButtonStates& mouse = MouseRecord();
     mouse.previous[0] = 0;
-    mouse.current[0] = 0x80;
+    mouse.current[0] = 1;
     logo->OnInput();
     mouse.current[0] = 0;
     EXPECT_EQ(logo->state, 3);

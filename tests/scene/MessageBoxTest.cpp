@@ -73,10 +73,13 @@ protected:
         groups.current[0] = groups.previous[0] = 0;
         keyboard.current[plat::kKeyEscape] = keyboard.previous[plat::kKeyEscape] = 0;
         for (int key : keys) {
-            cButtonStates& record = key == plat::kKeyReturn ? groups : keyboard;
-            const int index = key == plat::kKeyReturn ? 0 : key;
-            record.current[index] = 0x80;
-            record.previous[index] = held ? 0x80 : 0;
+            // The keyboard holds 0x80 for a pressed key, the key groups 1.
+            const bool enter = key == plat::kKeyReturn;
+            cButtonStates& record = enter ? groups : keyboard;
+            const int index = enter ? 0 : key;
+            const uint8_t down = enter ? 1 : 0x80;
+            record.current[index] = down;
+            record.previous[index] = held ? down : 0;
         }
     }
     static cGameObject* Part(cGameForm* box, const std::string& path) {

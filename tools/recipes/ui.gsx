@@ -20,9 +20,10 @@
 	<quad name="dim" atlas="ui" cell="dim" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_mainmenu" texture="bg_mainmenu" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_loading" texture="splash" size="1024 768" anchor="bottomleft" address="clamp"/>
-	<!-- The loading bar: the fill starts at its left edge, so "anim.std"'s bar fill grows it to the right. -->
+	<!-- The loading bar: the fill's origin is its left edge, so "anim.std"'s bar fill grows it to the right from where
+	     it is placed (260 units left of the bar's centre). -->
 	<quad name="bar_back" atlas="ui" cell="bar_back"/>
-	<quad name="bar_fill" atlas="ui" cell="bar_fill" anchor="left" at="-260 0"/>
+	<quad name="bar_fill" atlas="ui" cell="bar_fill" anchor="left"/>
 	<!-- Slider parts: the track ("object"="tracker"), the thumb ("object"="button") and the fill. -->
 	<quad name="slider_track" atlas="ui" cell="slider_track"/>
 	<quad name="slider_fill" atlas="ui" cell="slider_fill" anchor="left" at="-148 0"/>

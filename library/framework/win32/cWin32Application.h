@@ -53,8 +53,6 @@ public:
     void* GetInstanceHandle() const { return startInfo_.instance; }
     bool IsActive() const { return active_.load(); }
     bool IsRunning() const { return running_.load(); }
-    // Whether the end of the program has been asked for (loops that pump messages themselves stop on it).
-    bool IsQuitRequested() const { return quit_.load(); }
     plat::CursorHandle GetArrowCursor() const { return arrowCursor_; }
     // The cursor the window re-applies on its cursor requests.
     plat::CursorHandle GetCurrentCursor() const { return currentCursor_; }

@@ -1,0 +1,145 @@
+// The whole game started in-process on the demo data, headless, with a fixed frame step and injected input: the
+// logo chain, a click that skips a logo, the loading screen, the menu music through OpenAL Soft's wave driver, and
+// the end that saves the settings.
+#include "GameFixture.h"
+
+#include "GoldenFrame.h"
+#include "cKarvelLoadingScreen.h"
+#include "framework/cFunctionDelegate.h"
+#include "framework/cSettings.h"
+#include "framework/win32/cWin32Application.h"
+#include "platform/window/KeyCodes.h"
+#include "resource_man/cResource.h"
+#include "scene/MessageBoxFunctions.h"
+#include "scene/cEditBoxForm.h"
+#include "scene/cGameMainMenu.h"
+#include "scene/cLogoForm.h"
+#include "scene/cMessageBoxYesNo.h"
+#include "scene/cProfileManager.h"
+#include "scene/cSceneManager.h"
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundPlayer.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace e2e;
+using ::testing::ElementsAre;
+
+const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
+
+std::vector<std::string> g_shown;
+void RecordShown(cGameForm* form) {
+    g_shown.push_back(form->name);
+}
+
+class GameStartTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // What the game plays goes into a wave file.
+        cTempFolder::Put(home_ / "alsoft.conf", "[wave]\nfile = " + (home_ / "sound.wav").string() + "\n");
+        setenv("ALSOFT_CONF", (home_ / "alsoft.conf").c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        g_shown.clear();
+        ASSERT_TRUE(StartGame());
+        screen_ = game_.GetLoadingScreen();
+        ASSERT_NE(screen_, nullptr);
+        ASSERT_NE(screen_->portalLogo, nullptr) << "the demo has a splash picture: three logos";
+        for (cGameForm* form : std::initializer_list<cGameForm*>{screen_, screen_->studioLogo, screen_->publisherLogo,
+                                                                 screen_->portalLogo})
+            form->SetStateListener(cGameForm::kAppear, MakeFunctionDelegate(RecordShown));
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        unsetenv("ALSOFT_CONF");
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    cKarvelLoadingScreen* screen_ = nullptr;
+};
+
+TEST_F(GameStartTest, LogosThenLoadingThenMenuMusicAndTheSettingsAreSaved) {
+    cLogoForm* portal = screen_->portalLogo;
+    EXPECT_EQ(portal->state, cGameForm::kAppear) << "the first logo shows at once";
+    ASSERT_TRUE(RunUntil([&] { return game_.GetLoadingScreen() == nullptr; }, 20.0f));
+    EXPECT_THAT(g_shown, ElementsAre("oxmere_logo_splash", "tallowick_logo", "loading"));
+
+    cSoundPlayer* player = cSoundPlayer::Instance();
+    ASSERT_TRUE(player->IsMusicPlaying());
+    EXPECT_EQ(player->GetMusic().back().channel->GetResource()->GetName(), "music_menu_1");
+    Run(0.5f);
+
+    cWin32Application::Instance()->RequestQuit();
+    EXPECT_FALSE(game_.PumpMessages());
+    game_.Shutdown();
+    EXPECT_TRUE(std::filesystem::exists(home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml"));
+    // The music reached the device: the wave file holds more than its header.
+    EXPECT_GT(std::filesystem::file_size(home_ / "sound.wav"), 44u + 22050u);
+}
+
+TEST_F(GameStartTest, AClickSkipsTheLogoOnScreen) {
+    cLogoForm* portal = screen_->portalLogo;
+    // Its appear clip lasts 0.6 s.
+    Run(0.8f);
+    EXPECT_EQ(portal->state, cGameForm::kWorking);
+    Click(512, 384);
+    EXPECT_EQ(portal->state, cGameForm::kDisappear);
+    EXPECT_EQ(screen_->publisherLogo->state, cGameForm::kAppear);
+    EXPECT_THAT(g_shown, ElementsAre("oxmere_logo_splash"));
+}
+
+// Screen points (y down) of the demo's menu controls.
+constexpr float kOptionsButton[] = {250, 232};
+constexpr float kQuitButton[] = {250, 572};
+constexpr float kMusicMinus[] = {452, 538};
+constexpr float kOptionsClose[] = {727, 194};
+
+TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
+    ASSERT_TRUE(RunUntil([&] { return game_.GetLoadingScreen() == nullptr; }, 20.0f));
+    auto* menu = static_cast<cGameMainMenu*>(game_.GetMainMenu());
+    ASSERT_NE(menu, nullptr);
+    // The first start asks for a name.
+    ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
+    cGameObject* edit = g_editBoxForm->node.FindByPath("window_profile_small_q/edit_box");
+    ASSERT_NE(edit, nullptr);
+    edit->properties.SetProperty("text", "Mira");
+    edit->FireEvent("on_change");
+    input.KeyDown(plat::kKeyReturn);
+    Frame();
+    input.KeyUp(plat::kKeyReturn);
+    ASSERT_TRUE(RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
+    Run(1.0f);
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
+    testsupport::ExpectGoldenFrame(kGolden, "main_menu", Screenshot());
+
+    // Options: the music one step quieter, then closed.
+    const std::string musicBefore = cSettings::Instance()->GetText("music_volume");
+    Click(kOptionsButton[0], kOptionsButton[1]);
+    cGameForm* options = menu->optionsLauncher.window;
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return options->GetState() == cGameForm::kWorking; }, 2.0f));
+    testsupport::ExpectGoldenFrame(kGolden, "options_menu", Screenshot());
+    Click(kMusicMinus[0], kMusicMinus[1]);
+    Run(0.2f);
+    EXPECT_NE(cSettings::Instance()->GetText("music_volume"), musicBefore);
+    Click(kOptionsClose[0], kOptionsClose[1]);
+    ASSERT_TRUE(RunUntil([&] { return !options->IsActive(); }, 2.0f));
+
+    // Quit, answered yes with Enter.
+    Click(kQuitButton[0], kQuitButton[1]);
+    ASSERT_TRUE(RunUntil([] { return g_messageBoxYesNo->GetState() == cGameForm::kWorking; }, 2.0f));
+    input.KeyDown(plat::kKeyReturn);
+    EXPECT_FALSE(Frame() && game_.PumpMessages());
+    game_.Shutdown();
+    const std::filesystem::path folder = home_ / "Tallowick" / "Vesperhall_CE";
+    const std::string settings = cTempFolder::Get(folder / "Vesperhall_CE.xml");
+    EXPECT_NE(settings.find("music_volume"), std::string::npos) << settings;
+    // The profile list names the new player.
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// The static location scenes of the demo build from the demo data and draw: every object they name has its mesh.
+#include "GameFixture.h"
+
+#include "graphics/mesh/cDeviceMeshInstance.h"
+#include "resource_man/cResourceHandle.h"
+#include "scene/cGameCamera.h"
+#include "scene/cObjectModel.h"
+#include "scene/cSceneManager.h"
+#include "scene/cSceneResource.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace e2e;
+
+class LocationScenesTest : public GameTest {};
+
+TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
+    ASSERT_TRUE(StartServices());
+    cSceneManager* scene = cSceneManager::Instance();
+    for (const char* name : {"location_1_1", "l1_1_ispy_cellar"}) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        cResourceHandle handle;
+        AssignSceneByName(handle, name);
+        ASSERT_TRUE(handle);
+        cGameObject* location = scene->CreateFromNode(handle.GetAs<cSceneResource>()->GetRoot(), scene->defaultCamera);
+        handle.Release();
+        ASSERT_NE(location, nullptr);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        RecordProperty(std::string(name) + "_ms", std::to_string(ms));
+        ASSERT_GT(location->node.children.size(), 5u);
+        for (cGameObject* object : location->node.children) {
+            cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;
+            EXPECT_TRUE(mesh && mesh->GetMesh()) << object->name;
+        }
+        Frame();
+        // The background covers the screen: no black corner is left.
+        const plat::Image frame = Screenshot();
+        EXPECT_NE(frame.At(2, 2) & 0xFFFFFF, 0u);
+        EXPECT_NE(frame.At(1020, 765) & 0xFFFFFF, 0u);
+        delete location;
+    }
+}
+
+} // namespace
