@@ -29,6 +29,7 @@ public:
     // The message loop; returns the last retrieved message's wParam (the exit code of Quit), 0 when none.
     int Run(cApplicationHandler* handler);
     bool RequestQuit();
+    bool IsQuitRequested() const { return quit_.load(); }
     // Seconds since the application object was made.
     double GetTime() const;
     // The next frame measures from now, with no carried remainder.
