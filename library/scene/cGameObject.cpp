@@ -50,8 +50,10 @@ cGameObject::~cGameObject() {
     if (*deleteHandler)
         (*deleteHandler)->Invoke(this);
     node.SetParent(nullptr, false);
-    if (cSceneManager::Exists())
+    if (cSceneManager::Exists()) {
         cSceneManager::Instance()->SetModal(this, false);
+        cSceneManager::Instance()->ForgetQueued(this);
+    }
     // The children go last first, each with its subtree; each one's own destructor takes it out of the vector.
     // They go before this object's members, so their "on_delete" handlers still find their parent whole.
     while (!node.children.empty()) {

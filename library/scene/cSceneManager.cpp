@@ -89,8 +89,7 @@ void cSceneManager::RegisterObjectTypes() {
     factory.Register("camera_screen", cObjectFactory::Create<cGameCameraScreen>);
     factory.Register("sound_control", cObjectFactory::Create<cGameSoundControl>);
     factory.Register("target_object", cObjectFactory::Create<cGameTargetObject>);
-    // The post-effect objects need shader effects.
-    cDirectXGraphics::Instance();
+    // The post-effect objects need shader effects; the device, made before the scene, has decided on them.
     if (g_shadersEnabled) {
         factory.Register("posteffect", cObjectFactory::Create<cGamePostEffect>);
         factory.Register("motionblur", cObjectFactory::Create<cGameMotionBlur>);
@@ -145,6 +144,23 @@ void cSceneManager::AttachLater(cGameObject* object, cGameObject* parent, const 
         return;
     std::lock_guard<plat::CriticalSection> lock(sceneLock);
     attachQueue.push_back({object, parent, done});
+}
+
+void cSceneManager::ForgetQueued(cGameObject* object) {
+    std::vector<cGameObject*> orphans;
+    {
+        std::lock_guard<plat::CriticalSection> lock(sceneLock);
+        for (cAttachEntry& entry : attachQueue) {
+            if (entry.object == object)
+                entry.object = nullptr;
+            else if (entry.parent == object && entry.object) {
+                orphans.push_back(entry.object);
+                entry.object = nullptr;
+            }
+        }
+    }
+    for (cGameObject* orphan : orphans)
+        delete orphan;
 }
 
 void cSceneManager::SetModal(cGameObject* object, bool on) {

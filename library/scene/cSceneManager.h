@@ -45,6 +45,8 @@ public:
     // Queues (under the scene lock) a change of parent and a completion delegate for the start of the next update.
     // An entry without object and parent only runs the delegate there, on the main thread.
     void AttachLater(cGameObject* object, cGameObject* parent, const cSharedPtr<cDelegate>& done);
+    // An object deleted while queued leaves the queue; objects queued under it go with it, as its children would.
+    void ForgetQueued(cGameObject* object);
     // Removes the object from the modal stack and, with on, pushes it on top.
     void SetModal(cGameObject* object, bool on);
     cGameObject* GetModalTop() const { return modalStack.empty() ? nullptr : modalStack.back(); }

@@ -142,6 +142,23 @@ TEST_F(SceneManagerTest, DestructionDeletesQueuedObjectsOnceWithoutTheirDelegate
     EXPECT_FALSE(cSceneManager::Exists());
 }
 
+TEST_F(SceneManagerTest, AnObjectDeletedWhileQueuedLeavesTheQueueAndTakesItsQueuedChildren) {
+    static std::vector<std::string> deleted;
+    deleted.clear();
+    struct Record {
+        static void Deleted(cGameObject* object) { deleted.push_back(object->name); }
+    };
+    cGameObject* parent = new cGameObject("parent", nullptr);
+    cGameObject* child = new cGameObject("child", nullptr);
+    child->SetEventHandler("on_delete", MakeFunctionDelegate(Record::Deleted));
+    scene->AttachLater(parent, &scene->root, cSharedPtr<cDelegate>());
+    scene->AttachLater(child, parent, cSharedPtr<cDelegate>());
+    delete parent;
+    EXPECT_THAT(deleted, ElementsAre("child"));
+    scene->Update(0.0f);
+    EXPECT_EQ(scene->root.node.FindChild("parent"), nullptr);
+}
+
 TEST_F(SceneManagerTest, WorldColourIsTheComponentWiseMinimum) {
     cGameObject* parent = new cGameObject("p", &scene->root);
     cGameObject* child = new cGameObject("c", parent);
