@@ -60,7 +60,7 @@ protected:
             s.meshes.push_back(mesh);
             return &s.meshes.back();
         };
-        // Part 1 is the morph quad's: its one layer over the second full quad of the vertex buffer.
+        // Mesh part 1 belongs to the morph quad: its one layer over the second full quad of the vertex buffer.
         add("tile", {1, 2}, {4, 8}, {6, 12});
         const uint32_t flipPart = uint32_t(s.parts.size() - 1);
         add("tile_flip", {flipPart, flipPart + 1}, {0, 4}, {0, 6});
