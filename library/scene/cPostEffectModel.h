@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/posteffect/cBlendPostEffect.h"
-#include "scene/cObjectModel.h"
+#include "scene/cStillModel.h"
 
 #include <memory>
 #include <string>
@@ -12,24 +12,11 @@
 class cDirectXTexture;
 class cPostEffect;
 
-class cPostEffectModel : public cObjectModel {
+class cPostEffectModel : public cStillModel {
 public:
     cPostEffectModel();
     ~cPostEffectModel() override;
 
-    float GetLength() override { return 0.0f; }
-    float GetTime() override { return 0.0f; }
-    void PlayAnimation(const std::string&) override {}
-    void ResumeAnimation() override {}
-    void SetAnimationLoop(const std::string&, bool) override {}
-    void SetTime(float) override {}
-    void SetPosition(float) override {}
-    void StopAnimation() override {}
-    bool IsPlaying() override { return false; }
-    bool IsPlayingNamed(const std::string&) override { return false; }
-    bool IsCurrent(const std::string&) override { return false; }
-    std::string GetCurrentName() override { return std::string(); }
-    bool IsLooped() override { return false; }
     // Registers the setter-only "effect" on the owner.
     void AttachToOwner(cGameObject* newOwner) override;
     // Ends the capture and runs the chain.

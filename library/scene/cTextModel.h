@@ -7,34 +7,22 @@
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/cTextMesh.h"
 #include "scene/cCollisionShape.h"
-#include "scene/cObjectModel.h"
+#include "scene/cStillModel.h"
 
 #include <cstdint>
 #include <string>
 
-class cTextModel : public cObjectModel, public cCollisionShape {
+class cTextModel : public cStillModel, public cCollisionShape {
 public:
     // The text box starts as the current viewport's box.
     cTextModel();
     ~cTextModel() override;
 
-    float GetLength() override { return 0.0f; }
-    float GetTime() override { return 0.0f; }
-    void PlayAnimation(const std::string&) override {}
-    void ResumeAnimation() override {}
-    void SetAnimationLoop(const std::string&, bool) override {}
-    void SetTime(float) override {}
-    void SetPosition(float) override {}
-    void StopAnimation() override {}
     // While the reveal runs with time and has not reached the last vertex.
     bool IsPlaying() override;
-    bool IsPlayingNamed(const std::string&) override { return false; }
-    bool IsCurrent(const std::string&) override { return false; }
     // The owner's pick shape becomes the text box; adds "appear_text", "anim_text", "anim_restart" and
     // "short_text" to the owner.
     void AttachToOwner(cGameObject* newOwner) override;
-    std::string GetCurrentName() override { return std::string(); }
-    bool IsLooped() override { return false; }
     cTextMesh* GetTextMesh() override { return &textMesh; }
     const cMatrix& GetTextMatrix() override { return textMatrix; }
     const cBoundingBox& GetTextBounds() override { return textBox; }
