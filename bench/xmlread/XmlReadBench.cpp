@@ -1,11 +1,16 @@
 // Parsing scene-shaped and text-table-shaped XML into a tree with our reader against pugixml's load_buffer of
 // the same bytes; the closing lines print the ratios (ours / pugixml) of the best times.
+// Both readers are measured on resident memory: main keeps glibc from handing large blocks back to the system
+// (by default every parse would map fresh pages for its buffers and pay a page fault per page, which made the
+// figures compare page faults rather than parsers).
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
 #include "framework/cMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -164,6 +169,9 @@ BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks from the heap rather than fresh mappings (32 MiB is the most glibc takes), and no trimming.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,58 +1,51 @@
 // The reader of the engine's XML subset: elements, double-quoted attributes, element text, comments and the
-// declaration, read one byte at a time from a stream into a fresh tree.
+// declaration, read from a stream into a fresh tree.
 #pragma once
 
 #include "framework/XmlNode.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
+class XmlArena;
 class cStream;
 
 class Xml {
 public:
-    explicit Xml(cStream& stream);
+    // Which bytes of the stream are read.
+    enum Range {
+        kFromPosition, // from the stream's position up to where it ends
+        kWholeStream,  // the whole stream from its start, as a copy of it in memory would be read
+    };
+
+    // Takes the bytes into memory at once: the tree's names and texts stay in that copy, in the nodes' arena.
+    explicit Xml(cStream& stream, Range range = kFromPosition);
+    Xml(const Xml&) = delete;
+    Xml& operator=(const Xml&) = delete;
+    ~Xml();
 
     // The tree read from the stream (elements still open at the end are kept as read so far), or null on a
-    // malformed document; the reason is then in GetMessage.
+    // malformed document; the reason is then in GetMessage. Parses once: the tree takes its strings from the input.
     std::unique_ptr<XmlNode> Parse();
     // The message of the last failure, empty when there was none.
     const std::string& GetMessage() const { return message_; }
 
 private:
-    // The next byte into current_; end_ when its read leaves the stream at its end.
-    void ReadByte() {
-        // Within the block and not its last byte: the end cannot be reached here.
-        if (blockPosition_ + 1 < blockLength_) {
-            current_ = block_[blockPosition_++];
-            end_ = false;
-            return;
-        }
-        ReadByteAtBlockEnd();
-    }
-    void ReadByteAtBlockEnd();
-    void SkipSpaces();
-    bool ReadToken();
-    void ReadQuoted();
-    void ReadText();
-    // Appends the bytes from the block's position up to the first stop byte, leaving out the block's last byte (the
-    // one whose read may end the stream); the next ReadByte goes on from there. The byte-wise loops would append
-    // each of these bytes just the same.
-    void TakeRun(const bool (&stop)[256]);
-    // Reads tokens up to and including ">" (or the end of the stream).
-    void SkipToClose();
-    void SkipComment();
+    // A node with empty name and text in the arena.
+    XmlNode* NewNode();
     // Records a failure message (printf-style, one text argument).
-    void Trace(const char* format, const std::string& argument);
+    void Trace(const char* format, std::string_view argument);
 
-    cStream& stream_;
-    // Bytes are taken from the stream a block at a time; one virtual read per byte dominated parsing.
-    unsigned char block_[4096];
-    uint32_t blockLength_ = 0;
-    uint32_t blockPosition_ = 0;
-    std::string token_;
-    unsigned char current_ = 0;
-    bool end_ = false;
+    XmlArena* arena_;
+    // The input, followed by spare bytes: a NUL after a string ending at the input's last byte, and room for
+    // reading a vector's width past it.
+    char* bytes_ = nullptr;
+    size_t size_ = 0;
+    // Reading the byte at limit_ ends the stream: the last byte when the input ended with the stream's end, one
+    // past it when reading stopped early (a failing stream).
+    size_t limit_ = 0;
+    bool parsed_ = false;
     std::string message_;
 };

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;
-constexpr size_t kAlignment = alignof(std::max_align_t);
 // Blocks kept for reuse at most (16 MiB): about what the largest scene's nodes take.
 constexpr size_t kSpareBlocks = 256;
 
@@ -37,34 +36,30 @@ XmlArena::~XmlArena() {
     }
 }
 
-void* XmlArena::Allocate(size_t size) {
-    size = (size + kAlignment - 1) & ~(kAlignment - 1);
-    if (size > left_) {
-        if (size > kBlockSize) {
-            // A node larger than a block (never, in practice): a block of its own, not kept afterwards.
-            oversized_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-            ++references_;
-            return oversized_.back().get();
-        }
-        std::unique_ptr<std::byte[]> block;
-        {
-            Spares& spares = TheSpares();
-            std::lock_guard lock(spares.mutex);
-            if (!spares.blocks.empty()) {
-                block = std::move(spares.blocks.back());
-                spares.blocks.pop_back();
-            }
-        }
-        if (!block)
-            block = std::make_unique_for_overwrite<std::byte[]>(kBlockSize);
-        blocks_.push_back(std::move(block));
-        next_ = blocks_.back().get();
-        left_ = kBlockSize;
+void* XmlArena::TakeFromNewBlock(size_t size) {
+    if (size > kBlockSize / 4) {
+        // Larger than a block is worth filling with (a document's input): a block of its own, not kept
+        // afterwards; the current block goes on serving small requests.
+        oversized_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        return oversized_.back().get();
     }
+    std::unique_ptr<std::byte[]> block;
+    {
+        Spares& spares = TheSpares();
+        std::lock_guard lock(spares.mutex);
+        if (!spares.blocks.empty()) {
+            block = std::move(spares.blocks.back());
+            spares.blocks.pop_back();
+        }
+    }
+    if (!block)
+        block = std::make_unique_for_overwrite<std::byte[]>(kBlockSize);
+    blocks_.push_back(std::move(block));
+    next_ = blocks_.back().get();
+    left_ = kBlockSize;
     void* result = next_;
     next_ += size;
     left_ -= size;
-    ++references_;
     return result;
 }
 

@@ -2,7 +2,7 @@
 #include "framework/XmlDocument.h"
 
 #include "framework/Xml.h"
-#include "framework/cMemoryStream.h"
+#include "framework/cStream.h"
 
 XmlDocument::XmlDocument() : root_("default") {
 }
@@ -17,18 +17,22 @@ XmlDocument::XmlDocument(cStream& stream) : root_("") {
 XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Read(cStream& stream) {
+    return ReadFrom(stream, Xml::kFromPosition);
+}
+
+bool XmlDocument::Load(cStream& stream) {
+    // The parser takes its input into memory itself: the whole stream from its start is the copy Load makes.
+    return ReadFrom(stream, Xml::kWholeStream);
+}
+
+bool XmlDocument::ReadFrom(cStream& stream, Xml::Range range) {
     root_.DeleteChildren();
-    Xml parser(stream);
+    Xml parser(stream, range);
     std::unique_ptr<XmlNode> parsed = parser.Parse();
     if (!parsed)
         return false;
     root_.Swap(*parsed);
     return true;
-}
-
-bool XmlDocument::Load(cStream& stream) {
-    cMemoryStream copy(stream);
-    return Read(copy);
 }
 
 bool XmlDocument::Save(cStream& stream) {

@@ -1,6 +1,7 @@
 // A document: owns one root element (after a read, the file's top element) and reads and writes it.
 #pragma once
 
+#include "framework/Xml.h"
 #include "framework/XmlNode.h"
 
 #include <string>
@@ -18,7 +19,7 @@ public:
 
     // Parses the stream into the root; on failure the root keeps its name but has no children or attributes.
     bool Read(cStream& stream);
-    // Copies the whole stream into memory first (the reader takes one byte per call), then Read.
+    // Reads the whole stream from its start, as Read would read a copy of it in memory.
     bool Load(cStream& stream);
     // Truncates the stream, writes the declaration line and the root; no final line break.
     bool Save(cStream& stream);
@@ -27,5 +28,8 @@ public:
     const XmlNode& GetRoot() const { return root_; }
 
 private:
+    // Parses the given range of the stream into the root.
+    bool ReadFrom(cStream& stream, Xml::Range range);
+
     XmlNode root_;
 };

@@ -10,46 +10,25 @@
 #include <new>
 #include <utility>
 
-namespace {
-// Each node is preceded by its arena's address (null for the heap), in a word padded to keep the node aligned.
-constexpr size_t kHeader = alignof(std::max_align_t);
-static_assert(kHeader >= sizeof(XmlArena*));
-
-void* Place(void* block, XmlArena* arena) {
-    std::memcpy(block, &arena, sizeof arena);
-    return static_cast<std::byte*>(block) + kHeader;
-}
-} // namespace
-
-// Out of line: inlined, the compiler pairs the malloc inside with delete expressions and warns.
-[[gnu::noinline]] void* XmlNode::operator new(size_t size) {
-    void* block = std::malloc(size + kHeader);
-    if (!block)
-        throw std::bad_alloc();
-    return Place(block, nullptr);
+void* XmlNode::operator new(size_t size) {
+    return ::operator new(size);
 }
 
-void* XmlNode::operator new(size_t size, XmlArena& arena) {
-    return Place(arena.Allocate(size + kHeader), &arena);
-}
-
-void XmlNode::operator delete(void* node) {
-    if (!node)
-        return;
-    std::byte* block = static_cast<std::byte*>(node) - kHeader;
-    XmlArena* arena;
-    std::memcpy(&arena, block, sizeof arena);
+void XmlNode::operator delete(XmlNode* node, std::destroying_delete_t) {
+    XmlArena* arena = node->arena_;
+    node->~XmlNode();
     if (arena)
         arena->Release();
     else
-        std::free(block);
+        ::operator delete(node);
 }
 
-void XmlNode::operator delete(void* node, XmlArena&) {
-    operator delete(node);
+void XmlNode::operator delete(void* node) {
+    ::operator delete(node);
 }
 
-XmlNode::XmlNode(const std::string& nodeName) : name(nodeName) {
+void XmlNode::operator delete(void*, XmlArena& arena) {
+    arena.Release();
 }
 
 XmlNode::~XmlNode() {
@@ -87,14 +66,17 @@ void XmlNode::DestroyList(XmlNode*& head, XmlNode*& tail) {
         // The node's own lists join the pending ones before it goes, so no destructor recurses however deep the
         // tree is.
         if (node->firstAttribute) {
-            node->lastAttribute_->next = pending;
+            XmlNode* lastAttribute = node->firstAttribute;
+            while (lastAttribute->next)
+                lastAttribute = lastAttribute->next;
+            lastAttribute->next = pending;
             pending = node->firstAttribute;
         }
         if (node->firstChild) {
             node->lastChild_->next = pending;
             pending = node->firstChild;
         }
-        node->firstChild = node->lastChild_ = node->firstAttribute = node->lastAttribute_ = nullptr;
+        node->firstChild = node->lastChild_ = node->firstAttribute = nullptr;
         node->next = node->previous = node->parent = nullptr;
         delete node;
     }
@@ -110,17 +92,15 @@ XmlNode* XmlNode::AddChild(XmlNode* node) {
     return node;
 }
 
-XmlNode* XmlNode::AddAttribute(const std::string& attributeName) {
-    return AdoptAttribute(new XmlNode(attributeName));
+XmlNode* XmlNode::AddAttribute(std::string_view attributeName) {
+    // Elements carry few attributes: the list is walked rather than a tail kept in every node.
+    XmlNode* last = firstAttribute;
+    while (last && last->next)
+        last = last->next;
+    return AdoptAttribute(new XmlNode(attributeName), last);
 }
 
-XmlNode* XmlNode::AdoptAttribute(XmlNode* attribute) {
-    Append(firstAttribute, lastAttribute_, attribute);
-    attribute->parent = this;
-    return attribute;
-}
-
-XmlNode* XmlNode::FindAttribute(const std::string& attributeName) const {
+XmlNode* XmlNode::FindAttribute(std::string_view attributeName) const {
     for (XmlNode* attribute = firstAttribute; attribute; attribute = attribute->next) {
         if (attribute->name == attributeName)
             return attribute;
@@ -128,12 +108,12 @@ XmlNode* XmlNode::FindAttribute(const std::string& attributeName) const {
     return nullptr;
 }
 
-XmlNode* XmlNode::FindChildByPath(const std::string& path) const {
+XmlNode* XmlNode::FindChildByPath(std::string_view path) const {
     if (path.empty())
         return firstChild;
     const size_t split = path.find('\\');
-    const std::string head = path.substr(0, split);
-    const std::string rest = split == std::string::npos ? std::string() : path.substr(split + 1);
+    const std::string_view head = path.substr(0, split);
+    const std::string_view rest = split == std::string_view::npos ? std::string_view() : path.substr(split + 1);
     for (XmlNode* child = firstChild; child; child = child->next) {
         if (child->name == head)
             return rest.empty() ? child : child->FindChildByPath(rest);
@@ -141,10 +121,10 @@ XmlNode* XmlNode::FindChildByPath(const std::string& path) const {
     return nullptr;
 }
 
-XmlNode* XmlNode::AddChildByPath(const std::string& path) {
+XmlNode* XmlNode::AddChildByPath(std::string_view path) {
     const size_t split = path.find('\\');
-    const std::string head = path.substr(0, split);
-    const std::string rest = split == std::string::npos ? std::string() : path.substr(split + 1);
+    const std::string_view head = path.substr(0, split);
+    const std::string_view rest = split == std::string_view::npos ? std::string_view() : path.substr(split + 1);
     if (!rest.empty()) {
         for (XmlNode* child = firstChild; child; child = child->next) {
             if (child->name == head)
@@ -157,16 +137,21 @@ XmlNode* XmlNode::AddChildByPath(const std::string& path) {
 
 void XmlNode::DeleteChildren() {
     DestroyList(firstChild, lastChild_);
-    DestroyList(firstAttribute, lastAttribute_);
+    XmlNode* noTail = nullptr;
+    DestroyList(firstAttribute, noTail);
 }
 
 void XmlNode::Swap(XmlNode& other) {
-    std::swap(name, other.name);
-    std::swap(text, other.text);
+    // Borrowed bytes stay valid only while a node of their arena holds it: the strings own theirs before moving.
+    name.Own();
+    text.Own();
+    other.name.Own();
+    other.text.Own();
+    name.swap(other.name);
+    text.swap(other.text);
     std::swap(firstChild, other.firstChild);
     std::swap(firstAttribute, other.firstAttribute);
     std::swap(lastChild_, other.lastChild_);
-    std::swap(lastAttribute_, other.lastAttribute_);
     for (XmlNode* node = firstChild; node; node = node->next)
         node->parent = this;
     for (XmlNode* node = firstAttribute; node; node = node->next)
@@ -215,18 +200,18 @@ void XmlNode::Write(cStream& stream, const std::string& indent) const {
     Put(stream, firstChild ? "\n" + indent + "</" + name + ">" : "</" + name + ">");
 }
 
-std::string GetXmlAttribute(const XmlNode* node, const std::string& attributeName, const std::string& defaultValue) {
+std::string GetXmlAttribute(const XmlNode* node, std::string_view attributeName, const std::string& defaultValue) {
     const XmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
-    return attribute ? attribute->text : defaultValue;
+    return attribute ? attribute->text.str() : defaultValue;
 }
 
-std::u16string GetXmlAttributeWide(const XmlNode* node, const std::string& attributeName,
+std::u16string GetXmlAttributeWide(const XmlNode* node, std::string_view attributeName,
                                    const std::u16string& defaultValue) {
     const XmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
     return attribute ? Utf8ToWideString(attribute->text) : defaultValue;
 }
 
-std::string EscapeXml(const std::string& text) {
+std::string EscapeXml(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (char c : text) {

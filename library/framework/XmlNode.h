@@ -2,16 +2,20 @@
 // and attributes in insertion order.
 #pragma once
 
+#include "framework/XmlArena.h"
+#include "framework/XmlString.h"
+
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 
-class XmlArena;
 class cStream;
 
 class XmlNode {
 public:
-    explicit XmlNode(const std::string& name);
+    explicit XmlNode(std::string_view nodeName) : name(nodeName) {}
     XmlNode(const XmlNode&) = delete;
     XmlNode& operator=(const XmlNode&) = delete;
     // Destroys the children and attributes; the node is not unlinked from its parent.
@@ -19,33 +23,34 @@ public:
 
     // Nodes live on the heap, or in the arena of the document they were parsed from; delete works for both.
     static void* operator new(size_t size);
-    static void* operator new(size_t size, XmlArena& arena);
+    static void operator delete(XmlNode* node, std::destroying_delete_t);
+    // For a constructor that throws.
     static void operator delete(void* node);
-    static void operator delete(void* node, XmlArena& arena);
 
     // Appends node as the last child, first unlinking it from its old parent; this node owns it from then on.
     XmlNode* AddChild(XmlNode* node);
     XmlNode* AddChild(std::unique_ptr<XmlNode> node) { return AddChild(node.release()); }
     // A new attribute with empty text, appended as the last one; the caller sets its text.
-    XmlNode* AddAttribute(const std::string& name);
+    XmlNode* AddAttribute(std::string_view name);
     // The first attribute of exactly that name, or null.
-    XmlNode* FindAttribute(const std::string& name) const;
+    XmlNode* FindAttribute(std::string_view name) const;
     // The first child along a "\"-separated path of names (an empty path: the first child), or null.
-    XmlNode* FindChildByPath(const std::string& path) const;
+    XmlNode* FindChildByPath(std::string_view path) const;
     // Walks existing children for the leading names and always makes a new element for the last name.
-    XmlNode* AddChildByPath(const std::string& path);
+    XmlNode* AddChildByPath(std::string_view path);
     // Unlinks and destroys the children, then the attributes; name and text stay.
     void DeleteChildren();
     // Exchanges names, texts, children and attributes (the moved ones get their new parent); the two nodes'
-    // own parent and sibling links stay.
+    // own parent and sibling links stay. Names and texts take their bytes along into memory of their own.
     void Swap(XmlNode& other);
     int GetChildCount() const;
     int GetAttributeCount() const;
     // Writes the element as indented text (children one tab deeper, each on its own line).
     void Write(cStream& stream, const std::string& indent) const;
 
-    std::string name;
-    std::string text;
+    // Read nodes borrow these bytes from their arena; any assignment makes the string own its bytes.
+    XmlString name;
+    XmlString text;
     XmlNode* parent = nullptr;
     XmlNode* next = nullptr;
     XmlNode* previous = nullptr;
@@ -54,8 +59,20 @@ public:
 
 private:
     friend class Xml;
-    // Appends attribute as the last attribute and sets its parent.
-    XmlNode* AdoptAttribute(XmlNode* attribute);
+    // In the arena, for the reader only: it sets arena_ once the node is made.
+    static void* operator new(size_t size, XmlArena& arena) { return arena.Allocate(size); }
+    static void operator delete(void* node, XmlArena& arena);
+    // Appends attribute after last (null: as the first) and sets its parent; returns it.
+    XmlNode* AdoptAttribute(XmlNode* attribute, XmlNode* last) {
+        if (last) {
+            last->next = attribute;
+            attribute->previous = last;
+        } else {
+            firstAttribute = attribute;
+        }
+        attribute->parent = this;
+        return attribute;
+    }
     // Takes node out of the list from head to tail (either end moves when node was there).
     static void Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node);
     // Links node after tail; the tail pointer keeps appending constant-time for elements with many children.
@@ -63,13 +80,14 @@ private:
     static void DestroyList(XmlNode*& head, XmlNode*& tail);
 
     XmlNode* lastChild_ = nullptr;
-    XmlNode* lastAttribute_ = nullptr;
+    // The arena the node was made in (it holds one of the arena's references), or null for the heap.
+    XmlArena* arena_ = nullptr;
 };
 
 // The attribute's text, or the default when the element has no such attribute.
-std::string GetXmlAttribute(const XmlNode* node, const std::string& name, const std::string& defaultValue);
+std::string GetXmlAttribute(const XmlNode* node, std::string_view name, const std::string& defaultValue);
 // The same, decoded from UTF-8.
-std::u16string GetXmlAttributeWide(const XmlNode* node, const std::string& name, const std::u16string& defaultValue);
+std::u16string GetXmlAttributeWide(const XmlNode* node, std::string_view name, const std::u16string& defaultValue);
 
 // "&" as "&amp;", a line feed as "&#xD;&#xA;", carriage returns dropped, '"' as "&quot;".
-std::string EscapeXml(const std::string& text);
+std::string EscapeXml(std::string_view text);

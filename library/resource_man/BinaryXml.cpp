@@ -23,18 +23,22 @@ bool ReadElement(plat::BinaryReader& reader, XmlNode& element, int depth) {
         KLOG(kLogError, "binary XML nested deeper than %d elements", kMaxDepth);
         return false;
     }
-    if (!ReadString(reader, element.name) || !ReadString(reader, element.text))
+    std::string name;
+    std::string text;
+    if (!ReadString(reader, name) || !ReadString(reader, text))
         return false;
+    element.name = name;
+    element.text = text;
     uint32_t count;
     if (!ReadCount(reader, kMinAttributeSize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        std::string name;
         if (!ReadString(reader, name))
             return false;
         XmlNode* attribute = element.AddAttribute(name);
-        if (!ReadString(reader, attribute->text))
+        if (!ReadString(reader, text))
             return false;
+        attribute->text = text;
     }
     if (!ReadCount(reader, kMinElementSize, count))
         return false;
