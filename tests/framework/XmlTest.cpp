@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -134,6 +136,112 @@ TEST(XmlReader, TokensAndTextsAcrossTheReadBlocks) {
     }
 }
 
+// A stream that is no memory stream: it hands out at most a few bytes per read and, when told to, stops
+// delivering before its end (a failing file) without ever reporting the end.
+class cTrickleStream : public cStream {
+public:
+    cTrickleStream(std::string bytes, size_t step, size_t failAt = std::string::npos)
+        : bytes_(std::move(bytes)), step_(step), failAt_(std::min(failAt, bytes_.size())) {}
+    bool IsEof() override { return position_ == bytes_.size(); }
+    uint32_t GetSize() override { return static_cast<uint32_t>(bytes_.size()); }
+    bool SetSize(uint32_t) override { return false; }
+    uint32_t Read(void* buffer, uint32_t count) override {
+        const size_t n = std::min({size_t{count}, step_, failAt_ - position_});
+        std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        return static_cast<uint32_t>(n);
+    }
+    uint32_t Write(const void*, uint32_t) override { return 0; }
+    uint32_t Seek(int32_t offset, int origin) override {
+        position_ = SeekWithin(static_cast<uint32_t>(position_), GetSize(), offset, origin);
+        return static_cast<uint32_t>(position_);
+    }
+
+private:
+    std::string bytes_;
+    size_t step_;
+    size_t failAt_;
+    size_t position_ = 0;
+};
+
+TEST(XmlReader, StreamsOfEveryKindReadAsByteByByte) {
+    const std::string text = "<r a=\"v&amp;w\"><c>some text</c><d/></r>";
+    const std::string tree = "r[a=v&w](c{some text} d)";
+    for (size_t step : {1u, 3u, 7u, 4096u}) {
+        cTrickleStream trickle(text, step);
+        Xml parser(trickle);
+        std::unique_ptr<XmlNode> read = parser.Parse();
+        ASSERT_TRUE(read) << step;
+        EXPECT_EQ(Dump(*read), tree) << step;
+    }
+    // Read starts at the stream's position; Load always reads the whole stream.
+    cTrickleStream prefixed("junk" + text, 5);
+    prefixed.Seek(4, cStream::kSeekBegin);
+    XmlDocument document;
+    ASSERT_TRUE(document.Read(prefixed));
+    EXPECT_EQ(Dump(document.GetRoot()), tree);
+    cTrickleStream whole(text, 4096);
+    whole.Seek(10, cStream::kSeekBegin);
+    ASSERT_TRUE(document.Load(whole));
+    EXPECT_EQ(Dump(document.GetRoot()), tree);
+
+    // A stream that stops delivering before its end never reaches it: its last byte delivered is taken, unlike
+    // the byte whose read ends a stream.
+    const std::string cut = "<r><c>text";
+    cTrickleStream failing(cut + "more", 3, cut.size());
+    std::unique_ptr<XmlNode> partial = Xml(failing).Parse();
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(Dump(*partial), "r(c{text})");
+    cMemoryStream ended = StreamOf(cut);
+    EXPECT_EQ(Dump(*Xml(ended).Parse()), "r(c{tex})");
+
+    // The input is cut into the tree's strings in place: it is parsed once.
+    cMemoryStream once = StreamOf(text);
+    Xml parser(once);
+    EXPECT_TRUE(parser.Parse());
+    EXPECT_FALSE(parser.Parse());
+}
+
+TEST(XmlReader, ReferencesAndStopsAroundTheScanWidth) {
+    // Values and texts are scanned sixteen bytes at a time: a reference, the closing quote or '<', and the end of
+    // the stream at every offset around those steps.
+    for (size_t before = 0; before < 34; ++before) {
+        for (size_t after = 0; after < 18; after += 5) {
+            const std::string head(before, 'x'), tail(after, 'y');
+            const std::string input = "<r a=\"" + head + "&amp;quot;" + tail + "\" b=\"" + head + "\">" + head +
+                                      "&amp;" + tail + "&quot;</r>";
+            cMemoryStream stream = StreamOf(input);
+            std::unique_ptr<XmlNode> tree = Xml(stream).Parse();
+            ASSERT_TRUE(tree) << input;
+            EXPECT_EQ(Dump(*tree), "r[a=" + head + "\"" + tail + ",b=" + head + "]{" + head + "&" + tail + "\"}")
+                << input;
+            // Cut right after the value or the text: the closing byte is the stream's last and is not taken.
+            cMemoryStream value = StreamOf("<r a=\"" + head + tail + "\"");
+            tree = Xml(value).Parse();
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(Dump(*tree), before + after ? "r[a=" + head + tail + "]" : "r[a=]") << before << " " << after;
+            cMemoryStream texted = StreamOf("<r>" + head + "&amp;" + tail + "<");
+            tree = Xml(texted).Parse();
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(tree->text, head + "&" + tail) << before << " " << after;
+        }
+    }
+    // Element text: the two replacements run one after the other.
+    const struct {
+        const char* text;
+        const char* read;
+    } texts[] = {
+        {"&amp;quot;", "\""},   {"&amp;amp;quot;", "&amp;quot;"}, {"&&quot;", "&\""},
+        {"&amp;&quot;", "&\""}, {"&quot;amp;", "\"amp;"},         {"&amp", "&amp"},
+    };
+    for (const auto& t : texts) {
+        cMemoryStream stream = StreamOf(std::string("<r>") + t.text + "</r>");
+        std::unique_ptr<XmlNode> tree = Xml(stream).Parse();
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->text, t.read) << t.text;
+    }
+}
+
 TEST(XmlNode, ReadNodesOutliveTheirDocument) {
     XmlNode keeper("keeper");
     {
@@ -146,6 +254,20 @@ TEST(XmlNode, ReadNodesOutliveTheirDocument) {
         delete document.GetRoot().firstChild;
         document.GetRoot().firstChild = nullptr;
     }
+    // A tree whose strings are all in the input outlives its reader, and its strings take new text of their own.
+    std::unique_ptr<XmlNode> alone;
+    {
+        cMemoryStream stream = StreamOf("<alone>its own text</alone>");
+        alone = Xml(stream).Parse();
+    }
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(Dump(*alone), "alone{its own text}");
+    XmlString copy = alone->text;
+    alone->text = alone->text.view().substr(4);
+    alone->name = std::string("renamed");
+    EXPECT_EQ(Dump(*alone), "renamed{own text}");
+    alone.reset();
+    EXPECT_EQ(copy, "its own text");
     // The moved subtree is still whole; heap nodes join it and it is destroyed with its new owner.
     keeper.firstChild->firstChild->AddChild(std::make_unique<XmlNode>("d"));
     keeper.firstChild->AddAttribute("y")->text = "2";
