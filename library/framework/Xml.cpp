@@ -88,31 +88,54 @@ void MoveDown(char* to, const char* from, size_t count) {
 }
 
 bool StartsAt(const char* text, size_t left, std::string_view prefix) {
-    if (left < prefix.size())
-        return false;
-    for (size_t i = 1; i < prefix.size(); ++i) {
-        if (text[i] != prefix[i])
-            return false;
-    }
-    return true;
+    return left >= prefix.size() && std::memcmp(text, prefix.data(), prefix.size()) == 0;
 }
 
-// Every occurrence of from (a reference starting with '&'), left to right, the search resuming after the inserted
-// text, with to no longer than from: done in place, returning the new size.
-size_t ReplaceAllInPlace(char* text, size_t size, std::string_view from, std::string_view to) {
+// The first index in [from, to) holding byte, or to. Reads up to 15 bytes past to, which the spare bytes cover.
+size_t FindByte(const char* bytes, size_t from, size_t to, char byte) {
+#ifdef __SSE2__
+    const __m128i bytes16 = _mm_set1_epi8(byte);
+    for (size_t at = from; at < to; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bytes16)));
+        if (found)
+            return std::min(at + static_cast<unsigned>(__builtin_ctz(found)), to);
+    }
+    return to;
+#else
+    const void* found = from < to ? std::memchr(bytes + from, byte, to - from) : nullptr;
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : to;
+#endif
+}
+
+struct Replacement {
+    std::string_view from; // starts with '&'
+    std::string_view to;   // no longer than from
+};
+
+// One left-to-right pass over the text in place, returning its new size: at each '&' the first replacement whose
+// from starts there is made and the pass goes on after it; an '&' that starts none is kept. With one replacement
+// this replaces every occurrence, the search resuming after the inserted text.
+template <size_t N> size_t ReplaceInPlace(char* text, size_t size, const Replacement (&replacements)[N]) {
     size_t read = 0;
     size_t write = 0;
     for (;;) {
-        bool ignored = false;
-        const size_t at = FindStop(text, read, size, '&', ignored);
+        const size_t at = FindByte(text, read, size, '&');
         MoveDown(text + write, text + read, at - read);
         write += at - read;
         if (at == size)
             return write;
-        if (StartsAt(text + at, size - at, from)) {
-            std::memcpy(text + write, to.data(), to.size());
-            write += to.size();
-            read = at + from.size();
+        const Replacement* made = nullptr;
+        for (const Replacement& replacement : replacements) {
+            if (StartsAt(text + at, size - at, replacement.from)) {
+                made = &replacement;
+                break;
+            }
+        }
+        if (made) {
+            std::memcpy(text + write, made->to.data(), made->to.size());
+            write += made->to.size();
+            read = at + made->from.size();
         } else {
             text[write++] = '&';
             read = at + 1;
@@ -124,30 +147,17 @@ size_t ReplaceAllInPlace(char* text, size_t size, std::string_view from, std::st
 // can only find "&quot;" where the input holds "&quot;" or "&amp;quot;" at an '&' the first one looked at (every
 // '&' of the input): its other bytes are no '&' and so come through the first pass unchanged.
 size_t DecodeText(char* text, size_t size) {
-    size_t read = 0;
-    size_t write = 0;
-    for (;;) {
-        bool ignored = false;
-        const size_t at = FindStop(text, read, size, '&', ignored);
-        MoveDown(text + write, text + read, at - read);
-        write += at - read;
-        if (at == size)
-            return write;
-        const size_t left = size - at;
-        if (StartsAt(text + at, left, "&amp;quot;")) {
-            text[write++] = '"';
-            read = at + 10;
-        } else if (StartsAt(text + at, left, "&amp;")) {
-            text[write++] = '&';
-            read = at + 5;
-        } else if (StartsAt(text + at, left, "&quot;")) {
-            text[write++] = '"';
-            read = at + 6;
-        } else {
-            text[write++] = '&';
-            read = at + 1;
-        }
-    }
+    static constexpr Replacement kText[] = {{"&amp;quot;", "\""}, {"&amp;", "&"}, {"&quot;", "\""}};
+    return ReplaceInPlace(text, size, kText);
+}
+
+// Attribute values: each replacement over the whole value in turn.
+size_t DecodeValue(char* text, size_t size) {
+    static constexpr Replacement kValue[][1] = {
+        {{"&amp;", "&"}}, {{"&quot;", "\""}}, {{"&#xD;&#xA;", "&#xA;"}}, {{"&#xA;", "\n"}}};
+    for (const auto& replacement : kValue)
+        size = ReplaceInPlace(text, size, replacement);
+    return size;
 }
 
 // Reading the input as a stream would be read one byte at a time ("reading a byte" below), but a run at once
@@ -201,8 +211,12 @@ struct Tokenizer {
     }
 
     void SkipSpaces() {
-        while (IsSpace(current) && !end)
-            ReadByte();
+        if (!IsSpace(current) || end)
+            return;
+        size_t index = position;
+        while (index < limit && IsSpace(static_cast<unsigned char>(bytes[index])))
+            ++index;
+        StopAt(index);
     }
 
     bool ReadToken() {
@@ -229,8 +243,7 @@ struct Tokenizer {
         SkipSpaces();
         ampersand = false;
         if (current != '"' && !end) {
-            bool ignored = false;
-            StopAt(FindStop(bytes, position, size, '"', ignored));
+            StopAt(FindByte(bytes, position, size, '"'));
         }
         tokenByte = -1;
         tokenStart = position;
@@ -280,12 +293,6 @@ struct Tokenizer {
             dashes = current == '-' ? dashes + 1 : 0;
         }
         SkipToClose();
-    }
-
-    // The token's entity references replaced in place, in the order given.
-    void Replace(std::initializer_list<std::pair<std::string_view, std::string_view>> replacements) {
-        for (const auto& [from, to] : replacements)
-            tokenSize = ReplaceAllInPlace(bytes + tokenStart, tokenSize, from, to);
     }
 
     // Gives the token (a part of the input) to a node's string. The byte after it, already read or a spare one,
@@ -455,7 +462,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 }
                 in.ReadQuoted();
                 if (in.ampersand)
-                    in.Replace({{"&amp;", "&"}, {"&quot;", "\""}, {"&#xD;&#xA;", "&#xA;"}, {"&#xA;", "\n"}});
+                    in.tokenSize = DecodeValue(in.bytes + in.tokenStart, in.tokenSize);
                 in.Lend(attribute->text);
             }
             break;
