@@ -160,10 +160,16 @@ size_t DecodeValue(char* text, size_t size) {
     return size;
 }
 
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
 // Reading the input as a stream would be read one byte at a time ("reading a byte" below), but a run at once
 // where the byte loops would append byte after byte. Lives on the parser's stack, so its fields stay in
 // registers.
-struct Tokenizer {
+struct Xml::Tokenizer {
     char* bytes;
     size_t size;
     size_t limit;
@@ -306,12 +312,6 @@ struct Tokenizer {
         string.Borrow(bytes + tokenStart, static_cast<uint32_t>(tokenSize));
     }
 };
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-} // namespace
 
 Xml::Xml(cStream& stream, Range range) : arena_(XmlArena::Create()) {
     if (range == kWholeStream) {

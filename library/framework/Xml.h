@@ -33,6 +33,8 @@ public:
     const std::string& GetMessage() const { return message_; }
 
 private:
+    // The reading position and the tokens over the input.
+    struct Tokenizer;
     // A node with empty name and text in the arena.
     XmlNode* NewNode();
     // Records a failure message (printf-style, one text argument).

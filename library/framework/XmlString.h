@@ -30,13 +30,6 @@ public:
     XmlString& operator=(const std::string& text) { return *this = std::string_view(text); }
     ~XmlString() { Free(); }
 
-    // Points at size bytes that stay valid, and end in a NUL, for as long as this string's node lives: the
-    // readers use it for bytes in the node's own arena.
-    void Borrow(const char* data, uint32_t size) {
-        Free();
-        data_ = size > 0 ? data : "";
-        size_ = size;
-    }
     // Takes the bytes into memory of its own (a borrowed string about to leave its node).
     void Own() {
         if (!owned_ && size_ > 0)
@@ -65,6 +58,14 @@ public:
     friend std::string operator+(const char* a, const XmlString& b) { return std::string(a).append(b.view()); }
 
 private:
+    friend class Xml;
+    // Points at size bytes that stay valid, and end in a NUL, for as long as this string's node lives: the reader
+    // lends bytes of the input held by the node's own arena.
+    void Borrow(const char* data, uint32_t size) {
+        Free();
+        data_ = size > 0 ? data : "";
+        size_ = size;
+    }
     void Assign(std::string_view text);
     void Free() {
         if (owned_)
