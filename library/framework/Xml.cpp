@@ -355,12 +355,6 @@ Xml::~Xml() {
     arena_->Release();
 }
 
-XmlNode* Xml::NewNode() {
-    XmlNode* node = new (*arena_) XmlNode(std::string_view());
-    node->arena_ = arena_;
-    return node;
-}
-
 void Xml::Trace(const char* format, std::string_view argument) {
     char buffer[1000];
     FormatString(buffer, format, std::string(argument).c_str());
@@ -377,7 +371,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
     parsed_ = true;
     Tokenizer in{bytes_, size_, limit_};
     // The result and the nodes read come from the arena that holds the input, so their strings can stay there.
-    std::unique_ptr<XmlNode> result(NewNode());
+    std::unique_ptr<XmlNode> result(XmlNode::MakeIn(*arena_));
     XmlNode* open = nullptr;
     // The open element's last attribute, where the next one is appended.
     XmlNode* lastAttribute = nullptr;
@@ -412,7 +406,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 }
                 lastAttribute = nullptr;
                 if (open) {
-                    open = open->AddChild(NewNode());
+                    open = open->AddChild(XmlNode::MakeIn(*arena_));
                 } else {
                     // A second top-level element renames the result and adds to it.
                     open = result.get();
@@ -452,7 +446,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 in.Lend(open->text);
                 state = 0;
             } else {
-                XmlNode* attribute = open->AdoptAttribute(NewNode(), lastAttribute);
+                XmlNode* attribute = open->AdoptAttribute(XmlNode::MakeIn(*arena_), lastAttribute);
                 lastAttribute = attribute;
                 in.Lend(attribute->name);
                 in.ReadToken();

@@ -35,8 +35,6 @@ public:
 private:
     // The reading position and the tokens over the input.
     struct Tokenizer;
-    // A node with empty name and text in the arena.
-    XmlNode* NewNode();
     // Records a failure message (printf-style, one text argument).
     void Trace(const char* format, std::string_view argument);
 

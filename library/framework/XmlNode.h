@@ -59,7 +59,13 @@ public:
 
 private:
     friend class Xml;
-    // In the arena, for the reader only: it sets arena_ once the node is made.
+    friend class XmlNodeMaker;
+    // A node with empty name and text in the arena, holding one of its references.
+    static XmlNode* MakeIn(XmlArena& arena) {
+        XmlNode* node = new (arena) XmlNode(std::string_view());
+        node->arena_ = &arena;
+        return node;
+    }
     static void* operator new(size_t size, XmlArena& arena) { return arena.Allocate(size); }
     static void operator delete(void* node, XmlArena& arena);
     // Appends attribute after last (null: as the first) and sets its parent; returns it.

@@ -59,8 +59,9 @@ public:
 
 private:
     friend class Xml;
-    // Points at size bytes that stay valid, and end in a NUL, for as long as this string's node lives: the reader
-    // lends bytes of the input held by the node's own arena.
+    friend class XmlNodeMaker;
+    // Points at size bytes that stay valid, and end in a NUL, for as long as this string's node lives: bytes in
+    // the node's own arena.
     void Borrow(const char* data, uint32_t size) {
         Free();
         data_ = size > 0 ? data : "";

@@ -3,12 +3,14 @@
 
 #include "framework/BinaryArchive.h"
 #include "framework/XmlNode.h"
+#include "framework/XmlNodeMaker.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
 #include "platform/BinaryReader.h"
 
 #include <cstdint>
-#include <memory>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -18,33 +20,38 @@ constexpr int kMaxDepth = 512;
 constexpr uint32_t kMinAttributeSize = 8;
 constexpr uint32_t kMinElementSize = 16;
 
-bool ReadElement(plat::BinaryReader& reader, XmlNode& element, int depth) {
+// A string read in place: the bytes stay in the reader's buffer until they are copied.
+bool ReadText(plat::BinaryReader& reader, std::string_view& text) {
+    uint32_t length;
+    if (!ReadCount(reader, 1, length))
+        return false;
+    const std::span<const uint8_t> bytes = reader.Bytes(length);
+    text = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+}
+
+// The attributes and children of an element whose name and text are read.
+bool ReadContents(plat::BinaryReader& reader, XmlNodeMaker& maker, XmlNode& element, int depth) {
     if (depth > kMaxDepth) {
         KLOG(kLogError, "binary XML nested deeper than %d elements", kMaxDepth);
         return false;
     }
-    std::string name;
-    std::string text;
-    if (!ReadString(reader, name) || !ReadString(reader, text))
-        return false;
-    element.name = name;
-    element.text = text;
+    std::string_view name;
+    std::string_view text;
     uint32_t count;
     if (!ReadCount(reader, kMinAttributeSize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!ReadString(reader, name))
+        if (!ReadText(reader, name) || !ReadText(reader, text))
             return false;
-        XmlNode* attribute = element.AddAttribute(name);
-        if (!ReadString(reader, text))
-            return false;
-        attribute->text = text;
+        maker.AddAttribute(element, name, text);
     }
     if (!ReadCount(reader, kMinElementSize, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        XmlNode* child = element.AddChild(std::make_unique<XmlNode>(std::string()));
-        if (!ReadElement(reader, *child, depth + 1))
+        if (!ReadText(reader, name) || !ReadText(reader, text))
+            return false;
+        if (!ReadContents(reader, maker, *maker.AddChild(element, name, text), depth + 1))
             return false;
     }
     return true;
@@ -66,7 +73,15 @@ void WriteBinaryXml(cStream& stream, const XmlNode& element) {
 }
 
 bool ReadBinaryXml(plat::BinaryReader& reader, XmlNode& element) {
-    return ReadElement(reader, element, 0);
+    // The element is the caller's and owns its strings; the nodes below it share one arena.
+    std::string_view name;
+    std::string_view text;
+    if (!ReadText(reader, name) || !ReadText(reader, text))
+        return false;
+    element.name = name;
+    element.text = text;
+    XmlNodeMaker maker;
+    return ReadContents(reader, maker, element, 0);
 }
 
 bool ReadBinaryXml(cStream& stream, XmlNode& element) {
