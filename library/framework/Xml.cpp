@@ -406,7 +406,7 @@ std::unique_ptr<XmlNode> Xml::Parse() {
                 }
                 lastAttribute = nullptr;
                 if (open) {
-                    open = open->AddChild(XmlNode::MakeIn(*arena_));
+                    open = open->AppendChild(XmlNode::MakeIn(*arena_));
                 } else {
                     // A second top-level element renames the result and adds to it.
                     open = result.get();

@@ -47,16 +47,6 @@ void XmlNode::Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
     node->next = node->previous = nullptr;
 }
 
-void XmlNode::Append(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
-    if (!head)
-        head = node;
-    else {
-        tail->next = node;
-        node->previous = tail;
-    }
-    tail = node;
-}
-
 void XmlNode::DestroyList(XmlNode*& head, XmlNode*& tail) {
     XmlNode* pending = head;
     head = tail = nullptr;

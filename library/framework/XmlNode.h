@@ -68,6 +68,12 @@ private:
     }
     static void* operator new(size_t size, XmlArena& arena) { return arena.Allocate(size); }
     static void operator delete(void* node, XmlArena& arena);
+    // Appends a node that has no parent yet as the last child; returns it.
+    XmlNode* AppendChild(XmlNode* node) {
+        Append(firstChild, lastChild_, node);
+        node->parent = this;
+        return node;
+    }
     // Appends attribute after last (null: as the first) and sets its parent; returns it.
     XmlNode* AdoptAttribute(XmlNode* attribute, XmlNode* last) {
         if (last) {
@@ -82,7 +88,15 @@ private:
     // Takes node out of the list from head to tail (either end moves when node was there).
     static void Unlink(XmlNode*& head, XmlNode*& tail, XmlNode* node);
     // Links node after tail; the tail pointer keeps appending constant-time for elements with many children.
-    static void Append(XmlNode*& head, XmlNode*& tail, XmlNode* node);
+    static void Append(XmlNode*& head, XmlNode*& tail, XmlNode* node) {
+        if (!head) {
+            head = node;
+        } else {
+            tail->next = node;
+            node->previous = tail;
+        }
+        tail = node;
+    }
     static void DestroyList(XmlNode*& head, XmlNode*& tail);
 
     XmlNode* lastChild_ = nullptr;

@@ -31,7 +31,7 @@ XmlNode* XmlNodeMaker::Make(std::string_view name, std::string_view text) {
 }
 
 XmlNode* XmlNodeMaker::AddChild(XmlNode& parent, std::string_view name, std::string_view text) {
-    return parent.AddChild(Make(name, text));
+    return parent.AppendChild(Make(name, text));
 }
 
 XmlNode* XmlNodeMaker::AddAttribute(XmlNode& element, std::string_view name, std::string_view text) {
