@@ -2,7 +2,8 @@
 // the same bytes; the closing lines print the ratios (ours / pugixml) of the best times.
 // Both readers are measured on resident memory: main keeps glibc from handing large blocks back to the system
 // (by default every parse would map fresh pages for its buffers and pay a page fault per page, which made the
-// figures compare page faults rather than parsers).
+// figures compare page faults rather than parsers). The best times also count parses taken in turns after the
+// benchmarks, so that both readers meet the same load on a shared machine.
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
 #include "framework/cMemoryStream.h"
@@ -129,40 +130,46 @@ size_t CountNodes(const pugi::xml_node& node) {
     return count;
 }
 
+// One parse by each reader, timed to its best, with the nodes read counted outside the time. The document is
+// destroyed outside the time too, for both. (The benchmark library's own per-iteration figures include both.)
+void ParseOurs(int index) {
+    Input& input = Inputs()[index];
+    const auto start = std::chrono::steady_clock::now();
+    input.stream.Seek(0, cStream::kSeekBegin);
+    // The game's own path: the document copies the stream into memory, then parses it.
+    XmlDocument document(input.stream);
+    RecordBest(g_oursSeconds[index], std::chrono::steady_clock::now() - start);
+    benchmark::DoNotOptimize(document.GetRoot().firstChild);
+    g_oursNodes[index] = CountNodes(document.GetRoot());
+}
+
+void ParsePugixml(int index) {
+    Input& input = Inputs()[index];
+    const auto start = std::chrono::steady_clock::now();
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(input.bytes.data(), input.bytes.size());
+    RecordBest(g_pugiSeconds[index], std::chrono::steady_clock::now() - start);
+    benchmark::DoNotOptimize(result.status);
+    g_pugiNodes[index] = result ? CountNodes(document) : 0;
+}
+
 void BM_Ours(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
-    Input& input = Inputs()[index];
-    state.SetLabel(input.label);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        input.stream.Seek(0, cStream::kSeekBegin);
-        // The game's own path: the document copies the stream into memory, then parses it.
-        XmlDocument document(input.stream);
-        RecordBest(g_oursSeconds[index], std::chrono::steady_clock::now() - start);
-        benchmark::DoNotOptimize(document.GetRoot().firstChild);
-        state.PauseTiming();
-        g_oursNodes[index] = CountNodes(document.GetRoot());
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.bytes.size()));
+    state.SetLabel(Inputs()[index].label);
+    for (auto _ : state)
+        ParseOurs(index);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Inputs()[index].bytes.size()));
 }
 BENCHMARK(BM_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Pugixml(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
-    Input& input = Inputs()[index];
-    state.SetLabel(input.label);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(input.bytes.data(), input.bytes.size());
-        RecordBest(g_pugiSeconds[index], std::chrono::steady_clock::now() - start);
-        benchmark::DoNotOptimize(result.status);
-        state.PauseTiming();
-        g_pugiNodes[index] = result ? CountNodes(document) : 0;
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.bytes.size()));
+    state.SetLabel(Inputs()[index].label);
+    for (auto _ : state)
+        ParsePugixml(index);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Inputs()[index].bytes.size()));
 }
 BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -175,6 +182,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // More parses taken in turns, so that a busy stretch of a shared machine falls on both readers alike rather
+    // than on whichever benchmark ran during it.
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            if (g_oursSeconds[i] > 0 && g_pugiSeconds[i] > 0) {
+                ParseOurs(i);
+                ParsePugixml(i);
+            }
+        }
+    }
     // Best parse times: ours over pugixml's, so below 1 means faster than pugixml.
     for (int i = 0; i < 2; ++i) {
         if (g_oursSeconds[i] > 0 && g_pugiSeconds[i] > 0)
