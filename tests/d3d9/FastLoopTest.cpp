@@ -1,6 +1,6 @@
 // The specialised span loops against the general loop on what they meet in a game: rotated and scaled quads,
-// sprites drawn one to one, textures of odd sizes and without alpha, coordinates far outside 0..1 and running
-// backwards, and every blend the loops take; in their AVX2 form and in their SSE2 form.
+// sprites drawn one to one or nearly so, textures of odd sizes and without alpha, coordinates far outside 0..1 and
+// running backwards, and every blend the loops take; in their AVX2 form and in their SSE2 form.
 #include "DeviceFixture.h"
 
 #include <algorithm>
@@ -86,7 +86,10 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
             x[1] = x[2] = left + shift + w;
             y[0] = y[1] = top;
             y[2] = y[3] = top + h;
-            const float uScale = w / tw, vScale = h / th;
+            // Some a hair off one to one, as the planes' rounding leaves sprites: weights that change along the
+            // row between zero and nearly a whole texel.
+            const float off = pick(3) == 0 ? 1.0f + (next(0.02f) - 0.01f) : 1.0f;
+            const float uScale = w / tw * off, vScale = h / th * off;
             for (int k = 0; k < 4; ++k) {
                 u[k] *= uScale;
                 v[k] *= vScale;

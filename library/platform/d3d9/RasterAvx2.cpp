@@ -61,6 +61,62 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
                                half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
 }
 
+// FinishBilinear on sixteen 16-bit lanes.
+inline __m256i FinishBilinear8(__m256i top, __m256i bottom, __m256i iwy, __m256i wy) {
+    const __m256i tl = _mm256_mullo_epi16(top, iwy), th = _mm256_mulhi_epu16(top, iwy);
+    const __m256i bl = _mm256_mullo_epi16(bottom, wy), bh = _mm256_mulhi_epu16(bottom, wy);
+    const __m256i round = _mm256_set1_epi32(32768);
+    const __m256i lo =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(tl, th), _mm256_unpacklo_epi16(bl, bh)), round);
+    const __m256i hi =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(tl, th), _mm256_unpackhi_epi16(bl, bh)), round);
+    return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+}
+
+// SpreadWeights on eight pixels: per 128-bit half, pixels 0-1 (low) or 2-3 (high) of that half.
+inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
+    const __m256i w16 = _mm256_packs_epi32(w, w);
+    const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
+    low = _mm256_unpacklo_epi32(pairs, pairs);
+    high = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+// NearLinear4 on eight pixels.
+[[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int k = px + r.columnOffset;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.delta + (px - r.deltaFirst)));
+    const __m256i wl = _mm256_max_epi32(_mm256_sub_epi32(zero, d), zero), wr = _mm256_max_epi32(d, zero);
+    const __m256i wm = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wl), wr);
+    __m256i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
+    SpreadWeights8(wl, wlLow, wlHigh);
+    SpreadWeights8(wm, wmLow, wmHigh);
+    SpreadWeights8(wr, wrLow, wrHigh);
+    auto row = [&](const uint32_t* t, __m256i& low, __m256i& high) {
+        const __m256i l = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), alphaOr);
+        const __m256i m = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 1)), alphaOr);
+        const __m256i h = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 2)), alphaOr);
+        low = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), wlLow),
+                                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(m, zero), wmLow)),
+                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(h, zero), wrLow));
+        high = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), wlHigh),
+                                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(m, zero), wmHigh)),
+                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(h, zero), wrHigh));
+    };
+    __m256i aLow, aHigh;
+    row(r.a, aLow, aHigh);
+    if (r.wy == 0) {
+        const __m256i round = _mm256_set1_epi16(128);
+        return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(aLow, round), 8),
+                                   _mm256_srli_epi16(_mm256_add_epi16(aHigh, round), 8));
+    }
+    __m256i bLow, bHigh;
+    row(r.b, bLow, bHigh);
+    const __m256i iwy = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
+                  wy = _mm256_set1_epi16(static_cast<short>(r.wy));
+    return _mm256_packus_epi16(FinishBilinear8(aLow, bLow, iwy, wy), FinishBilinear8(aHigh, bHigh, iwy, wy));
+}
+
 template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
@@ -85,6 +141,8 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
         __m256i texel;
         if (w.copyRow) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
+        } else if (Linear && w.near) {
+            texel = NearLinear8(*w.near, px, alphaOr);
         } else {
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
