@@ -147,7 +147,10 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
             if constexpr (Linear) {
-                const __m256i fu = floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
+                const __m256i fu =
+                    w.positions
+                        ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.positions + (px - w.positionsFirst)))
+                        : floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
                 const __m256i wx = _mm256_and_si256(fu, _mm256_set1_epi32(255));
                 const __m256i weights =
                     _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
@@ -170,9 +173,13 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             } else {
                 // Plain loads: the gather instruction is slow on some processors.
                 alignas(32) int32_t xs[8];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
                 const uint32_t* row = w.pointRow;
-                auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
+                const int32_t* columns = xs;
+                if (w.positions)
+                    columns = w.positions + (px - w.positionsFirst);
+                else
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
+                auto at = [&](int i) { return static_cast<int>(row[columns[i]]); };
                 texel =
                     _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
             }

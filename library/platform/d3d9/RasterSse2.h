@@ -496,6 +496,49 @@ private:
     Scratch<int32_t> delta_, outside_, nonZero_;
 };
 
+// The positions of a triangle's pixels along a row as the pixel loop computes them (texel columns for point
+// sampling; for linear filtering 1/256 texel, less half a texel), which are the same on every row when u does not
+// change along y: made for a stretch of columns around the first span asked and kept while the rows that follow
+// stay inside it.
+template <bool Linear> class PositionTable {
+public:
+    // The position of pixel px is at [px - first]; pixels xl..xr are inside.
+    const int32_t* Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& first) {
+        const float key[4] = {uAs, rowUs, x0s, fwidth};
+        if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
+            Make(key, xl, xr);
+        first = first_;
+        return positions_.data();
+    }
+
+private:
+    void Make(const float key[4], int xl, int xr) {
+        std::memcpy(key_, key, sizeof(key_));
+        constexpr int kMargin = 32;
+        first_ = xl - kMargin;
+        last_ = xr + kMargin;
+        const int groups = (last_ - first_ + 1 + 3) / 4;
+        if (static_cast<int>(positions_.size()) < 4 * groups)
+            positions_.resize(4 * static_cast<size_t>(groups));
+        const __m128 uA = _mm_set1_ps(key[0]), rowU = _mm_set1_ps(key[1]), x0 = _mm_set1_ps(key[2]);
+        const __m128 fw = _mm_set1_ps(key[3]), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
+        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+        int32_t* out = positions_.data();
+        for (int g = 0; g < groups; ++g) {
+            const int px = first_ + 4 * g;
+            const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
+            const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
+            const __m128i position =
+                Linear ? Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128)) : Floor4(_mm_mul_ps(u, fw));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), position);
+        }
+    }
+
+    float key_[4] = {0, 0, 0, 0};
+    int first_ = 0, last_ = -1;
+    Scratch<int32_t> positions_;
+};
+
 // The weights (max(-d, 0), 256 - |d|, max(d, 0)) of four pixels.
 inline void NearWeights4(__m128i d, __m128i& left, __m128i& middle, __m128i& right) {
     const __m128i zero = _mm_setzero_si128();
@@ -549,7 +592,9 @@ struct WideSpan {
     const uint32_t* copyRow;  // texel = copyRow[px] (the offset applied)
     const NearRow* near;      // bilinear near one to one
     const uint32_t* pointRow; // texel = pointRow[floor(u * width)], every column inside
-    const uint64_t* blended;  // bilinear: ColumnPairs' blended columns of the row
+    const int32_t* positions; // when not null, the pixel positions (see PositionTable) at [px - positionsFirst]
+    int positionsFirst;
+    const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
 };
 
@@ -659,14 +704,22 @@ template <bool Linear, FastBlend Blend, class Wide>
     // (ordered like x, see ColumnPairs) stay inside it.
     const uint32_t* pointRow = nullptr;
     bool pointInside = false;
+    // Positions from the triangle's table when u does not change along y.
+    thread_local PositionTable<Linear> pointPositions;
+    const int32_t* positions = nullptr;
+    int positionsFirst = 0;
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float* pv = pu + 3;
         const float rowUs = pu[1] * fy + pu[2], v = pv[1] * fy + pv[2];
         const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
         pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
+        if (pu[1] == 0.0f)
+            positions = pointPositions.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
         if (Finite(pu[0]) && Finite(rowUs)) {
             auto column = [&](int x) {
+                if (positions)
+                    return positions[x - positionsFirst];
                 return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth);
             };
             const int a = column(xl), b = column(xr);
@@ -685,8 +738,12 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
+        if (pu[1] == 0.0f)
+            positions = pointPositions.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
         // The texel columns at the ends of the span, as the pixel loop computes them.
         auto column = [&](int x) {
+            if (positions)
+                return positions[x - positionsFirst] >> 8;
             return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
         };
         if (Finite(pu[0]) && Finite(rowUs)) {
@@ -739,7 +796,9 @@ template <bool Linear, FastBlend Blend, class Wide>
         } else if (L) {
             const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
             if (Linear && paired) {
-                const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+                const __m128i fu =
+                    positions ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions + (px - positionsFirst)))
+                              : Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
                 texel = columnPairs.Sample4(_mm_srai_epi32(fu, 8), _mm_and_si128(fu, _mm_set1_epi32(255)));
             } else if (Linear && rowBlended) {
                 const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
@@ -768,7 +827,9 @@ template <bool Linear, FastBlend Blend, class Wide>
                 }
             } else {
                 if (pointRow) {
-                    __m128i ix = Floor4(_mm_mul_ps(u, fw));
+                    __m128i ix =
+                        positions ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions + (px - positionsFirst)))
+                                  : Floor4(_mm_mul_ps(u, fw));
                     if (!pointInside)
                         ix = Address4(ix, L->width, clampU);
                     alignas(16) int32_t xs[4];
@@ -832,6 +893,8 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 copyRow ? copyRow + copyOffset : nullptr,
                                 hasNear ? &near : nullptr,
                                 pointRow,
+                                positions,
+                                positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
                                 Linear ? columnPairs.First() : 0};
             px = Wide::template SpanLoop<Linear, Blend>(wide, px, xr);
