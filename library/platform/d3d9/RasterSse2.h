@@ -403,6 +403,21 @@ private:
     int first_ = 0;
 };
 
+// Tables made for a triangle's row positions (NearColumns, PositionTable) depend on nothing but their key (u's
+// plane along x, its value on the row, the triangle's origin and the texture's width), so each thread keeps a
+// number of them, one per key hash: a triangle finds its own again in the next band, and in the next frame.
+constexpr size_t kTableSlots = 256;
+inline size_t TableSlot(float uA, float rowU, float x0, float fwidth) {
+    const float key[4] = {uA, rowU, x0, fwidth};
+    uint32_t k[4];
+    std::memcpy(k, key, sizeof(k));
+    uint32_t h = (k[0] * 0x9E3779B1u) ^ (k[1] * 0x85EBCA77u) ^ (k[2] * 0xC2B2AE3Du) ^ (k[3] * 0x27D4EB2Fu);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h & (kTableSlots - 1);
+}
+
 // Bilinear filtering along a row drawn near one to one (the usual sprite through the half-pixel camera, whose
 // positions land on texel centres give or take the planes' rounding): pixel px takes its two texels among three
 // consecutive columns, the first at px + columnOffset. With d the pixel's position less 256 times the middle
@@ -447,11 +462,6 @@ private:
         first_ = xl - kMargin;
         last_ = xr + kMargin;
         const int count = last_ - first_ + 1, groups = (count + 3) / 4;
-        if (static_cast<int>(delta_.size()) < 4 * groups + 8) {
-            delta_.resize(4 * static_cast<size_t>(groups) + 8);
-            outside_.resize(4 * static_cast<size_t>(groups) + 8);
-            nonZero_.resize(4 * static_cast<size_t>(groups) + 8);
-        }
         const __m128 uA = _mm_set1_ps(key[0]), rowU = _mm_set1_ps(key[1]), x0 = _mm_set1_ps(key[2]);
         const __m128 fw = _mm_set1_ps(key[3]), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
         const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
@@ -470,6 +480,11 @@ private:
         const int end = _mm_cvtsi128_si32(positions(last_)) - (middle_ + (last_ - first_)) * 256;
         if (end < -256 || end > 255)
             return;
+        if (static_cast<int>(delta_.size()) < 4 * groups + 8) {
+            delta_.resize(4 * static_cast<size_t>(groups) + 8);
+            outside_.resize(4 * static_cast<size_t>(groups) + 8);
+            nonZero_.resize(4 * static_cast<size_t>(groups) + 8);
+        }
         const __m128i base = _mm_add_epi32(_mm_set1_epi32((middle_ - first_) * 256), _mm_slli_epi32(lane, 8));
         int32_t* delta = delta_.data();
         for (int g = 0; g < groups; ++g) {
@@ -618,9 +633,10 @@ template <bool Linear, FastBlend Blend, class Wide>
         const SamplerView::Level* L = c.level;
         const float* pu = L ? p + 6 + 3 * c.plan.texcoordOffset : nullptr;
         if (L && xr - xl >= 3 && pu[3] == 0.0f) {
-            thread_local NearColumns nearColumns;
+            thread_local NearColumns nearTables[kTableSlots];
             const float fy = static_cast<float>(py) - t.y0;
             const float rowUs = pu[1] * fy + pu[2];
+            NearColumns& nearColumns = nearTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
             int middleOffset = 0;
             bool allZero = false;
             if (nearColumns.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, middleOffset, allZero)) {
@@ -705,7 +721,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     const uint32_t* pointRow = nullptr;
     bool pointInside = false;
     // Positions from the triangle's table when u does not change along y.
-    thread_local PositionTable<Linear> pointPositions;
+    thread_local PositionTable<Linear> positionTables[kTableSlots];
     const int32_t* positions = nullptr;
     int positionsFirst = 0;
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
@@ -715,7 +731,8 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
         pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
         if (pu[1] == 0.0f)
-            positions = pointPositions.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
+            positions = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)].Find(pu[0], rowUs, t.x0, L->fwidth, xl,
+                                                                                      xr, positionsFirst);
         if (Finite(pu[0]) && Finite(rowUs)) {
             auto column = [&](int x) {
                 if (positions)
@@ -739,7 +756,8 @@ template <bool Linear, FastBlend Blend, class Wide>
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
         if (pu[1] == 0.0f)
-            positions = pointPositions.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
+            positions = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)].Find(pu[0], rowUs, t.x0, L->fwidth, xl,
+                                                                                      xr, positionsFirst);
         // The texel columns at the ends of the span, as the pixel loop computes them.
         auto column = [&](int x) {
             if (positions)
