@@ -629,6 +629,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     bool hasNear = false;
     const uint32_t* nearCopy = nullptr;
     int nearCopyOffset = 0;
+    int edgeFirst = 0, edgeLeft = -1, edgeRight = 0, edgeLast = -1; // pixels left to the one-pixel loop
     if constexpr (Linear) {
         const SamplerView::Level* L = c.level;
         const float* pu = L ? p + 6 + 3 * c.plan.texcoordOffset : nullptr;
@@ -651,14 +652,22 @@ template <bool Linear, FastBlend Blend, class Wide>
                 const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset));
                 const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset));
                 if (nr - nl >= 3) {
-                    if (nl > xl)
-                        FastSpan<Linear, Blend>(c, t, p, py, xl, nl - 1);
-                    if (nr < xr)
-                        FastSpan<Linear, Blend>(c, t, p, py, nr + 1, xr);
-                    xl = nl;
-                    xr = nr;
                     const uint32_t* rowA = L->texels + static_cast<size_t>(ya) * L->pitch;
                     const uint32_t* rowB = L->texels + static_cast<size_t>(wy != 0 ? yb : ya) * L->pitch;
+                    // The pixels at the edges are drawn last; a wrapped column they read lies at the row's other
+                    // end, which is fetched meanwhile.
+                    if (nl > xl || nr < xr) {
+                        edgeLeft = nl - 1;
+                        edgeRight = nr + 1;
+                        edgeFirst = xl;
+                        edgeLast = xr;
+                        for (const uint32_t* row : {rowA, rowB}) {
+                            _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+                            _mm_prefetch(reinterpret_cast<const char*>(row + (L->width - 1)), _MM_HINT_T0);
+                        }
+                    }
+                    xl = nl;
+                    xr = nr;
                     if (copy) {
                         nearCopy = rowA;
                         nearCopyOffset = middleOffset;
@@ -925,6 +934,10 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int back = xr - 3;
         group(back, _mm_cmpgt_epi32(_mm_add_epi32(_mm_set1_epi32(back), lane), _mm_set1_epi32(px - 1)));
     }
+    if (edgeFirst <= edgeLeft)
+        FastSpan<Linear, Blend>(c, t, p, py, edgeFirst, edgeLeft);
+    if (edgeRight <= edgeLast)
+        FastSpan<Linear, Blend>(c, t, p, py, edgeRight, edgeLast);
 }
 
 } // namespace
