@@ -406,7 +406,24 @@ private:
 // Tables made for a triangle's row positions (NearColumns, PositionTable) depend on nothing but their key (u's
 // plane along x, its value on the row, the triangle's origin and the texture's width), so each thread keeps a
 // number of them, one per key hash: a triangle finds its own again in the next band, and in the next frame.
-constexpr size_t kTableSlots = 256;
+constexpr size_t kTableSlots = 512;
+// The slots, made on a thread's first use: a thread that draws nothing holds a pointer, not the tables.
+template <class Table> class TableSlots {
+public:
+    TableSlots() = default;
+    TableSlots(const TableSlots&) = delete;
+    TableSlots& operator=(const TableSlots&) = delete;
+    ~TableSlots() { delete[] slots_; }
+    Table& operator[](size_t i) {
+        if (!slots_)
+            slots_ = new Table[kTableSlots];
+        return slots_[i];
+    }
+
+private:
+    Table* slots_ = nullptr;
+};
+
 inline size_t TableSlot(float uA, float rowU, float x0, float fwidth) {
     const float key[4] = {uA, rowU, x0, fwidth};
     uint32_t k[4];
@@ -634,7 +651,7 @@ template <bool Linear, FastBlend Blend, class Wide>
         const SamplerView::Level* L = c.level;
         const float* pu = L ? p + 6 + 3 * c.plan.texcoordOffset : nullptr;
         if (L && xr - xl >= 3 && pu[3] == 0.0f) {
-            thread_local NearColumns nearTables[kTableSlots];
+            thread_local TableSlots<NearColumns> nearTables;
             const float fy = static_cast<float>(py) - t.y0;
             const float rowUs = pu[1] * fy + pu[2];
             NearColumns& nearColumns = nearTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
@@ -730,7 +747,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     const uint32_t* pointRow = nullptr;
     bool pointInside = false;
     // Positions from the triangle's table when u does not change along y.
-    thread_local PositionTable<Linear> positionTables[kTableSlots];
+    thread_local TableSlots<PositionTable<Linear>> positionTables;
     const int32_t* positions = nullptr;
     int positionsFirst = 0;
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
