@@ -152,8 +152,9 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                         ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.positions + (px - w.positionsFirst)))
                         : floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
                 const __m256i wx = _mm256_and_si256(fu, _mm256_set1_epi32(255));
-                const __m256i weights =
-                    _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
+                const __m256i weights = w.weights ? wx
+                                                  : _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx),
+                                                                    _mm256_slli_epi32(wx, 16));
                 alignas(32) int32_t is[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(is),
                                    _mm256_sub_epi32(_mm256_srai_epi32(fu, 8), _mm256_set1_epi32(w.pairFirst)));
@@ -162,8 +163,11 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                     const __m256i p = _mm256_shuffle_epi8(
                         _mm256_inserti128_si256(_mm256_castsi128_si256(columns(is[i])), columns(is[i + 1]), 1),
                         interleave);
-                    const __m256i wv =
-                        _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
+                    const __m256i wv = w.weights
+                                           ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                 w.weights + 4 * static_cast<ptrdiff_t>(px + i - w.positionsFirst)))
+                                           : _mm256_permutevar8x32_epi32(
+                                                 weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
                     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
                 };
                 const __m256i s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);

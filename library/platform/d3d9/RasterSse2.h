@@ -542,6 +542,9 @@ public:
         first = first_;
         return positions_.data();
     }
+    // Linear filtering: the horizontal weights of pixel px, 256 - wx in the low and wx in the high 16 bits, four
+    // times at [4 * (px - first)], as a multiply-add against a column pair takes them.
+    const int32_t* Weights() const { return weights_.data(); }
 
 private:
     void Make(const float key[4], int xl, int xr) {
@@ -550,8 +553,11 @@ private:
         first_ = xl - kMargin;
         last_ = xr + kMargin;
         const int groups = (last_ - first_ + 1 + 3) / 4;
-        if (static_cast<int>(positions_.size()) < 4 * groups)
+        if (static_cast<int>(positions_.size()) < 4 * groups) {
             positions_.resize(4 * static_cast<size_t>(groups));
+            if (Linear)
+                weights_.resize(16 * static_cast<size_t>(groups));
+        }
         const __m128 uA = _mm_set1_ps(key[0]), rowU = _mm_set1_ps(key[1]), x0 = _mm_set1_ps(key[2]);
         const __m128 fw = _mm_set1_ps(key[3]), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
         const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
@@ -563,12 +569,21 @@ private:
             const __m128i position =
                 Linear ? Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128)) : Floor4(_mm_mul_ps(u, fw));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), position);
+            if (Linear) {
+                const __m128i wx = _mm_and_si128(position, _mm_set1_epi32(255));
+                const __m128i words = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wx), _mm_slli_epi32(wx, 16));
+                __m128i* spread = reinterpret_cast<__m128i*>(weights_.data() + 16 * static_cast<size_t>(g));
+                _mm_storeu_si128(spread, _mm_shuffle_epi32(words, 0x00));
+                _mm_storeu_si128(spread + 1, _mm_shuffle_epi32(words, 0x55));
+                _mm_storeu_si128(spread + 2, _mm_shuffle_epi32(words, 0xAA));
+                _mm_storeu_si128(spread + 3, _mm_shuffle_epi32(words, 0xFF));
+            }
         }
     }
 
     float key_[4] = {0, 0, 0, 0};
     int first_ = 0, last_ = -1;
-    Scratch<int32_t> positions_;
+    Scratch<int32_t> positions_, weights_;
 };
 
 // The weights (max(-d, 0), 256 - |d|, max(d, 0)) of four pixels.
@@ -625,6 +640,7 @@ struct WideSpan {
     const NearRow* near;      // bilinear near one to one
     const uint32_t* pointRow; // texel = pointRow[floor(u * width)], every column inside
     const int32_t* positions; // when not null, the pixel positions (see PositionTable) at [px - positionsFirst]
+    const int32_t* weights;   // and with linear filtering their weights (PositionTable::Weights)
     int positionsFirst;
     const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
@@ -749,6 +765,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     // Positions from the triangle's table when u does not change along y.
     thread_local TableSlots<PositionTable<Linear>> positionTables;
     const int32_t* positions = nullptr;
+    const int32_t* linearWeights = nullptr;
     int positionsFirst = 0;
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
@@ -781,9 +798,11 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
-        if (pu[1] == 0.0f)
-            positions = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)].Find(pu[0], rowUs, t.x0, L->fwidth, xl,
-                                                                                      xr, positionsFirst);
+        if (pu[1] == 0.0f) {
+            PositionTable<Linear>& table = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
+            positions = table.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
+            linearWeights = table.Weights();
+        }
         // The texel columns at the ends of the span, as the pixel loop computes them.
         auto column = [&](int x) {
             if (positions)
@@ -938,6 +957,7 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 hasNear ? &near : nullptr,
                                 pointRow,
                                 positions,
+                                Linear && positions ? linearWeights : nullptr,
                                 positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
                                 Linear ? columnPairs.First() : 0};
