@@ -123,8 +123,6 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
     const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
     const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(w.alphaOr));
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     auto floor8 = [&](__m256 f) {
@@ -199,15 +197,9 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
             return;
         }
-        const __m256i alpha = _mm256_and_si256(texel, alphaMask);
-        const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, alphaMask)));
-        const uint32_t clear = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, zero)));
-        if ((clear & 0x88888888u) == 0x88888888u)
-            return;
-        if ((opaque & 0x88888888u) == 0x88888888u) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
-            return;
-        }
+        // Always blended, though the sums leave the target as it is under alpha 0 and replace it under 255: on
+        // sprites with soft edges, a branch on whole groups of those is mispredicted at every change and costs
+        // more than the arithmetic.
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), BlendAlpha8(texel, old));
     };
