@@ -85,6 +85,21 @@ inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
 [[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
     const __m256i zero = _mm256_setzero_si256();
     const int k = px + r.columnOffset;
+    if (r.middleOnly) {
+        const __m256i upper =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.a + k + 1)), alphaOr);
+        const __m256i lower =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.b + k + 1)), alphaOr);
+        const __m256i iw = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
+                      w = _mm256_set1_epi16(static_cast<short>(r.wy));
+        const __m256i round = _mm256_set1_epi16(128);
+        auto half = [&](__m256i p, __m256i q) {
+            return _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, iw), _mm256_mullo_epi16(q, w)), round), 8);
+        };
+        return _mm256_packus_epi16(half(_mm256_unpacklo_epi8(upper, zero), _mm256_unpacklo_epi8(lower, zero)),
+                                   half(_mm256_unpackhi_epi8(upper, zero), _mm256_unpackhi_epi8(lower, zero)));
+    }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.delta + (px - r.deltaFirst)));
     const __m256i wl = _mm256_max_epi32(_mm256_sub_epi32(zero, d), zero), wr = _mm256_max_epi32(d, zero);
     const __m256i wm = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wl), wr);

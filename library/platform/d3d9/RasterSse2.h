@@ -447,6 +447,7 @@ struct NearRow {
     const int32_t* delta; // d of pixel px at delta[px - deltaFirst]
     int deltaFirst;
     uint32_t wy;
+    bool middleOnly; // every d zero: each pixel takes its middle column of both rows
 };
 
 // The offsets d of a triangle's pixels, which are the same on every row when u does not change along y: made
@@ -599,6 +600,20 @@ inline void NearWeights4(__m128i d, __m128i& left, __m128i& middle, __m128i& rig
 [[gnu::always_inline]] inline __m128i NearLinear4(const NearRow& r, int px, __m128i alphaOr) {
     const __m128i zero = _mm_setzero_si128();
     const int k = px + r.columnOffset;
+    if (r.middleOnly) {
+        // Each row's sum is its middle texel times 256, so (upper * (256 - wy) + lower * wy + 128) >> 8 gives the
+        // same integer in 16-bit lanes.
+        const __m128i upper = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.a + k + 1)), alphaOr);
+        const __m128i lower = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.b + k + 1)), alphaOr);
+        const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - r.wy)), w = _mm_set1_epi16(static_cast<short>(r.wy));
+        const __m128i round = _mm_set1_epi16(128);
+        auto half = [&](__m128i p, __m128i q) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), round),
+                                  8);
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero)),
+                                half(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero)));
+    }
     __m128i wl, wm, wr;
     NearWeights4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.delta + (px - r.deltaFirst))), wl, wm, wr);
     __m128i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
@@ -658,7 +673,7 @@ template <bool Linear, FastBlend Blend, class Wide>
                                                  int xl, int xr) {
     // Bilinear near one to one (see NearRow): the pixels whose three columns lie inside the texture take plain
     // loads, the few at the texture's edges the one-pixel loop.
-    NearRow near{nullptr, nullptr, 0, nullptr, 0, 0};
+    NearRow near{nullptr, nullptr, 0, nullptr, 0, 0, false};
     bool hasNear = false;
     const uint32_t* nearCopy = nullptr;
     int nearCopyOffset = 0;
@@ -705,7 +720,8 @@ template <bool Linear, FastBlend Blend, class Wide>
                         nearCopy = rowA;
                         nearCopyOffset = middleOffset;
                     } else {
-                        near = NearRow{rowA, rowB, middleOffset - 1, nearColumns.Delta(), nearColumns.First(), wy};
+                        near = NearRow{rowA, rowB,   middleOffset - 1, nearColumns.Delta(), nearColumns.First(),
+                                       wy,   allZero};
                         hasNear = true;
                     }
                 }
