@@ -435,6 +435,22 @@ inline size_t TableSlot(float uA, float rowU, float x0, float fwidth) {
     return h & (kTableSlots - 1);
 }
 
+// Four pixels' positions along a row with the pixel loop's arithmetic, from a table's key: texel columns for point
+// sampling; for linear filtering 1/256 texel, less half a texel.
+struct RowPositions4 {
+    explicit RowPositions4(const float key[4])
+        : uA(_mm_set1_ps(key[0])), rowU(_mm_set1_ps(key[1])), x0(_mm_set1_ps(key[2])), fw(_mm_set1_ps(key[3])) {}
+    template <bool Linear> __m128i At(int px) const {
+        const __m128 fx =
+            _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))), x0);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
+        if (Linear)
+            return Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f)));
+        return Floor4(_mm_mul_ps(u, fw));
+    }
+    __m128 uA, rowU, x0, fw;
+};
+
 // Bilinear filtering along a row drawn near one to one (the usual sprite through the half-pixel camera, whose
 // positions land on texel centres give or take the planes' rounding): pixel px takes its two texels among three
 // consecutive columns, the first at px + columnOffset. With d the pixel's position less 256 times the middle
@@ -480,14 +496,9 @@ private:
         first_ = xl - kMargin;
         last_ = xr + kMargin;
         const int count = last_ - first_ + 1, groups = (count + 3) / 4;
-        const __m128 uA = _mm_set1_ps(key[0]), rowU = _mm_set1_ps(key[1]), x0 = _mm_set1_ps(key[2]);
-        const __m128 fw = _mm_set1_ps(key[3]), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
+        const RowPositions4 row(key);
+        auto positions = [&](int px) { return row.At<true>(px); };
         const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-        auto positions = [&](int px) {
-            const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
-            const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
-            return Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
-        };
         const int start = _mm_cvtsi128_si32(positions(first_));
         // Far positions are clamped by the floor: those never take this path.
         if (start <= -(1 << 29) || start >= (1 << 29))
@@ -559,16 +570,10 @@ private:
             if (Linear)
                 weights_.resize(16 * static_cast<size_t>(groups));
         }
-        const __m128 uA = _mm_set1_ps(key[0]), rowU = _mm_set1_ps(key[1]), x0 = _mm_set1_ps(key[2]);
-        const __m128 fw = _mm_set1_ps(key[3]), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
-        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+        const RowPositions4 row(key);
         int32_t* out = positions_.data();
         for (int g = 0; g < groups; ++g) {
-            const int px = first_ + 4 * g;
-            const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
-            const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
-            const __m128i position =
-                Linear ? Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128)) : Floor4(_mm_mul_ps(u, fw));
+            const __m128i position = row.At<Linear>(first_ + 4 * g);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), position);
             if (Linear) {
                 const __m128i wx = _mm_and_si128(position, _mm_set1_epi32(255));
