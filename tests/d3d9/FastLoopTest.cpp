@@ -1,6 +1,6 @@
 // The specialised span loops against the general loop on what they meet in a game: rotated and scaled quads,
-// sprites drawn one to one, textures of odd sizes and without alpha, coordinates far outside 0..1 and running
-// backwards, and every blend the loops take; in their AVX2 form and in their SSE2 form.
+// sprites drawn one to one or nearly so, textures of odd sizes and without alpha, coordinates far outside 0..1 and
+// running backwards, and every blend the loops take; in their AVX2 form and in their SSE2 form.
 #include "DeviceFixture.h"
 
 #include <algorithm>
@@ -78,15 +78,20 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
         float x[4], y[4], u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
         const int shape = pick(4);
         if (shape <= 1) {
-            // One to one: on whole pixels (every bilinear weight zero), or shifted by a fraction; a few mirrored.
+            // One to one: on whole pixels (every bilinear weight zero), or shifted by a fraction across, down or
+            // both; a few mirrored.
             const float left = std::floor(next(140)) - 10, top = std::floor(next(110)) - 10;
-            const float shift = shape == 0 ? 0.0f : next(1);
+            const float shift = shape == 0 || pick(3) == 0 ? 0.0f : next(1);
+            const float drop = shape == 0 || pick(3) == 0 ? 0.0f : next(1);
             const float w = std::max(tw, 8.0f), h = std::max(th, 8.0f);
             x[0] = x[3] = left + shift;
             x[1] = x[2] = left + shift + w;
-            y[0] = y[1] = top;
-            y[2] = y[3] = top + h;
-            const float uScale = w / tw, vScale = h / th;
+            y[0] = y[1] = top + drop;
+            y[2] = y[3] = top + drop + h;
+            // Some a hair off one to one, as the planes' rounding leaves sprites: weights that change along the
+            // row between zero and nearly a whole texel.
+            const float off = pick(3) == 0 ? 1.0f + (next(0.02f) - 0.01f) : 1.0f;
+            const float uScale = w / tw * off, vScale = h / th * off;
             for (int k = 0; k < 4; ++k) {
                 u[k] *= uScale;
                 v[k] *= vScale;
@@ -124,7 +129,7 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
 }
 
 TEST(FastLoopTest, BothFormsOfTheFastLoopsMatchTheGeneralLoop) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
         const plat::Image general = RandomQuads(Loops::General, seed);
         for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
             const plat::Image fast = RandomQuads(loops, seed);

@@ -61,14 +61,83 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
                                half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
 }
 
+// FinishBilinear on sixteen 16-bit lanes.
+inline __m256i FinishBilinear8(__m256i top, __m256i bottom, __m256i iwy, __m256i wy) {
+    const __m256i tl = _mm256_mullo_epi16(top, iwy), th = _mm256_mulhi_epu16(top, iwy);
+    const __m256i bl = _mm256_mullo_epi16(bottom, wy), bh = _mm256_mulhi_epu16(bottom, wy);
+    const __m256i round = _mm256_set1_epi32(32768);
+    const __m256i lo =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(tl, th), _mm256_unpacklo_epi16(bl, bh)), round);
+    const __m256i hi =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(tl, th), _mm256_unpackhi_epi16(bl, bh)), round);
+    return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+}
+
+// SpreadWeights on eight pixels: per 128-bit half, pixels 0-1 (low) or 2-3 (high) of that half.
+inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
+    const __m256i w16 = _mm256_packs_epi32(w, w);
+    const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
+    low = _mm256_unpacklo_epi32(pairs, pairs);
+    high = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+// NearLinear4 on eight pixels.
+[[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int k = px + r.columnOffset;
+    if (r.middleOnly) {
+        const __m256i upper =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.a + k + 1)), alphaOr);
+        const __m256i lower =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.b + k + 1)), alphaOr);
+        const __m256i iw = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
+                      w = _mm256_set1_epi16(static_cast<short>(r.wy));
+        const __m256i round = _mm256_set1_epi16(128);
+        auto half = [&](__m256i p, __m256i q) {
+            return _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, iw), _mm256_mullo_epi16(q, w)), round), 8);
+        };
+        return _mm256_packus_epi16(half(_mm256_unpacklo_epi8(upper, zero), _mm256_unpacklo_epi8(lower, zero)),
+                                   half(_mm256_unpackhi_epi8(upper, zero), _mm256_unpackhi_epi8(lower, zero)));
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.delta + (px - r.deltaFirst)));
+    const __m256i wl = _mm256_max_epi32(_mm256_sub_epi32(zero, d), zero), wr = _mm256_max_epi32(d, zero);
+    const __m256i wm = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wl), wr);
+    __m256i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
+    SpreadWeights8(wl, wlLow, wlHigh);
+    SpreadWeights8(wm, wmLow, wmHigh);
+    SpreadWeights8(wr, wrLow, wrHigh);
+    auto row = [&](const uint32_t* t, __m256i& low, __m256i& high) {
+        const __m256i l = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), alphaOr);
+        const __m256i m = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 1)), alphaOr);
+        const __m256i h = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 2)), alphaOr);
+        low = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), wlLow),
+                                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(m, zero), wmLow)),
+                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(h, zero), wrLow));
+        high = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), wlHigh),
+                                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(m, zero), wmHigh)),
+                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(h, zero), wrHigh));
+    };
+    __m256i aLow, aHigh;
+    row(r.a, aLow, aHigh);
+    if (r.wy == 0) {
+        const __m256i round = _mm256_set1_epi16(128);
+        return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(aLow, round), 8),
+                                   _mm256_srli_epi16(_mm256_add_epi16(aHigh, round), 8));
+    }
+    __m256i bLow, bHigh;
+    row(r.b, bLow, bHigh);
+    const __m256i iwy = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
+                  wy = _mm256_set1_epi16(static_cast<short>(r.wy));
+    return _mm256_packus_epi16(FinishBilinear8(aLow, bLow, iwy, wy), FinishBilinear8(aHigh, bHigh, iwy, wy));
+}
+
 template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
     const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
     const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(w.alphaOr));
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     auto floor8 = [&](__m256 f) {
@@ -85,14 +154,20 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
         __m256i texel;
         if (w.copyRow) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
+        } else if (Linear && w.near) {
+            texel = NearLinear8(*w.near, px, alphaOr);
         } else {
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
             if constexpr (Linear) {
-                const __m256i fu = floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
+                const __m256i fu =
+                    w.positions
+                        ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.positions + (px - w.positionsFirst)))
+                        : floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
                 const __m256i wx = _mm256_and_si256(fu, _mm256_set1_epi32(255));
-                const __m256i weights =
-                    _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
+                const __m256i weights = w.weights ? wx
+                                                  : _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx),
+                                                                    _mm256_slli_epi32(wx, 16));
                 alignas(32) int32_t is[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(is),
                                    _mm256_sub_epi32(_mm256_srai_epi32(fu, 8), _mm256_set1_epi32(w.pairFirst)));
@@ -101,8 +176,11 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                     const __m256i p = _mm256_shuffle_epi8(
                         _mm256_inserti128_si256(_mm256_castsi128_si256(columns(is[i])), columns(is[i + 1]), 1),
                         interleave);
-                    const __m256i wv =
-                        _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
+                    const __m256i wv = w.weights
+                                           ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                 w.weights + 4 * static_cast<ptrdiff_t>(px + i - w.positionsFirst)))
+                                           : _mm256_permutevar8x32_epi32(
+                                                 weights, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
                     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
                 };
                 const __m256i s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);
@@ -112,9 +190,13 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             } else {
                 // Plain loads: the gather instruction is slow on some processors.
                 alignas(32) int32_t xs[8];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
                 const uint32_t* row = w.pointRow;
-                auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
+                const int32_t* columns = xs;
+                if (w.positions)
+                    columns = w.positions + (px - w.positionsFirst);
+                else
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
+                auto at = [&](int i) { return static_cast<int>(row[columns[i]]); };
                 texel =
                     _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
             }
@@ -130,15 +212,9 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
             return;
         }
-        const __m256i alpha = _mm256_and_si256(texel, alphaMask);
-        const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, alphaMask)));
-        const uint32_t clear = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alpha, zero)));
-        if ((clear & 0x88888888u) == 0x88888888u)
-            return;
-        if ((opaque & 0x88888888u) == 0x88888888u) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), texel);
-            return;
-        }
+        // Always blended, though the sums leave the target as it is under alpha 0 and replace it under 255: on
+        // sprites with soft edges, a branch on whole groups of those is mispredicted at every change and costs
+        // more than the arithmetic.
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), BlendAlpha8(texel, old));
     };

@@ -12,6 +12,9 @@ namespace {
 inline int FastAddress(int i, int size, int mode) {
     if (mode == D3DTADDRESS_CLAMP)
         return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    // Inside, wrapping leaves the index as it is: no division.
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(size))
+        return i;
     return (size & (size - 1)) == 0 ? (i & (size - 1)) : ModPositive(i, size);
 }
 

@@ -36,6 +36,8 @@ public:
     }
     T* data() { return data_; }
     const T* data() const { return data_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
 
 private:
     T* data_ = nullptr;
@@ -401,36 +403,252 @@ private:
     int first_ = 0;
 };
 
-// Bilinear filtering on a texel row with zero vertical weight: when every pixel of the span lands exactly on the
-// texel after its neighbour's (horizontal weight zero, columns consecutive and inside), returns the texel row
-// (texel = row[px + offset]), else null. Checked for every pixel, four at a time, with the pixel loop's arithmetic.
-const uint32_t* ZeroWeightRow(const SamplerView::Level& L, float uAs, float rowUs, float x0s, int xl, int xr,
-                              const uint32_t* row, int& offset) {
-    const __m128 uA = _mm_set1_ps(uAs), rowU = _mm_set1_ps(rowUs), x0 = _mm_set1_ps(x0s);
-    const __m128 fw = _mm_set1_ps(L.fwidth), f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
-    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-    auto positions = [&](int px) {
-        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), lane)), x0);
+// Tables made for a triangle's row positions (NearColumns, PositionTable) depend on nothing but their key (u's
+// plane along x, its value on the row, the triangle's origin and the texture's width), so each thread keeps a
+// number of them, one per key hash: a triangle finds its own again in the next band, and in the next frame.
+constexpr size_t kTableSlots = 512;
+// The slots, made on a thread's first use: a thread that draws nothing holds a pointer, not the tables.
+template <class Table> class TableSlots {
+public:
+    TableSlots() = default;
+    TableSlots(const TableSlots&) = delete;
+    TableSlots& operator=(const TableSlots&) = delete;
+    ~TableSlots() { delete[] slots_; }
+    Table& operator[](size_t i) {
+        if (!slots_)
+            slots_ = new Table[kTableSlots];
+        return slots_[i];
+    }
+
+private:
+    Table* slots_ = nullptr;
+};
+
+inline size_t TableSlot(float uA, float rowU, float x0, float fwidth) {
+    const float key[4] = {uA, rowU, x0, fwidth};
+    uint32_t k[4];
+    std::memcpy(k, key, sizeof(k));
+    uint32_t h = (k[0] * 0x9E3779B1u) ^ (k[1] * 0x85EBCA77u) ^ (k[2] * 0xC2B2AE3Du) ^ (k[3] * 0x27D4EB2Fu);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h & (kTableSlots - 1);
+}
+
+// Four pixels' positions along a row with the pixel loop's arithmetic, from a table's key: texel columns for point
+// sampling; for linear filtering 1/256 texel, less half a texel.
+struct RowPositions4 {
+    explicit RowPositions4(const float key[4])
+        : uA(_mm_set1_ps(key[0])), rowU(_mm_set1_ps(key[1])), x0(_mm_set1_ps(key[2])), fw(_mm_set1_ps(key[3])) {}
+    template <bool Linear> __m128i At(int px) const {
+        const __m128 fx =
+            _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))), x0);
         const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU);
-        return Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+        if (Linear)
+            return Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f)));
+        return Floor4(_mm_mul_ps(u, fw));
+    }
+    __m128 uA, rowU, x0, fw;
+};
+
+// Bilinear filtering along a row drawn near one to one (the usual sprite through the half-pixel camera, whose
+// positions land on texel centres give or take the planes' rounding): pixel px takes its two texels among three
+// consecutive columns, the first at px + columnOffset. With d the pixel's position less 256 times the middle
+// column (d in -256..255), its weights on the three are (max(-d, 0), 256 - |d|, max(d, 0)): the two of the pixel
+// loop and a zero, so the sums are the same integers, and the texels come as plain vector loads.
+struct NearRow {
+    const uint32_t* a; // the upper and lower texel rows
+    const uint32_t* b;
+    int columnOffset;
+    const int32_t* delta; // d of pixel px at delta[px - deltaFirst]
+    int deltaFirst;
+    uint32_t wy;
+    bool middleOnly; // every d zero: each pixel takes its middle column of both rows
+};
+
+// The offsets d of a triangle's pixels, which are the same on every row when u does not change along y: made
+// for a stretch of columns around the first span asked and kept while the rows that follow stay inside it.
+class NearColumns {
+public:
+    // Whether pixels xl..xr are near one to one; if so, the pixel's middle column is px + middleOffset, and
+    // allZero tells whether every d is zero.
+    bool Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& middleOffset, bool& allZero) {
+        const float key[4] = {uAs, rowUs, x0s, fwidth};
+        if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
+            Make(key, xl, xr);
+        if (!near_)
+            return false;
+        const size_t i = static_cast<size_t>(xl - first_), j = static_cast<size_t>(xr - first_ + 1);
+        if (outside_[j] != outside_[i])
+            return false;
+        middleOffset = middle_ - first_;
+        allZero = nonZero_[j] == nonZero_[i];
+        return true;
+    }
+    const int32_t* Delta() const { return delta_.data(); }
+    int First() const { return first_; }
+
+private:
+    void Make(const float key[4], int xl, int xr) {
+        std::memcpy(key_, key, sizeof(key_));
+        near_ = false;
+        constexpr int kMargin = 32;
+        first_ = xl - kMargin;
+        last_ = xr + kMargin;
+        const int count = last_ - first_ + 1, groups = (count + 3) / 4;
+        const RowPositions4 row(key);
+        auto positions = [&](int px) { return row.At<true>(px); };
+        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+        const int start = _mm_cvtsi128_si32(positions(first_));
+        // Far positions are clamped by the floor: those never take this path.
+        if (start <= -(1 << 29) || start >= (1 << 29))
+            return;
+        // The middle column of pixel px is middle_ + (px - first_), the first pixel's d within -128..127.
+        middle_ = (start + 128) >> 8;
+        // Scaled rows fail at the far end already.
+        const int end = _mm_cvtsi128_si32(positions(last_)) - (middle_ + (last_ - first_)) * 256;
+        if (end < -256 || end > 255)
+            return;
+        if (static_cast<int>(delta_.size()) < 4 * groups + 8) {
+            delta_.resize(4 * static_cast<size_t>(groups) + 8);
+            outside_.resize(4 * static_cast<size_t>(groups) + 8);
+            nonZero_.resize(4 * static_cast<size_t>(groups) + 8);
+        }
+        const __m128i base = _mm_add_epi32(_mm_set1_epi32((middle_ - first_) * 256), _mm_slli_epi32(lane, 8));
+        int32_t* delta = delta_.data();
+        for (int g = 0; g < groups; ++g) {
+            const int px = first_ + 4 * g;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(delta + 4 * g),
+                             _mm_sub_epi32(positions(px), _mm_add_epi32(base, _mm_set1_epi32(px * 256))));
+        }
+        // Counts before each pixel of those outside -256..255 and of those not zero: any range in O(1).
+        int outside = 0, nonZero = 0;
+        for (int i = 0; i < count; ++i) {
+            outside_[static_cast<size_t>(i)] = outside;
+            nonZero_[static_cast<size_t>(i)] = nonZero;
+            outside += (delta[i] < -256 || delta[i] > 255) ? 1 : 0;
+            nonZero += delta[i] != 0 ? 1 : 0;
+        }
+        outside_[static_cast<size_t>(count)] = outside;
+        nonZero_[static_cast<size_t>(count)] = nonZero;
+        near_ = true;
+    }
+
+    float key_[4] = {0, 0, 0, 0};
+    bool near_ = false; // the last stretch made is near one to one
+    int first_ = 0, last_ = -1, middle_ = 0;
+    Scratch<int32_t> delta_, outside_, nonZero_;
+};
+
+// The positions of a triangle's pixels along a row as the pixel loop computes them (texel columns for point
+// sampling; for linear filtering 1/256 texel, less half a texel), which are the same on every row when u does not
+// change along y: made for a stretch of columns around the first span asked and kept while the rows that follow
+// stay inside it.
+template <bool Linear> class PositionTable {
+public:
+    // The position of pixel px is at [px - first]; pixels xl..xr are inside.
+    const int32_t* Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& first) {
+        const float key[4] = {uAs, rowUs, x0s, fwidth};
+        if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
+            Make(key, xl, xr);
+        first = first_;
+        return positions_.data();
+    }
+    // Linear filtering: the horizontal weights of pixel px, 256 - wx in the low and wx in the high 16 bits, four
+    // times at [4 * (px - first)], as a multiply-add against a column pair takes them.
+    const int32_t* Weights() const { return weights_.data(); }
+
+private:
+    void Make(const float key[4], int xl, int xr) {
+        std::memcpy(key_, key, sizeof(key_));
+        constexpr int kMargin = 32;
+        first_ = xl - kMargin;
+        last_ = xr + kMargin;
+        const int groups = (last_ - first_ + 1 + 3) / 4;
+        if (static_cast<int>(positions_.size()) < 4 * groups) {
+            positions_.resize(4 * static_cast<size_t>(groups));
+            if (Linear)
+                weights_.resize(16 * static_cast<size_t>(groups));
+        }
+        const RowPositions4 row(key);
+        int32_t* out = positions_.data();
+        for (int g = 0; g < groups; ++g) {
+            const __m128i position = row.At<Linear>(first_ + 4 * g);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), position);
+            if (Linear) {
+                const __m128i wx = _mm_and_si128(position, _mm_set1_epi32(255));
+                const __m128i words = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wx), _mm_slli_epi32(wx, 16));
+                __m128i* spread = reinterpret_cast<__m128i*>(weights_.data() + 16 * static_cast<size_t>(g));
+                _mm_storeu_si128(spread, _mm_shuffle_epi32(words, 0x00));
+                _mm_storeu_si128(spread + 1, _mm_shuffle_epi32(words, 0x55));
+                _mm_storeu_si128(spread + 2, _mm_shuffle_epi32(words, 0xAA));
+                _mm_storeu_si128(spread + 3, _mm_shuffle_epi32(words, 0xFF));
+            }
+        }
+    }
+
+    float key_[4] = {0, 0, 0, 0};
+    int first_ = 0, last_ = -1;
+    Scratch<int32_t> positions_, weights_;
+};
+
+// The weights (max(-d, 0), 256 - |d|, max(d, 0)) of four pixels.
+inline void NearWeights4(__m128i d, __m128i& left, __m128i& middle, __m128i& right) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i negative = _mm_sub_epi32(zero, d);
+    left = _mm_and_si128(negative, _mm_cmpgt_epi32(negative, zero));
+    right = _mm_and_si128(d, _mm_cmpgt_epi32(d, zero));
+    middle = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(256), left), right);
+}
+
+// Pixels px .. px + 3 of a NearRow.
+[[gnu::always_inline]] inline __m128i NearLinear4(const NearRow& r, int px, __m128i alphaOr) {
+    const __m128i zero = _mm_setzero_si128();
+    const int k = px + r.columnOffset;
+    if (r.middleOnly) {
+        // Each row's sum is its middle texel times 256, so (upper * (256 - wy) + lower * wy + 128) >> 8 gives the
+        // same integer in 16-bit lanes.
+        const __m128i upper = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.a + k + 1)), alphaOr);
+        const __m128i lower = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.b + k + 1)), alphaOr);
+        const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - r.wy)), w = _mm_set1_epi16(static_cast<short>(r.wy));
+        const __m128i round = _mm_set1_epi16(128);
+        auto half = [&](__m128i p, __m128i q) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), round),
+                                  8);
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero)),
+                                half(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero)));
+    }
+    __m128i wl, wm, wr;
+    NearWeights4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.delta + (px - r.deltaFirst))), wl, wm, wr);
+    __m128i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
+    SpreadWeights(wl, wlLow, wlHigh);
+    SpreadWeights(wm, wmLow, wmHigh);
+    SpreadWeights(wr, wrLow, wrHigh);
+    // Left * wl + middle * wm + right * wr per channel: at most 255 * 256, so 16-bit lanes hold it.
+    auto row = [&](const uint32_t* t, __m128i& low, __m128i& high) {
+        const __m128i l = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), alphaOr);
+        const __m128i m = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k + 1)), alphaOr);
+        const __m128i h = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k + 2)), alphaOr);
+        low = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wlLow),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(m, zero), wmLow)),
+                            _mm_mullo_epi16(_mm_unpacklo_epi8(h, zero), wrLow));
+        high = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wlHigh),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(m, zero), wmHigh)),
+                             _mm_mullo_epi16(_mm_unpackhi_epi8(h, zero), wrHigh));
     };
-    const int first = _mm_cvtsi128_si32(positions(xl)) >> 8;
-    if (first < 0 || static_cast<int64_t>(first) + (xr - xl) >= L.width)
-        return nullptr;
-    // Position of pixel px in 1/256 texel, when it is exactly on its texel: (first + px - xl) * 256.
-    const __m128i expected = _mm_slli_epi32(_mm_add_epi32(_mm_set1_epi32(first - xl), lane), 8);
-    auto check = [&](int px) {
-        const __m128i want = _mm_add_epi32(expected, _mm_set1_epi32(px * 256));
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(positions(px), want)) == 0xFFFF;
-    };
-    int px = xl;
-    for (; px + 3 <= xr; px += 4)
-        if (!check(px))
-            return nullptr;
-    if (px <= xr && !check(xr - 3))
-        return nullptr;
-    offset = first - xl;
-    return row;
+    __m128i aLow, aHigh;
+    row(r.a, aLow, aHigh);
+    if (r.wy == 0) {
+        // (sum * 256 + 32768) >> 16 is (sum + 128) >> 8.
+        const __m128i round = _mm_set1_epi16(128);
+        return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(aLow, round), 8),
+                                _mm_srli_epi16(_mm_add_epi16(aHigh, round), 8));
+    }
+    __m128i bLow, bHigh;
+    row(r.b, bLow, bHigh);
+    const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - r.wy)), wy = _mm_set1_epi16(static_cast<short>(r.wy));
+    return _mm_packus_epi16(FinishBilinear(aLow, bLow, iwy, wy), FinishBilinear(aHigh, bHigh, iwy, wy));
 }
 
 // What the eight-pixel loop needs of a span, taken from the four-pixel loop's set-up.
@@ -439,8 +657,12 @@ struct WideSpan {
     float x0, uA, rowU, fwidth;
     uint32_t alphaOr;
     const uint32_t* copyRow;  // texel = copyRow[px] (the offset applied)
+    const NearRow* near;      // bilinear near one to one
     const uint32_t* pointRow; // texel = pointRow[floor(u * width)], every column inside
-    const uint64_t* blended;  // bilinear: ColumnPairs' blended columns of the row
+    const int32_t* positions; // when not null, the pixel positions (see PositionTable) at [px - positionsFirst]
+    const int32_t* weights;   // and with linear filtering their weights (PositionTable::Weights)
+    int positionsFirst;
+    const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
 };
 
@@ -454,6 +676,63 @@ struct FourPixelsOnly {
 template <bool Linear, FastBlend Blend, class Wide>
 [[gnu::always_inline]] inline void FastSpan4Body(const FastSpanContext& c, const Triangle& t, const float* p, int py,
                                                  int xl, int xr) {
+    // Bilinear near one to one (see NearRow): the pixels whose three columns lie inside the texture take plain
+    // loads, the few at the texture's edges the one-pixel loop.
+    NearRow near{nullptr, nullptr, 0, nullptr, 0, 0, false};
+    bool hasNear = false;
+    const uint32_t* nearCopy = nullptr;
+    int nearCopyOffset = 0;
+    int edgeFirst = 0, edgeLeft = -1, edgeRight = 0, edgeLast = -1; // pixels left to the one-pixel loop
+    if constexpr (Linear) {
+        const SamplerView::Level* L = c.level;
+        const float* pu = L ? p + 6 + 3 * c.plan.texcoordOffset : nullptr;
+        if (L && xr - xl >= 3 && pu[3] == 0.0f) {
+            thread_local TableSlots<NearColumns> nearTables;
+            const float fy = static_cast<float>(py) - t.y0;
+            const float rowUs = pu[1] * fy + pu[2];
+            NearColumns& nearColumns = nearTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
+            int middleOffset = 0;
+            bool allZero = false;
+            if (nearColumns.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, middleOffset, allZero)) {
+                const float v = pu[4] * fy + pu[5]; // 0 * fx + v is v
+                const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
+                const int ya = FastAddress(fv >> 8, L->height, c.plan.addressV);
+                const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
+                const uint32_t wy = static_cast<uint32_t>(fv & 255);
+                // Every weight zero: each pixel is its middle texel, exactly as the sums give it.
+                const bool copy = allZero && wy == 0;
+                const int64_t lowest = copy ? 0 : 1, highest = copy ? L->width - 1 : L->width - 2;
+                const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset));
+                const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset));
+                if (nr - nl >= 3) {
+                    const uint32_t* rowA = L->texels + static_cast<size_t>(ya) * L->pitch;
+                    const uint32_t* rowB = L->texels + static_cast<size_t>(wy != 0 ? yb : ya) * L->pitch;
+                    // The pixels at the edges are drawn last; a wrapped column they read lies at the row's other
+                    // end, which is fetched meanwhile.
+                    if (nl > xl || nr < xr) {
+                        edgeLeft = nl - 1;
+                        edgeRight = nr + 1;
+                        edgeFirst = xl;
+                        edgeLast = xr;
+                        for (const uint32_t* row : {rowA, rowB}) {
+                            _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+                            _mm_prefetch(reinterpret_cast<const char*>(row + (L->width - 1)), _MM_HINT_T0);
+                        }
+                    }
+                    xl = nl;
+                    xr = nr;
+                    if (copy) {
+                        nearCopy = rowA;
+                        nearCopyOffset = middleOffset;
+                    } else {
+                        near = NearRow{rowA, rowB,   middleOffset - 1, nearColumns.Delta(), nearColumns.First(),
+                                       wy,   allZero};
+                        hasNear = true;
+                    }
+                }
+            }
+        }
+    }
     const int count = xr - xl + 1;
     if (count < 4) {
         FastSpan<Linear, Blend>(c, t, p, py, xl, xr);
@@ -492,8 +771,8 @@ template <bool Linear, FastBlend Blend, class Wide>
     const __m128i refMinusOne = _mm_set1_epi32(static_cast<int>(s.alphaRef) - 1);
     const __m128 f256 = _mm_set1_ps(256.0f), f128 = _mm_set1_ps(128.0f);
     const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-    int copyOffset = 0;
-    const uint32_t* copyRow = nullptr;
+    int copyOffset = nearCopyOffset;
+    const uint32_t* copyRow = nearCopy;
     if (!Linear && L) {
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         copyRow = FindCopyRow(*L, pu[0], pu[1] * fy + pu[2], pu[3], pu[4] * fy + pu[5], t.x0, xl, xr, c.plan.addressV,
@@ -504,14 +783,24 @@ template <bool Linear, FastBlend Blend, class Wide>
     // (ordered like x, see ColumnPairs) stay inside it.
     const uint32_t* pointRow = nullptr;
     bool pointInside = false;
+    // Positions from the triangle's table when u does not change along y.
+    thread_local TableSlots<PositionTable<Linear>> positionTables;
+    const int32_t* positions = nullptr;
+    const int32_t* linearWeights = nullptr;
+    int positionsFirst = 0;
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float* pv = pu + 3;
         const float rowUs = pu[1] * fy + pu[2], v = pv[1] * fy + pv[2];
         const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
         pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
+        if (pu[1] == 0.0f)
+            positions = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)].Find(pu[0], rowUs, t.x0, L->fwidth, xl,
+                                                                                      xr, positionsFirst);
         if (Finite(pu[0]) && Finite(rowUs)) {
             auto column = [&](int x) {
+                if (positions)
+                    return positions[x - positionsFirst];
                 return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth);
             };
             const int a = column(xl), b = column(xr);
@@ -522,7 +811,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     thread_local RowBlend rowBlend;
     thread_local ColumnPairs columnPairs;
     bool rowBlended = false, paired = false;
-    if (Linear && L && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
+    if (Linear && L && !hasNear && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pv = p + 6 + 3 * (c.plan.texcoordOffset + 1);
         const float v = pv[1] * fy + pv[2]; // 0 * fx + v is v
         const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
@@ -530,16 +819,18 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
-        // Every weight zero (the usual sprite drawn 1:1 through the half-pixel camera): each pixel is its first
-        // texel, exactly as the sums give it, so the row is copied like point sampling.
-        if ((fv & 255) == 0)
-            copyRow = ZeroWeightRow(*L, pu[0], rowUs, t.x0, xl, xr, L->texels + static_cast<size_t>(ya) * L->pitch,
-                                    copyOffset);
+        if (pu[1] == 0.0f) {
+            PositionTable<Linear>& table = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
+            positions = table.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
+            linearWeights = table.Weights();
+        }
         // The texel columns at the ends of the span, as the pixel loop computes them.
         auto column = [&](int x) {
+            if (positions)
+                return positions[x - positionsFirst] >> 8;
             return FloorToInt((pu[0] * (static_cast<float>(x) - t.x0) + rowUs) * L->fwidth * 256.0f - 128.0f) >> 8;
         };
-        if (!copyRow && Finite(pu[0]) && Finite(rowUs)) {
+        if (Finite(pu[0]) && Finite(rowUs)) {
             // Finite terms keep every position ordered like x (each rounding step is monotonic), so the
             // columns of the span lie between those of its ends.
             const int a = column(xl), b = column(xr);
@@ -550,7 +841,7 @@ template <bool Linear, FastBlend Blend, class Wide>
                 paired = true;
             }
         }
-        if (!paired && !copyRow) {
+        if (!paired) {
             // The columns the span reaches: between its ends when the positions grow with x and nothing wraps.
             int first = 0, last = L->width - 1;
             if (pu[0] >= 0.0f) {
@@ -584,10 +875,14 @@ template <bool Linear, FastBlend Blend, class Wide>
         __m128i texel = _mm_set1_epi32(-1);
         if (copyRow) {
             texel = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(copyRow + px + copyOffset)), alphaOr);
+        } else if (Linear && hasNear) {
+            texel = NearLinear4(near, px, alphaOr);
         } else if (L) {
             const __m128 u = _mm_add_ps(_mm_mul_ps(uA, fx), rowU), v = _mm_add_ps(_mm_mul_ps(vA, fx), rowV);
             if (Linear && paired) {
-                const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
+                const __m128i fu =
+                    positions ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions + (px - positionsFirst)))
+                              : Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
                 texel = columnPairs.Sample4(_mm_srai_epi32(fu, 8), _mm_and_si128(fu, _mm_set1_epi32(255)));
             } else if (Linear && rowBlended) {
                 const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, fw), f256), f128));
@@ -616,7 +911,9 @@ template <bool Linear, FastBlend Blend, class Wide>
                 }
             } else {
                 if (pointRow) {
-                    __m128i ix = Floor4(_mm_mul_ps(u, fw));
+                    __m128i ix =
+                        positions ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions + (px - positionsFirst)))
+                                  : Floor4(_mm_mul_ps(u, fw));
                     if (!pointInside)
                         ix = Address4(ix, L->width, clampU);
                     alignas(16) int32_t xs[4];
@@ -668,7 +965,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     };
     int px = xl;
     if constexpr (Wide::kEnabled && (Blend == FastBlend::None || Blend == FastBlend::Alpha)) {
-        const bool source = copyRow || (Linear ? paired : (pointRow && pointInside));
+        const bool source = copyRow || (Linear ? paired || hasNear : (pointRow && pointInside));
         if (source && wideStates) {
             const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
             const WideSpan wide{dst,
@@ -678,7 +975,11 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 L->fwidth,
                                 L->alphaOr,
                                 copyRow ? copyRow + copyOffset : nullptr,
+                                hasNear ? &near : nullptr,
                                 pointRow,
+                                positions,
+                                Linear && positions ? linearWeights : nullptr,
+                                positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
                                 Linear ? columnPairs.First() : 0};
             px = Wide::template SpanLoop<Linear, Blend>(wide, px, xr);
@@ -691,6 +992,10 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int back = xr - 3;
         group(back, _mm_cmpgt_epi32(_mm_add_epi32(_mm_set1_epi32(back), lane), _mm_set1_epi32(px - 1)));
     }
+    if (edgeFirst <= edgeLeft)
+        FastSpan<Linear, Blend>(c, t, p, py, edgeFirst, edgeLeft);
+    if (edgeRight <= edgeLast)
+        FastSpan<Linear, Blend>(c, t, p, py, edgeRight, edgeLast);
 }
 
 } // namespace
