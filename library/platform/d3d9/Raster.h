@@ -36,8 +36,10 @@ enum class FastBlend { None, Alpha, AlphaMax, Additive };
 enum class ColourSource { White, Constant, Texel, TexelTimesConstant };
 
 struct FastSpanContext;
-// One span (pixels xl..xr of row py) of a triangle whose attribute planes start at p.
-using FastSpanFunction = void (*)(const FastSpanContext&, const Triangle&, const float*, int, int, int);
+// Rows top..bottom of a triangle whose attribute planes start at p, row py covering columns spans[2 * (py - top)]
+// to spans[2 * (py - top) + 1] (none when the first is greater); returns the pixels covered. One call takes the
+// triangle's rows of a band, so what stays the same from row to row is fetched once.
+using FastSpanFunction = uint64_t (*)(const FastSpanContext&, const Triangle&, const float*, int, int, const int*);
 
 // What a draw needs of the fast path, decided once per draw; ok is false when the draw needs the general loop.
 struct FastPlan {

@@ -132,7 +132,10 @@ inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
     return _mm256_packus_epi16(FinishBilinear8(aLow, bLow, iwy, wy), FinishBilinear8(aHigh, bHigh, iwy, wy));
 }
 
-template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
+// Where the eight-pixel loop takes its texels from, fixed for a span so that no group tests it.
+enum class WideSource { Copy, Near, Table, Any };
+
+template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& w, int px, int xr) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
@@ -152,22 +155,24 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
     // Eight pixels from px; with a mask (not full), only its lanes change the target.
     auto group = [&](int px, __m256i mask, bool full) __attribute__((always_inline)) {
         __m256i texel;
-        if (w.copyRow) {
+        constexpr bool kTable = Source == WideSource::Table, kAny = Source == WideSource::Any;
+        if (Source == WideSource::Copy || (kAny && w.copyRow)) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
-        } else if (Linear && w.near) {
+        } else if (Linear && (Source == WideSource::Near || (kAny && w.near))) {
             texel = NearLinear8(*w.near, px, alphaOr);
         } else {
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
             if constexpr (Linear) {
                 const __m256i fu =
-                    w.positions
+                    kTable || (kAny && w.positions)
                         ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.positions + (px - w.positionsFirst)))
                         : floor8(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(u, fw), f256), f128));
                 const __m256i wx = _mm256_and_si256(fu, _mm256_set1_epi32(255));
-                const __m256i weights = w.weights ? wx
-                                                  : _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx),
-                                                                    _mm256_slli_epi32(wx, 16));
+                const __m256i weights =
+                    kTable || (kAny && w.weights)
+                        ? wx
+                        : _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
                 alignas(32) int32_t is[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(is),
                                    _mm256_sub_epi32(_mm256_srai_epi32(fu, 8), _mm256_set1_epi32(w.pairFirst)));
@@ -176,7 +181,7 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                     const __m256i p = _mm256_shuffle_epi8(
                         _mm256_inserti128_si256(_mm256_castsi128_si256(columns(is[i])), columns(is[i + 1]), 1),
                         interleave);
-                    const __m256i wv = w.weights
+                    const __m256i wv = kTable || (kAny && w.weights)
                                            ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
                                                  w.weights + 4 * static_cast<ptrdiff_t>(px + i - w.positionsFirst)))
                                            : _mm256_permutevar8x32_epi32(
@@ -192,7 +197,7 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
                 alignas(32) int32_t xs[8];
                 const uint32_t* row = w.pointRow;
                 const int32_t* columns = xs;
-                if (w.positions)
+                if (kTable || (kAny && w.positions))
                     columns = w.positions + (px - w.positionsFirst);
                 else
                     _mm256_store_si256(reinterpret_cast<__m256i*>(xs), floor8(_mm256_mul_ps(u, fw)));
@@ -230,6 +235,16 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
     return px;
 }
 
+template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int px, int xr) {
+    if (w.copyRow)
+        return WideSpanRun<Linear, Blend, WideSource::Copy>(w, px, xr);
+    if (Linear && w.near)
+        return WideSpanRun<Linear, Blend, WideSource::Near>(w, px, xr);
+    if (w.positions && (!Linear || w.weights))
+        return WideSpanRun<Linear, Blend, WideSource::Table>(w, px, xr);
+    return WideSpanRun<Linear, Blend, WideSource::Any>(w, px, xr);
+}
+
 // The eight-pixel loop and the column passes, as FastSpan4Body and ColumnPairs take them.
 struct Avx2Passes {
     static constexpr bool kEnabled = true;
@@ -246,8 +261,12 @@ struct Avx2Passes {
 // The four-pixel loop in the AVX2 encoding (three-operand forms, no register copies), with the eight-pixel loop;
 // no fused multiply-add is enabled, so every float operation rounds as in the other loops.
 template <bool Linear, FastBlend Blend> struct Avx2Loop {
-    static void Run(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
-        FastSpan4Body<Linear, Blend, Avx2Passes>(c, t, p, py, xl, xr);
+    static uint64_t Run(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom,
+                        const int* spans) {
+        RowsShared<Linear> shared = MakeRowsShared<Linear>();
+        return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
+            FastSpan4Body<Linear, Blend, Avx2Passes>(c, t, p, py, xl, xr, shared);
+        });
     }
 };
 

@@ -253,8 +253,10 @@ void ShadeSpanWith(const DrawState& s, const SetupResult& r, const Triangle& t, 
 }
 
 template <bool Linear, FastBlend Blend> struct ScalarLoop {
-    static void Run(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
-        FastSpan<Linear, Blend>(c, t, p, py, xl, xr);
+    static uint64_t Run(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom,
+                        const int* spans) {
+        return ForEachSpan(top, bottom, spans,
+                           [&](int py, int xl, int xr) { FastSpan<Linear, Blend>(c, t, p, py, xl, xr); });
     }
 };
 

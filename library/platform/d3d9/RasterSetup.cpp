@@ -408,15 +408,16 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
             }
         }
         const int* span = r.spans.data() + t.spans + 2 * static_cast<size_t>(top - t.top);
+        if (fast) {
+            pixels += fast(context, t, p, top, bottom, span);
+            continue;
+        }
         for (int py = top; py <= bottom; ++py, span += 2) {
             const int xl = span[0], xr = span[1];
             if (xl > xr)
                 continue;
             pixels += static_cast<uint64_t>(xr - xl + 1);
-            if (fast)
-                fast(context, t, p, py, xl, xr);
-            else
-                ShadeSpan(s, r, t, py, xl, xr);
+            ShadeSpan(s, r, t, py, xl, xr);
         }
     }
 }

@@ -150,6 +150,20 @@ void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int p
     }
 }
 
+// The rows of a triangle in a band, each span through Span (a function inlined for every row).
+template <class Span>
+[[gnu::always_inline]] inline uint64_t ForEachSpan(int top, int bottom, const int* spans, Span&& span) {
+    uint64_t pixels = 0;
+    for (int py = top; py <= bottom; ++py, spans += 2) {
+        const int xl = spans[0], xr = spans[1];
+        if (xl > xr)
+            continue;
+        pixels += static_cast<uint64_t>(xr - xl + 1);
+        span(py, xl, xr);
+    }
+    return pixels;
+}
+
 // A family of loops, Loop<Linear, Blend>::Run, as the function for one filter and blend.
 template <template <bool, FastBlend> class Loop> FastSpanFunction SelectSpan(bool linear, FastBlend blend) {
     switch (blend) {

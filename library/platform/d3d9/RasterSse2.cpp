@@ -6,8 +6,12 @@ namespace plat::d3d9::raster {
 namespace {
 
 template <bool Linear, FastBlend Blend> struct Sse2Loop {
-    static void Run(const FastSpanContext& c, const Triangle& t, const float* p, int py, int xl, int xr) {
-        FastSpan4Body<Linear, Blend, FourPixelsOnly>(c, t, p, py, xl, xr);
+    static uint64_t Run(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom,
+                        const int* spans) {
+        RowsShared<Linear> shared = MakeRowsShared<Linear>();
+        return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
+            FastSpan4Body<Linear, Blend, FourPixelsOnly>(c, t, p, py, xl, xr, shared);
+        });
     }
 };
 

@@ -651,6 +651,44 @@ inline void NearWeights4(__m128i d, __m128i& left, __m128i& middle, __m128i& rig
     return _mm_packus_epi16(FinishBilinear(aLow, bLow, iwy, wy), FinishBilinear(aHigh, bHigh, iwy, wy));
 }
 
+// A table slot and the key it was found for: the rows of a triangle ask for the same table one after another,
+// so the last one is kept and the key hashed only when it changes.
+template <class Table> class SlotCache {
+public:
+    Table& Get(TableSlots<Table>& slots, float uA, float rowU, float x0, float fwidth) {
+        const float key[4] = {uA, rowU, x0, fwidth};
+        if (!table_ || std::memcmp(key, key_, sizeof(key)) != 0) {
+            std::memcpy(key_, key, sizeof(key));
+            table_ = &slots[TableSlot(uA, rowU, x0, fwidth)];
+        }
+        return *table_;
+    }
+
+private:
+    float key_[4] = {0, 0, 0, 0};
+    Table* table_ = nullptr;
+};
+
+// What a drawing thread keeps from span to span: the row tables and the blended texel rows.
+template <bool Linear> struct SpanScratch {
+    TableSlots<NearColumns> nearTables;
+    TableSlots<PositionTable<Linear>> positionTables;
+    RowBlend rowBlend;
+    ColumnPairs columnPairs;
+};
+
+// The state the rows of one triangle in a band share: the thread's scratch, fetched once, and the tables last used.
+template <bool Linear> struct RowsShared {
+    SpanScratch<Linear>& scratch;
+    SlotCache<NearColumns> near;
+    SlotCache<PositionTable<Linear>> positions;
+};
+
+template <bool Linear> RowsShared<Linear> MakeRowsShared() {
+    thread_local SpanScratch<Linear> scratch;
+    return RowsShared<Linear>{scratch, {}, {}};
+}
+
 // What the eight-pixel loop needs of a span, taken from the four-pixel loop's set-up.
 struct WideSpan {
     uint32_t* dst;
@@ -675,7 +713,7 @@ struct FourPixelsOnly {
 // kEnabled, BlendColumns, InterleavePairs and SpanLoop<Linear, Blend>.
 template <bool Linear, FastBlend Blend, class Wide>
 [[gnu::always_inline]] inline void FastSpan4Body(const FastSpanContext& c, const Triangle& t, const float* p, int py,
-                                                 int xl, int xr) {
+                                                 int xl, int xr, RowsShared<Linear>& shared) {
     // Bilinear near one to one (see NearRow): the pixels whose three columns lie inside the texture take plain
     // loads, the few at the texture's edges the one-pixel loop.
     NearRow near{nullptr, nullptr, 0, nullptr, 0, 0, false};
@@ -687,10 +725,9 @@ template <bool Linear, FastBlend Blend, class Wide>
         const SamplerView::Level* L = c.level;
         const float* pu = L ? p + 6 + 3 * c.plan.texcoordOffset : nullptr;
         if (L && xr - xl >= 3 && pu[3] == 0.0f) {
-            thread_local TableSlots<NearColumns> nearTables;
             const float fy = static_cast<float>(py) - t.y0;
             const float rowUs = pu[1] * fy + pu[2];
-            NearColumns& nearColumns = nearTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
+            NearColumns& nearColumns = shared.near.Get(shared.scratch.nearTables, pu[0], rowUs, t.x0, L->fwidth);
             int middleOffset = 0;
             bool allZero = false;
             if (nearColumns.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, middleOffset, allZero)) {
@@ -784,7 +821,6 @@ template <bool Linear, FastBlend Blend, class Wide>
     const uint32_t* pointRow = nullptr;
     bool pointInside = false;
     // Positions from the triangle's table when u does not change along y.
-    thread_local TableSlots<PositionTable<Linear>> positionTables;
     const int32_t* positions = nullptr;
     const int32_t* linearWeights = nullptr;
     int positionsFirst = 0;
@@ -795,8 +831,8 @@ template <bool Linear, FastBlend Blend, class Wide>
         const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
         pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
         if (pu[1] == 0.0f)
-            positions = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)].Find(pu[0], rowUs, t.x0, L->fwidth, xl,
-                                                                                      xr, positionsFirst);
+            positions = shared.positions.Get(shared.scratch.positionTables, pu[0], rowUs, t.x0, L->fwidth)
+                            .Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
         if (Finite(pu[0]) && Finite(rowUs)) {
             auto column = [&](int x) {
                 if (positions)
@@ -808,8 +844,8 @@ template <bool Linear, FastBlend Blend, class Wide>
         }
     }
     // Linear filtering with the same v all along the row: both texel rows blended once (see RowBlend).
-    thread_local RowBlend rowBlend;
-    thread_local ColumnPairs columnPairs;
+    RowBlend& rowBlend = shared.scratch.rowBlend;
+    ColumnPairs& columnPairs = shared.scratch.columnPairs;
     bool rowBlended = false, paired = false;
     if (Linear && L && !hasNear && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pv = p + 6 + 3 * (c.plan.texcoordOffset + 1);
@@ -820,7 +856,8 @@ template <bool Linear, FastBlend Blend, class Wide>
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
         if (pu[1] == 0.0f) {
-            PositionTable<Linear>& table = positionTables[TableSlot(pu[0], rowUs, t.x0, L->fwidth)];
+            PositionTable<Linear>& table =
+                shared.positions.Get(shared.scratch.positionTables, pu[0], rowUs, t.x0, L->fwidth);
             positions = table.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
             linearWeights = table.Weights();
         }
