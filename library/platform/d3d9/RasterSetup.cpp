@@ -427,6 +427,8 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
 // A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
 // reads alive until the batch is flushed.
 struct DrawBatch::Job {
+    // Made from the state as it is: a state made empty first and then assigned is written twice.
+    explicit Job(const DrawState& s) : state(s) {}
     DrawState state;
     SetupResult setup;
     FastPlan plan;
@@ -447,11 +449,10 @@ DrawBatch::~DrawBatch() = default;
 uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
                         const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
                         std::shared_ptr<const void> keep, std::vector<float> pixelConstants) {
-    auto job = std::make_unique<Job>();
+    auto job = std::make_unique<Job>(s);
     job->references = std::move(references);
     job->keep = std::move(keep);
     job->pixelConstants = std::move(pixelConstants);
-    job->state = s;
     job->state.pixelConstants = job->pixelConstants.data();
     uint64_t count = triangles.size() / 3;
     if (Setup(job->state, vertices, triangles, *job)) {
