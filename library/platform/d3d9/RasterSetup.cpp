@@ -37,43 +37,56 @@ struct ScreenVertex {
 };
 
 // Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
-// floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division.
+// floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division. Edges are
+// sorted once into left bounds, right bounds and horizontal edges, and those that do not move from row to row
+// (vertical edges) are folded into the fixed limits, so a row steps only the edges that move.
 class SpanWalker {
 public:
     SpanWalker(const DrawState& s, const Triangle& t, int firstRow) : left_(s.clipLeft), right_(s.clipRight - 1) {
         const int64_t Y = static_cast<int64_t>(firstRow) << kSubPixelBits;
         for (int i = 0; i < 3; ++i) {
             const Edge& e = t.edges[i];
-            Bound& b = bounds_[i];
             const int64_t a = e.a << kSubPixelBits;
             const int64_t rest = e.b * Y + e.c;
-            b.kind = a > 0 ? 1 : (a < 0 ? -1 : 0);
-            if (b.kind == 0) {
+            const int64_t step = e.b << kSubPixelBits;
+            if (a == 0) {
                 // Horizontal edge: the whole row is in or out, and rows only move further in or out.
-                b.q = rest;
-                b.dq = e.b << kSubPixelBits;
+                Level& h = levels_[levelCount_++];
+                h.q = rest;
+                h.dq = step;
                 continue;
             }
+            Bound b;
             b.d = a > 0 ? a : -a;
             b.q = FloorDiv(rest, b.d);
             b.r = rest - b.q * b.d;
-            const int64_t step = e.b << kSubPixelBits;
             b.dq = FloorDiv(step, b.d);
             b.dr = step - b.dq * b.d;
+            if (b.dq == 0 && b.dr == 0) {
+                // Vertical edge: the same bound on every row.
+                if (a > 0)
+                    left_ = std::max(left_, -b.q);
+                else
+                    right_ = std::min(right_, b.q);
+                continue;
+            }
+            if (a > 0)
+                lefts_[leftCount_++] = b;
+            else
+                rights_[rightCount_++] = b;
         }
     }
 
     // Covered pixels of the current row; false when none.
     bool Span(int& xl, int& xr) const {
         int64_t lo = left_, hi = right_;
-        for (const Bound& b : bounds_) {
-            if (b.kind > 0)
-                lo = std::max(lo, -b.q);
-            else if (b.kind < 0)
-                hi = std::min(hi, b.q);
-            else if (b.q < 0)
+        for (int i = 0; i < leftCount_; ++i)
+            lo = std::max(lo, -lefts_[i].q);
+        for (int i = 0; i < rightCount_; ++i)
+            hi = std::min(hi, rights_[i].q);
+        for (int i = 0; i < levelCount_; ++i)
+            if (levels_[i].q < 0)
                 return false;
-        }
         if (lo > hi)
             return false;
         xl = static_cast<int>(lo);
@@ -82,24 +95,31 @@ public:
     }
 
     void NextRow() {
-        for (Bound& b : bounds_) {
-            b.q += b.dq;
-            if (b.kind == 0)
-                continue;
-            b.r += b.dr;
-            if (b.r >= b.d) {
-                b.r -= b.d;
-                ++b.q;
-            }
-        }
+        for (int i = 0; i < leftCount_; ++i)
+            lefts_[i].Next();
+        for (int i = 0; i < rightCount_; ++i)
+            rights_[i].Next();
+        for (int i = 0; i < levelCount_; ++i)
+            levels_[i].q += levels_[i].dq;
     }
 
 private:
     struct Bound {
-        int kind = 0;
         int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
+        void Next() {
+            q += dq;
+            r += dr;
+            const bool carry = r >= d;
+            q += carry ? 1 : 0;
+            r -= carry ? d : 0;
+        }
     };
-    Bound bounds_[3];
+    struct Level {
+        int64_t q = 0, dq = 0;
+    };
+    Bound lefts_[3], rights_[3];
+    Level levels_[3];
+    int leftCount_ = 0, rightCount_ = 0, levelCount_ = 0;
     int64_t left_, right_;
 };
 
