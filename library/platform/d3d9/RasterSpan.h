@@ -54,8 +54,9 @@ inline uint32_t BlendAdditive(uint32_t src, uint32_t dst) {
 // Point sampling that walks one texel per pixel along a texel row: the texel positions are checked at both ends
 // of the span, and since they are a linear function plus roundings far below a quarter texel, every pixel in
 // between takes the texel its neighbours predict. Returns the texel row (texel = row[px + offset]) or null.
-const uint32_t* FindCopyRow(const SamplerView::Level& L, float uA, float rowU, float vA, float rowV, float x0, int xl,
-                            int xr, int addressV, int& offset) {
+[[gnu::always_inline]] inline const uint32_t* FindCopyRow(const SamplerView::Level& L, float uA, float rowU, float vA,
+                                                          float rowV, float x0, int xl, int xr, int addressV,
+                                                          int& offset) {
     if (vA != 0.0f)
         return nullptr;
     const float stepFirst = uA * (static_cast<float>(xl) - x0), stepLast = uA * (static_cast<float>(xr) - x0);

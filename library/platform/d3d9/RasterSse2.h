@@ -472,7 +472,8 @@ class NearColumns {
 public:
     // Whether pixels xl..xr are near one to one; if so, the pixel's middle column is px + middleOffset, and
     // allZero tells whether every d is zero.
-    bool Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& middleOffset, bool& allZero) {
+    [[gnu::always_inline]] bool Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& middleOffset,
+                                     bool& allZero) {
         const float key[4] = {uAs, rowUs, x0s, fwidth};
         if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
             Make(key, xl, xr);
@@ -489,7 +490,8 @@ public:
     int First() const { return first_; }
 
 private:
-    void Make(const float key[4], int xl, int xr) {
+    // Made rarely: kept out of line, so the check above stays small where it is inlined.
+    [[gnu::noinline]] void Make(const float key[4], int xl, int xr) {
         std::memcpy(key_, key, sizeof(key_));
         near_ = false;
         constexpr int kMargin = 32;
@@ -547,7 +549,8 @@ private:
 template <bool Linear> class PositionTable {
 public:
     // The position of pixel px is at [px - first]; pixels xl..xr are inside.
-    const int32_t* Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& first) {
+    [[gnu::always_inline]] const int32_t* Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr,
+                                               int& first) {
         const float key[4] = {uAs, rowUs, x0s, fwidth};
         if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
             Make(key, xl, xr);
@@ -559,7 +562,8 @@ public:
     const int32_t* Weights() const { return weights_.data(); }
 
 private:
-    void Make(const float key[4], int xl, int xr) {
+    // Made rarely: kept out of line, so the check above stays small where it is inlined.
+    [[gnu::noinline]] void Make(const float key[4], int xl, int xr) {
         std::memcpy(key_, key, sizeof(key_));
         constexpr int kMargin = 32;
         first_ = xl - kMargin;
