@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace plat::d3d9 {
 
@@ -447,8 +450,23 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
 // A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
 // reads alive until the batch is flushed.
 struct DrawBatch::Job {
-    // Made from the state as it is: a state made empty first and then assigned is written twice.
-    explicit Job(const DrawState& s) : state(s) {}
+    // Made from the state as it is, less what no loop reads: the stages past the last enabled one and, without a
+    // pixel program, its samplers (kilobytes of texture levels, more than the rest of the draw's set-up costs).
+    explicit Job(const DrawState& s) {
+        static_assert(std::is_trivially_copyable_v<DrawState>);
+        auto* to = reinterpret_cast<unsigned char*>(&state);
+        const auto* from = reinterpret_cast<const unsigned char*>(&s);
+        constexpr size_t stagesAt = offsetof(DrawState, stages), stagesEnd = stagesAt + sizeof(DrawState::stages);
+        constexpr size_t samplersAt = offsetof(DrawState, programSamplers);
+        constexpr size_t samplersEnd = samplersAt + sizeof(DrawState::programSamplers);
+        std::memcpy(to, from, stagesAt);
+        const size_t stages = static_cast<size_t>(Clamp(s.stageCount, 0, kMaxStages));
+        std::memcpy(to + stagesAt, from + stagesAt, stages * sizeof(StageState));
+        std::memcpy(to + stagesEnd, from + stagesEnd, samplersAt - stagesEnd);
+        if (s.pixelProgram)
+            std::memcpy(to + samplersAt, from + samplersAt, samplersEnd - samplersAt);
+        std::memcpy(to + samplersEnd, from + samplersEnd, sizeof(DrawState) - samplersEnd);
+    }
     DrawState state;
     SetupResult setup;
     FastPlan plan;
