@@ -459,6 +459,7 @@ struct DrawBatch::Job {
         constexpr size_t stagesAt = offsetof(DrawState, stages), stagesEnd = stagesAt + sizeof(DrawState::stages);
         constexpr size_t samplersAt = offsetof(DrawState, programSamplers);
         constexpr size_t samplersEnd = samplersAt + sizeof(DrawState::programSamplers);
+        static_assert(stagesEnd <= samplersAt, "the copy below takes the stages before the program's samplers");
         std::memcpy(to, from, stagesAt);
         const size_t stages = static_cast<size_t>(Clamp(s.stageCount, 0, kMaxStages));
         std::memcpy(to + stagesAt, from + stagesAt, stages * sizeof(StageState));
