@@ -263,13 +263,7 @@ struct Avx2Passes {
 template <bool Linear, FastBlend Blend> struct Avx2Loop {
     static uint64_t Run(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom,
                         const int* spans) {
-        RowsShared<Linear> shared = MakeRowsShared<Linear>();
-        // Copies of its own: the target's stores cannot change them, so they stay in registers from row to row.
-        const FastPlan plan = c.plan;
-        const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant};
-        return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
-            FastSpan4Body<Linear, Blend, Avx2Passes>(own, t, p, py, xl, xr, shared);
-        });
+        return FastRows4<Linear, Blend, Avx2Passes>(c, t, p, top, bottom, spans);
     }
 };
 

@@ -1039,6 +1039,18 @@ template <bool Linear, FastBlend Blend, class Wide>
         FastSpan<Linear, Blend>(c, t, p, py, edgeRight, edgeLast);
 }
 
+// A triangle's rows of one band through FastSpan4Body: the loops' Run. The context and plan are copies of its own:
+// the target's stores cannot change them, so they stay in registers from row to row.
+template <bool Linear, FastBlend Blend, class Wide>
+uint64_t FastRows4(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom, const int* spans) {
+    RowsShared<Linear> shared = MakeRowsShared<Linear>();
+    const FastPlan plan = c.plan;
+    const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant};
+    return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
+        FastSpan4Body<Linear, Blend, Wide>(own, t, p, py, xl, xr, shared);
+    });
+}
+
 } // namespace
 
 } // namespace plat::d3d9::raster
