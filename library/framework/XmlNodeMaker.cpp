@@ -35,8 +35,12 @@ XmlNode* XmlNodeMaker::AddChild(XmlNode& parent, std::string_view name, std::str
 }
 
 XmlNode* XmlNodeMaker::AddAttribute(XmlNode& element, std::string_view name, std::string_view text) {
-    XmlNode* last = element.firstAttribute;
+    // A reader adds an element's attributes one after another: the last one made is its tail, so a long list
+    // (damaged data can claim one) is not walked again for every attribute.
+    XmlNode* last = &element == tailOf_ && tail_ && !tail_->next ? tail_ : element.firstAttribute;
     while (last && last->next)
         last = last->next;
-    return element.AdoptAttribute(Make(name, text), last);
+    tailOf_ = &element;
+    tail_ = element.AdoptAttribute(Make(name, text), last);
+    return tail_;
 }

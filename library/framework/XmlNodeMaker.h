@@ -24,4 +24,7 @@ private:
     XmlNode* Make(std::string_view name, std::string_view text);
 
     XmlArena* arena_;
+    // The element given attributes last, and its last attribute.
+    XmlNode* tailOf_ = nullptr;
+    XmlNode* tail_ = nullptr;
 };
