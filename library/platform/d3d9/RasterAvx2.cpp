@@ -133,9 +133,11 @@ inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
 }
 
 // Where the eight-pixel loop takes its texels from, fixed for a span so that no group tests it.
-enum class WideSource { Copy, Near, Table, Any };
+enum class WideSource { Copy, Near, Table, Columns, Any };
 
-template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& w, int px, int xr) {
+template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& span, int px, int xr) {
+    // A copy of its own: the target's stores cannot change it, so it stays in registers.
+    const WideSpan w = span;
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
@@ -160,6 +162,20 @@ template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
         } else if (Linear && (Source == WideSource::Near || (kAny && w.near))) {
             texel = NearLinear8(*w.near, px, alphaOr);
+        } else if (Linear && Source == WideSource::Columns) {
+            // Each pixel's pair of blended columns and its weights straight from the triangle's tables.
+            const int32_t* column = w.columns + (px - w.positionsFirst);
+            const int32_t* weight = w.weights + 4 * static_cast<ptrdiff_t>(px - w.positionsFirst);
+            auto two = [&](int i) {
+                const __m256i p = _mm256_shuffle_epi8(
+                    _mm256_inserti128_si256(_mm256_castsi128_si256(columns(column[i])), columns(column[i + 1]), 1),
+                    interleave);
+                const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 4 * i));
+                return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
+            };
+            const __m256i s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);
+            texel = _mm256_permutevar8x32_epi32(
+                _mm256_packus_epi16(_mm256_packs_epi32(s01, s23), _mm256_packs_epi32(s45, s67)), order);
         } else {
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
@@ -298,6 +314,22 @@ public:
             const int a = positions_[first - positionsFirst_] >> 8, b = positions_[last - positionsFirst_] >> 8;
             if (static_cast<int64_t>(Max(a, b)) - Min(a, b) > 4 * static_cast<int64_t>(last - first + 1) + 64)
                 return false;
+            // Each pixel's column counted from the first the rows reach, as the blended columns are kept.
+            columnOrigin_ = Min(a, b);
+            Scratch<int32_t>& columns = shared_.scratch.columns;
+            columns.resize(static_cast<size_t>(last - positionsFirst_) + 1);
+            int32_t* out = columns.data();
+            const __m256i origin = _mm256_set1_epi32(columnOrigin_);
+            int i = first - positionsFirst_;
+            for (; i + 7 <= last - positionsFirst_; i += 8)
+                _mm256_storeu_si256(
+                    reinterpret_cast<__m256i*>(out + i),
+                    _mm256_sub_epi32(
+                        _mm256_srai_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(positions_ + i)), 8),
+                        origin));
+            for (; i <= last - positionsFirst_; ++i)
+                out[i] = (positions_[i] >> 8) - columnOrigin_;
+            columns_ = out;
             kind_ = Kind::Pairs;
             return true;
         } else {
@@ -321,8 +353,8 @@ public:
         const float fy = static_cast<float>(py) - t_.y0;
         const float rowV = pu_[4] * fy + pu_[5]; // 0 * fx + v is v
         uint32_t* dst = c_.s.target + static_cast<size_t>(py) * c_.s.targetPitch;
-        WideSpan w{dst,     t_.x0,   pu_[0],     rowU_,    L.fwidth,        L.alphaOr, nullptr,
-                   nullptr, nullptr, positions_, weights_, positionsFirst_, nullptr,   0};
+        WideSpan w{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
+                   nullptr, positions_, weights_, positionsFirst_, nullptr,  0,         nullptr};
         if constexpr (Linear) {
             const LinearRows rows = LinearRowsAt(L, rowV, c_.plan.addressV);
             if (kind_ == Kind::Near) {
@@ -355,12 +387,13 @@ public:
                 Pixels(dst, rows, xl, xr);
                 return;
             }
-            const int a = positions_[xl - positionsFirst_] >> 8, b = positions_[xr - positionsFirst_] >> 8;
+            const int a = columns_[xl - positionsFirst_], b = columns_[xr - positionsFirst_];
             ColumnPairs& pairs = shared_.scratch.columnPairs;
-            pairs.Build<Avx2Passes>(L, c_.plan.addressU, rows, Min(a, b), Max(a, b), false);
+            pairs.Build<Avx2Passes>(L, c_.plan.addressU, rows, columnOrigin_ + Min(a, b), columnOrigin_ + Max(a, b),
+                                    false, columnOrigin_);
             w.blended = pairs.Blended();
-            w.pairFirst = pairs.First();
-            WideSpanRun<Linear, Blend, WideSource::Table>(w, xl, xr);
+            w.columns = columns_;
+            WideSpanRun<Linear, Blend, WideSource::Columns>(w, xl, xr);
         } else {
             const uint32_t* row = PointRow(L, rowV, c_.plan.addressV);
             if (xr - xl < 7) {
@@ -411,6 +444,8 @@ private:
     const int32_t* positions_ = nullptr; // see PositionTable
     const int32_t* weights_ = nullptr;
     int positionsFirst_ = 0;
+    const int32_t* columns_ = nullptr; // linear: pixel px's column less columnOrigin_ at [px - positionsFirst_]
+    int columnOrigin_ = 0;
     const int32_t* delta_ = nullptr; // see NearColumns
     int deltaFirst_ = 0, middleOffset_ = 0;
     bool allZero_ = false;

@@ -309,18 +309,20 @@ private:
 // V[xa] * (256 - wx) + V[xb] * wx, the same integer as RowBlend's.
 class ColumnPairs {
 public:
-    // Columns first..last (texel indices before addressing) of the level's rows blended by their weight.
+    // Columns first..last (texel indices before addressing) of the level's rows blended by their weight, column k
+    // at k - origin (origin at most first: a triangle's rows index one table for all of them).
     // Without pairs only the blended columns are made (for the eight-pixel loop, which pairs them as it reads).
     // Wide supplies the AVX2 passes where it has them (see FastSpan4Body).
     template <class Wide>
-    void Build(const SamplerView::Level& L, int addressU, const LinearRows& rows, int first, int last, bool pairs) {
-        const int count = last - first + 1;
-        if (static_cast<int>(blended_.size()) < count + 2)
-            blended_.resize(static_cast<size_t>(count) + 2);
+    void Build(const SamplerView::Level& L, int addressU, const LinearRows& rows, int first, int last, bool pairs,
+               int origin) {
+        const int count = last - first + 1, skip = first - origin;
+        if (static_cast<int>(blended_.size()) < skip + count + 2)
+            blended_.resize(static_cast<size_t>(skip + count) + 2);
         // The last pair may be written one past the range (pairs go two at a time).
-        if (static_cast<int>(pairs_.size()) < count + 1)
-            pairs_.resize(static_cast<size_t>(count) + 1);
-        first_ = first;
+        if (static_cast<int>(pairs_.size()) < skip + count + 1)
+            pairs_.resize(static_cast<size_t>(skip + count) + 1);
+        first_ = origin;
         const uint32_t *a = rows.a, *b = rows.b;
         const uint32_t wy = rows.wy;
         const __m128i zero = _mm_setzero_si128(), alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
@@ -336,7 +338,7 @@ public:
             return blend(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero));
         };
         // Blended values of columns first..last + 1; inside the texture four columns at a time.
-        uint64_t* v = blended_.data();
+        uint64_t* v = blended_.data() + skip;
         int k = first;
         const int end = last + 1;
         for (; k <= end && (k < 0 || k >= L.width); ++k)
@@ -359,7 +361,7 @@ public:
         // Pairs: columns k and k + 1 interleaved per channel, two pairs from two overlapping loads.
         if (!pairs)
             return;
-        Pair* out = pairs_.data();
+        Pair* out = pairs_.data() + skip;
         int i = 0;
         if constexpr (Wide::kEnabled)
             i = Wide::InterleavePairs(v, out, count);
@@ -678,6 +680,7 @@ template <bool Linear> struct SpanScratch {
     TableSlots<PositionTable<Linear>> positionTables;
     RowBlend rowBlend;
     ColumnPairs columnPairs;
+    Scratch<int32_t> columns; // see AlignedRows
 };
 
 // The state the rows of one triangle in a band share: the thread's scratch, fetched once, and the tables last used.
@@ -705,6 +708,7 @@ struct WideSpan {
     int positionsFirst;
     const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
+    const int32_t* columns; // or with the positions' weights, pixel px's column in blended at [px - positionsFirst]
 };
 
 // The four-pixel loop on its own: no eight-pixel loop and no AVX2 passes.
@@ -871,7 +875,7 @@ template <bool Linear, FastBlend Blend, class Wide>
             const int a = column(xl), b = column(xr);
             const int first = Min(a, b), last = Max(a, b);
             if (static_cast<int64_t>(last) - first <= 4 * static_cast<int64_t>(xr - xl + 1) + 64) {
-                columnPairs.Build<Wide>(*L, c.plan.addressU, rows, first, last, !wideStates);
+                columnPairs.Build<Wide>(*L, c.plan.addressU, rows, first, last, !wideStates, first);
                 paired = true;
             }
         }
@@ -1015,7 +1019,8 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 Linear && positions ? linearWeights : nullptr,
                                 positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
-                                Linear ? columnPairs.First() : 0};
+                                Linear ? columnPairs.First() : 0,
+                                nullptr};
             px = Wide::template SpanLoop<Linear, Blend>(wide, px, xr);
         }
     }
