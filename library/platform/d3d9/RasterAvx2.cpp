@@ -274,8 +274,8 @@ public:
     AlignedRows(const FastSpanContext& c, const Triangle& t, const float* p, RowsShared<Linear>& shared)
         : c_(c), t_(t), shared_(shared), pu_(c.level ? p + 6 + 3 * c.plan.texcoordOffset : nullptr) {}
 
-    // Whether the triangle's rows top..bottom suit; when not, nothing is drawn and the caller takes them.
-    bool Plan(int top, int bottom, const int* spans) {
+    // Whether the triangle suits; when not, the caller takes its rows.
+    bool Plan() {
         if constexpr (Blend != FastBlend::None && Blend != FastBlend::Alpha)
             return false;
         const SamplerView::Level* L = c_.level;
@@ -284,16 +284,12 @@ public:
             return false;
         if (pu_[1] != 0.0f || pu_[3] != 0.0f)
             return false;
-        int first = INT32_MAX, last = INT32_MIN;
-        for (int py = top; py <= bottom; ++py, spans += 2)
-            if (spans[0] <= spans[1]) {
-                first = Min(first, spans[0]);
-                last = Max(last, spans[1]);
-            }
+        // Tables for every row of the triangle, made in its first band and found again in the others.
+        const int first = t_.left, last = t_.right;
         if (first > last)
             return false;
         // 0 * fy + u is u: the same on every row.
-        rowU_ = pu_[1] * (static_cast<float>(top) - t_.y0) + pu_[2];
+        rowU_ = pu_[1] * (static_cast<float>(t_.top) - t_.y0) + pu_[2];
         // Finite terms keep every position ordered like x (each rounding step is monotonic), so the columns of a
         // run of pixels lie between those of its ends.
         if (!Finite(pu_[0]) || !Finite(rowU_))

@@ -194,11 +194,16 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     r.spans.resize(r.spans.size() + 2 * static_cast<size_t>(t.bottom - t.top + 1));
     int* span = r.spans.data() + t.spans;
     SpanWalker walker(s, t, t.top);
+    t.left = INT32_MAX;
+    t.right = INT32_MIN;
     for (int py = t.top; py <= t.bottom; ++py, walker.NextRow(), span += 2) {
         if (!walker.Span(span[0], span[1])) {
             span[0] = 1;
             span[1] = 0;
+            continue;
         }
+        t.left = std::min(t.left, span[0]);
+        t.right = std::max(t.right, span[1]);
     }
     r.triangles.push_back(t);
 }

@@ -407,7 +407,7 @@ private:
 // Tables made for a triangle's row positions (NearColumns, PositionTable) depend on nothing but their key (u's
 // plane along x, its value on the row, the triangle's origin and the texture's width), so each thread keeps a
 // number of them, one per key hash: a triangle finds its own again in the next band, and in the next frame.
-constexpr size_t kTableSlots = 512;
+constexpr size_t kTableSlots = 2048;
 // The slots, made on a thread's first use: a thread that draws nothing holds a pointer, not the tables.
 template <class Table> class TableSlots {
 public:
@@ -1046,7 +1046,7 @@ uint64_t FastRows4(const FastSpanContext& c, const Triangle& t, const float* p, 
     const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant};
     if constexpr (Wide::kEnabled) {
         typename Wide::template Rows<Linear, Blend> aligned(own, t, p, shared);
-        if (aligned.Plan(top, bottom, spans))
+        if (aligned.Plan())
             return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) { aligned.Row(py, xl, xr); });
     }
     return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
