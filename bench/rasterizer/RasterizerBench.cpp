@@ -1,6 +1,7 @@
 // The software device against pixman on one frame: a 1024x768 background and 200 alpha-blended sprites of 64 to
 // 256 pixels, some scaled, some point-sampled, some bilinear. The device runs with one thread and with all cores;
-// the closing lines print the ratios to pixman.
+// the closing lines print the ratios to pixman, from frames drawn in turns (the device on one thread, then pixman)
+// so that a busy stretch of the machine falls on both alike.
 #include "platform/d3d9/DeviceSeams.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -76,9 +77,6 @@ const Scene& TheScene() {
     }();
     return scene;
 }
-
-double g_deviceSeconds[2] = {0, 0};
-double g_pixmanSeconds = 0;
 
 struct Vertex {
     float x, y, z;
@@ -203,58 +201,97 @@ private:
     IDirect3DIndexBuffer9* ib_ = nullptr;
 };
 
-void RecordBest(benchmark::State& state, double& best, std::chrono::steady_clock::duration frame) {
-    double seconds = std::chrono::duration<double>(frame).count();
-    if (best == 0 || seconds < best)
-        best = seconds;
-    state.SetIterationTime(seconds);
-}
-
 void BM_Device(benchmark::State& state) {
     const unsigned threads = static_cast<unsigned>(state.range(0));
     DeviceScene scene(threads);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         scene.Frame();
-        RecordBest(state, g_deviceSeconds[threads == 1 ? 0 : 1], std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["pixels/frame"] = static_cast<double>(scene.Pixels()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Device)->Arg(1)->Arg(0)->ArgName("threads(0=all)")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Pixman(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    std::vector<uint32_t> target(kWidth * kHeight);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, target.data(), kWidth * 4);
-    pixman_image_t* bg = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight,
-                                                  const_cast<uint32_t*>(scene.background.data()), kWidth * 4);
-    std::vector<pixman_image_t*> sprites;
-    for (const Sprite& sp : scene.sprites) {
-        pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, sp.width, sp.height,
-                                                       const_cast<uint32_t*>(sp.premultiplied.data()), sp.width * 4);
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_double_to_fixed(sp.width / static_cast<double>(sp.drawW)),
-                                    pixman_double_to_fixed(sp.height / static_cast<double>(sp.drawH)));
-        pixman_image_set_transform(img, &t);
-        pixman_image_set_filter(img, sp.bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-        sprites.push_back(img);
+// pixman's images made once; a frame is the background copied and the sprites composited over it.
+class PixmanScene {
+public:
+    PixmanScene() : target_(kWidth * kHeight) {
+        const Scene& scene = TheScene();
+        dst_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, target_.data(), kWidth * 4);
+        bg_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, const_cast<uint32_t*>(scene.background.data()),
+                                       kWidth * 4);
+        for (const Sprite& sp : scene.sprites) {
+            pixman_image_t* img = pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, sp.width, sp.height, const_cast<uint32_t*>(sp.premultiplied.data()), sp.width * 4);
+            pixman_transform_t t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(sp.width / static_cast<double>(sp.drawW)),
+                                        pixman_double_to_fixed(sp.height / static_cast<double>(sp.drawH)));
+            pixman_image_set_transform(img, &t);
+            pixman_image_set_filter(img, sp.bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+            sprites_.push_back(img);
+        }
     }
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        for (size_t i = 0; i < sprites.size(); ++i) {
+    ~PixmanScene() {
+        for (auto* img : sprites_)
+            pixman_image_unref(img);
+        pixman_image_unref(bg_);
+        pixman_image_unref(dst_);
+    }
+
+    void Frame() {
+        const Scene& scene = TheScene();
+        pixman_image_composite32(PIXMAN_OP_SRC, bg_, nullptr, dst_, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        for (size_t i = 0; i < sprites_.size(); ++i) {
             const Sprite& sp = scene.sprites[i];
-            pixman_image_composite32(PIXMAN_OP_OVER, sprites[i], nullptr, dst, 0, 0, 0, 0, static_cast<int>(sp.x),
+            pixman_image_composite32(PIXMAN_OP_OVER, sprites_[i], nullptr, dst_, 0, 0, 0, 0, static_cast<int>(sp.x),
                                      static_cast<int>(sp.y), static_cast<int>(sp.drawW), static_cast<int>(sp.drawH));
         }
-        RecordBest(state, g_pixmanSeconds, std::chrono::steady_clock::now() - start);
     }
-    for (auto* img : sprites)
-        pixman_image_unref(img);
-    pixman_image_unref(bg);
-    pixman_image_unref(dst);
+
+private:
+    std::vector<uint32_t> target_;
+    pixman_image_t* dst_ = nullptr;
+    pixman_image_t* bg_ = nullptr;
+    std::vector<pixman_image_t*> sprites_;
+};
+
+void BM_Pixman(benchmark::State& state) {
+    PixmanScene scene;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 BENCHMARK(BM_Pixman)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The best frame times of the device on one thread and of pixman in rounds taken in turns, then of the device on
+// all cores.
+void CompareInTurns(int rounds) {
+    PixmanScene pixman;
+    double best[3] = {1e9, 1e9, 1e9};
+    auto time = [&](auto& scene, double& bestSeconds) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        bestSeconds =
+            std::min(bestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    {
+        DeviceScene one(1);
+        for (int round = 0; round < rounds; ++round) {
+            time(one, best[0]);
+            time(pixman, best[1]);
+        }
+    }
+    DeviceScene all(0);
+    for (int round = 0; round < rounds; ++round)
+        time(all, best[2]);
+    // The device's time over pixman's, so below 1 means faster than pixman.
+    for (int i : {0, 2})
+        std::printf("device (%s) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
+                    i == 0 ? "1 thread" : "all cores", best[i] / best[1], best[i] * 1e3, best[1] * 1e3, rounds);
+}
 
 } // namespace
 
@@ -262,13 +299,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_pixmanSeconds > 0) {
-        // Best frame times: the device's time over pixman's, so below 1 means faster than pixman.
-        for (int i = 0; i < 2; ++i)
-            if (g_deviceSeconds[i] > 0)
-                std::printf("device (%s) / pixman: %.2f  (%.2f ms vs %.2f ms per frame)\n",
-                            i == 0 ? "1 thread" : "all cores", g_deviceSeconds[i] / g_pixmanSeconds,
-                            g_deviceSeconds[i] * 1e3, g_pixmanSeconds * 1e3);
-    }
+    CompareInTurns(60);
     return 0;
 }
