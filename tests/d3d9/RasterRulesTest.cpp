@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/d3d9/Programs.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,56 @@ TEST_F(RasterRulesTest, SharedEdgesCoverEveryPixelExactlyOnce) {
             ASSERT_EQ(0x01010101u, frame.At(x, y)) << x << "," << y;
 }
 
+TEST_F(RasterRulesTest, AxisAlignedEdgesOnPixelCentresFollowTheTopLeftRule) {
+    Setup2D();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    // Rectangles in screen positions (pixel centres at whole numbers): a pixel is covered when its centre lies
+    // inside, or on the top or left edge; horizontal and vertical edges on centres decide whole rows and columns.
+    struct Rect {
+        float left, top, right, bottom;
+    };
+    const Rect rects[] = {
+        {3, 5, 20, 30},
+        {3.25f, 5.75f, 19.5f, 30.25f},
+        {2.5f, 4.5f, 20.5f, 30.5f},
+        {-10, -7, 70, 80},
+        {10, 5, 30, 6},
+        {10, 5, 30, 5.25f},
+        {10, 4.75f, 30, 5},
+        {10, 5, 30, 5},
+        {10, 5, 11, 60},
+        {10, -300, 11, 60},
+        {-40, 40, 100, 41},
+        {62.5f, 62.5f, 64, 64},
+    };
+    for (const Rect& r : rects) {
+        const float l = r.left + 0.5f, t = r.top + 0.5f, rr = r.right + 0.5f, b = r.bottom + 0.5f;
+        // Both diagonals, each triangle in both windings.
+        const std::vector<Vertex> corners = {{l, t, 0.5f, 0x01010101, 0, 0},
+                                             {rr, t, 0.5f, 0x01010101, 0, 0},
+                                             {rr, b, 0.5f, 0x01010101, 0, 0},
+                                             {l, b, 0.5f, 0x01010101, 0, 0}};
+        const std::vector<uint16_t> splits[] = {
+            {0, 1, 2, 2, 3, 0}, {0, 2, 1, 0, 3, 2}, {0, 1, 3, 1, 2, 3}, {3, 1, 0, 3, 2, 1}};
+        for (const auto& indices : splits) {
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            Draw(corners, indices);
+            plat::Image frame = BackBuffer();
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool inside = x >= std::ceil(r.left) && x < std::ceil(r.right) && y >= std::ceil(r.top) &&
+                                        y < std::ceil(r.bottom);
+                    ASSERT_EQ(inside ? 0x01010101u : 0u, frame.At(x, y))
+                        << "rectangle " << r.left << "," << r.top << " - " << r.right << "," << r.bottom << " split "
+                        << indices[1] << " at " << x << "," << y;
+                }
+        }
+    }
+}
 TEST_F(RasterRulesTest, MissingTextureAndMissingColourReadWhite) {
     Setup2D();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -41,90 +41,123 @@ struct ScreenVertex {
 
 // Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
 // floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division. Edges are
-// sorted once into left bounds, right bounds and horizontal edges, and those that do not move from row to row
-// (vertical edges) are folded into the fixed limits, so a row steps only the edges that move.
-class SpanWalker {
-public:
-    SpanWalker(const DrawState& s, const Triangle& t, int firstRow) : left_(s.clipLeft), right_(s.clipRight - 1) {
-        const int64_t Y = static_cast<int64_t>(firstRow) << kSubPixelBits;
-        for (int i = 0; i < 3; ++i) {
-            const Edge& e = t.edges[i];
-            const int64_t a = e.a << kSubPixelBits;
-            const int64_t rest = e.b * Y + e.c;
-            const int64_t step = e.b << kSubPixelBits;
-            if (a == 0) {
-                // Horizontal edge: the whole row is in or out, and rows only move further in or out.
-                Level& h = levels_[levelCount_++];
-                h.q = rest;
-                h.dq = step;
-                continue;
-            }
-            Bound b;
-            b.d = a > 0 ? a : -a;
-            b.q = FloorDiv(rest, b.d);
-            b.r = rest - b.q * b.d;
-            b.dq = FloorDiv(step, b.d);
-            b.dr = step - b.dq * b.d;
-            if (b.dq == 0 && b.dr == 0) {
-                // Vertical edge: the same bound on every row.
-                if (a > 0)
-                    left_ = std::max(left_, -b.q);
-                else
-                    right_ = std::min(right_, b.q);
-                continue;
-            }
-            if (a > 0)
-                lefts_[leftCount_++] = b;
-            else
-                rights_[rightCount_++] = b;
-        }
+// sorted once into left bounds, right bounds and horizontal edges. Edges that do not move from row to row (vertical
+// ones) are folded into the fixed limits, and horizontal edges into the first and last row they allow, so a row
+// steps only the edges that move, in a loop made for their number.
+struct Bound {
+    int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
+    void Next() {
+        q += dq;
+        r += dr;
+        const bool carry = r >= d;
+        q += carry ? 1 : 0;
+        r -= carry ? d : 0;
     }
-
-    // Covered pixels of the current row; false when none.
-    bool Span(int& xl, int& xr) const {
-        int64_t lo = left_, hi = right_;
-        for (int i = 0; i < leftCount_; ++i)
-            lo = std::max(lo, -lefts_[i].q);
-        for (int i = 0; i < rightCount_; ++i)
-            hi = std::min(hi, rights_[i].q);
-        for (int i = 0; i < levelCount_; ++i)
-            if (levels_[i].q < 0)
-                return false;
-        if (lo > hi)
-            return false;
-        xl = static_cast<int>(lo);
-        xr = static_cast<int>(hi);
-        return true;
-    }
-
-    void NextRow() {
-        for (int i = 0; i < leftCount_; ++i)
-            lefts_[i].Next();
-        for (int i = 0; i < rightCount_; ++i)
-            rights_[i].Next();
-        for (int i = 0; i < levelCount_; ++i)
-            levels_[i].q += levels_[i].dq;
-    }
-
-private:
-    struct Bound {
-        int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
-        void Next() {
-            q += dq;
-            r += dr;
-            const bool carry = r >= d;
-            q += carry ? 1 : 0;
-            r -= carry ? d : 0;
-        }
-    };
-    struct Level {
-        int64_t q = 0, dq = 0;
-    };
-    Bound lefts_[3], rights_[3];
-    Level levels_[3];
-    int leftCount_ = 0, rightCount_ = 0, levelCount_ = 0;
-    int64_t left_, right_;
 };
+
+template <int L, int R>
+void WalkRows(const Bound* lefts, const Bound* rights, int64_t left, int64_t right, int rows, int* span) {
+    Bound l[L > 0 ? L : 1], r[R > 0 ? R : 1];
+    std::copy(lefts, lefts + L, l);
+    std::copy(rights, rights + R, r);
+    for (int k = 0; k < rows; ++k, span += 2) {
+        int64_t lo = left, hi = right;
+        for (int i = 0; i < L; ++i)
+            lo = std::max(lo, -l[i].q);
+        for (int i = 0; i < R; ++i)
+            hi = std::min(hi, r[i].q);
+        const bool covered = lo <= hi;
+        span[0] = covered ? static_cast<int>(lo) : 1;
+        span[1] = covered ? static_cast<int>(hi) : 0;
+        for (int i = 0; i < L; ++i)
+            l[i].Next();
+        for (int i = 0; i < R; ++i)
+            r[i].Next();
+    }
+}
+
+// The covered columns of rows t.top to t.bottom into span (first, last per row; first > last when none).
+void WalkSpans(const DrawState& s, const Triangle& t, int* span) {
+    const int rows = t.bottom - t.top + 1;
+    // Horizontal edges: the whole row is in or out, and rows only move further in or out, so they allow one run of
+    // rows, first to last.
+    int64_t first = 0, last = rows - 1;
+    for (const Edge& e : t.edges) {
+        if (e.a != 0)
+            continue;
+        const int64_t q = e.b * (static_cast<int64_t>(t.top) << kSubPixelBits) + e.c, dq = e.b << kSubPixelBits;
+        // Row k is in when q + k * dq >= 0.
+        if (q >= 0 && dq < 0)
+            last = std::min(last, q / -dq);
+        else if (q < 0 && dq > 0)
+            first = std::max(first, (-q + dq - 1) / dq);
+        else if (q < 0)
+            first = rows;
+    }
+    if (first > last) {
+        first = rows;
+        last = rows - 1;
+    }
+    for (int64_t k = 0; k < first; ++k)
+        span[2 * k] = 1, span[2 * k + 1] = 0;
+    for (int64_t k = last + 1; k < rows; ++k)
+        span[2 * k] = 1, span[2 * k + 1] = 0;
+    if (first > last)
+        return;
+
+    Bound lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+    int64_t left = s.clipLeft, right = s.clipRight - 1;
+    const int64_t Y = static_cast<int64_t>(t.top + first) << kSubPixelBits;
+    for (const Edge& e : t.edges) {
+        const int64_t a = e.a << kSubPixelBits;
+        if (a == 0)
+            continue;
+        const int64_t rest = e.b * Y + e.c;
+        const int64_t step = e.b << kSubPixelBits;
+        Bound b;
+        b.d = a > 0 ? a : -a;
+        b.q = FloorDiv(rest, b.d);
+        b.r = rest - b.q * b.d;
+        b.dq = FloorDiv(step, b.d);
+        b.dr = step - b.dq * b.d;
+        if (b.dq == 0 && b.dr == 0) {
+            // Vertical edge: the same bound on every row.
+            if (a > 0)
+                left = std::max(left, -b.q);
+            else
+                right = std::min(right, b.q);
+            continue;
+        }
+        // The edges' a sum to zero and are not all zero, so at most two lie on one side.
+        if (a > 0)
+            lefts[leftCount++] = b;
+        else
+            rights[rightCount++] = b;
+    }
+    int* out = span + 2 * first;
+    const int n = static_cast<int>(last - first + 1);
+    switch (leftCount * 3 + rightCount) {
+    case 0:
+        return WalkRows<0, 0>(lefts, rights, left, right, n, out);
+    case 1:
+        return WalkRows<0, 1>(lefts, rights, left, right, n, out);
+    case 2:
+        return WalkRows<0, 2>(lefts, rights, left, right, n, out);
+    case 3:
+        return WalkRows<1, 0>(lefts, rights, left, right, n, out);
+    case 4:
+        return WalkRows<1, 1>(lefts, rights, left, right, n, out);
+    case 5:
+        return WalkRows<1, 2>(lefts, rights, left, right, n, out);
+    case 6:
+        return WalkRows<2, 0>(lefts, rights, left, right, n, out);
+    case 7:
+        return WalkRows<2, 1>(lefts, rights, left, right, n, out);
+    default:
+        return WalkRows<2, 2>(lefts, rights, left, right, n, out);
+    }
+}
 
 // Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
 void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
@@ -192,14 +225,7 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     // The covered columns of every row, walked once here for all bands that take the triangle.
     t.spans = static_cast<uint32_t>(r.spans.size());
     r.spans.resize(r.spans.size() + 2 * static_cast<size_t>(t.bottom - t.top + 1));
-    int* span = r.spans.data() + t.spans;
-    SpanWalker walker(s, t, t.top);
-    for (int py = t.top; py <= t.bottom; ++py, walker.NextRow(), span += 2) {
-        if (!walker.Span(span[0], span[1])) {
-            span[0] = 1;
-            span[1] = 0;
-        }
-    }
+    WalkSpans(s, t, r.spans.data() + t.spans);
     r.triangles.push_back(t);
 }
 
