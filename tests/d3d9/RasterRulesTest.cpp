@@ -309,6 +309,29 @@ TEST_F(RasterRulesTest, LockingATextureFinishesTheDrawsThatUseIt) {
     EXPECT_EQ(0xFF0000FFu, BackBuffer().At(8, 8));
 }
 
+TEST_F(RasterRulesTest, DrawsHoldWhatTheyUseUntilTheirPixelsAreDone) {
+    Setup2D();
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    // Several frames, so that the waiting draws' records are used again; each frame a draw that waits for its
+    // pixels, one wholly off the target and one culled: those two cover nothing and hold nothing.
+    for (int frame = 0; frame < 3; ++frame) {
+        device_->SetTexture(0, texture);
+        Quad(0, 0, 16, 16, 0.5f, 0xFFFFFFFF);
+        Quad(100, 0, 116, 16, 0.5f, 0xFFFFFFFF);
+        Draw({{0, 0, 0.5f, 0xFFFFFFFF, 0, 0}, {0, 16, 0.5f, 0xFFFFFFFF, 0, 0}, {16, 0, 0.5f, 0xFFFFFFFF, 0, 0}},
+             {0, 1, 2});
+        device_->SetTexture(0, nullptr);
+        // Ours, and the waiting draw's.
+        EXPECT_EQ(3u, texture->AddRef()) << frame;
+        EXPECT_EQ(2u, texture->Release());
+        BackBuffer(); // reading the target finishes the draws
+        EXPECT_EQ(2u, texture->AddRef()) << frame;
+        EXPECT_EQ(1u, texture->Release());
+    }
+    EXPECT_EQ(0u, texture->Release());
+}
+
 TEST_F(RasterRulesTest, MipLevelsArePickedByTheTexelFootprint) {
     Setup2D();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -141,12 +141,13 @@ public:
     DrawBatch(const DrawBatch&) = delete;
     DrawBatch& operator=(const DrawBatch&) = delete;
 
-    // Returns the number of triangles submitted; the references are released after the flush.
+    // Returns the number of triangles submitted. The batch takes over the references (one each, released after the
+    // flush, or at once when the draw covers nothing).
     uint64_t Add(const DrawState& state, const std::vector<ClipVertex>& vertices,
-                 const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
-                 std::shared_ptr<const void> keep, std::vector<float> pixelConstants);
-    bool Empty() const { return jobs_.empty(); }
-    size_t Size() const { return jobs_.size(); }
+                 const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
+                 std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants);
+    bool Empty() const { return count_ == 0; }
+    size_t Size() const { return count_; }
     // Whether a waiting draw reads or writes the object (holds a reference to it).
     bool Uses(const IUnknownLike* object) const;
     // Rasterizes and forgets the waiting draws; returns the pixels they covered.
@@ -156,8 +157,12 @@ private:
     struct Job;
     bool Setup(const DrawState& state, const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles,
                Job& job);
+    // The first count_ jobs wait; the rest are kept from earlier draws for reuse.
     std::vector<std::unique_ptr<Job>> jobs_;
+    size_t count_ = 0;
     uint64_t work_ = 0;
+    // Flush's lists of the draws in each band: bandJobs_[bandFirst_[b] .. bandFirst_[b + 1]) for band b.
+    std::vector<uint32_t> bandFirst_, bandFill_, bandJobs_;
 };
 
 // Sampling of a bound texture: 0xAARRGGBB.

@@ -420,45 +420,55 @@ uint32_t ConstantOf(int args, uint32_t diffuse, uint32_t factor) {
     return (args & 4) ? factor : diffuse;
 }
 
-void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, int rowBegin, int rowEnd,
-                uint64_t& pixels) {
-    const StageState* stage = s.stageCount > 0 ? &s.stages[0] : nullptr;
-    for (const Triangle& t : r.triangles) {
+// How a triangle is shaded, decided once when its draw is set up: the fast loop with its colour and alpha sources,
+// or none for the general loop.
+struct TriangleShade {
+    FastSpanFunction fast = nullptr;
+    ColourSource colour = ColourSource::White, alpha = ColourSource::White;
+    uint32_t colourConstant = 0, alphaConstant = 0;
+};
+
+TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& t, const float* p) {
+    TriangleShade shade;
+    if (!plan.ok || t.perspective)
+        return shade;
+    // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
+    uint32_t diffuse = 0xFFFFFFFFu;
+    if (plan.colourOffset >= 0) {
+        const float* pc = p + 6 + 3 * plan.colourOffset;
+        for (int k = 0; k < 4; ++k)
+            if (pc[3 * k] != 0.0f || pc[3 * k + 1] != 0.0f)
+                return shade;
+        diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
+    }
+    shade.colour = SourceOf(plan.colourArgs);
+    shade.alpha = SourceOf(plan.alphaArgs);
+    shade.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
+    shade.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
+    // Modulating by opaque white changes nothing.
+    if (shade.colour == ColourSource::TexelTimesConstant && (shade.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
+        shade.colour = ColourSource::Texel;
+    if (shade.alpha == ColourSource::TexelTimesConstant && shade.alphaConstant >= 0xFF000000u)
+        shade.alpha = ColourSource::Texel;
+    shade.fast = plan.span;
+    return shade;
+}
+
+void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
+                int rowBegin, int rowEnd, uint64_t& pixels) {
+    const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
+    for (size_t i = 0; i < r.triangles.size(); ++i) {
+        const Triangle& t = r.triangles[i];
         const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
         if (top > bottom)
             continue;
         const float* p = r.planes.data() + t.planes;
-        FastSpanFunction fast = nullptr;
-        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0};
-        if (plan.ok && !t.perspective) {
-            // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
-            bool flat = true;
-            uint32_t diffuse = 0xFFFFFFFFu;
-            if (plan.colourOffset >= 0) {
-                const float* pc = p + 6 + 3 * plan.colourOffset;
-                for (int k = 0; k < 4; ++k)
-                    flat = flat && pc[3 * k] == 0.0f && pc[3 * k + 1] == 0.0f;
-                diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
-            }
-            if (flat) {
-                context.colour = SourceOf(plan.colourArgs);
-                context.alpha = SourceOf(plan.alphaArgs);
-                context.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
-                context.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
-                if (plan.texture)
-                    context.level = &stage->sampler.levels[0];
-                // Modulating by opaque white changes nothing.
-                if (context.colour == ColourSource::TexelTimesConstant &&
-                    (context.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
-                    context.colour = ColourSource::Texel;
-                if (context.alpha == ColourSource::TexelTimesConstant && context.alphaConstant >= 0xFF000000u)
-                    context.alpha = ColourSource::Texel;
-                fast = plan.span;
-            }
-        }
         const int* span = r.spans.data() + t.spans + 2 * static_cast<size_t>(top - t.top);
-        if (fast) {
-            pixels += fast(context, t, p, top, bottom, span);
+        const TriangleShade& shade = shades[i];
+        if (shade.fast) {
+            const FastSpanContext context{
+                s, plan, level, shade.colour, shade.alpha, shade.colourConstant, shade.alphaConstant};
+            pixels += shade.fast(context, t, p, top, bottom, span);
             continue;
         }
         for (int py = top; py <= bottom; ++py, span += 2) {
@@ -474,11 +484,14 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
 } // namespace
 
 // A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
-// reads alive until the batch is flushed.
+// reads alive until the batch is flushed. Jobs are kept for the next draws after a flush, with the room their lists
+// took, so that a steady stream of draws allocates nothing.
 struct DrawBatch::Job {
-    // Made from the state as it is, less what no loop reads: the stages past the last enabled one and, without a
-    // pixel program, its samplers (kilobytes of texture levels, more than the rest of the draw's set-up costs).
-    explicit Job(const DrawState& s) {
+    // Made empty (not zeroed: Load fills what the loops read).
+    Job() {}
+    // Takes the state as it is, less what no loop reads: the stages past the last enabled one and, without a pixel
+    // program, its samplers (kilobytes of texture levels, more than the rest of the draw's set-up costs).
+    void Load(const DrawState& s) {
         static_assert(std::is_trivially_copyable_v<DrawState>);
         auto* to = reinterpret_cast<unsigned char*>(&state);
         const auto* from = reinterpret_cast<const unsigned char*>(&s);
@@ -494,42 +507,59 @@ struct DrawBatch::Job {
             std::memcpy(to + samplersAt, from + samplersAt, samplersEnd - samplersAt);
         std::memcpy(to + samplersEnd, from + samplersEnd, sizeof(DrawState) - samplersEnd);
     }
+    // Lets go of what the draw held; the lists keep their room.
+    void Clear() {
+        for (IUnknownLike* r : references)
+            r->Release();
+        references.clear();
+        keep.reset();
+        pixelConstants.clear();
+        setup.triangles.clear();
+        setup.planes.clear();
+        setup.spans.clear();
+        setup.perspectiveAttr.clear();
+        shades.clear();
+        work = 0;
+    }
     DrawState state;
     SetupResult setup;
     FastPlan plan;
+    std::vector<TriangleShade> shades; // one per triangle
     int top = 0, bottom = -1;
     uint64_t work = 0;
     std::vector<IUnknownLike*> references;
     std::shared_ptr<const void> keep;
     std::vector<float> pixelConstants;
-    ~Job() {
-        for (IUnknownLike* r : references)
-            r->Release();
-    }
+    ~Job() { Clear(); }
 };
 
 DrawBatch::DrawBatch() = default;
 DrawBatch::~DrawBatch() = default;
 
 uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
-                        const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
-                        std::shared_ptr<const void> keep, std::vector<float> pixelConstants) {
-    auto job = std::make_unique<Job>(s);
-    job->references = std::move(references);
-    job->keep = std::move(keep);
-    job->pixelConstants = std::move(pixelConstants);
-    job->state.pixelConstants = job->pixelConstants.data();
-    uint64_t count = triangles.size() / 3;
-    if (Setup(job->state, vertices, triangles, *job)) {
-        work_ += job->work;
-        jobs_.push_back(std::move(job));
+                        const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
+                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants) {
+    if (count_ == jobs_.size())
+        jobs_.push_back(std::make_unique<Job>());
+    Job& job = *jobs_[count_];
+    job.Load(s);
+    job.references.assign(references, references + referenceCount);
+    job.keep = std::move(keep);
+    job.pixelConstants.assign(pixelConstants.begin(), pixelConstants.end());
+    job.state.pixelConstants = job.pixelConstants.data();
+    const uint64_t count = triangles.size() / 3;
+    if (Setup(job.state, vertices, triangles, job)) {
+        work_ += job.work;
+        ++count_;
+    } else {
+        job.Clear();
     }
     return count;
 }
 
 bool DrawBatch::Uses(const IUnknownLike* object) const {
-    for (const auto& job : jobs_)
-        for (const IUnknownLike* r : job->references)
+    for (size_t i = 0; i < count_; ++i)
+        for (const IUnknownLike* r : jobs_[i]->references)
             if (r == object)
                 return true;
     return false;
@@ -616,43 +646,57 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
         job.work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
     }
     job.plan = MakeFastPlan(s);
+    job.shades.resize(r.triangles.size());
+    for (size_t i = 0; i < r.triangles.size(); ++i)
+        job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes);
     return true;
 }
 
 uint64_t DrawBatch::Flush(WorkerPool* pool) {
-    if (jobs_.empty())
+    if (count_ == 0)
         return 0;
     int top = INT32_MAX, bottom = INT32_MIN;
-    for (const auto& job : jobs_) {
-        top = std::min(top, job->top);
-        bottom = std::max(bottom, job->bottom);
+    for (size_t i = 0; i < count_; ++i) {
+        top = std::min(top, jobs_[i]->top);
+        bottom = std::max(bottom, jobs_[i]->bottom);
     }
     uint64_t pixels = 0;
     // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
     constexpr int kBandRows = 8;
     const int rows = bottom - top + 1;
     const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
-    auto rasterBand = [&](int begin, int end, uint64_t& count) {
-        for (const auto& job : jobs_)
-            if (job->top < end && job->bottom >= begin)
-                RasterRows(job->state, job->setup, job->plan, begin, end, count);
+    // The draws of each band, in draw order, listed once rather than every band looking at every draw.
+    bandFirst_.assign(bands + 1, 0);
+    for (size_t i = 0; i < count_; ++i)
+        for (int b = (jobs_[i]->top - top) / kBandRows, last = (jobs_[i]->bottom - top) / kBandRows; b <= last; ++b)
+            ++bandFirst_[b + 1];
+    for (unsigned b = 0; b < bands; ++b)
+        bandFirst_[b + 1] += bandFirst_[b];
+    bandJobs_.resize(bandFirst_[bands]);
+    bandFill_.assign(bandFirst_.begin(), bandFirst_.end() - 1);
+    for (size_t i = 0; i < count_; ++i)
+        for (int b = (jobs_[i]->top - top) / kBandRows, last = (jobs_[i]->bottom - top) / kBandRows; b <= last; ++b)
+            bandJobs_[bandFill_[b]++] = static_cast<uint32_t>(i);
+    auto rasterBand = [&](unsigned band, uint64_t& count) {
+        const int begin = top + static_cast<int>(band) * kBandRows, end = std::min(begin + kBandRows, bottom + 1);
+        for (uint32_t k = bandFirst_[band]; k < bandFirst_[band + 1]; ++k) {
+            const Job& job = *jobs_[bandJobs_[k]];
+            RasterRows(job.state, job.setup, job.plan, job.shades.data(), begin, end, count);
+        }
     };
     if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
         // Band by band here too: the rows of a band stay in the cache while every draw passes over them.
-        for (unsigned band = 0; band < bands; ++band) {
-            int begin = top + static_cast<int>(band) * kBandRows;
-            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), pixels);
-        }
+        for (unsigned band = 0; band < bands; ++band)
+            rasterBand(band, pixels);
     } else {
         std::vector<uint64_t> counts(bands, 0);
-        pool->Run(bands, [&](unsigned band) {
-            int begin = top + static_cast<int>(band) * kBandRows;
-            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
-        });
+        pool->Run(bands, [&](unsigned band) { rasterBand(band, counts[band]); });
         for (uint64_t c : counts)
             pixels += c;
     }
-    jobs_.clear();
+    for (size_t i = 0; i < count_; ++i)
+        jobs_[i]->Clear();
+    count_ = 0;
     work_ = 0;
     return pixels;
 }
