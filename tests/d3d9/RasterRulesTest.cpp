@@ -546,6 +546,63 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
     ExpectGolden("busy_scene", one);
 }
 
+// Quads drawn into a texture, then the texture sampled one row down while it is still the target, twice over.
+plat::Image SelfSamplingScene(unsigned threads) {
+    plat::AdapterConfig config = plat::DefaultAdapterConfig();
+    config.threads = threads;
+    struct Fixture : DeviceTest {
+        void TestBody() override {}
+    } f;
+    f.CreateDevice(320, 240, &config);
+    f.Setup2D();
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DSurface9* surface = nullptr;
+    EXPECT_EQ(D3D_OK, f.device_->CreateTexture(320, 240, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                               &texture, nullptr));
+    texture->GetSurfaceLevel(0, &surface);
+    IDirect3DSurface9* backBuffer = nullptr;
+    f.device_->GetRenderTarget(0, &backBuffer);
+    f.device_->SetRenderTarget(0, surface);
+    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        f.device_->SetTexture(0, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            const float x = static_cast<float>(next(300)), y = static_cast<float>(next(220));
+            f.Quad(x, y, x + 20 + static_cast<float>(next(100)), y + 4 + static_cast<float>(next(60)), 0.5f,
+                   0xFF000000u | next(0xFFFFFF));
+        }
+        f.device_->SetTexture(0, texture);
+        const float down = 1.0f / 240.0f;
+        f.Quad(0, 0, 320, 240, 0.5f, 0xFFE0C0A0, 0, down, 1, 1 + down);
+    }
+    plat::Image frame;
+    EXPECT_TRUE(plat::ReadSurface(surface, frame));
+    f.device_->SetTexture(0, nullptr);
+    f.device_->SetRenderTarget(0, backBuffer);
+    backBuffer->Release();
+    surface->Release();
+    texture->Release();
+    f.ReleaseDevice();
+    return frame;
+}
+
+TEST(RasterThreadsTest, ADrawSamplingItsOwnTargetGivesOneResultOnAnyNumberOfThreads) {
+    const plat::Image one = SelfSamplingScene(1);
+    for (int run = 0; run < 4; ++run) {
+        const plat::Image many = SelfSamplingScene(0);
+        ASSERT_EQ(one.pixels.size(), many.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < one.pixels.size(); ++i)
+            differing += one.pixels[i] != many.pixels[i];
+        EXPECT_EQ(0u, differing) << "run " << run;
+    }
+}
+
 TEST(RasterThreadsTest, SpecialisedLoopsMatchTheGeneralLoop) {
     for (int variant = 0; variant < 8; ++variant) {
         plat::Image general = BusyScene(1, false, variant), fast = BusyScene(1, true, variant);

@@ -1297,11 +1297,17 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     keep(renderTarget_);
     if (state.depth)
         keep(depthStencil_);
+    // A draw may sample the texture it draws into (undefined in Direct3D 9, but data does it).
+    const Texture* targetTexture = renderTarget_->Container();
+    bool readsTarget = false;
     for (int st = 0; st < kMaxStages; ++st)
-        if ((st < state.stageCount && state.stages[st].usesTexture) || state.programHasTexture[st])
+        if ((st < state.stageCount && state.stages[st].usesTexture) || state.programHasTexture[st]) {
             keep(textures_[st]);
+            readsTarget = readsTarget || (targetTexture && textures_[st] == targetTexture);
+        }
     ++stats_.draws;
-    stats_.triangles += batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants);
+    stats_.triangles +=
+        batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants, readsTarget);
     // Waiting draws are bounded, so that their memory stays small.
     if (batch_.Size() >= 512)
         Flush();

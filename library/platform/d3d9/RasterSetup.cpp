@@ -538,7 +538,7 @@ DrawBatch::~DrawBatch() = default;
 
 uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
                         const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
-                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants) {
+                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget) {
     if (count_ == jobs_.size())
         jobs_.push_back(std::make_unique<Job>());
     Job& job = *jobs_[count_];
@@ -550,6 +550,7 @@ uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& verti
     const uint64_t count = triangles.size() / 3;
     if (Setup(job.state, vertices, triangles, job)) {
         work_ += job.work;
+        readsTarget_ = readsTarget_ || readsTarget;
         ++count_;
     } else {
         job.Clear();
@@ -661,31 +662,37 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
         bottom = std::max(bottom, jobs_[i]->bottom);
     }
     uint64_t pixels = 0;
-    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
-    constexpr int kBandRows = 8;
+    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing. The
+    // pool's threads share out bands of 8 rows. One thread takes 128 rows at a time: each draw then reads its texture
+    // in long runs, where short bands jump between the textures of all draws every few rows, and the target's rows
+    // still stay in the cache while several full-screen draws pass over them. A batch with a draw that samples its own
+    // target keeps the order it has always had, 8-row bands on one thread: what that draw reads depends on how far the
+    // draws before it have got.
+    constexpr int kSharedBandRows = 8, kSerialBandRows = 128;
     const int rows = bottom - top + 1;
-    const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
+    const bool serial = !pool || pool->Threads() == 1 || rows <= kSharedBandRows || work_ < 32768 || readsTarget_;
+    const int bandRows = serial && !readsTarget_ ? kSerialBandRows : kSharedBandRows;
+    const unsigned bands = static_cast<unsigned>((rows + bandRows - 1) / bandRows);
     // The draws of each band, in draw order, listed once rather than every band looking at every draw.
     bandFirst_.assign(bands + 1, 0);
     for (size_t i = 0; i < count_; ++i)
-        for (int b = (jobs_[i]->top - top) / kBandRows, last = (jobs_[i]->bottom - top) / kBandRows; b <= last; ++b)
+        for (int b = (jobs_[i]->top - top) / bandRows, last = (jobs_[i]->bottom - top) / bandRows; b <= last; ++b)
             ++bandFirst_[b + 1];
     for (unsigned b = 0; b < bands; ++b)
         bandFirst_[b + 1] += bandFirst_[b];
     bandJobs_.resize(bandFirst_[bands]);
     bandFill_.assign(bandFirst_.begin(), bandFirst_.end() - 1);
     for (size_t i = 0; i < count_; ++i)
-        for (int b = (jobs_[i]->top - top) / kBandRows, last = (jobs_[i]->bottom - top) / kBandRows; b <= last; ++b)
+        for (int b = (jobs_[i]->top - top) / bandRows, last = (jobs_[i]->bottom - top) / bandRows; b <= last; ++b)
             bandJobs_[bandFill_[b]++] = static_cast<uint32_t>(i);
     auto rasterBand = [&](unsigned band, uint64_t& count) {
-        const int begin = top + static_cast<int>(band) * kBandRows, end = std::min(begin + kBandRows, bottom + 1);
+        const int begin = top + static_cast<int>(band) * bandRows, end = std::min(begin + bandRows, bottom + 1);
         for (uint32_t k = bandFirst_[band]; k < bandFirst_[band + 1]; ++k) {
             const Job& job = *jobs_[bandJobs_[k]];
             RasterRows(job.state, job.setup, job.plan, job.shades.data(), begin, end, count);
         }
     };
-    if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
-        // Band by band here too: the rows of a band stay in the cache while every draw passes over them.
+    if (serial) {
         for (unsigned band = 0; band < bands; ++band)
             rasterBand(band, pixels);
     } else {
@@ -698,6 +705,7 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
         jobs_[i]->Clear();
     count_ = 0;
     work_ = 0;
+    readsTarget_ = false;
     return pixels;
 }
 
