@@ -3,6 +3,8 @@
 #include "DeviceFixture.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace d3dtest {
 namespace {
@@ -168,6 +170,83 @@ TEST_F(DeviceStateTest, VertexDeclarationsKeepTheirElements) {
     vb->Release();
     ib->Release();
     declaration->Release();
+}
+
+TEST_F(DeviceStateTest, EachDrawReadsItsVerticesInTheLayoutBoundForIt) {
+    Setup2D();
+    device_->SetTexture(0, nullptr);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    // Quads side by side in the fixture's vertices: colour at byte 12, texture coordinates at 16 holding the bits of
+    // another colour, so that each layout shows which bytes it read.
+    float other;
+    const uint32_t otherBits = 0x7F00FF00;
+    std::memcpy(&other, &otherBits, 4);
+    const D3DCOLOR colours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF203040};
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < 6; ++i) {
+        const float x = static_cast<float>(10 * i);
+        for (const auto& [px, py] : {std::pair{x, 0.0f}, {x + 8, 0.0f}, {x + 8, 8.0f}, {x, 8.0f}})
+            vertices.push_back({px, py, 0.5f, colours[i], other, other});
+    }
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    const UINT bytes = static_cast<UINT>(vertices.size() * sizeof(Vertex));
+    ASSERT_EQ(D3D_OK, device_->CreateVertexBuffer(bytes, 0, 0, D3DPOOL_MANAGED, &vb, nullptr));
+    ASSERT_EQ(D3D_OK, device_->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr));
+    void* p;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, vertices.data(), bytes);
+    vb->Unlock();
+    const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, indices, sizeof(indices));
+    ib->Unlock();
+    device_->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    device_->SetIndices(ib);
+    auto declaration = [&](WORD colourOffset) {
+        const D3DVERTEXELEMENT9 elements[] = {
+            {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+            {0, colourOffset, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+            D3DDECL_END(),
+        };
+        IDirect3DVertexDeclaration9* d = nullptr;
+        EXPECT_EQ(D3D_OK, device_->CreateVertexDeclaration(elements, &d));
+        return d;
+    };
+    // FVF codes and declarations in turn; a declaration released and another made in its place, which may take
+    // the same address.
+    const DWORD withColour = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, withoutColour = D3DFVF_XYZ | D3DFVF_TEX1;
+    IDirect3DVertexDeclaration9* first = declaration(12);
+    const struct {
+        DWORD fvf;
+        WORD declarationColourAt; // 0: the FVF code
+        uint32_t expected;
+    } draws[] = {
+        {withColour, 0, colours[0]}, {withoutColour, 0, 0xFFFFFFFF}, {0, 12, colours[2]},
+        {0, 16, otherBits},          {withColour, 0, colours[4]},    {withoutColour, 0, 0xFFFFFFFF},
+    };
+    for (int i = 0; i < 6; ++i) {
+        if (draws[i].declarationColourAt == 12) {
+            device_->SetVertexDeclaration(first);
+        } else if (draws[i].declarationColourAt == 16) {
+            device_->SetVertexDeclaration(nullptr);
+            first->Release();
+            IDirect3DVertexDeclaration9* second = declaration(16);
+            device_->SetVertexDeclaration(second);
+            second->Release();
+        } else {
+            device_->SetFVF(draws[i].fvf);
+        }
+        EXPECT_EQ(D3D_OK, device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4 * i, 0, 4, 0, 2));
+    }
+    plat::Image frame = BackBuffer();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(draws[i].expected, frame.At(10 * i + 4, 4)) << "draw " << i;
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    device_->SetIndices(nullptr);
+    device_->SetVertexDeclaration(nullptr);
+    vb->Release();
+    ib->Release();
 }
 
 TEST_F(DeviceStateTest, LockSemantics) {

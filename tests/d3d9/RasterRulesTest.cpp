@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/d3d9/Programs.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,56 @@ TEST_F(RasterRulesTest, SharedEdgesCoverEveryPixelExactlyOnce) {
             ASSERT_EQ(0x01010101u, frame.At(x, y)) << x << "," << y;
 }
 
+TEST_F(RasterRulesTest, AxisAlignedEdgesOnPixelCentresFollowTheTopLeftRule) {
+    Setup2D();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    // Rectangles in screen positions (pixel centres at whole numbers): a pixel is covered when its centre lies
+    // inside, or on the top or left edge; horizontal and vertical edges on centres decide whole rows and columns.
+    struct Rect {
+        float left, top, right, bottom;
+    };
+    const Rect rects[] = {
+        {3, 5, 20, 30},
+        {3.25f, 5.75f, 19.5f, 30.25f},
+        {2.5f, 4.5f, 20.5f, 30.5f},
+        {-10, -7, 70, 80},
+        {10, 5, 30, 6},
+        {10, 5, 30, 5.25f},
+        {10, 4.75f, 30, 5},
+        {10, 5, 30, 5},
+        {10, 5, 11, 60},
+        {10, -300, 11, 60},
+        {-40, 40, 100, 41},
+        {62.5f, 62.5f, 64, 64},
+    };
+    for (const Rect& r : rects) {
+        const float l = r.left + 0.5f, t = r.top + 0.5f, rr = r.right + 0.5f, b = r.bottom + 0.5f;
+        // Both diagonals, each triangle in both windings.
+        const std::vector<Vertex> corners = {{l, t, 0.5f, 0x01010101, 0, 0},
+                                             {rr, t, 0.5f, 0x01010101, 0, 0},
+                                             {rr, b, 0.5f, 0x01010101, 0, 0},
+                                             {l, b, 0.5f, 0x01010101, 0, 0}};
+        const std::vector<uint16_t> splits[] = {
+            {0, 1, 2, 2, 3, 0}, {0, 2, 1, 0, 3, 2}, {0, 1, 3, 1, 2, 3}, {3, 1, 0, 3, 2, 1}};
+        for (const auto& indices : splits) {
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            Draw(corners, indices);
+            plat::Image frame = BackBuffer();
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool inside = x >= std::ceil(r.left) && x < std::ceil(r.right) && y >= std::ceil(r.top) &&
+                                        y < std::ceil(r.bottom);
+                    ASSERT_EQ(inside ? 0x01010101u : 0u, frame.At(x, y))
+                        << "rectangle " << r.left << "," << r.top << " - " << r.right << "," << r.bottom << " split "
+                        << indices[1] << " at " << x << "," << y;
+                }
+        }
+    }
+}
 TEST_F(RasterRulesTest, MissingTextureAndMissingColourReadWhite) {
     Setup2D();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -256,6 +307,29 @@ TEST_F(RasterRulesTest, LockingATextureFinishesTheDrawsThatUseIt) {
             reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFFFF0000;
     sampled->UnlockRect(0);
     EXPECT_EQ(0xFF0000FFu, BackBuffer().At(8, 8));
+}
+
+TEST_F(RasterRulesTest, DrawsHoldWhatTheyUseUntilTheirPixelsAreDone) {
+    Setup2D();
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    // Several frames, so that the waiting draws' records are used again; each frame a draw that waits for its
+    // pixels, one wholly off the target and one culled: those two cover nothing and hold nothing.
+    for (int frame = 0; frame < 3; ++frame) {
+        device_->SetTexture(0, texture);
+        Quad(0, 0, 16, 16, 0.5f, 0xFFFFFFFF);
+        Quad(100, 0, 116, 16, 0.5f, 0xFFFFFFFF);
+        Draw({{0, 0, 0.5f, 0xFFFFFFFF, 0, 0}, {0, 16, 0.5f, 0xFFFFFFFF, 0, 0}, {16, 0, 0.5f, 0xFFFFFFFF, 0, 0}},
+             {0, 1, 2});
+        device_->SetTexture(0, nullptr);
+        // Ours, and the waiting draw's.
+        EXPECT_EQ(3u, texture->AddRef()) << frame;
+        EXPECT_EQ(2u, texture->Release());
+        BackBuffer(); // reading the target finishes the draws
+        EXPECT_EQ(2u, texture->AddRef()) << frame;
+        EXPECT_EQ(1u, texture->Release());
+    }
+    EXPECT_EQ(0u, texture->Release());
 }
 
 TEST_F(RasterRulesTest, MipLevelsArePickedByTheTexelFootprint) {
@@ -470,6 +544,63 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
     EXPECT_TRUE(one.pixels == many.pixels);
     EXPECT_TRUE(one.pixels == three.pixels);
     ExpectGolden("busy_scene", one);
+}
+
+// Quads drawn into a texture, then the texture sampled one row down while it is still the target, twice over.
+plat::Image SelfSamplingScene(unsigned threads) {
+    plat::AdapterConfig config = plat::DefaultAdapterConfig();
+    config.threads = threads;
+    struct Fixture : DeviceTest {
+        void TestBody() override {}
+    } f;
+    f.CreateDevice(320, 240, &config);
+    f.Setup2D();
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DSurface9* surface = nullptr;
+    EXPECT_EQ(D3D_OK, f.device_->CreateTexture(320, 240, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                               &texture, nullptr));
+    texture->GetSurfaceLevel(0, &surface);
+    IDirect3DSurface9* backBuffer = nullptr;
+    f.device_->GetRenderTarget(0, &backBuffer);
+    f.device_->SetRenderTarget(0, surface);
+    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        f.device_->SetTexture(0, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            const float x = static_cast<float>(next(300)), y = static_cast<float>(next(220));
+            f.Quad(x, y, x + 20 + static_cast<float>(next(100)), y + 4 + static_cast<float>(next(60)), 0.5f,
+                   0xFF000000u | next(0xFFFFFF));
+        }
+        f.device_->SetTexture(0, texture);
+        const float down = 1.0f / 240.0f;
+        f.Quad(0, 0, 320, 240, 0.5f, 0xFFE0C0A0, 0, down, 1, 1 + down);
+    }
+    plat::Image frame;
+    EXPECT_TRUE(plat::ReadSurface(surface, frame));
+    f.device_->SetTexture(0, nullptr);
+    f.device_->SetRenderTarget(0, backBuffer);
+    backBuffer->Release();
+    surface->Release();
+    texture->Release();
+    f.ReleaseDevice();
+    return frame;
+}
+
+TEST(RasterThreadsTest, ADrawSamplingItsOwnTargetGivesOneResultOnAnyNumberOfThreads) {
+    const plat::Image one = SelfSamplingScene(1);
+    for (int run = 0; run < 4; ++run) {
+        const plat::Image many = SelfSamplingScene(0);
+        ASSERT_EQ(one.pixels.size(), many.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < one.pixels.size(); ++i)
+            differing += one.pixels[i] != many.pixels[i];
+        EXPECT_EQ(0u, differing) << "run " << run;
+    }
 }
 
 TEST(RasterThreadsTest, SpecialisedLoopsMatchTheGeneralLoop) {

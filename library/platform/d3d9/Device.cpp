@@ -1104,6 +1104,30 @@ void Device::BuildFixedVertexState(const DrawState& draw, FixedVertexState& st, 
     }
 }
 
+bool Device::UpdateVertexFormat() {
+    if (!format_)
+        format_ = std::make_unique<VertexFormat>();
+    if (declaration_) {
+        const std::vector<D3DVERTEXELEMENT9>& elements = declaration_->Elements();
+        const bool same = formatSource_ == FormatSource::Declaration && format_->elements.size() == elements.size() &&
+                          (elements.empty() || std::memcmp(format_->elements.data(), elements.data(),
+                                                           elements.size() * sizeof(D3DVERTEXELEMENT9)) == 0);
+        if (!same) {
+            FormatFromDeclaration(elements, *format_);
+            formatSource_ = FormatSource::Declaration;
+        }
+        return true;
+    }
+    if (formatSource_ == FormatSource::Fvf && formatFvf_ == fvf_)
+        return true;
+    formatSource_ = FormatSource::None;
+    if (!FormatFromFvf(fvf_, *format_))
+        return false;
+    formatSource_ = FormatSource::Fvf;
+    formatFvf_ = fvf_;
+    return true;
+}
+
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices,
                                      UINT startIndex, UINT primitiveCount) {
     Lock lock(core_->mutex);
@@ -1132,13 +1156,11 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     if (primitiveCount == 0)
         return D3D_OK;
 
-    VertexFormat format;
-    if (declaration_)
-        FormatFromDeclaration(declaration_->Elements(), format);
-    else if (!FormatFromFvf(fvf_, format)) {
+    if (!UpdateVertexFormat()) {
         LogError("vertex format %#x cannot be drawn", static_cast<unsigned>(fvf_));
         return D3DERR_INVALIDCALL;
     }
+    const VertexFormat& format = *format_;
     DrawState state;
     if (!BuildDrawState(state))
         return D3D_OK;
@@ -1189,9 +1211,12 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
         return v;
     };
     const uint64_t first = startIndex, count = static_cast<uint64_t>(primitiveCount) * 3;
-    std::vector<uint32_t> remap;
-    std::vector<ClipVertex> vertices;
-    std::vector<uint32_t> triangles;
+    // Lists kept from draw to draw, so that their room is reused.
+    std::vector<uint32_t>& remap = drawRemap_;
+    std::vector<ClipVertex>& vertices = drawVertices_;
+    std::vector<uint32_t>& triangles = drawTriangles_;
+    vertices.clear();
+    triangles.clear();
     triangles.reserve(count);
     // Vertices the stream holds; an index outside them (after the base) drops its triangle. The look-up table
     // spans only the valid indices used, so stray index values cannot make it large.
@@ -1259,22 +1284,30 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     }
     if (badIndex)
         LogError("DrawIndexedPrimitive skipped triangles whose vertices lie outside the vertex buffer");
-    // The draw keeps what it reads and writes alive until its pixels are done.
-    std::vector<IUnknownLike*> references;
-    auto keep = [&references](IUnknownLike* object) {
+    // The draw keeps what it reads and writes alive until its pixels are done: the target, the depth buffer and a
+    // texture per stage at most.
+    IUnknownLike* references[2 + kMaxStages];
+    size_t referenceCount = 0;
+    auto keep = [&](IUnknownLike* object) {
         if (object) {
             object->AddRef();
-            references.push_back(object);
+            references[referenceCount++] = object;
         }
     };
     keep(renderTarget_);
     if (state.depth)
         keep(depthStencil_);
+    // A draw may sample the texture it draws into (undefined in Direct3D 9, but data does it).
+    const Texture* targetTexture = renderTarget_->Container();
+    bool readsTarget = false;
     for (int st = 0; st < kMaxStages; ++st)
-        if ((st < state.stageCount && state.stages[st].usesTexture) || state.programHasTexture[st])
+        if ((st < state.stageCount && state.stages[st].usesTexture) || state.programHasTexture[st]) {
             keep(textures_[st]);
+            readsTarget = readsTarget || (targetTexture && textures_[st] == targetTexture);
+        }
     ++stats_.draws;
-    stats_.triangles += batch_.Add(state, vertices, triangles, std::move(references), pass_, std::move(pixelConstants));
+    stats_.triangles +=
+        batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants, readsTarget);
     // Waiting draws are bounded, so that their memory stays small.
     if (batch_.Size() >= 512)
         Flush();

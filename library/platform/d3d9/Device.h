@@ -19,6 +19,7 @@ namespace plat::d3d9 {
 class Presenter;
 class WorkerPool;
 struct FixedVertexState;
+struct VertexFormat;
 
 class Device final : public IDirect3DDevice9 {
 public:
@@ -117,6 +118,8 @@ private:
     void FullViewport();
     bool BuildDrawState(DrawState& state);
     void BuildFixedVertexState(const DrawState& draw, FixedVertexState& st, bool pixelProgram);
+    // Brings format_ up to the bound declaration or FVF code; false when the code cannot be drawn.
+    bool UpdateVertexFormat();
 
     std::atomic<ULONG> refs_{1};
     CorePtr core_;
@@ -154,6 +157,14 @@ private:
     bool recording_ = false;
     std::vector<RecordedCall> calls_;
     DeviceStats stats_;
+    // The vertex format of the last draw, remade only when the declaration's elements or the FVF code change.
+    enum class FormatSource { None, Fvf, Declaration };
+    std::unique_ptr<VertexFormat> format_;
+    FormatSource formatSource_ = FormatSource::None;
+    DWORD formatFvf_ = 0;
+    // A draw's vertices after the vertex stage, its triangles and the index-to-vertex table, kept between draws.
+    std::vector<ClipVertex> drawVertices_;
+    std::vector<uint32_t> drawTriangles_, drawRemap_;
     std::unique_ptr<WorkerPool> pool_;
     DrawBatch batch_;
     std::unique_ptr<Presenter> presenter_;

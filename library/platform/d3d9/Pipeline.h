@@ -131,7 +131,9 @@ struct DrawState {
 
 // Draws waiting for their pixels. Add sets a draw up at once (clipping, culling, edges and planes); Flush
 // rasterizes all waiting draws in bands of rows spread over the pool's threads, each band taking the draws in
-// order, so the result does not depend on the number of threads. Whatever a waiting draw reads or writes must
+// order, so the result does not depend on the number of threads or the height of the bands. (A draw that samples
+// its own target is the exception: what it reads depends on the order of the work, so its batch always takes the
+// same order, on one thread.) Whatever a waiting draw reads or writes must
 // stay unchanged until the flush: the device flushes before clears, target changes and presenting, and before
 // locks and read-backs of what a waiting draw uses, and each draw holds references to the resources it uses.
 class DrawBatch {
@@ -141,12 +143,13 @@ public:
     DrawBatch(const DrawBatch&) = delete;
     DrawBatch& operator=(const DrawBatch&) = delete;
 
-    // Returns the number of triangles submitted; the references are released after the flush.
+    // Returns the number of triangles submitted. The batch takes over the references (one each, released after the
+    // flush, or at once when the draw covers nothing). readsTarget: the draw samples the texture it draws into.
     uint64_t Add(const DrawState& state, const std::vector<ClipVertex>& vertices,
-                 const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
-                 std::shared_ptr<const void> keep, std::vector<float> pixelConstants);
-    bool Empty() const { return jobs_.empty(); }
-    size_t Size() const { return jobs_.size(); }
+                 const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
+                 std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget);
+    bool Empty() const { return count_ == 0; }
+    size_t Size() const { return count_; }
     // Whether a waiting draw reads or writes the object (holds a reference to it).
     bool Uses(const IUnknownLike* object) const;
     // Rasterizes and forgets the waiting draws; returns the pixels they covered.
@@ -156,8 +159,13 @@ private:
     struct Job;
     bool Setup(const DrawState& state, const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles,
                Job& job);
+    // The first count_ jobs wait; the rest are kept from earlier draws for reuse.
     std::vector<std::unique_ptr<Job>> jobs_;
+    size_t count_ = 0;
     uint64_t work_ = 0;
+    bool readsTarget_ = false; // a waiting draw samples the texture it draws into
+    // Flush's lists of the draws in each band: bandJobs_[bandFirst_[b] .. bandFirst_[b + 1]) for band b.
+    std::vector<uint32_t> bandFirst_, bandFill_, bandJobs_;
 };
 
 // Sampling of a bound texture: 0xAARRGGBB.

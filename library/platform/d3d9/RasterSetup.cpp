@@ -41,90 +41,123 @@ struct ScreenVertex {
 
 // Row spans of a triangle, stepped from row to row with exact integer arithmetic: for each edge the bound is
 // floor(rest / d) with rest = b * Y + c, kept as quotient and remainder so that no row needs a division. Edges are
-// sorted once into left bounds, right bounds and horizontal edges, and those that do not move from row to row
-// (vertical edges) are folded into the fixed limits, so a row steps only the edges that move.
-class SpanWalker {
-public:
-    SpanWalker(const DrawState& s, const Triangle& t, int firstRow) : left_(s.clipLeft), right_(s.clipRight - 1) {
-        const int64_t Y = static_cast<int64_t>(firstRow) << kSubPixelBits;
-        for (int i = 0; i < 3; ++i) {
-            const Edge& e = t.edges[i];
-            const int64_t a = e.a << kSubPixelBits;
-            const int64_t rest = e.b * Y + e.c;
-            const int64_t step = e.b << kSubPixelBits;
-            if (a == 0) {
-                // Horizontal edge: the whole row is in or out, and rows only move further in or out.
-                Level& h = levels_[levelCount_++];
-                h.q = rest;
-                h.dq = step;
-                continue;
-            }
-            Bound b;
-            b.d = a > 0 ? a : -a;
-            b.q = FloorDiv(rest, b.d);
-            b.r = rest - b.q * b.d;
-            b.dq = FloorDiv(step, b.d);
-            b.dr = step - b.dq * b.d;
-            if (b.dq == 0 && b.dr == 0) {
-                // Vertical edge: the same bound on every row.
-                if (a > 0)
-                    left_ = std::max(left_, -b.q);
-                else
-                    right_ = std::min(right_, b.q);
-                continue;
-            }
-            if (a > 0)
-                lefts_[leftCount_++] = b;
-            else
-                rights_[rightCount_++] = b;
-        }
+// sorted once into left bounds, right bounds and horizontal edges. Edges that do not move from row to row (vertical
+// ones) are folded into the fixed limits, and horizontal edges into the first and last row they allow, so a row
+// steps only the edges that move, in a loop made for their number.
+struct Bound {
+    int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
+    void Next() {
+        q += dq;
+        r += dr;
+        const bool carry = r >= d;
+        q += carry ? 1 : 0;
+        r -= carry ? d : 0;
     }
-
-    // Covered pixels of the current row; false when none.
-    bool Span(int& xl, int& xr) const {
-        int64_t lo = left_, hi = right_;
-        for (int i = 0; i < leftCount_; ++i)
-            lo = std::max(lo, -lefts_[i].q);
-        for (int i = 0; i < rightCount_; ++i)
-            hi = std::min(hi, rights_[i].q);
-        for (int i = 0; i < levelCount_; ++i)
-            if (levels_[i].q < 0)
-                return false;
-        if (lo > hi)
-            return false;
-        xl = static_cast<int>(lo);
-        xr = static_cast<int>(hi);
-        return true;
-    }
-
-    void NextRow() {
-        for (int i = 0; i < leftCount_; ++i)
-            lefts_[i].Next();
-        for (int i = 0; i < rightCount_; ++i)
-            rights_[i].Next();
-        for (int i = 0; i < levelCount_; ++i)
-            levels_[i].q += levels_[i].dq;
-    }
-
-private:
-    struct Bound {
-        int64_t d = 1, q = 0, r = 0, dq = 0, dr = 0;
-        void Next() {
-            q += dq;
-            r += dr;
-            const bool carry = r >= d;
-            q += carry ? 1 : 0;
-            r -= carry ? d : 0;
-        }
-    };
-    struct Level {
-        int64_t q = 0, dq = 0;
-    };
-    Bound lefts_[3], rights_[3];
-    Level levels_[3];
-    int leftCount_ = 0, rightCount_ = 0, levelCount_ = 0;
-    int64_t left_, right_;
 };
+
+template <int L, int R>
+void WalkRows(const Bound* lefts, const Bound* rights, int64_t left, int64_t right, int rows, int* span) {
+    Bound l[L > 0 ? L : 1], r[R > 0 ? R : 1];
+    std::copy(lefts, lefts + L, l);
+    std::copy(rights, rights + R, r);
+    for (int k = 0; k < rows; ++k, span += 2) {
+        int64_t lo = left, hi = right;
+        for (int i = 0; i < L; ++i)
+            lo = std::max(lo, -l[i].q);
+        for (int i = 0; i < R; ++i)
+            hi = std::min(hi, r[i].q);
+        const bool covered = lo <= hi;
+        span[0] = covered ? static_cast<int>(lo) : 1;
+        span[1] = covered ? static_cast<int>(hi) : 0;
+        for (int i = 0; i < L; ++i)
+            l[i].Next();
+        for (int i = 0; i < R; ++i)
+            r[i].Next();
+    }
+}
+
+// The covered columns of rows t.top to t.bottom into span (first, last per row; first > last when none).
+void WalkSpans(const DrawState& s, const Triangle& t, int* span) {
+    const int rows = t.bottom - t.top + 1;
+    // Horizontal edges: the whole row is in or out, and rows only move further in or out, so they allow one run of
+    // rows, first to last.
+    int64_t first = 0, last = rows - 1;
+    for (const Edge& e : t.edges) {
+        if (e.a != 0)
+            continue;
+        const int64_t q = e.b * (static_cast<int64_t>(t.top) << kSubPixelBits) + e.c, dq = e.b << kSubPixelBits;
+        // Row k is in when q + k * dq >= 0.
+        if (q >= 0 && dq < 0)
+            last = std::min(last, q / -dq);
+        else if (q < 0 && dq > 0)
+            first = std::max(first, (-q + dq - 1) / dq);
+        else if (q < 0)
+            first = rows;
+    }
+    if (first > last) {
+        first = rows;
+        last = rows - 1;
+    }
+    for (int64_t k = 0; k < first; ++k)
+        span[2 * k] = 1, span[2 * k + 1] = 0;
+    for (int64_t k = last + 1; k < rows; ++k)
+        span[2 * k] = 1, span[2 * k + 1] = 0;
+    if (first > last)
+        return;
+
+    Bound lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+    int64_t left = s.clipLeft, right = s.clipRight - 1;
+    const int64_t Y = static_cast<int64_t>(t.top + first) << kSubPixelBits;
+    for (const Edge& e : t.edges) {
+        const int64_t a = e.a << kSubPixelBits;
+        if (a == 0)
+            continue;
+        const int64_t rest = e.b * Y + e.c;
+        const int64_t step = e.b << kSubPixelBits;
+        Bound b;
+        b.d = a > 0 ? a : -a;
+        b.q = FloorDiv(rest, b.d);
+        b.r = rest - b.q * b.d;
+        b.dq = FloorDiv(step, b.d);
+        b.dr = step - b.dq * b.d;
+        if (b.dq == 0 && b.dr == 0) {
+            // Vertical edge: the same bound on every row.
+            if (a > 0)
+                left = std::max(left, -b.q);
+            else
+                right = std::min(right, b.q);
+            continue;
+        }
+        // The edges' a sum to zero and are not all zero, so at most two lie on one side.
+        if (a > 0)
+            lefts[leftCount++] = b;
+        else
+            rights[rightCount++] = b;
+    }
+    int* out = span + 2 * first;
+    const int n = static_cast<int>(last - first + 1);
+    switch (leftCount * 3 + rightCount) {
+    case 0:
+        return WalkRows<0, 0>(lefts, rights, left, right, n, out);
+    case 1:
+        return WalkRows<0, 1>(lefts, rights, left, right, n, out);
+    case 2:
+        return WalkRows<0, 2>(lefts, rights, left, right, n, out);
+    case 3:
+        return WalkRows<1, 0>(lefts, rights, left, right, n, out);
+    case 4:
+        return WalkRows<1, 1>(lefts, rights, left, right, n, out);
+    case 5:
+        return WalkRows<1, 2>(lefts, rights, left, right, n, out);
+    case 6:
+        return WalkRows<2, 0>(lefts, rights, left, right, n, out);
+    case 7:
+        return WalkRows<2, 1>(lefts, rights, left, right, n, out);
+    default:
+        return WalkRows<2, 2>(lefts, rights, left, right, n, out);
+    }
+}
 
 // Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
 void PlaneOf(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2, float invArea, float* out) {
@@ -153,7 +186,10 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     if (t.top > t.bottom)
         return;
     int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
-    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
+    // Every covered pixel lies within the vertices' columns.
+    t.left = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 256), s.clipLeft));
+    t.right = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 256), s.clipRight - 1));
+    if (t.left > t.right)
         return;
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex* a = v[i];
@@ -192,19 +228,7 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     // The covered columns of every row, walked once here for all bands that take the triangle.
     t.spans = static_cast<uint32_t>(r.spans.size());
     r.spans.resize(r.spans.size() + 2 * static_cast<size_t>(t.bottom - t.top + 1));
-    int* span = r.spans.data() + t.spans;
-    SpanWalker walker(s, t, t.top);
-    t.left = INT32_MAX;
-    t.right = INT32_MIN;
-    for (int py = t.top; py <= t.bottom; ++py, walker.NextRow(), span += 2) {
-        if (!walker.Span(span[0], span[1])) {
-            span[0] = 1;
-            span[1] = 0;
-            continue;
-        }
-        t.left = std::min(t.left, span[0]);
-        t.right = std::max(t.right, span[1]);
-    }
+    WalkSpans(s, t, r.spans.data() + t.spans);
     r.triangles.push_back(t);
 }
 
@@ -399,45 +423,55 @@ uint32_t ConstantOf(int args, uint32_t diffuse, uint32_t factor) {
     return (args & 4) ? factor : diffuse;
 }
 
-void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, int rowBegin, int rowEnd,
-                uint64_t& pixels) {
-    const StageState* stage = s.stageCount > 0 ? &s.stages[0] : nullptr;
-    for (const Triangle& t : r.triangles) {
+// How a triangle is shaded, decided once when its draw is set up: the fast loop with its colour and alpha sources,
+// or none for the general loop.
+struct TriangleShade {
+    FastSpanFunction fast = nullptr;
+    ColourSource colour = ColourSource::White, alpha = ColourSource::White;
+    uint32_t colourConstant = 0, alphaConstant = 0;
+};
+
+TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& t, const float* p) {
+    TriangleShade shade;
+    if (!plan.ok || t.perspective)
+        return shade;
+    // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
+    uint32_t diffuse = 0xFFFFFFFFu;
+    if (plan.colourOffset >= 0) {
+        const float* pc = p + 6 + 3 * plan.colourOffset;
+        for (int k = 0; k < 4; ++k)
+            if (pc[3 * k] != 0.0f || pc[3 * k + 1] != 0.0f)
+                return shade;
+        diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
+    }
+    shade.colour = SourceOf(plan.colourArgs);
+    shade.alpha = SourceOf(plan.alphaArgs);
+    shade.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
+    shade.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
+    // Modulating by opaque white changes nothing.
+    if (shade.colour == ColourSource::TexelTimesConstant && (shade.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
+        shade.colour = ColourSource::Texel;
+    if (shade.alpha == ColourSource::TexelTimesConstant && shade.alphaConstant >= 0xFF000000u)
+        shade.alpha = ColourSource::Texel;
+    shade.fast = plan.span;
+    return shade;
+}
+
+void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
+                int rowBegin, int rowEnd, uint64_t& pixels) {
+    const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
+    for (size_t i = 0; i < r.triangles.size(); ++i) {
+        const Triangle& t = r.triangles[i];
         const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
         if (top > bottom)
             continue;
         const float* p = r.planes.data() + t.planes;
-        FastSpanFunction fast = nullptr;
-        FastSpanContext context{s, plan, nullptr, ColourSource::White, ColourSource::White, 0, 0};
-        if (plan.ok && !t.perspective) {
-            // The diffuse colour must be the same at all corners (flat planes give it exactly everywhere).
-            bool flat = true;
-            uint32_t diffuse = 0xFFFFFFFFu;
-            if (plan.colourOffset >= 0) {
-                const float* pc = p + 6 + 3 * plan.colourOffset;
-                for (int k = 0; k < 4; ++k)
-                    flat = flat && pc[3 * k] == 0.0f && pc[3 * k + 1] == 0.0f;
-                diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
-            }
-            if (flat) {
-                context.colour = SourceOf(plan.colourArgs);
-                context.alpha = SourceOf(plan.alphaArgs);
-                context.colourConstant = ConstantOf(plan.colourArgs, diffuse, s.textureFactor);
-                context.alphaConstant = ConstantOf(plan.alphaArgs, diffuse, s.textureFactor);
-                if (plan.texture)
-                    context.level = &stage->sampler.levels[0];
-                // Modulating by opaque white changes nothing.
-                if (context.colour == ColourSource::TexelTimesConstant &&
-                    (context.colourConstant | 0xFF000000u) == 0xFFFFFFFFu)
-                    context.colour = ColourSource::Texel;
-                if (context.alpha == ColourSource::TexelTimesConstant && context.alphaConstant >= 0xFF000000u)
-                    context.alpha = ColourSource::Texel;
-                fast = plan.span;
-            }
-        }
         const int* span = r.spans.data() + t.spans + 2 * static_cast<size_t>(top - t.top);
-        if (fast) {
-            pixels += fast(context, t, p, top, bottom, span);
+        const TriangleShade& shade = shades[i];
+        if (shade.fast) {
+            const FastSpanContext context{
+                s, plan, level, shade.colour, shade.alpha, shade.colourConstant, shade.alphaConstant};
+            pixels += shade.fast(context, t, p, top, bottom, span);
             continue;
         }
         for (int py = top; py <= bottom; ++py, span += 2) {
@@ -453,11 +487,14 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
 } // namespace
 
 // A draw set up and waiting for its pixels: its decoded state, its triangles, and references that keep what it
-// reads alive until the batch is flushed.
+// reads alive until the batch is flushed. Jobs are kept for the next draws after a flush, with the room their lists
+// took, so that a steady stream of draws allocates nothing.
 struct DrawBatch::Job {
-    // Made from the state as it is, less what no loop reads: the stages past the last enabled one and, without a
-    // pixel program, its samplers (kilobytes of texture levels, more than the rest of the draw's set-up costs).
-    explicit Job(const DrawState& s) {
+    // Made empty (not zeroed: Load fills what the loops read).
+    Job() {}
+    // Takes the state as it is, less what no loop reads: the stages past the last enabled one and, without a pixel
+    // program, its samplers (kilobytes of texture levels, more than the rest of the draw's set-up costs).
+    void Load(const DrawState& s) {
         static_assert(std::is_trivially_copyable_v<DrawState>);
         auto* to = reinterpret_cast<unsigned char*>(&state);
         const auto* from = reinterpret_cast<const unsigned char*>(&s);
@@ -473,42 +510,60 @@ struct DrawBatch::Job {
             std::memcpy(to + samplersAt, from + samplersAt, samplersEnd - samplersAt);
         std::memcpy(to + samplersEnd, from + samplersEnd, sizeof(DrawState) - samplersEnd);
     }
+    // Lets go of what the draw held; the lists keep their room.
+    void Clear() {
+        for (IUnknownLike* r : references)
+            r->Release();
+        references.clear();
+        keep.reset();
+        pixelConstants.clear();
+        setup.triangles.clear();
+        setup.planes.clear();
+        setup.spans.clear();
+        setup.perspectiveAttr.clear();
+        shades.clear();
+        work = 0;
+    }
     DrawState state;
     SetupResult setup;
     FastPlan plan;
+    std::vector<TriangleShade> shades; // one per triangle
     int top = 0, bottom = -1;
     uint64_t work = 0;
     std::vector<IUnknownLike*> references;
     std::shared_ptr<const void> keep;
     std::vector<float> pixelConstants;
-    ~Job() {
-        for (IUnknownLike* r : references)
-            r->Release();
-    }
+    ~Job() { Clear(); }
 };
 
 DrawBatch::DrawBatch() = default;
 DrawBatch::~DrawBatch() = default;
 
 uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
-                        const std::vector<uint32_t>& triangles, std::vector<IUnknownLike*> references,
-                        std::shared_ptr<const void> keep, std::vector<float> pixelConstants) {
-    auto job = std::make_unique<Job>(s);
-    job->references = std::move(references);
-    job->keep = std::move(keep);
-    job->pixelConstants = std::move(pixelConstants);
-    job->state.pixelConstants = job->pixelConstants.data();
-    uint64_t count = triangles.size() / 3;
-    if (Setup(job->state, vertices, triangles, *job)) {
-        work_ += job->work;
-        jobs_.push_back(std::move(job));
+                        const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
+                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget) {
+    if (count_ == jobs_.size())
+        jobs_.push_back(std::make_unique<Job>());
+    Job& job = *jobs_[count_];
+    job.Load(s);
+    job.references.assign(references, references + referenceCount);
+    job.keep = std::move(keep);
+    job.pixelConstants.assign(pixelConstants.begin(), pixelConstants.end());
+    job.state.pixelConstants = job.pixelConstants.data();
+    const uint64_t count = triangles.size() / 3;
+    if (Setup(job.state, vertices, triangles, job)) {
+        work_ += job.work;
+        readsTarget_ = readsTarget_ || readsTarget;
+        ++count_;
+    } else {
+        job.Clear();
     }
     return count;
 }
 
 bool DrawBatch::Uses(const IUnknownLike* object) const {
-    for (const auto& job : jobs_)
-        for (const IUnknownLike* r : job->references)
+    for (size_t i = 0; i < count_; ++i)
+        for (const IUnknownLike* r : jobs_[i]->references)
             if (r == object)
                 return true;
     return false;
@@ -595,44 +650,65 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
         job.work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
     }
     job.plan = MakeFastPlan(s);
+    job.shades.resize(r.triangles.size());
+    for (size_t i = 0; i < r.triangles.size(); ++i)
+        job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes);
     return true;
 }
 
 uint64_t DrawBatch::Flush(WorkerPool* pool) {
-    if (jobs_.empty())
+    if (count_ == 0)
         return 0;
     int top = INT32_MAX, bottom = INT32_MIN;
-    for (const auto& job : jobs_) {
-        top = std::min(top, job->top);
-        bottom = std::max(bottom, job->bottom);
+    for (size_t i = 0; i < count_; ++i) {
+        top = std::min(top, jobs_[i]->top);
+        bottom = std::max(bottom, jobs_[i]->bottom);
     }
     uint64_t pixels = 0;
-    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing.
-    constexpr int kBandRows = 8;
+    // Bands of rows; each pixel is shaded by exactly one band, in draw order, so the split changes nothing. The
+    // pool's threads share out bands of 8 rows. One thread takes 128 rows at a time: each draw then reads its texture
+    // in long runs, where short bands jump between the textures of all draws every few rows, and the target's rows
+    // still stay in the cache while several full-screen draws pass over them. A batch with a draw that samples its own
+    // target keeps the order it has always had, 8-row bands on one thread: what that draw reads depends on how far the
+    // draws before it have got.
+    constexpr int kSharedBandRows = 8, kSerialBandRows = 128;
     const int rows = bottom - top + 1;
-    const unsigned bands = static_cast<unsigned>((rows + kBandRows - 1) / kBandRows);
-    auto rasterBand = [&](int begin, int end, uint64_t& count) {
-        for (const auto& job : jobs_)
-            if (job->top < end && job->bottom >= begin)
-                RasterRows(job->state, job->setup, job->plan, begin, end, count);
-    };
-    if (!pool || pool->Threads() == 1 || bands < 2 || work_ < 32768) {
-        // Band by band here too: the rows of a band stay in the cache while every draw passes over them.
-        for (unsigned band = 0; band < bands; ++band) {
-            int begin = top + static_cast<int>(band) * kBandRows;
-            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), pixels);
+    const bool serial = !pool || pool->Threads() == 1 || rows <= kSharedBandRows || work_ < 32768 || readsTarget_;
+    const int bandRows = serial && !readsTarget_ ? kSerialBandRows : kSharedBandRows;
+    const unsigned bands = static_cast<unsigned>((rows + bandRows - 1) / bandRows);
+    // The draws of each band, in draw order, listed once rather than every band looking at every draw.
+    bandFirst_.assign(bands + 1, 0);
+    for (size_t i = 0; i < count_; ++i)
+        for (int b = (jobs_[i]->top - top) / bandRows, last = (jobs_[i]->bottom - top) / bandRows; b <= last; ++b)
+            ++bandFirst_[b + 1];
+    for (unsigned b = 0; b < bands; ++b)
+        bandFirst_[b + 1] += bandFirst_[b];
+    bandJobs_.resize(bandFirst_[bands]);
+    bandFill_.assign(bandFirst_.begin(), bandFirst_.end() - 1);
+    for (size_t i = 0; i < count_; ++i)
+        for (int b = (jobs_[i]->top - top) / bandRows, last = (jobs_[i]->bottom - top) / bandRows; b <= last; ++b)
+            bandJobs_[bandFill_[b]++] = static_cast<uint32_t>(i);
+    auto rasterBand = [&](unsigned band, uint64_t& count) {
+        const int begin = top + static_cast<int>(band) * bandRows, end = std::min(begin + bandRows, bottom + 1);
+        for (uint32_t k = bandFirst_[band]; k < bandFirst_[band + 1]; ++k) {
+            const Job& job = *jobs_[bandJobs_[k]];
+            RasterRows(job.state, job.setup, job.plan, job.shades.data(), begin, end, count);
         }
+    };
+    if (serial) {
+        for (unsigned band = 0; band < bands; ++band)
+            rasterBand(band, pixels);
     } else {
         std::vector<uint64_t> counts(bands, 0);
-        pool->Run(bands, [&](unsigned band) {
-            int begin = top + static_cast<int>(band) * kBandRows;
-            rasterBand(begin, std::min(begin + kBandRows, bottom + 1), counts[band]);
-        });
+        pool->Run(bands, [&](unsigned band) { rasterBand(band, counts[band]); });
         for (uint64_t c : counts)
             pixels += c;
     }
-    jobs_.clear();
+    for (size_t i = 0; i < count_; ++i)
+        jobs_[i]->Clear();
+    count_ = 0;
     work_ = 0;
+    readsTarget_ = false;
     return pixels;
 }
 
