@@ -61,26 +61,6 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
                                half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
 }
 
-// FinishBilinear on sixteen 16-bit lanes.
-inline __m256i FinishBilinear8(__m256i top, __m256i bottom, __m256i iwy, __m256i wy) {
-    const __m256i tl = _mm256_mullo_epi16(top, iwy), th = _mm256_mulhi_epu16(top, iwy);
-    const __m256i bl = _mm256_mullo_epi16(bottom, wy), bh = _mm256_mulhi_epu16(bottom, wy);
-    const __m256i round = _mm256_set1_epi32(32768);
-    const __m256i lo =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(tl, th), _mm256_unpacklo_epi16(bl, bh)), round);
-    const __m256i hi =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(tl, th), _mm256_unpackhi_epi16(bl, bh)), round);
-    return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
-}
-
-// SpreadWeights on eight pixels: per 128-bit half, pixels 0-1 (low) or 2-3 (high) of that half.
-inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
-    const __m256i w16 = _mm256_packs_epi32(w, w);
-    const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
-    low = _mm256_unpacklo_epi32(pairs, pairs);
-    high = _mm256_unpackhi_epi32(pairs, pairs);
-}
-
 // NearLinear4 on eight pixels: the same sums, with N picked by one blend on the sign of d, N - M as one
 // multiply-add of the interleaved bytes, and |d| spread to the channels by one shuffle per half.
 [[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
