@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace d3dtest {
 namespace {
@@ -138,6 +140,156 @@ TEST(FastLoopTest, BothFormsOfTheFastLoopsMatchTheGeneralLoop) {
             for (size_t i = 0; i < general.pixels.size(); ++i)
                 differing += general.pixels[i] != fast.pixels[i];
             EXPECT_EQ(0u, differing) << "seed " << seed << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
+        }
+    }
+}
+
+// A frame of the loops drawn by draw(device) on a cleared target, one drawing thread.
+plat::Image Render(Loops loops, UINT width, UINT height, const std::function<void(DeviceTest&)>& draw) {
+    plat::AdapterConfig config = plat::DefaultAdapterConfig();
+    config.threads = 1;
+    config.fastSpans = loops != Loops::General;
+    config.sse2Only = loops == Loops::FastSse2;
+    struct Fixture : DeviceTest {
+        void TestBody() override {}
+    } f;
+    f.CreateDevice(width, height, &config);
+    f.Setup2D();
+    f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
+    draw(f);
+    plat::Image frame = f.BackBuffer();
+    f.ReleaseDevice();
+    return frame;
+}
+
+// Draws with the general loop and both forms of the fast loops; the pixels that differ from the general loop's.
+void ExpectFastLoopsMatch(UINT width, UINT height, const std::function<void(DeviceTest&)>& draw,
+                          const std::string& what) {
+    const plat::Image general = Render(Loops::General, width, height, draw);
+    for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
+        const plat::Image fast = Render(loops, width, height, draw);
+        ASSERT_EQ(general.pixels.size(), fast.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i)
+            differing += general.pixels[i] != fast.pixels[i];
+        EXPECT_EQ(0u, differing) << what << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
+    }
+}
+
+// A texture whose channels, alpha and the unused byte of X8R8G8B8 included, take values over the whole byte; with
+// contrast, each byte near 0 or near 255, so neighbouring texels often differ by more than 128.
+IDirect3DTexture9* NoiseTexture(DeviceTest& f, UINT width, UINT height, D3DFORMAT format, bool contrast = false) {
+    return f.MakeTexture(
+        width, height,
+        [contrast](UINT x, UINT y) {
+            uint32_t h = (x * 0x9E3779B1u) ^ (y * 0x85EBCA77u);
+            h = (h ^ (h >> 15)) * 0x2C1B3C6Du;
+            h ^= h >> 13;
+            // Bit 7 of each byte picks 0xE0 or 0 for its top bits.
+            return static_cast<D3DCOLOR>(contrast ? (h & 0x1F1F1F1Fu) | (((h >> 7) & 0x01010101u) * 0xE0) : h);
+        },
+        format);
+}
+
+// Bilinear filtering and alpha blending of the texel alone, or of the texel modulated by the diffuse colour (which
+// takes the four-pixel loop in every form).
+void NearStates(IDirect3DDevice9* d, IDirect3DTexture9* texture, DWORD address, bool modulate) {
+    d->SetTexture(0, texture);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, modulate ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, modulate ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+}
+
+// Bilinear sprites at or a hair off one to one, in both texel formats, on rows that sample one texel row (whole-pixel
+// v) and two, with the texture's edges inside them.
+TEST(FastLoopTest, NearOneToOneSpritesMatchTheGeneralLoop) {
+    struct Case {
+        float scale;  // texels a pixel along x
+        float uShift; // texels left of column 0 at the sprite's left edge (negative: the edge inside the texture)
+        float drop;   // pixels down: 0 samples one texel row, a fraction two
+        D3DFORMAT format;
+        DWORD address;
+        bool modulate;
+    };
+    const float slower = 255.0f / 256.0f, faster = 257.0f / 256.0f;
+    const Case cases[] = {
+        {slower, 0, 0, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {faster, 0, 0, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {slower, 0.4f, 0.5f, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {faster, -0.3f, 0.3f, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {1.0f, 0, 0.7f, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {slower, 0.2f, 0, D3DFMT_X8R8G8B8, D3DTADDRESS_WRAP, false},
+        {faster, 0, 0.5f, D3DFMT_X8R8G8B8, D3DTADDRESS_WRAP, false},
+        {slower, 0, 0.25f, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, true},
+        {faster, 0.1f, 0, D3DFMT_X8R8G8B8, D3DTADDRESS_WRAP, true},
+        // The texture's left and right edges inside the sprite: the pixels past them are left to other loops.
+        {slower, 8, 0, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {faster, -28, 0.5f, D3DFMT_A8R8G8B8, D3DTADDRESS_WRAP, false},
+        {faster, 8, 0.5f, D3DFMT_X8R8G8B8, D3DTADDRESS_CLAMP, false},
+        {slower, -28, 0, D3DFMT_A8R8G8B8, D3DTADDRESS_CLAMP, true},
+    };
+    for (const Case& c : cases) {
+        ExpectFastLoopsMatch(
+            360, 64,
+            [&](DeviceTest& f) {
+                constexpr UINT kWidth = 320, kHeight = 16;
+                NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, c.format), c.address, c.modulate);
+                // The right edge slants, so rows end on every column of a stretch.
+                const float left = 20, top = 6 + c.drop, u0 = -c.uShift / kWidth, v0 = 0.25f;
+                const float right = left + 300, bottom = top + 48, v1 = v0 + 48.0f / kHeight;
+                auto u = [&](float x) { return u0 + (x - left) * c.scale / kWidth; };
+                f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
+                        {right, top, 0.5f, 0xFFFFFFFF, u(right), v0},
+                        {right - 48, bottom, 0.5f, 0xFFFFFFFF, u(right - 48), v1},
+                        {left, bottom, 0.5f, 0xFFFFFFFF, u0, v1}},
+                       {0, 1, 2, 2, 3, 0});
+            },
+            "scale " + std::to_string(c.scale) + ", shift " + std::to_string(c.uShift) + ", drop " +
+                std::to_string(c.drop) + ", format " + std::to_string(c.format) + ", address " +
+                std::to_string(c.address) + ", modulate " + std::to_string(c.modulate));
+    }
+}
+
+// The offsets from texel centres at the ends of the range the near-one-to-one rows take: -256 (the pixel on the left
+// column) and 255. Drawn 255/256 or 257/256 texel a pixel, a row's offsets drift one 1/256 texel a pixel; the rows
+// of a triangle with a vertical left edge and a 45-degree right edge grow one pixel a row, so rows end on each
+// column; sprites 1/256 texel apart, each in its own band of rows, shift the offsets by one, so that some row ends
+// on each offset between the extremes and beyond.
+TEST(FastLoopTest, NearOneToOneOffsetsAtTheEndsOfTheirRange) {
+    constexpr int kSprites = 33, kBand = 66;
+    for (const float scale : {255.0f / 256.0f, 257.0f / 256.0f}) {
+        for (const float drop : {0.0f, 0.3f}) {
+            ExpectFastLoopsMatch(
+                340, kSprites * kBand,
+                [&](DeviceTest& f) {
+                    constexpr UINT kWidth = 512, kHeight = 16;
+                    // Unblended: the texel's every bit reaches the target.
+                    NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, D3DFMT_A8R8G8B8, true), D3DTADDRESS_WRAP,
+                               false);
+                    f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+                    f.device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+                    for (int k = 0; k < kSprites; ++k) {
+                        const RECT band{0, k * kBand, 340, (k + 1) * kBand};
+                        f.device_->SetScissorRect(&band);
+                        // The apex lies above the band: the band's rows are 206 to 271 pixels long.
+                        const float left = 8, top = static_cast<float>(k * kBand) - 206, size = 512;
+                        const float u0 = (static_cast<float>(k) - 16) / 256.0f / kWidth;
+                        const float v0 = drop / kHeight, v1 = v0 + size / kHeight;
+                        const float u1 = u0 + size * scale / kWidth;
+                        f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
+                                {left + size, top + size, 0.5f, 0xFFFFFFFF, u1, v1},
+                                {left, top + size, 0.5f, 0xFFFFFFFF, u0, v1}},
+                               {0, 1, 2});
+                    }
+                },
+                "scale " + std::to_string(scale) + ", drop " + std::to_string(drop));
         }
     }
 }

@@ -61,75 +61,63 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
                                half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
 }
 
-// FinishBilinear on sixteen 16-bit lanes.
-inline __m256i FinishBilinear8(__m256i top, __m256i bottom, __m256i iwy, __m256i wy) {
-    const __m256i tl = _mm256_mullo_epi16(top, iwy), th = _mm256_mulhi_epu16(top, iwy);
-    const __m256i bl = _mm256_mullo_epi16(bottom, wy), bh = _mm256_mulhi_epu16(bottom, wy);
-    const __m256i round = _mm256_set1_epi32(32768);
-    const __m256i lo =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(tl, th), _mm256_unpacklo_epi16(bl, bh)), round);
-    const __m256i hi =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(tl, th), _mm256_unpackhi_epi16(bl, bh)), round);
-    return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
-}
-
-// SpreadWeights on eight pixels: per 128-bit half, pixels 0-1 (low) or 2-3 (high) of that half.
-inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
-    const __m256i w16 = _mm256_packs_epi32(w, w);
-    const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
-    low = _mm256_unpacklo_epi32(pairs, pairs);
-    high = _mm256_unpackhi_epi32(pairs, pairs);
-}
-
-// NearLinear4 on eight pixels.
+// NearLinear4 on eight pixels: the same sums, with N picked by one blend on the sign of d, N - M as one
+// multiply-add of the interleaved bytes, and |d| spread to the channels by one shuffle per half.
 [[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
     const __m256i zero = _mm256_setzero_si256();
     const int k = px + r.columnOffset;
+    auto load = [](const void* at) { return _mm256_loadu_si256(static_cast<const __m256i*>(at)); };
+    // Bytes (x, y) of a 16-bit lane to x - y.
+    const __m256i minus = _mm256_set1_epi16(static_cast<short>(0xFF01));
     if (r.middleOnly) {
-        const __m256i upper =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.a + k + 1)), alphaOr);
-        const __m256i lower =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.b + k + 1)), alphaOr);
-        const __m256i iw = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
-                      w = _mm256_set1_epi16(static_cast<short>(r.wy));
-        const __m256i round = _mm256_set1_epi16(128);
-        auto half = [&](__m256i p, __m256i q) {
-            return _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, iw), _mm256_mullo_epi16(q, w)), round), 8);
+        // upper + ((lower - upper) * wy + 128) >> 8, the same integer as the sums give: a rounding multiply by
+        // wy << 7, which fits a signed 16-bit lane.
+        const __m256i upper = load(r.a + k + 1), lower = load(r.b + k + 1);
+        const __m256i w = _mm256_set1_epi16(static_cast<short>(r.wy << 7));
+        auto half = [&](__m256i pair, __m256i top) {
+            return _mm256_add_epi16(_mm256_mulhrs_epi16(_mm256_maddubs_epi16(pair, minus), w), top);
         };
-        return _mm256_packus_epi16(half(_mm256_unpacklo_epi8(upper, zero), _mm256_unpacklo_epi8(lower, zero)),
-                                   half(_mm256_unpackhi_epi8(upper, zero), _mm256_unpackhi_epi8(lower, zero)));
+        return _mm256_or_si256(
+            _mm256_packus_epi16(half(_mm256_unpacklo_epi8(lower, upper), _mm256_unpacklo_epi8(upper, zero)),
+                                half(_mm256_unpackhi_epi8(lower, upper), _mm256_unpackhi_epi8(upper, zero))),
+            alphaOr);
     }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.delta + (px - r.deltaFirst)));
-    const __m256i wl = _mm256_max_epi32(_mm256_sub_epi32(zero, d), zero), wr = _mm256_max_epi32(d, zero);
-    const __m256i wm = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wl), wr);
-    __m256i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
-    SpreadWeights8(wl, wlLow, wlHigh);
-    SpreadWeights8(wm, wmLow, wmHigh);
-    SpreadWeights8(wr, wrLow, wrHigh);
-    auto row = [&](const uint32_t* t, __m256i& low, __m256i& high) {
-        const __m256i l = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), alphaOr);
-        const __m256i m = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 1)), alphaOr);
-        const __m256i h = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k + 2)), alphaOr);
-        low = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), wlLow),
-                                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(m, zero), wmLow)),
-                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(h, zero), wrLow));
-        high = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), wlHigh),
-                                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(m, zero), wmHigh)),
-                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(h, zero), wrHigh));
+    const __m256i d = load(r.delta + (px - r.deltaFirst));
+    // |d| of pixels 0-1 and 4-5 (low) or 2-3 and 6-7 (high), four times each, as the unpacks order the channels.
+    const __m256i a = _mm256_abs_epi32(d);
+    const __m256i aLow = _mm256_shuffle_epi8(a, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1,
+                                                                 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m256i aHigh =
+        _mm256_shuffle_epi8(a, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8,
+                                                9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    auto row = [&](const uint32_t* t, __m256i base, __m256i flip, __m256i& low, __m256i& high) {
+        const __m256i m = load(t + k + 1);
+        const __m256i n = _mm256_castps_si256(_mm256_blendv_ps(
+            _mm256_castsi256_ps(load(t + k + 2)), _mm256_castsi256_ps(load(t + k)), _mm256_castsi256_ps(d)));
+        const __m256i mb = _mm256_xor_si256(m, flip);
+        low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(n, m), minus), aLow),
+                               _mm256_unpacklo_epi8(base, mb));
+        high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(n, m), minus), aHigh),
+                                _mm256_unpackhi_epi8(base, mb));
     };
-    __m256i aLow, aHigh;
-    row(r.a, aLow, aHigh);
+    __m256i aLowSum, aHighSum;
+    const __m256i c80 = _mm256_set1_epi8(static_cast<char>(0x80));
     if (r.wy == 0) {
-        const __m256i round = _mm256_set1_epi16(128);
-        return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(aLow, round), 8),
-                                   _mm256_srli_epi16(_mm256_add_epi16(aHigh, round), 8));
+        row(r.a, c80, zero, aLowSum, aHighSum);
+        return _mm256_or_si256(_mm256_packus_epi16(_mm256_srli_epi16(aLowSum, 8), _mm256_srli_epi16(aHighSum, 8)),
+                               alphaOr);
     }
-    __m256i bLow, bHigh;
-    row(r.b, bLow, bHigh);
-    const __m256i iwy = _mm256_set1_epi16(static_cast<short>(256 - r.wy)),
-                  wy = _mm256_set1_epi16(static_cast<short>(r.wy));
-    return _mm256_packus_epi16(FinishBilinear8(aLow, bLow, iwy, wy), FinishBilinear8(aHigh, bHigh, iwy, wy));
+    __m256i bLowSum, bHighSum;
+    row(r.a, zero, c80, aLowSum, aHighSum);
+    row(r.b, zero, c80, bLowSum, bHighSum);
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>((r.wy << 16) | (256 - r.wy)));
+    const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
+    auto finish = [&](__m256i top, __m256i bottom) {
+        const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), weights), bias);
+        const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), weights), bias);
+        return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+    };
+    return _mm256_or_si256(_mm256_packus_epi16(finish(aLowSum, bLowSum), finish(aHighSum, bHighSum)), alphaOr);
 }
 
 // Where the eight-pixel loop takes its texels from, fixed for a span so that no group tests it.

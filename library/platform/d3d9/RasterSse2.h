@@ -597,63 +597,64 @@ private:
     Scratch<int32_t> positions_, weights_;
 };
 
-// The weights (max(-d, 0), 256 - |d|, max(d, 0)) of four pixels.
-inline void NearWeights4(__m128i d, __m128i& left, __m128i& middle, __m128i& right) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i negative = _mm_sub_epi32(zero, d);
-    left = _mm_and_si128(negative, _mm_cmpgt_epi32(negative, zero));
-    right = _mm_and_si128(d, _mm_cmpgt_epi32(d, zero));
-    middle = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(256), left), right);
-}
-
-// Pixels px .. px + 3 of a NearRow.
+// Pixels px .. px + 3 of a NearRow. Of the three weights (max(-d, 0), 256 - |d|, max(d, 0)) one is zero, so a row's
+// sum is 256 M + |d| (N - M), with M the middle texel and N the left one when d < 0, else the right one: one
+// product per channel. The sum fits 16 bits unsigned, so the product's wrap-around in 16-bit lanes is harmless.
+// Channels never mix, so alphaOr is applied to the result rather than to every texel.
 [[gnu::always_inline]] inline __m128i NearLinear4(const NearRow& r, int px, __m128i alphaOr) {
     const __m128i zero = _mm_setzero_si128();
     const int k = px + r.columnOffset;
+    auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
     if (r.middleOnly) {
         // Each row's sum is its middle texel times 256, so (upper * (256 - wy) + lower * wy + 128) >> 8 gives the
         // same integer in 16-bit lanes.
-        const __m128i upper = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.a + k + 1)), alphaOr);
-        const __m128i lower = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.b + k + 1)), alphaOr);
+        const __m128i upper = load(r.a + k + 1), lower = load(r.b + k + 1);
         const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - r.wy)), w = _mm_set1_epi16(static_cast<short>(r.wy));
         const __m128i round = _mm_set1_epi16(128);
         auto half = [&](__m128i p, __m128i q) {
             return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), round),
                                   8);
         };
-        return _mm_packus_epi16(half(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero)),
-                                half(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero)));
+        return _mm_or_si128(_mm_packus_epi16(half(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero)),
+                                             half(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero))),
+                            alphaOr);
     }
-    __m128i wl, wm, wr;
-    NearWeights4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.delta + (px - r.deltaFirst))), wl, wm, wr);
-    __m128i wlLow, wlHigh, wmLow, wmHigh, wrLow, wrHigh;
-    SpreadWeights(wl, wlLow, wlHigh);
-    SpreadWeights(wm, wmLow, wmHigh);
-    SpreadWeights(wr, wrLow, wrHigh);
-    // Left * wl + middle * wm + right * wr per channel: at most 255 * 256, so 16-bit lanes hold it.
-    auto row = [&](const uint32_t* t, __m128i& low, __m128i& high) {
-        const __m128i l = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), alphaOr);
-        const __m128i m = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k + 1)), alphaOr);
-        const __m128i h = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k + 2)), alphaOr);
-        low = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wlLow),
-                                          _mm_mullo_epi16(_mm_unpacklo_epi8(m, zero), wmLow)),
-                            _mm_mullo_epi16(_mm_unpacklo_epi8(h, zero), wrLow));
-        high = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wlHigh),
-                                           _mm_mullo_epi16(_mm_unpackhi_epi8(m, zero), wmHigh)),
-                             _mm_mullo_epi16(_mm_unpackhi_epi8(h, zero), wrHigh));
-    };
+    const __m128i d = load(r.delta + (px - r.deltaFirst));
+    const __m128i left = _mm_srai_epi32(d, 31); // all ones where N is the left column
     __m128i aLow, aHigh;
-    row(r.a, aLow, aHigh);
+    SpreadWeights(_mm_sub_epi32(_mm_xor_si128(d, left), left), aLow, aHigh);
+    // A row's sums: with base 0x80 each is 256 M + 128 + |d| (N - M), with base 0 and M's top bit flipped the sum
+    // less 32768.
+    auto row = [&](const uint32_t* t, __m128i base, __m128i flip, __m128i& low, __m128i& high) {
+        const __m128i l = load(t + k), m = load(t + k + 1), h = load(t + k + 2);
+        const __m128i n = _mm_xor_si128(h, _mm_and_si128(_mm_xor_si128(l, h), left));
+        const __m128i mb = _mm_xor_si128(m, flip);
+        const __m128i mLow = _mm_unpacklo_epi8(m, zero), mHigh = _mm_unpackhi_epi8(m, zero);
+        low = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(n, zero), mLow), aLow),
+                            _mm_unpacklo_epi8(base, mb));
+        high = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(n, zero), mHigh), aHigh),
+                             _mm_unpackhi_epi8(base, mb));
+    };
+    __m128i aLowSum, aHighSum;
     if (r.wy == 0) {
         // (sum * 256 + 32768) >> 16 is (sum + 128) >> 8.
-        const __m128i round = _mm_set1_epi16(128);
-        return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(aLow, round), 8),
-                                _mm_srli_epi16(_mm_add_epi16(aHigh, round), 8));
+        row(r.a, _mm_set1_epi8(static_cast<char>(0x80)), zero, aLowSum, aHighSum);
+        return _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(aLowSum, 8), _mm_srli_epi16(aHighSum, 8)), alphaOr);
     }
-    __m128i bLow, bHigh;
-    row(r.b, bLow, bHigh);
-    const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - r.wy)), wy = _mm_set1_epi16(static_cast<short>(r.wy));
-    return _mm_packus_epi16(FinishBilinear(aLow, bLow, iwy, wy), FinishBilinear(aHigh, bHigh, iwy, wy));
+    // (top * (256 - wy) + bottom * wy + 32768) >> 16 as one multiply-add of the sums less 32768 each, which fit
+    // signed 16-bit lanes; the bias gives back 32768 * 256 and rounds.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    __m128i bLowSum, bHighSum;
+    row(r.a, zero, flip, aLowSum, aHighSum);
+    row(r.b, zero, flip, bLowSum, bHighSum);
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((r.wy << 16) | (256 - r.wy)));
+    const __m128i bias = _mm_set1_epi32(32768 * 256 + 32768);
+    auto finish = [&](__m128i top, __m128i bottom) {
+        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), weights), bias);
+        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), weights), bias);
+        return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    };
+    return _mm_or_si128(_mm_packus_epi16(finish(aLowSum, bLowSum), finish(aHighSum, bHighSum)), alphaOr);
 }
 
 // A table slot and the key it was found for: the rows of a triangle ask for the same table one after another,
