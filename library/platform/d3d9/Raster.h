@@ -16,7 +16,7 @@ struct Edge {
 struct Triangle {
     Edge edges[3];
     int top, bottom; // pixel rows, inclusive
-    int left, right; // columns, inclusive: every covered pixel lies within them
+    int left, right; // the columns its rows cover, inclusive
     float x0, y0;    // origin of the attribute planes (vertex 0)
     bool perspective;
     uint32_t planes; // index of the first plane float: z (3), q (3), then 3 per attribute

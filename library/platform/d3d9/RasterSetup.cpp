@@ -55,8 +55,14 @@ struct Bound {
     }
 };
 
+// The columns a triangle's rows cover, first > last when none.
+struct CoveredColumns {
+    int64_t first = INT64_MAX, last = INT64_MIN;
+};
+
 template <int L, int R>
-void WalkRows(const Bound* lefts, const Bound* rights, int64_t left, int64_t right, int rows, int* span) {
+CoveredColumns WalkRows(const Bound* lefts, const Bound* rights, int64_t left, int64_t right, int rows, int* span) {
+    CoveredColumns columns;
     Bound l[L > 0 ? L : 1], r[R > 0 ? R : 1];
     std::copy(lefts, lefts + L, l);
     std::copy(rights, rights + R, r);
@@ -69,15 +75,19 @@ void WalkRows(const Bound* lefts, const Bound* rights, int64_t left, int64_t rig
         const bool covered = lo <= hi;
         span[0] = covered ? static_cast<int>(lo) : 1;
         span[1] = covered ? static_cast<int>(hi) : 0;
+        columns.first = std::min(columns.first, covered ? lo : INT64_MAX);
+        columns.last = std::max(columns.last, covered ? hi : INT64_MIN);
         for (int i = 0; i < L; ++i)
             l[i].Next();
         for (int i = 0; i < R; ++i)
             r[i].Next();
     }
+    return columns;
 }
 
-// The covered columns of rows t.top to t.bottom into span (first, last per row; first > last when none).
-void WalkSpans(const DrawState& s, const Triangle& t, int* span) {
+// The covered columns of rows t.top to t.bottom into span (first, last per row; first > last when none); returns
+// those of all rows.
+CoveredColumns WalkSpans(const DrawState& s, const Triangle& t, int* span) {
     const int rows = t.bottom - t.top + 1;
     // Horizontal edges: the whole row is in or out, and rows only move further in or out, so they allow one run of
     // rows, first to last.
@@ -103,7 +113,7 @@ void WalkSpans(const DrawState& s, const Triangle& t, int* span) {
     for (int64_t k = last + 1; k < rows; ++k)
         span[2 * k] = 1, span[2 * k + 1] = 0;
     if (first > last)
-        return;
+        return {};
 
     Bound lefts[2], rights[2];
     int leftCount = 0, rightCount = 0;
@@ -186,10 +196,7 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     if (t.top > t.bottom)
         return;
     int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
-    // Every covered pixel lies within the vertices' columns.
-    t.left = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 256), s.clipLeft));
-    t.right = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 256), s.clipRight - 1));
-    if (t.left > t.right)
+    if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
         return;
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex* a = v[i];
@@ -228,7 +235,10 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     // The covered columns of every row, walked once here for all bands that take the triangle.
     t.spans = static_cast<uint32_t>(r.spans.size());
     r.spans.resize(r.spans.size() + 2 * static_cast<size_t>(t.bottom - t.top + 1));
-    WalkSpans(s, t, r.spans.data() + t.spans);
+    const CoveredColumns columns = WalkSpans(s, t, r.spans.data() + t.spans);
+    const bool covered = columns.first <= columns.last;
+    t.left = covered ? static_cast<int>(columns.first) : 1;
+    t.right = covered ? static_cast<int>(columns.last) : 0;
     r.triangles.push_back(t);
 }
 
