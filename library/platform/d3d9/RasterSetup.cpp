@@ -519,6 +519,11 @@ struct DrawBatch::Job {
         setup.spans.clear();
         setup.perspectiveAttr.clear();
         shades.clear();
+        constexpr size_t kKept = 64 * 1024;
+        ShedRoom(setup.triangles, kKept);
+        ShedRoom(setup.planes, kKept);
+        ShedRoom(setup.spans, kKept);
+        ShedRoom(shades, kKept);
         work = 0;
     }
     DrawState state;
