@@ -133,9 +133,11 @@ inline void SpreadWeights8(__m256i w, __m256i& low, __m256i& high) {
 }
 
 // Where the eight-pixel loop takes its texels from, fixed for a span so that no group tests it.
-enum class WideSource { Copy, Near, Table, Any };
+enum class WideSource { Copy, Near, Table, Columns, Any };
 
-template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& w, int px, int xr) {
+template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& span, int px, int xr) {
+    // A copy of its own: the target's stores cannot change it, so it stays in registers.
+    const WideSpan w = span;
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
@@ -160,6 +162,20 @@ template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
         } else if (Linear && (Source == WideSource::Near || (kAny && w.near))) {
             texel = NearLinear8(*w.near, px, alphaOr);
+        } else if (Linear && Source == WideSource::Columns) {
+            // Each pixel's pair of blended columns and its weights straight from the triangle's tables.
+            const int32_t* column = w.columns + (px - w.positionsFirst);
+            const int32_t* weight = w.weights + 4 * static_cast<ptrdiff_t>(px - w.positionsFirst);
+            auto two = [&](int i) {
+                const __m256i p = _mm256_shuffle_epi8(
+                    _mm256_inserti128_si256(_mm256_castsi128_si256(columns(column[i])), columns(column[i + 1]), 1),
+                    interleave);
+                const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 4 * i));
+                return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(p, wv), bias), 16);
+            };
+            const __m256i s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);
+            texel = _mm256_permutevar8x32_epi32(
+                _mm256_packus_epi16(_mm256_packs_epi32(s01, s23), _mm256_packs_epi32(s45, s67)), order);
         } else {
             const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lane)), x0);
             const __m256 u = _mm256_add_ps(_mm256_mul_ps(uA, fx), rowU);
@@ -245,6 +261,196 @@ template <bool Linear, FastBlend Blend> int WideSpanLoop(const WideSpan& w, int 
     return WideSpanRun<Linear, Blend, WideSource::Any>(w, px, xr);
 }
 
+// --- A triangle whose texture lies square to the screen: u changes only along x and v only along y, as on the
+// usual sprite. Which texel column each pixel takes, with what weight, and whether a row is a plain copy, is then
+// the same on every row, so it is found once for the triangle's rows in a band; a row only picks its texel rows
+// and runs the eight-pixel loop. Short rows and the pixels at the texture's edges take the one-pixel arithmetic
+// on the same positions. ---
+
+struct Avx2Passes;
+
+template <bool Linear, FastBlend Blend> class AlignedRows {
+public:
+    AlignedRows(const FastSpanContext& c, const Triangle& t, const float* p, RowsShared<Linear>& shared)
+        : c_(c), t_(t), shared_(shared), pu_(c.level ? p + 6 + 3 * c.plan.texcoordOffset : nullptr) {}
+
+    // Whether the triangle's rows top..bottom suit; when not, nothing is drawn and the caller takes them.
+    bool Plan(int top, int bottom, const int* spans) {
+        if constexpr (Blend != FastBlend::None && Blend != FastBlend::Alpha)
+            return false;
+        const SamplerView::Level* L = c_.level;
+        const DrawState& s = c_.s;
+        if (!L || s.depth || s.alphaTest || c_.colour != ColourSource::Texel || c_.alpha != ColourSource::Texel)
+            return false;
+        if (pu_[1] != 0.0f || pu_[3] != 0.0f)
+            return false;
+        int first = INT32_MAX, last = INT32_MIN;
+        for (int py = top; py <= bottom; ++py, spans += 2)
+            if (spans[0] <= spans[1]) {
+                first = Min(first, spans[0]);
+                last = Max(last, spans[1]);
+            }
+        if (first > last)
+            return false;
+        // 0 * fy + u is u: the same on every row.
+        rowU_ = pu_[1] * (static_cast<float>(top) - t_.y0) + pu_[2];
+        // Finite terms keep every position ordered like x (each rounding step is monotonic), so the columns of a
+        // run of pixels lie between those of its ends.
+        if (!Finite(pu_[0]) || !Finite(rowU_))
+            return false;
+        const float uA = pu_[0], x0 = t_.x0, fw = L->fwidth;
+        if constexpr (Linear) {
+            NearColumns& near = shared_.near.Get(shared_.scratch.nearTables, uA, rowU_, x0, fw);
+            if (near.Find(uA, rowU_, x0, fw, first, last, middleOffset_, allZero_)) {
+                kind_ = Kind::Near;
+                delta_ = near.Delta();
+                deltaFirst_ = near.First();
+                return true;
+            }
+            PositionTable<true>& table = shared_.positions.Get(shared_.scratch.positionTables, uA, rowU_, x0, fw);
+            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_);
+            weights_ = table.Weights();
+            // Far minified rows would blend more columns than they have pixels.
+            const int a = positions_[first - positionsFirst_] >> 8, b = positions_[last - positionsFirst_] >> 8;
+            if (static_cast<int64_t>(Max(a, b)) - Min(a, b) > 4 * static_cast<int64_t>(last - first + 1) + 64)
+                return false;
+            // Each pixel's column counted from the first the rows reach, as the blended columns are kept.
+            columnOrigin_ = Min(a, b);
+            Scratch<int32_t>& columns = shared_.scratch.columns;
+            columns.resize(static_cast<size_t>(last - positionsFirst_) + 1);
+            int32_t* out = columns.data();
+            const __m256i origin = _mm256_set1_epi32(columnOrigin_);
+            int i = first - positionsFirst_;
+            for (; i + 7 <= last - positionsFirst_; i += 8)
+                _mm256_storeu_si256(
+                    reinterpret_cast<__m256i*>(out + i),
+                    _mm256_sub_epi32(
+                        _mm256_srai_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(positions_ + i)), 8),
+                        origin));
+            for (; i <= last - positionsFirst_; ++i)
+                out[i] = (positions_[i] >> 8) - columnOrigin_;
+            columns_ = out;
+            kind_ = Kind::Pairs;
+            return true;
+        } else {
+            if (FindCopyColumns(*L, uA, rowU_, 0.0f, x0, first, last, copyOffset_)) {
+                kind_ = Kind::Copy;
+                return true;
+            }
+            PositionTable<false>& table = shared_.positions.Get(shared_.scratch.positionTables, uA, rowU_, x0, fw);
+            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_);
+            const int a = positions_[first - positionsFirst_], b = positions_[last - positionsFirst_];
+            if (Min(a, b) < 0 || Max(a, b) >= L->width)
+                return false;
+            kind_ = Kind::Table;
+            return true;
+        }
+    }
+
+    // Pixels xl..xr of row py, inside the columns the plan was made for.
+    void Row(int py, int xl, int xr) {
+        const SamplerView::Level& L = *c_.level;
+        const float fy = static_cast<float>(py) - t_.y0;
+        const float rowV = pu_[4] * fy + pu_[5]; // 0 * fx + v is v
+        uint32_t* dst = c_.s.target + static_cast<size_t>(py) * c_.s.targetPitch;
+        WideSpan w{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
+                   nullptr, positions_, weights_, positionsFirst_, nullptr,  0,         nullptr};
+        if constexpr (Linear) {
+            const LinearRows rows = LinearRowsAt(L, rowV, c_.plan.addressV);
+            if (kind_ == Kind::Near) {
+                // Every weight zero: each pixel is its middle texel, exactly as the sums give it. Otherwise a
+                // pixel reads the columns on both sides of its middle one, which must lie inside the texture.
+                const bool copy = allZero_ && rows.wy == 0;
+                const int64_t lowest = copy ? 0 : 1, highest = copy ? L.width - 1 : L.width - 2;
+                const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset_));
+                const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset_));
+                if (nr - nl < 7) {
+                    Pixels(dst, rows, xl, xr);
+                    return;
+                }
+                if (nl > xl)
+                    Pixels(dst, rows, xl, nl - 1);
+                if (nr < xr)
+                    Pixels(dst, rows, nr + 1, xr);
+                if (copy) {
+                    w.copyRow = rows.a + middleOffset_;
+                    WideSpanRun<Linear, Blend, WideSource::Copy>(w, nl, nr);
+                    return;
+                }
+                const NearRow near{
+                    rows.a, rows.wy != 0 ? rows.b : rows.a, middleOffset_ - 1, delta_, deltaFirst_, rows.wy, allZero_};
+                w.near = &near;
+                WideSpanRun<Linear, Blend, WideSource::Near>(w, nl, nr);
+                return;
+            }
+            if (xr - xl < 7) {
+                Pixels(dst, rows, xl, xr);
+                return;
+            }
+            const int a = columns_[xl - positionsFirst_], b = columns_[xr - positionsFirst_];
+            ColumnPairs& pairs = shared_.scratch.columnPairs;
+            pairs.Build<Avx2Passes>(L, c_.plan.addressU, rows, columnOrigin_ + Min(a, b), columnOrigin_ + Max(a, b),
+                                    false, columnOrigin_);
+            w.blended = pairs.Blended();
+            w.columns = columns_;
+            WideSpanRun<Linear, Blend, WideSource::Columns>(w, xl, xr);
+        } else {
+            const uint32_t* row = PointRow(L, rowV, c_.plan.addressV);
+            if (xr - xl < 7) {
+                for (int px = xl; px <= xr; ++px)
+                    Put(dst + px,
+                        row[kind_ == Kind::Copy ? px + copyOffset_ : positions_[px - positionsFirst_]] | L.alphaOr);
+            } else if (kind_ == Kind::Copy) {
+                w.copyRow = row + copyOffset_;
+                WideSpanRun<Linear, Blend, WideSource::Copy>(w, xl, xr);
+            } else {
+                w.pointRow = row;
+                WideSpanRun<Linear, Blend, WideSource::Table>(w, xl, xr);
+            }
+        }
+    }
+
+private:
+    enum class Kind { Copy, Table, Near, Pairs };
+
+    // The texel as the target takes it, as the one-pixel loop does.
+    static void Put(uint32_t* to, uint32_t texel) {
+        if constexpr (Blend == FastBlend::None)
+            *to = texel;
+        else
+            *to = BlendAlpha(texel, *to, false);
+    }
+
+    // Bilinear pixels one at a time from their positions, columns addressed.
+    void Pixels(uint32_t* dst, const LinearRows& rows, int xl, int xr) const {
+        const SamplerView::Level& L = *c_.level;
+        for (int px = xl; px <= xr; ++px) {
+            const int fu = kind_ == Kind::Near ? (px + middleOffset_) * 256 + delta_[px - deltaFirst_]
+                                               : positions_[px - positionsFirst_];
+            const int xa = FastAddress(fu >> 8, L.width, c_.plan.addressU);
+            const int xb = FastAddress((fu >> 8) + 1, L.width, c_.plan.addressU);
+            Put(dst + px, Bilinear(rows.a[xa] | L.alphaOr, rows.a[xb] | L.alphaOr, rows.b[xa] | L.alphaOr,
+                                   rows.b[xb] | L.alphaOr, static_cast<uint32_t>(fu & 255), rows.wy));
+        }
+    }
+
+    const FastSpanContext& c_;
+    const Triangle& t_;
+    RowsShared<Linear>& shared_;
+    const float* pu_; // u's plane, then v's
+    float rowU_ = 0;
+    Kind kind_ = Kind::Copy;
+    int copyOffset_ = 0;
+    const int32_t* positions_ = nullptr; // see PositionTable
+    const int32_t* weights_ = nullptr;
+    int positionsFirst_ = 0;
+    const int32_t* columns_ = nullptr; // linear: pixel px's column less columnOrigin_ at [px - positionsFirst_]
+    int columnOrigin_ = 0;
+    const int32_t* delta_ = nullptr; // see NearColumns
+    int deltaFirst_ = 0, middleOffset_ = 0;
+    bool allZero_ = false;
+};
+
 // The eight-pixel loop and the column passes, as FastSpan4Body and ColumnPairs take them.
 struct Avx2Passes {
     static constexpr bool kEnabled = true;
@@ -256,6 +462,7 @@ struct Avx2Passes {
     template <bool Linear, FastBlend Blend> static int SpanLoop(const WideSpan& w, int px, int xr) {
         return WideSpanLoop<Linear, Blend>(w, px, xr);
     }
+    template <bool Linear, FastBlend Blend> using Rows = AlignedRows<Linear, Blend>;
 };
 
 // The four-pixel loop in the AVX2 encoding (three-operand forms, no register copies), with the eight-pixel loop;

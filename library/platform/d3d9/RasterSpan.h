@@ -51,14 +51,32 @@ inline uint32_t BlendAdditive(uint32_t src, uint32_t dst) {
     return out;
 }
 
+// The texel row point sampling takes on a row whose v is the same for every pixel.
+inline const uint32_t* PointRow(const SamplerView::Level& L, float rowV, int addressV) {
+    const int y = FastAddress(FloorToInt(rowV * L.fheight), L.height, addressV);
+    return L.texels + static_cast<size_t>(y) * L.pitch;
+}
+
+// The two texel rows and the vertical weight of bilinear filtering on a row whose v is the same for every pixel.
+struct LinearRows {
+    const uint32_t* a;
+    const uint32_t* b;
+    uint32_t wy;
+};
+inline LinearRows LinearRowsAt(const SamplerView::Level& L, float rowV, int addressV) {
+    const int fv = FloorToInt(rowV * L.fheight * 256.0f - 128.0f);
+    const int ya = FastAddress(fv >> 8, L.height, addressV), yb = FastAddress((fv >> 8) + 1, L.height, addressV);
+    return {L.texels + static_cast<size_t>(ya) * L.pitch, L.texels + static_cast<size_t>(yb) * L.pitch,
+            static_cast<uint32_t>(fv & 255)};
+}
+
 // Point sampling that walks one texel per pixel along a texel row: the texel positions are checked at both ends
 // of the span, and since they are a linear function plus roundings far below a quarter texel, every pixel in
-// between takes the texel its neighbours predict. Returns the texel row (texel = row[px + offset]) or null.
-[[gnu::always_inline]] inline const uint32_t* FindCopyRow(const SamplerView::Level& L, float uA, float rowU, float vA,
-                                                          float rowV, float x0, int xl, int xr, int addressV,
-                                                          int& offset) {
+// between takes the texel its neighbours predict. True when pixels xl..xr take column px + offset.
+[[gnu::always_inline]] inline bool FindCopyColumns(const SamplerView::Level& L, float uA, float rowU, float vA,
+                                                   float x0, int xl, int xr, int& offset) {
     if (vA != 0.0f)
-        return nullptr;
+        return false;
     const float stepFirst = uA * (static_cast<float>(xl) - x0), stepLast = uA * (static_cast<float>(xr) - x0);
     const float first = (stepFirst + rowU) * L.fwidth;
     const float last = (stepLast + rowU) * L.fwidth;
@@ -66,15 +84,23 @@ inline uint32_t BlendAdditive(uint32_t src, uint32_t dst) {
     const float limit = 32768.0f;
     if (!(Abs(first) < limit && Abs(last) < limit && Abs(rowU * L.fwidth) < limit &&
           Abs(stepFirst * L.fwidth) < limit && Abs(stepLast * L.fwidth) < limit))
-        return nullptr;
+        return false;
     const int k0 = FloorToInt(first), k1 = FloorToInt(last);
     const float f0 = first - static_cast<float>(k0), f1 = last - static_cast<float>(k1);
     if (k0 - xl != k1 - xr || f0 < 0.25f || f0 > 0.75f || f1 < 0.25f || f1 > 0.75f || k0 < 0 || k1 >= L.width)
-        return nullptr;
+        return false;
     offset = k0 - xl;
+    return true;
+}
+
+// The same with the row: the texel row (texel = row[px + offset]) or null.
+[[gnu::always_inline]] inline const uint32_t* FindCopyRow(const SamplerView::Level& L, float uA, float rowU, float vA,
+                                                          float rowV, float x0, int xl, int xr, int addressV,
+                                                          int& offset) {
+    if (!FindCopyColumns(L, uA, rowU, vA, x0, xl, xr, offset))
+        return nullptr;
     // v is the same all along the row: 0 * fx + rowV is rowV.
-    const int y = FastAddress(FloorToInt(rowV * L.fheight), L.height, addressV);
-    return L.texels + static_cast<size_t>(y) * L.pitch;
+    return PointRow(L, rowV, addressV);
 }
 
 template <bool Linear, FastBlend Blend>

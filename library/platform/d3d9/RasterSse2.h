@@ -235,12 +235,12 @@ inline __m128i BlendAdditive4(__m128i src, __m128i dst) {
 // only blends V[xa] and V[xb] horizontally. The four-term sum is the same integer either way.
 class RowBlend {
 public:
-    // V for texel columns first..last of the level's rows ya and yb.
-    void Build(const SamplerView::Level& L, int ya, int yb, uint32_t wy, int first, int last) {
+    // V for texel columns first..last of the level's rows.
+    void Build(const SamplerView::Level& L, const LinearRows& rows, int first, int last) {
         if (static_cast<int>(values_.size()) < L.width + 1)
             values_.resize(static_cast<size_t>(L.width) + 1);
-        const uint32_t* a = L.texels + static_cast<size_t>(ya) * L.pitch;
-        const uint32_t* b = L.texels + static_cast<size_t>(yb) * L.pitch;
+        const uint32_t *a = rows.a, *b = rows.b;
+        const uint32_t wy = rows.wy;
         const __m128i zero = _mm_setzero_si128(), alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
         const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - wy)), w = _mm_set1_epi16(static_cast<short>(wy));
         int x = first;
@@ -309,21 +309,22 @@ private:
 // V[xa] * (256 - wx) + V[xb] * wx, the same integer as RowBlend's.
 class ColumnPairs {
 public:
-    // Columns first..last (texel indices before addressing) of the level's rows ya and yb blended by wy.
+    // Columns first..last (texel indices before addressing) of the level's rows blended by their weight, column k
+    // at k - origin (origin at most first: a triangle's rows index one table for all of them).
     // Without pairs only the blended columns are made (for the eight-pixel loop, which pairs them as it reads).
     // Wide supplies the AVX2 passes where it has them (see FastSpan4Body).
     template <class Wide>
-    void Build(const SamplerView::Level& L, int addressU, int ya, int yb, uint32_t wy, int first, int last,
-               bool pairs) {
-        const int count = last - first + 1;
-        if (static_cast<int>(blended_.size()) < count + 2)
-            blended_.resize(static_cast<size_t>(count) + 2);
+    void Build(const SamplerView::Level& L, int addressU, const LinearRows& rows, int first, int last, bool pairs,
+               int origin) {
+        const int count = last - first + 1, skip = first - origin;
+        if (static_cast<int>(blended_.size()) < skip + count + 2)
+            blended_.resize(static_cast<size_t>(skip + count) + 2);
         // The last pair may be written one past the range (pairs go two at a time).
-        if (static_cast<int>(pairs_.size()) < count + 1)
-            pairs_.resize(static_cast<size_t>(count) + 1);
-        first_ = first;
-        const uint32_t* a = L.texels + static_cast<size_t>(ya) * L.pitch;
-        const uint32_t* b = L.texels + static_cast<size_t>(yb) * L.pitch;
+        if (static_cast<int>(pairs_.size()) < skip + count + 1)
+            pairs_.resize(static_cast<size_t>(skip + count) + 1);
+        first_ = origin;
+        const uint32_t *a = rows.a, *b = rows.b;
+        const uint32_t wy = rows.wy;
         const __m128i zero = _mm_setzero_si128(), alphaOr = _mm_set1_epi32(static_cast<int>(L.alphaOr));
         const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - wy)), w = _mm_set1_epi16(static_cast<short>(wy));
         // Adding 0x8000 to a 16-bit lane is subtracting 32768 from the value.
@@ -337,7 +338,7 @@ public:
             return blend(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero));
         };
         // Blended values of columns first..last + 1; inside the texture four columns at a time.
-        uint64_t* v = blended_.data();
+        uint64_t* v = blended_.data() + skip;
         int k = first;
         const int end = last + 1;
         for (; k <= end && (k < 0 || k >= L.width); ++k)
@@ -360,7 +361,7 @@ public:
         // Pairs: columns k and k + 1 interleaved per channel, two pairs from two overlapping loads.
         if (!pairs)
             return;
-        Pair* out = pairs_.data();
+        Pair* out = pairs_.data() + skip;
         int i = 0;
         if constexpr (Wide::kEnabled)
             i = Wide::InterleavePairs(v, out, count);
@@ -679,6 +680,7 @@ template <bool Linear> struct SpanScratch {
     TableSlots<PositionTable<Linear>> positionTables;
     RowBlend rowBlend;
     ColumnPairs columnPairs;
+    Scratch<int32_t> columns; // see AlignedRows
 };
 
 // The state the rows of one triangle in a band share: the thread's scratch, fetched once, and the tables last used.
@@ -706,6 +708,7 @@ struct WideSpan {
     int positionsFirst;
     const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
+    const int32_t* columns; // or with the positions' weights, pixel px's column in blended at [px - positionsFirst]
 };
 
 // The four-pixel loop on its own: no eight-pixel loop and no AVX2 passes.
@@ -714,7 +717,8 @@ struct FourPixelsOnly {
 };
 
 // Wide is FourPixelsOnly or, in RasterAvx2.cpp, the eight-pixel loop and the AVX2 column passes:
-// kEnabled, BlendColumns, InterleavePairs and SpanLoop<Linear, Blend>.
+// kEnabled, BlendColumns, InterleavePairs, SpanLoop<Linear, Blend> and Rows<Linear, Blend> (a triangle's rows
+// when its texture lies square to the screen).
 template <bool Linear, FastBlend Blend, class Wide>
 [[gnu::always_inline]] inline void FastSpan4Body(const FastSpanContext& c, const Triangle& t, const float* p, int py,
                                                  int xl, int xr, RowsShared<Linear>& shared) {
@@ -735,19 +739,17 @@ template <bool Linear, FastBlend Blend, class Wide>
             int middleOffset = 0;
             bool allZero = false;
             if (nearColumns.Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, middleOffset, allZero)) {
-                const float v = pu[4] * fy + pu[5]; // 0 * fx + v is v
-                const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
-                const int ya = FastAddress(fv >> 8, L->height, c.plan.addressV);
-                const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
-                const uint32_t wy = static_cast<uint32_t>(fv & 255);
+                // 0 * fx + v is v
+                const LinearRows rows = LinearRowsAt(*L, pu[4] * fy + pu[5], c.plan.addressV);
+                const uint32_t wy = rows.wy;
                 // Every weight zero: each pixel is its middle texel, exactly as the sums give it.
                 const bool copy = allZero && wy == 0;
                 const int64_t lowest = copy ? 0 : 1, highest = copy ? L->width - 1 : L->width - 2;
                 const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset));
                 const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset));
                 if (nr - nl >= 3) {
-                    const uint32_t* rowA = L->texels + static_cast<size_t>(ya) * L->pitch;
-                    const uint32_t* rowB = L->texels + static_cast<size_t>(wy != 0 ? yb : ya) * L->pitch;
+                    const uint32_t* rowA = rows.a;
+                    const uint32_t* rowB = wy != 0 ? rows.b : rows.a;
                     // The pixels at the edges are drawn last; a wrapped column they read lies at the row's other
                     // end, which is fetched meanwhile.
                     if (nl > xl || nr < xr) {
@@ -831,9 +833,8 @@ template <bool Linear, FastBlend Blend, class Wide>
     if (!Linear && L && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float* pv = pu + 3;
-        const float rowUs = pu[1] * fy + pu[2], v = pv[1] * fy + pv[2];
-        const int y = FastAddress(FloorToInt(v * L->fheight), L->height, c.plan.addressV);
-        pointRow = L->texels + static_cast<size_t>(y) * L->pitch;
+        const float rowUs = pu[1] * fy + pu[2];
+        pointRow = PointRow(*L, pv[1] * fy + pv[2], c.plan.addressV);
         if (pu[1] == 0.0f)
             positions = shared.positions.Get(shared.scratch.positionTables, pu[0], rowUs, t.x0, L->fwidth)
                             .Find(pu[0], rowUs, t.x0, L->fwidth, xl, xr, positionsFirst);
@@ -853,10 +854,7 @@ template <bool Linear, FastBlend Blend, class Wide>
     bool rowBlended = false, paired = false;
     if (Linear && L && !hasNear && !copyRow && p[6 + 3 * (c.plan.texcoordOffset + 1)] == 0.0f) {
         const float* pv = p + 6 + 3 * (c.plan.texcoordOffset + 1);
-        const float v = pv[1] * fy + pv[2]; // 0 * fx + v is v
-        const int fv = FloorToInt(v * L->fheight * 256.0f - 128.0f);
-        const int ya = FastAddress(fv >> 8, L->height, c.plan.addressV);
-        const int yb = FastAddress((fv >> 8) + 1, L->height, c.plan.addressV);
+        const LinearRows rows = LinearRowsAt(*L, pv[1] * fy + pv[2], c.plan.addressV); // 0 * fx + v is v
         const float* pu = p + 6 + 3 * c.plan.texcoordOffset;
         const float rowUs = pu[1] * fy + pu[2];
         if (pu[1] == 0.0f) {
@@ -877,8 +875,7 @@ template <bool Linear, FastBlend Blend, class Wide>
             const int a = column(xl), b = column(xr);
             const int first = Min(a, b), last = Max(a, b);
             if (static_cast<int64_t>(last) - first <= 4 * static_cast<int64_t>(xr - xl + 1) + 64) {
-                columnPairs.Build<Wide>(*L, c.plan.addressU, ya, yb, static_cast<uint32_t>(fv & 255), first, last,
-                                        !wideStates);
+                columnPairs.Build<Wide>(*L, c.plan.addressU, rows, first, last, !wideStates, first);
                 paired = true;
             }
         }
@@ -895,7 +892,7 @@ template <bool Linear, FastBlend Blend, class Wide>
                     last = b;
                 }
             }
-            rowBlend.Build(*L, ya, yb, static_cast<uint32_t>(fv & 255), first, last);
+            rowBlend.Build(*L, rows, first, last);
             rowBlended = true;
         }
     }
@@ -1022,7 +1019,8 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 Linear && positions ? linearWeights : nullptr,
                                 positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
-                                Linear ? columnPairs.First() : 0};
+                                Linear ? columnPairs.First() : 0,
+                                nullptr};
             px = Wide::template SpanLoop<Linear, Blend>(wide, px, xr);
         }
     }
@@ -1046,6 +1044,11 @@ uint64_t FastRows4(const FastSpanContext& c, const Triangle& t, const float* p, 
     RowsShared<Linear> shared = MakeRowsShared<Linear>();
     const FastPlan plan = c.plan;
     const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant};
+    if constexpr (Wide::kEnabled) {
+        typename Wide::template Rows<Linear, Blend> aligned(own, t, p, shared);
+        if (aligned.Plan(top, bottom, spans))
+            return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) { aligned.Row(py, xl, xr); });
+    }
     return ForEachSpan(top, bottom, spans, [&](int py, int xl, int xr) {
         FastSpan4Body<Linear, Blend, Wide>(own, t, p, py, xl, xr, shared);
     });
