@@ -22,13 +22,18 @@ void DiffuseOnly(IDirect3DDevice9* device) {
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
 }
 
+// Pixel coordinates, the diffuse colour added to the target: a pixel covered twice shows twice the colour.
+void CountCoverage(DeviceTest& test) {
+    test.Setup2D();
+    DiffuseOnly(test.device_);
+    test.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    test.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    test.device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    test.device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+}
+
 TEST_F(RasterRulesTest, SharedEdgesCoverEveryPixelExactlyOnce) {
-    Setup2D();
-    DiffuseOnly(device_);
-    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    CountCoverage(*this);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     // A mesh larger than the target whose inner vertices sit on pixel centres, on pixel corners and in between,
     // with triangles of both windings: every pixel must be counted exactly once.
@@ -62,12 +67,7 @@ TEST_F(RasterRulesTest, SharedEdgesCoverEveryPixelExactlyOnce) {
 }
 
 TEST_F(RasterRulesTest, AxisAlignedEdgesOnPixelCentresFollowTheTopLeftRule) {
-    Setup2D();
-    DiffuseOnly(device_);
-    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    CountCoverage(*this);
     // Rectangles in screen positions (pixel centres at whole numbers): a pixel is covered when its centre lies
     // inside, or on the top or left edge; horizontal and vertical edges on centres decide whole rows and columns.
     struct Rect {

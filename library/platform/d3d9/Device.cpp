@@ -1308,6 +1308,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     ++stats_.draws;
     stats_.triangles +=
         batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants, readsTarget);
+    constexpr size_t kKept = 1024 * 1024;
+    ShedRoom(vertices, kKept);
+    ShedRoom(triangles, kKept);
+    ShedRoom(remap, kKept);
     // Waiting draws are bounded, so that their memory stays small.
     if (batch_.Size() >= 512)
         Flush();

@@ -129,6 +129,13 @@ struct DrawState {
     bool sse2Only = false; // the specialised loops in SSE2 even on processors with AVX2
 };
 
+// Lets go of a list's room when it holds more than bytes: lists kept from draw to draw for their room should not
+// keep the memory of one exceptionally large draw for the device's lifetime.
+template <typename T> void ShedRoom(std::vector<T>& list, size_t bytes) {
+    if (list.capacity() * sizeof(T) > bytes)
+        std::vector<T>().swap(list);
+}
+
 // Draws waiting for their pixels. Add sets a draw up at once (clipping, culling, edges and planes); Flush
 // rasterizes all waiting draws in bands of rows spread over the pool's threads, each band taking the draws in
 // order, so the result does not depend on the number of threads or the height of the bands. (A draw that samples

@@ -147,26 +147,11 @@ CoveredColumns WalkSpans(const DrawState& s, const Triangle& t, int* span) {
     }
     int* out = span + 2 * first;
     const int n = static_cast<int>(last - first + 1);
-    switch (leftCount * 3 + rightCount) {
-    case 0:
-        return WalkRows<0, 0>(lefts, rights, left, right, n, out);
-    case 1:
-        return WalkRows<0, 1>(lefts, rights, left, right, n, out);
-    case 2:
-        return WalkRows<0, 2>(lefts, rights, left, right, n, out);
-    case 3:
-        return WalkRows<1, 0>(lefts, rights, left, right, n, out);
-    case 4:
-        return WalkRows<1, 1>(lefts, rights, left, right, n, out);
-    case 5:
-        return WalkRows<1, 2>(lefts, rights, left, right, n, out);
-    case 6:
-        return WalkRows<2, 0>(lefts, rights, left, right, n, out);
-    case 7:
-        return WalkRows<2, 1>(lefts, rights, left, right, n, out);
-    default:
-        return WalkRows<2, 2>(lefts, rights, left, right, n, out);
-    }
+    using Walk = CoveredColumns (*)(const Bound*, const Bound*, int64_t, int64_t, int, int*);
+    static constexpr Walk kWalks[3][3] = {{WalkRows<0, 0>, WalkRows<0, 1>, WalkRows<0, 2>},
+                                          {WalkRows<1, 0>, WalkRows<1, 1>, WalkRows<1, 2>},
+                                          {WalkRows<2, 0>, WalkRows<2, 1>, WalkRows<2, 2>}};
+    return kWalks[leftCount][rightCount](lefts, rights, left, right, n, out);
 }
 
 // Plane through three values: value(px, py) = A * (px - x0) + (B * (py - y0) + C).
@@ -532,6 +517,11 @@ struct DrawBatch::Job {
         setup.spans.clear();
         setup.perspectiveAttr.clear();
         shades.clear();
+        constexpr size_t kKept = 64 * 1024;
+        ShedRoom(setup.triangles, kKept);
+        ShedRoom(setup.planes, kKept);
+        ShedRoom(setup.spans, kKept);
+        ShedRoom(shades, kKept);
         work = 0;
     }
     DrawState state;
