@@ -13,8 +13,8 @@ namespace {
 
 enum class Loops { General, Fast, FastSse2 };
 
-// Quads of random shape, texture and states over a cleared target; the same seed draws the same quads.
-plat::Image RandomQuads(Loops loops, uint32_t seed) {
+// A frame of the loops drawn by draw(device) on a cleared target and depth buffer, one drawing thread.
+plat::Image Render(Loops loops, UINT width, UINT height, const std::function<void(DeviceTest&)>& draw) {
     plat::AdapterConfig config = plat::DefaultAdapterConfig();
     config.threads = 1;
     config.fastSpans = loops != Loops::General;
@@ -22,10 +22,32 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
     struct Fixture : DeviceTest {
         void TestBody() override {}
     } f;
-    f.CreateDevice(128, 96, &config);
+    f.CreateDevice(width, height, &config);
     f.Setup2D();
     f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     f.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80406080, 1.0f, 0);
+    draw(f);
+    plat::Image frame = f.BackBuffer();
+    f.ReleaseDevice();
+    return frame;
+}
+
+// Draws with the general loop and both forms of the fast loops; the pixels that differ from the general loop's.
+void ExpectFastLoopsMatch(UINT width, UINT height, const std::function<void(DeviceTest&)>& draw,
+                          const std::string& what) {
+    const plat::Image general = Render(Loops::General, width, height, draw);
+    for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
+        const plat::Image fast = Render(loops, width, height, draw);
+        ASSERT_EQ(general.pixels.size(), fast.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i)
+            differing += general.pixels[i] != fast.pixels[i];
+        EXPECT_EQ(0u, differing) << what << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
+    }
+}
+
+// Quads of random shape, texture and states; the same seed draws the same quads.
+void RandomQuads(DeviceTest& f, uint32_t seed) {
     IDirect3DTexture9* textures[] = {
         // Not a power of two, alpha graded with runs of 0 and 255.
         f.MakeTexture(37, 23,
@@ -125,56 +147,12 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
                 {x[3], y[3], z, colour, u[3], v[3]}},
                {0, 1, 2, 2, 3, 0});
     }
-    plat::Image frame = f.BackBuffer();
-    f.ReleaseDevice();
-    return frame;
 }
 
 TEST(FastLoopTest, BothFormsOfTheFastLoopsMatchTheGeneralLoop) {
-    for (uint32_t seed = 1; seed <= 16; ++seed) {
-        const plat::Image general = RandomQuads(Loops::General, seed);
-        for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
-            const plat::Image fast = RandomQuads(loops, seed);
-            ASSERT_EQ(general.pixels.size(), fast.pixels.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < general.pixels.size(); ++i)
-                differing += general.pixels[i] != fast.pixels[i];
-            EXPECT_EQ(0u, differing) << "seed " << seed << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
-        }
-    }
-}
-
-// A frame of the loops drawn by draw(device) on a cleared target, one drawing thread.
-plat::Image Render(Loops loops, UINT width, UINT height, const std::function<void(DeviceTest&)>& draw) {
-    plat::AdapterConfig config = plat::DefaultAdapterConfig();
-    config.threads = 1;
-    config.fastSpans = loops != Loops::General;
-    config.sse2Only = loops == Loops::FastSse2;
-    struct Fixture : DeviceTest {
-        void TestBody() override {}
-    } f;
-    f.CreateDevice(width, height, &config);
-    f.Setup2D();
-    f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
-    draw(f);
-    plat::Image frame = f.BackBuffer();
-    f.ReleaseDevice();
-    return frame;
-}
-
-// Draws with the general loop and both forms of the fast loops; the pixels that differ from the general loop's.
-void ExpectFastLoopsMatch(UINT width, UINT height, const std::function<void(DeviceTest&)>& draw,
-                          const std::string& what) {
-    const plat::Image general = Render(Loops::General, width, height, draw);
-    for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
-        const plat::Image fast = Render(loops, width, height, draw);
-        ASSERT_EQ(general.pixels.size(), fast.pixels.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < general.pixels.size(); ++i)
-            differing += general.pixels[i] != fast.pixels[i];
-        EXPECT_EQ(0u, differing) << what << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
-    }
+    for (uint32_t seed = 1; seed <= 16; ++seed)
+        ExpectFastLoopsMatch(
+            128, 96, [seed](DeviceTest& f) { RandomQuads(f, seed); }, "seed " + std::to_string(seed));
 }
 
 // A texture whose channels, alpha and the unused byte of X8R8G8B8 included, take values over the whole byte; with
