@@ -223,10 +223,12 @@ TEST(FastLoopTest, NearOneToOneSpritesMatchTheGeneralLoop) {
                 const float left = 20, top = 6 + c.drop, u0 = -c.uShift / kWidth, v0 = 0.25f;
                 const float right = left + 300, bottom = top + 48, v1 = v0 + 48.0f / kHeight;
                 auto u = [&](float x) { return u0 + (x - left) * c.scale / kWidth; };
-                f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
-                        {right, top, 0.5f, 0xFFFFFFFF, u(right), v0},
-                        {right - 48, bottom, 0.5f, 0xFFFFFFFF, u(right - 48), v1},
-                        {left, bottom, 0.5f, 0xFFFFFFFF, u0, v1}},
+                // Modulating by opaque white would change nothing, and take the texel alone.
+                const D3DCOLOR colour = c.modulate ? 0xC0FFA080 : 0xFFFFFFFF;
+                f.Draw({{left, top, 0.5f, colour, u0, v0},
+                        {right, top, 0.5f, colour, u(right), v0},
+                        {right - 48, bottom, 0.5f, colour, u(right - 48), v1},
+                        {left, bottom, 0.5f, colour, u0, v1}},
                        {0, 1, 2, 2, 3, 0});
             },
             "scale " + std::to_string(c.scale) + ", shift " + std::to_string(c.uShift) + ", drop " +
@@ -239,35 +241,46 @@ TEST(FastLoopTest, NearOneToOneSpritesMatchTheGeneralLoop) {
 // column) and 255. Drawn 255/256 or 257/256 texel a pixel, a row's offsets drift one 1/256 texel a pixel; the rows
 // of a triangle with a vertical left edge and a 45-degree right edge grow one pixel a row, so rows end on each
 // column; sprites 1/256 texel apart, each in its own band of rows, shift the offsets by one, so that some row ends
-// on each offset between the extremes and beyond.
+// on each offset between the extremes and beyond. The rows reach the extremes where offsets are found row by row
+// (the four-pixel loop: the SSE2 form, and modulated texels in the AVX2 form); a triangle's rows planned together
+// stop short of them.
 TEST(FastLoopTest, NearOneToOneOffsetsAtTheEndsOfTheirRange) {
     constexpr int kSprites = 33, kBand = 66;
+    int variant = 0;
     for (const float scale : {255.0f / 256.0f, 257.0f / 256.0f}) {
         for (const float drop : {0.0f, 0.3f}) {
-            ExpectFastLoopsMatch(
-                340, kSprites * kBand,
-                [&](DeviceTest& f) {
-                    constexpr UINT kWidth = 512, kHeight = 16;
-                    // Unblended: the texel's every bit reaches the target.
-                    NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, D3DFMT_A8R8G8B8, true), D3DTADDRESS_WRAP,
-                               false);
-                    f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-                    f.device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-                    for (int k = 0; k < kSprites; ++k) {
-                        const RECT band{0, k * kBand, 340, (k + 1) * kBand};
-                        f.device_->SetScissorRect(&band);
-                        // The apex lies above the band: the band's rows are 206 to 271 pixels long.
-                        const float left = 8, top = static_cast<float>(k * kBand) - 206, size = 512;
-                        const float u0 = (static_cast<float>(k) - 16) / 256.0f / kWidth;
-                        const float v0 = drop / kHeight, v1 = v0 + size / kHeight;
-                        const float u1 = u0 + size * scale / kWidth;
-                        f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
-                                {left + size, top + size, 0.5f, 0xFFFFFFFF, u1, v1},
-                                {left, top + size, 0.5f, 0xFFFFFFFF, u0, v1}},
-                               {0, 1, 2});
-                    }
-                },
-                "scale " + std::to_string(scale) + ", drop " + std::to_string(drop));
+            for (const bool modulate : {false, true}) {
+                // Each variant a pixel further right: a drawing thread keeps its tables from frame to frame, and
+                // these are to be made for this variant's rows alone.
+                ++variant;
+                ExpectFastLoopsMatch(
+                    340, kSprites * kBand,
+                    [&](DeviceTest& f) {
+                        constexpr UINT kWidth = 512, kHeight = 16;
+                        // Unblended: the texel's every bit reaches the target (modulated, all but alpha's).
+                        NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, D3DFMT_A8R8G8B8, true), D3DTADDRESS_WRAP,
+                                   modulate);
+                        f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+                        f.device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+                        for (int k = 0; k < kSprites; ++k) {
+                            const RECT band{0, k * kBand, 340, (k + 1) * kBand};
+                            f.device_->SetScissorRect(&band);
+                            // The apex lies above the band: the band's rows are 206 to 271 pixels long.
+                            const float left = static_cast<float>(8 + variant),
+                                        top = static_cast<float>(k * kBand) - 206, size = 512;
+                            const float u0 = (static_cast<float>(k) - 16) / 256.0f / kWidth;
+                            const float v0 = drop / kHeight, v1 = v0 + size / kHeight;
+                            const float u1 = u0 + size * scale / kWidth;
+                            const D3DCOLOR colour = modulate ? 0xFEFFFFFF : 0xFFFFFFFF;
+                            f.Draw({{left, top, 0.5f, colour, u0, v0},
+                                    {left + size, top + size, 0.5f, colour, u1, v1},
+                                    {left, top + size, 0.5f, colour, u0, v1}},
+                                   {0, 1, 2});
+                        }
+                    },
+                    "scale " + std::to_string(scale) + ", drop " + std::to_string(drop) + ", modulate " +
+                        std::to_string(modulate));
+            }
         }
     }
 }

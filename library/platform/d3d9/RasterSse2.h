@@ -9,6 +9,9 @@
 
 #include <cstring>
 #include <emmintrin.h>
+#ifdef __SSE4_1__
+#include <smmintrin.h>
+#endif
 
 namespace plat::d3d9::raster {
 
@@ -644,20 +647,37 @@ private:
                             alphaOr);
     }
     const __m128i d = load(r.delta + (px - r.deltaFirst));
+#ifdef __SSE4_1__
+    // The AVX2 encoding has the instructions of NearLinear8: |d| spread by a shuffle, N by a blend on d's sign,
+    // N - M by a multiply-add of the interleaved bytes.
+    const __m128i a = _mm_abs_epi32(d);
+    const __m128i aLow = _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m128i aHigh = _mm_shuffle_epi8(a, _mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    const __m128i minus = _mm_set1_epi16(static_cast<short>(0xFF01)); // bytes (x, y) to x - y
+    auto pick = [&](__m128i l, __m128i h) {
+        return _mm_castps_si128(_mm_blendv_ps(_mm_castsi128_ps(h), _mm_castsi128_ps(l), _mm_castsi128_ps(d)));
+    };
+    auto lowDiff = [&](__m128i n, __m128i m) { return _mm_maddubs_epi16(_mm_unpacklo_epi8(n, m), minus); };
+    auto highDiff = [&](__m128i n, __m128i m) { return _mm_maddubs_epi16(_mm_unpackhi_epi8(n, m), minus); };
+#else
     const __m128i left = _mm_srai_epi32(d, 31); // all ones where N is the left column
     __m128i aLow, aHigh;
     SpreadWeights(_mm_sub_epi32(_mm_xor_si128(d, left), left), aLow, aHigh);
+    auto pick = [&](__m128i l, __m128i h) { return _mm_xor_si128(h, _mm_and_si128(_mm_xor_si128(l, h), left)); };
+    auto lowDiff = [&](__m128i n, __m128i m) {
+        return _mm_sub_epi16(_mm_unpacklo_epi8(n, zero), _mm_unpacklo_epi8(m, zero));
+    };
+    auto highDiff = [&](__m128i n, __m128i m) {
+        return _mm_sub_epi16(_mm_unpackhi_epi8(n, zero), _mm_unpackhi_epi8(m, zero));
+    };
+#endif
     // A row's sums: with base 0x80 each is 256 M + 128 + |d| (N - M), with base 0 and M's top bit flipped the sum
     // less 32768.
     auto row = [&](const uint32_t* t, __m128i base, __m128i flip, __m128i& low, __m128i& high) {
-        const __m128i l = load(t + k), m = load(t + k + 1), h = load(t + k + 2);
-        const __m128i n = _mm_xor_si128(h, _mm_and_si128(_mm_xor_si128(l, h), left));
+        const __m128i m = load(t + k + 1), n = pick(load(t + k), load(t + k + 2));
         const __m128i mb = _mm_xor_si128(m, flip);
-        const __m128i mLow = _mm_unpacklo_epi8(m, zero), mHigh = _mm_unpackhi_epi8(m, zero);
-        low = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(n, zero), mLow), aLow),
-                            _mm_unpacklo_epi8(base, mb));
-        high = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(n, zero), mHigh), aHigh),
-                             _mm_unpackhi_epi8(base, mb));
+        low = _mm_add_epi16(_mm_mullo_epi16(lowDiff(n, m), aLow), _mm_unpacklo_epi8(base, mb));
+        high = _mm_add_epi16(_mm_mullo_epi16(highDiff(n, m), aHigh), _mm_unpackhi_epi8(base, mb));
     };
     __m128i aLowSum, aHighSum;
     if (r.wy == 0) {
