@@ -13,8 +13,8 @@ namespace {
 
 enum class Loops { General, Fast, FastSse2 };
 
-// Quads of random shape, texture and states over a cleared target; the same seed draws the same quads.
-plat::Image RandomQuads(Loops loops, uint32_t seed) {
+// A frame of the loops drawn by draw(device) on a cleared target and depth buffer, one drawing thread.
+plat::Image Render(Loops loops, UINT width, UINT height, const std::function<void(DeviceTest&)>& draw) {
     plat::AdapterConfig config = plat::DefaultAdapterConfig();
     config.threads = 1;
     config.fastSpans = loops != Loops::General;
@@ -22,10 +22,32 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
     struct Fixture : DeviceTest {
         void TestBody() override {}
     } f;
-    f.CreateDevice(128, 96, &config);
+    f.CreateDevice(width, height, &config);
     f.Setup2D();
     f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     f.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80406080, 1.0f, 0);
+    draw(f);
+    plat::Image frame = f.BackBuffer();
+    f.ReleaseDevice();
+    return frame;
+}
+
+// Draws with the general loop and both forms of the fast loops; the pixels that differ from the general loop's.
+void ExpectFastLoopsMatch(UINT width, UINT height, const std::function<void(DeviceTest&)>& draw,
+                          const std::string& what) {
+    const plat::Image general = Render(Loops::General, width, height, draw);
+    for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
+        const plat::Image fast = Render(loops, width, height, draw);
+        ASSERT_EQ(general.pixels.size(), fast.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i)
+            differing += general.pixels[i] != fast.pixels[i];
+        EXPECT_EQ(0u, differing) << what << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
+    }
+}
+
+// Quads of random shape, texture and states; the same seed draws the same quads.
+void RandomQuads(DeviceTest& f, uint32_t seed) {
     IDirect3DTexture9* textures[] = {
         // Not a power of two, alpha graded with runs of 0 and 255.
         f.MakeTexture(37, 23,
@@ -125,56 +147,12 @@ plat::Image RandomQuads(Loops loops, uint32_t seed) {
                 {x[3], y[3], z, colour, u[3], v[3]}},
                {0, 1, 2, 2, 3, 0});
     }
-    plat::Image frame = f.BackBuffer();
-    f.ReleaseDevice();
-    return frame;
 }
 
 TEST(FastLoopTest, BothFormsOfTheFastLoopsMatchTheGeneralLoop) {
-    for (uint32_t seed = 1; seed <= 16; ++seed) {
-        const plat::Image general = RandomQuads(Loops::General, seed);
-        for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
-            const plat::Image fast = RandomQuads(loops, seed);
-            ASSERT_EQ(general.pixels.size(), fast.pixels.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < general.pixels.size(); ++i)
-                differing += general.pixels[i] != fast.pixels[i];
-            EXPECT_EQ(0u, differing) << "seed " << seed << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
-        }
-    }
-}
-
-// A frame of the loops drawn by draw(device) on a cleared target, one drawing thread.
-plat::Image Render(Loops loops, UINT width, UINT height, const std::function<void(DeviceTest&)>& draw) {
-    plat::AdapterConfig config = plat::DefaultAdapterConfig();
-    config.threads = 1;
-    config.fastSpans = loops != Loops::General;
-    config.sse2Only = loops == Loops::FastSse2;
-    struct Fixture : DeviceTest {
-        void TestBody() override {}
-    } f;
-    f.CreateDevice(width, height, &config);
-    f.Setup2D();
-    f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
-    draw(f);
-    plat::Image frame = f.BackBuffer();
-    f.ReleaseDevice();
-    return frame;
-}
-
-// Draws with the general loop and both forms of the fast loops; the pixels that differ from the general loop's.
-void ExpectFastLoopsMatch(UINT width, UINT height, const std::function<void(DeviceTest&)>& draw,
-                          const std::string& what) {
-    const plat::Image general = Render(Loops::General, width, height, draw);
-    for (Loops loops : {Loops::Fast, Loops::FastSse2}) {
-        const plat::Image fast = Render(loops, width, height, draw);
-        ASSERT_EQ(general.pixels.size(), fast.pixels.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < general.pixels.size(); ++i)
-            differing += general.pixels[i] != fast.pixels[i];
-        EXPECT_EQ(0u, differing) << what << (loops == Loops::Fast ? ", widest form" : ", SSE2 form");
-    }
+    for (uint32_t seed = 1; seed <= 16; ++seed)
+        ExpectFastLoopsMatch(
+            128, 96, [seed](DeviceTest& f) { RandomQuads(f, seed); }, "seed " + std::to_string(seed));
 }
 
 // A texture whose channels, alpha and the unused byte of X8R8G8B8 included, take values over the whole byte; with
@@ -245,10 +223,12 @@ TEST(FastLoopTest, NearOneToOneSpritesMatchTheGeneralLoop) {
                 const float left = 20, top = 6 + c.drop, u0 = -c.uShift / kWidth, v0 = 0.25f;
                 const float right = left + 300, bottom = top + 48, v1 = v0 + 48.0f / kHeight;
                 auto u = [&](float x) { return u0 + (x - left) * c.scale / kWidth; };
-                f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
-                        {right, top, 0.5f, 0xFFFFFFFF, u(right), v0},
-                        {right - 48, bottom, 0.5f, 0xFFFFFFFF, u(right - 48), v1},
-                        {left, bottom, 0.5f, 0xFFFFFFFF, u0, v1}},
+                // Modulating by opaque white would change nothing, and take the texel alone.
+                const D3DCOLOR colour = c.modulate ? 0xC0FFA080 : 0xFFFFFFFF;
+                f.Draw({{left, top, 0.5f, colour, u0, v0},
+                        {right, top, 0.5f, colour, u(right), v0},
+                        {right - 48, bottom, 0.5f, colour, u(right - 48), v1},
+                        {left, bottom, 0.5f, colour, u0, v1}},
                        {0, 1, 2, 2, 3, 0});
             },
             "scale " + std::to_string(c.scale) + ", shift " + std::to_string(c.uShift) + ", drop " +
@@ -261,35 +241,46 @@ TEST(FastLoopTest, NearOneToOneSpritesMatchTheGeneralLoop) {
 // column) and 255. Drawn 255/256 or 257/256 texel a pixel, a row's offsets drift one 1/256 texel a pixel; the rows
 // of a triangle with a vertical left edge and a 45-degree right edge grow one pixel a row, so rows end on each
 // column; sprites 1/256 texel apart, each in its own band of rows, shift the offsets by one, so that some row ends
-// on each offset between the extremes and beyond.
+// on each offset between the extremes and beyond. The rows reach the extremes where offsets are found row by row
+// (the four-pixel loop: the SSE2 form, and modulated texels in the AVX2 form); a triangle's rows planned together
+// stop short of them.
 TEST(FastLoopTest, NearOneToOneOffsetsAtTheEndsOfTheirRange) {
     constexpr int kSprites = 33, kBand = 66;
+    int variant = 0;
     for (const float scale : {255.0f / 256.0f, 257.0f / 256.0f}) {
         for (const float drop : {0.0f, 0.3f}) {
-            ExpectFastLoopsMatch(
-                340, kSprites * kBand,
-                [&](DeviceTest& f) {
-                    constexpr UINT kWidth = 512, kHeight = 16;
-                    // Unblended: the texel's every bit reaches the target.
-                    NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, D3DFMT_A8R8G8B8, true), D3DTADDRESS_WRAP,
-                               false);
-                    f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-                    f.device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-                    for (int k = 0; k < kSprites; ++k) {
-                        const RECT band{0, k * kBand, 340, (k + 1) * kBand};
-                        f.device_->SetScissorRect(&band);
-                        // The apex lies above the band: the band's rows are 206 to 271 pixels long.
-                        const float left = 8, top = static_cast<float>(k * kBand) - 206, size = 512;
-                        const float u0 = (static_cast<float>(k) - 16) / 256.0f / kWidth;
-                        const float v0 = drop / kHeight, v1 = v0 + size / kHeight;
-                        const float u1 = u0 + size * scale / kWidth;
-                        f.Draw({{left, top, 0.5f, 0xFFFFFFFF, u0, v0},
-                                {left + size, top + size, 0.5f, 0xFFFFFFFF, u1, v1},
-                                {left, top + size, 0.5f, 0xFFFFFFFF, u0, v1}},
-                               {0, 1, 2});
-                    }
-                },
-                "scale " + std::to_string(scale) + ", drop " + std::to_string(drop));
+            for (const bool modulate : {false, true}) {
+                // Each variant a pixel further right: a drawing thread keeps its tables from frame to frame, and
+                // these are to be made for this variant's rows alone.
+                ++variant;
+                ExpectFastLoopsMatch(
+                    340, kSprites * kBand,
+                    [&](DeviceTest& f) {
+                        constexpr UINT kWidth = 512, kHeight = 16;
+                        // Unblended: the texel's every bit reaches the target (modulated, all but alpha's).
+                        NearStates(f.device_, NoiseTexture(f, kWidth, kHeight, D3DFMT_A8R8G8B8, true), D3DTADDRESS_WRAP,
+                                   modulate);
+                        f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+                        f.device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+                        for (int k = 0; k < kSprites; ++k) {
+                            const RECT band{0, k * kBand, 340, (k + 1) * kBand};
+                            f.device_->SetScissorRect(&band);
+                            // The apex lies above the band: the band's rows are 206 to 271 pixels long.
+                            const float left = static_cast<float>(8 + variant),
+                                        top = static_cast<float>(k * kBand) - 206, size = 512;
+                            const float u0 = (static_cast<float>(k) - 16) / 256.0f / kWidth;
+                            const float v0 = drop / kHeight, v1 = v0 + size / kHeight;
+                            const float u1 = u0 + size * scale / kWidth;
+                            const D3DCOLOR colour = modulate ? 0xFEFFFFFF : 0xFFFFFFFF;
+                            f.Draw({{left, top, 0.5f, colour, u0, v0},
+                                    {left + size, top + size, 0.5f, colour, u1, v1},
+                                    {left, top + size, 0.5f, colour, u0, v1}},
+                                   {0, 1, 2});
+                        }
+                    },
+                    "scale " + std::to_string(scale) + ", drop " + std::to_string(drop) + ", modulate " +
+                        std::to_string(modulate));
+            }
         }
     }
 }

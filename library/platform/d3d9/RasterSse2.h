@@ -9,6 +9,9 @@
 
 #include <cstring>
 #include <emmintrin.h>
+#ifdef __SSE4_1__
+#include <smmintrin.h>
+#endif
 
 namespace plat::d3d9::raster {
 
@@ -468,80 +471,104 @@ struct NearRow {
 };
 
 // The offsets d of a triangle's pixels, which are the same on every row when u does not change along y: made
-// for a stretch of columns around the first span asked and kept while the rows that follow stay inside it.
+// for a stretch of columns around the first span asked and kept while the rows that follow stay inside it. Two
+// stretches are kept, so that two triangles whose keys share a slot take turns without remaking their tables.
 class NearColumns {
 public:
     // Whether pixels xl..xr are near one to one; if so, the pixel's middle column is px + middleOffset, and
-    // allZero tells whether every d is zero.
+    // allZero tells whether every d is zero. Delta() and First() then give that stretch's offsets.
     [[gnu::always_inline]] bool Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr, int& middleOffset,
                                      bool& allZero) {
         const float key[4] = {uAs, rowUs, x0s, fwidth};
-        if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
-            Make(key, xl, xr);
-        if (!near_)
+        if (!stretches_[current_].Holds(key, xl, xr))
+            Switch(key, xl, xr);
+        const Stretch& s = stretches_[current_];
+        if (!s.near)
             return false;
-        const size_t i = static_cast<size_t>(xl - first_), j = static_cast<size_t>(xr - first_ + 1);
-        if (outside_[j] != outside_[i])
+        const size_t i = static_cast<size_t>(xl - s.first), j = static_cast<size_t>(xr - s.first + 1);
+        if (s.outside[j] != s.outside[i])
             return false;
-        middleOffset = middle_ - first_;
-        allZero = nonZero_[j] == nonZero_[i];
+        middleOffset = s.middle - s.first;
+        allZero = s.nonZero[j] == s.nonZero[i];
         return true;
     }
-    const int32_t* Delta() const { return delta_.data(); }
-    int First() const { return first_; }
+    const int32_t* Delta() const { return stretches_[current_].delta.data(); }
+    int First() const { return stretches_[current_].first; }
 
 private:
-    // Made rarely: kept out of line, so the check above stays small where it is inlined.
-    [[gnu::noinline]] void Make(const float key[4], int xl, int xr) {
-        std::memcpy(key_, key, sizeof(key_));
-        near_ = false;
-        constexpr int kMargin = 32;
-        first_ = xl - kMargin;
-        last_ = xr + kMargin;
-        const int count = last_ - first_ + 1, groups = (count + 3) / 4;
-        const RowPositions4 row(key);
-        auto positions = [&](int px) { return row.At<true>(px); };
-        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-        const int start = _mm_cvtsi128_si32(positions(first_));
-        // Far positions are clamped by the floor: those never take this path.
-        if (start <= -(1 << 29) || start >= (1 << 29))
+    struct Stretch {
+        bool Holds(const float k[4], int xl, int xr) const {
+            return std::memcmp(k, key, sizeof(key)) == 0 && xl >= first && xr <= last;
+        }
+        void Make(const float k[4], int xl, int xr);
+
+        float key[4] = {0, 0, 0, 0};
+        bool near = false; // the stretch is near one to one
+        int first = 0, last = -1, middle = 0;
+        Scratch<int32_t> delta, outside, nonZero;
+    };
+
+    // The other stretch when it holds the span; else the stretch with the same key grows, or the one used less
+    // recently is remade. Kept out of line, so the check above stays small where it is inlined.
+    [[gnu::noinline]] void Switch(const float key[4], int xl, int xr) {
+        const int other = current_ ^ 1;
+        if (stretches_[other].Holds(key, xl, xr)) {
+            current_ = other;
             return;
-        // The middle column of pixel px is middle_ + (px - first_), the first pixel's d within -128..127.
-        middle_ = (start + 128) >> 8;
-        // Scaled rows fail at the far end already.
-        const int end = _mm_cvtsi128_si32(positions(last_)) - (middle_ + (last_ - first_)) * 256;
-        if (end < -256 || end > 255)
-            return;
-        if (static_cast<int>(delta_.size()) < 4 * groups + 8) {
-            delta_.resize(4 * static_cast<size_t>(groups) + 8);
-            outside_.resize(4 * static_cast<size_t>(groups) + 8);
-            nonZero_.resize(4 * static_cast<size_t>(groups) + 8);
         }
-        const __m128i base = _mm_add_epi32(_mm_set1_epi32((middle_ - first_) * 256), _mm_slli_epi32(lane, 8));
-        int32_t* delta = delta_.data();
-        for (int g = 0; g < groups; ++g) {
-            const int px = first_ + 4 * g;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(delta + 4 * g),
-                             _mm_sub_epi32(positions(px), _mm_add_epi32(base, _mm_set1_epi32(px * 256))));
-        }
-        // Counts before each pixel of those outside -256..255 and of those not zero: any range in O(1).
-        int outside = 0, nonZero = 0;
-        for (int i = 0; i < count; ++i) {
-            outside_[static_cast<size_t>(i)] = outside;
-            nonZero_[static_cast<size_t>(i)] = nonZero;
-            outside += (delta[i] < -256 || delta[i] > 255) ? 1 : 0;
-            nonZero += delta[i] != 0 ? 1 : 0;
-        }
-        outside_[static_cast<size_t>(count)] = outside;
-        nonZero_[static_cast<size_t>(count)] = nonZero;
-        near_ = true;
+        if (std::memcmp(key, stretches_[current_].key, sizeof(float[4])) != 0)
+            current_ = other;
+        stretches_[current_].Make(key, xl, xr);
     }
 
-    float key_[4] = {0, 0, 0, 0};
-    bool near_ = false; // the last stretch made is near one to one
-    int first_ = 0, last_ = -1, middle_ = 0;
-    Scratch<int32_t> delta_, outside_, nonZero_;
+    Stretch stretches_[2];
+    int current_ = 0;
 };
+
+inline void NearColumns::Stretch::Make(const float k[4], int xl, int xr) {
+    std::memcpy(key, k, sizeof(key));
+    near = false;
+    constexpr int kMargin = 32;
+    first = xl - kMargin;
+    last = xr + kMargin;
+    const int count = last - first + 1, groups = (count + 3) / 4;
+    const RowPositions4 row(k);
+    auto positions = [&](int px) { return row.At<true>(px); };
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    const int start = _mm_cvtsi128_si32(positions(first));
+    // Far positions are clamped by the floor: those never take this path.
+    if (start <= -(1 << 29) || start >= (1 << 29))
+        return;
+    // The middle column of pixel px is middle + (px - first), the first pixel's d within -128..127.
+    middle = (start + 128) >> 8;
+    // Scaled rows fail at the far end already.
+    const int end = _mm_cvtsi128_si32(positions(last)) - (middle + (last - first)) * 256;
+    if (end < -256 || end > 255)
+        return;
+    if (static_cast<int>(delta.size()) < 4 * groups + 8) {
+        delta.resize(4 * static_cast<size_t>(groups) + 8);
+        outside.resize(4 * static_cast<size_t>(groups) + 8);
+        nonZero.resize(4 * static_cast<size_t>(groups) + 8);
+    }
+    const __m128i base = _mm_add_epi32(_mm_set1_epi32((middle - first) * 256), _mm_slli_epi32(lane, 8));
+    int32_t* d = delta.data();
+    for (int g = 0; g < groups; ++g) {
+        const int px = first + 4 * g;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * g),
+                         _mm_sub_epi32(positions(px), _mm_add_epi32(base, _mm_set1_epi32(px * 256))));
+    }
+    // Counts before each pixel of those outside -256..255 and of those not zero: any range in O(1).
+    int outsideCount = 0, nonZeroCount = 0;
+    for (int i = 0; i < count; ++i) {
+        outside[static_cast<size_t>(i)] = outsideCount;
+        nonZero[static_cast<size_t>(i)] = nonZeroCount;
+        outsideCount += (d[i] < -256 || d[i] > 255) ? 1 : 0;
+        nonZeroCount += d[i] != 0 ? 1 : 0;
+    }
+    outside[static_cast<size_t>(count)] = outsideCount;
+    nonZero[static_cast<size_t>(count)] = nonZeroCount;
+    near = true;
+}
 
 // The positions of a triangle's pixels along a row as the pixel loop computes them (texel columns for point
 // sampling; for linear filtering 1/256 texel, less half a texel), which are the same on every row when u does not
@@ -620,20 +647,37 @@ private:
                             alphaOr);
     }
     const __m128i d = load(r.delta + (px - r.deltaFirst));
+#ifdef __SSE4_1__
+    // The AVX2 encoding has the instructions of NearLinear8: |d| spread by a shuffle, N by a blend on d's sign,
+    // N - M by a multiply-add of the interleaved bytes.
+    const __m128i a = _mm_abs_epi32(d);
+    const __m128i aLow = _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m128i aHigh = _mm_shuffle_epi8(a, _mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    const __m128i minus = _mm_set1_epi16(static_cast<short>(0xFF01)); // bytes (x, y) to x - y
+    auto pick = [&](__m128i l, __m128i h) {
+        return _mm_castps_si128(_mm_blendv_ps(_mm_castsi128_ps(h), _mm_castsi128_ps(l), _mm_castsi128_ps(d)));
+    };
+    auto lowDiff = [&](__m128i n, __m128i m) { return _mm_maddubs_epi16(_mm_unpacklo_epi8(n, m), minus); };
+    auto highDiff = [&](__m128i n, __m128i m) { return _mm_maddubs_epi16(_mm_unpackhi_epi8(n, m), minus); };
+#else
     const __m128i left = _mm_srai_epi32(d, 31); // all ones where N is the left column
     __m128i aLow, aHigh;
     SpreadWeights(_mm_sub_epi32(_mm_xor_si128(d, left), left), aLow, aHigh);
+    auto pick = [&](__m128i l, __m128i h) { return _mm_xor_si128(h, _mm_and_si128(_mm_xor_si128(l, h), left)); };
+    auto lowDiff = [&](__m128i n, __m128i m) {
+        return _mm_sub_epi16(_mm_unpacklo_epi8(n, zero), _mm_unpacklo_epi8(m, zero));
+    };
+    auto highDiff = [&](__m128i n, __m128i m) {
+        return _mm_sub_epi16(_mm_unpackhi_epi8(n, zero), _mm_unpackhi_epi8(m, zero));
+    };
+#endif
     // A row's sums: with base 0x80 each is 256 M + 128 + |d| (N - M), with base 0 and M's top bit flipped the sum
     // less 32768.
     auto row = [&](const uint32_t* t, __m128i base, __m128i flip, __m128i& low, __m128i& high) {
-        const __m128i l = load(t + k), m = load(t + k + 1), h = load(t + k + 2);
-        const __m128i n = _mm_xor_si128(h, _mm_and_si128(_mm_xor_si128(l, h), left));
+        const __m128i m = load(t + k + 1), n = pick(load(t + k), load(t + k + 2));
         const __m128i mb = _mm_xor_si128(m, flip);
-        const __m128i mLow = _mm_unpacklo_epi8(m, zero), mHigh = _mm_unpackhi_epi8(m, zero);
-        low = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(n, zero), mLow), aLow),
-                            _mm_unpacklo_epi8(base, mb));
-        high = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(n, zero), mHigh), aHigh),
-                             _mm_unpackhi_epi8(base, mb));
+        low = _mm_add_epi16(_mm_mullo_epi16(lowDiff(n, m), aLow), _mm_unpacklo_epi8(base, mb));
+        high = _mm_add_epi16(_mm_mullo_epi16(highDiff(n, m), aHigh), _mm_unpackhi_epi8(base, mb));
     };
     __m128i aLowSum, aHighSum;
     if (r.wy == 0) {
