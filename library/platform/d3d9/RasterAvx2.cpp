@@ -124,8 +124,9 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
 enum class WideSource { Copy, Near, Table, Columns, Any };
 
 template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const WideSpan& span, int px, int xr) {
-    // A copy of its own: the target's stores cannot change it, so it stays in registers.
+    // Copies of their own: the target's stores cannot change them, so they stay in registers.
     const WideSpan w = span;
+    const NearRow near = Linear && w.near ? *w.near : NearRow{};
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 x0 = _mm256_set1_ps(w.x0), uA = _mm256_set1_ps(w.uA), rowU = _mm256_set1_ps(w.rowU);
     const __m256 fw = _mm256_set1_ps(w.fwidth), f256 = _mm256_set1_ps(256.0f), f128 = _mm256_set1_ps(128.0f);
@@ -149,7 +150,7 @@ template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const
         if (Source == WideSource::Copy || (kAny && w.copyRow)) {
             texel = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.copyRow + px)), alphaOr);
         } else if (Linear && (Source == WideSource::Near || (kAny && w.near))) {
-            texel = NearLinear8(*w.near, px, alphaOr);
+            texel = NearLinear8(near, px, alphaOr);
         } else if (Linear && Source == WideSource::Columns) {
             // Each pixel's pair of blended columns and its weights straight from the triangle's tables.
             const int32_t* column = w.columns + (px - w.positionsFirst);
@@ -397,12 +398,26 @@ public:
 private:
     enum class Kind { Copy, Table, Near, Pairs };
 
-    // The texel as the target takes it, as the one-pixel loop does.
+    // The texel as the target takes it: the four-pixel blend on one lane, the one-pixel loop's sums.
     static void Put(uint32_t* to, uint32_t texel) {
         if constexpr (Blend == FastBlend::None)
             *to = texel;
         else
-            *to = BlendAlpha(texel, *to, false);
+            *to = static_cast<uint32_t>(_mm_cvtsi128_si32(
+                BlendAlpha4(_mm_cvtsi32_si128(static_cast<int>(texel)), _mm_cvtsi32_si128(static_cast<int>(*to)))));
+    }
+
+    // Bilinear on one pixel's four texels, a channel per 32-bit lane: the one-pixel loop's sums.
+    static uint32_t Bilinear1(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+        auto term = [](uint32_t texel, uint32_t weight) {
+            return _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(texel))),
+                                   _mm_set1_epi32(static_cast<int>(weight)));
+        };
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(term(c00, (256 - fx) * (256 - fy)), term(c10, fx * (256 - fy))),
+                                          _mm_add_epi32(term(c01, (256 - fx) * fy), term(c11, fx * fy)));
+        const __m128i channels = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+        const __m128i words = _mm_packus_epi32(channels, channels);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
 
     // Bilinear pixels one at a time from their positions, columns addressed.
@@ -413,8 +428,8 @@ private:
                                                : positions_[px - positionsFirst_];
             const int xa = FastAddress(fu >> 8, L.width, c_.plan.addressU);
             const int xb = FastAddress((fu >> 8) + 1, L.width, c_.plan.addressU);
-            Put(dst + px, Bilinear(rows.a[xa] | L.alphaOr, rows.a[xb] | L.alphaOr, rows.b[xa] | L.alphaOr,
-                                   rows.b[xb] | L.alphaOr, static_cast<uint32_t>(fu & 255), rows.wy));
+            Put(dst + px, Bilinear1(rows.a[xa] | L.alphaOr, rows.a[xb] | L.alphaOr, rows.b[xa] | L.alphaOr,
+                                    rows.b[xb] | L.alphaOr, static_cast<uint32_t>(fu & 255), rows.wy));
         }
     }
 

@@ -410,7 +410,7 @@ private:
 // Tables made for a triangle's row positions (NearColumns, PositionTable) depend on nothing but their key (u's
 // plane along x, its value on the row, the triangle's origin and the texture's width), so each thread keeps a
 // number of them, one per key hash: a triangle finds its own again in the next band, and in the next frame.
-constexpr size_t kTableSlots = 2048;
+constexpr size_t kTableSlots = 512;
 // The slots, made on a thread's first use: a thread that draws nothing holds a pointer, not the tables.
 template <class Table> class TableSlots {
 public:
