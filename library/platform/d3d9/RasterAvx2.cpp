@@ -49,16 +49,21 @@ int InterleavePairsWide(const uint64_t* v, void* out, int count) {
 // The same operations as the four-pixel loop on twice the lanes, so the same bits. ---
 
 // BlendAlpha4 on eight pixels.
+// The sum as one byte multiply-add: (s - 128) * a + (d - 128) * (255 - a) lies within a signed 16-bit lane, and
+// adding 128 * 255 + 128 = 32768 gives s * a + d * (255 - a) + 128.
 inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
-    const __m256i zero = _mm256_setzero_si256(), max = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
-    auto half8 = [&](__m256i s, __m256i d) {
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-        const __m256i t = _mm256_add_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(max, a))), half);
+    const __m256i a =
+        _mm256_shuffle_epi8(src, _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m256i ones = _mm256_set1_epi8(-1), top = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i ia = _mm256_xor_si256(a, ones);
+    const __m256i s = _mm256_xor_si256(src, top), d = _mm256_xor_si256(dst, top);
+    auto half8 = [&](__m256i weights, __m256i pixels) {
+        const __m256i t = _mm256_xor_si256(_mm256_maddubs_epi16(weights, pixels), _mm256_set1_epi16(-32768));
         return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
     };
-    return _mm256_packus_epi16(half8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero)),
-                               half8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero)));
+    return _mm256_packus_epi16(half8(_mm256_unpacklo_epi8(a, ia), _mm256_unpacklo_epi8(s, d)),
+                               half8(_mm256_unpackhi_epi8(a, ia), _mm256_unpackhi_epi8(s, d)));
 }
 
 // NearLinear4 on eight pixels: the same sums, with N picked by one blend on the sign of d, N - M as one

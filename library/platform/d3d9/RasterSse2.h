@@ -12,6 +12,9 @@
 #ifdef __SSE4_1__
 #include <smmintrin.h>
 #endif
+#ifdef __SSSE3__
+#include <tmmintrin.h>
+#endif
 
 namespace plat::d3d9::raster {
 
@@ -212,6 +215,19 @@ inline __m128i Combine4(ColourSource source, __m128i texel, __m128i constant) {
 
 // s * a + d * (255 - a), divided by 255 and rounded, per channel; the alpha channel as well.
 inline __m128i BlendAlpha4(__m128i src, __m128i dst) {
+#ifdef __SSSE3__
+    // As one byte multiply-add where the encoding has it: (s - 128) * a + (d - 128) * (255 - a) lies within a
+    // signed 16-bit lane, and adding 128 * 255 + 128 = 32768 gives the sum plus 128.
+    const __m128i a = _mm_shuffle_epi8(src, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ia = _mm_xor_si128(a, _mm_set1_epi8(-1));
+    const __m128i s = _mm_xor_si128(src, top), d = _mm_xor_si128(dst, top);
+    auto half = [&](__m128i weights, __m128i pixels) {
+        return Div255Rounded(_mm_xor_si128(_mm_maddubs_epi16(weights, pixels), _mm_set1_epi16(-32768)));
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(a, ia), _mm_unpacklo_epi8(s, d)),
+                            half(_mm_unpackhi_epi8(a, ia), _mm_unpackhi_epi8(s, d)));
+#else
     const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
     auto half4 = [&](__m128i s, __m128i d) {
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
@@ -221,6 +237,7 @@ inline __m128i BlendAlpha4(__m128i src, __m128i dst) {
     };
     return _mm_packus_epi16(half4(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
                             half4(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+#endif
 }
 
 inline __m128i BlendAdditive4(__m128i src, __m128i dst) {
