@@ -13,18 +13,22 @@ namespace {
 // arithmetic, so the same values. Each returns where the narrower loop goes on.
 int BlendColumnsWide(const uint32_t* a, const uint32_t* b, uint32_t alphaOrBits, uint32_t wy, uint64_t* v, int k,
                      int inside) {
-    const __m256i zero = _mm256_setzero_si256(), alphaOr = _mm256_set1_epi32(static_cast<int>(alphaOrBits));
-    const __m256i iw = _mm256_set1_epi16(static_cast<short>(256 - wy)), w = _mm256_set1_epi16(static_cast<short>(wy));
-    const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
+    // One byte multiply-add per channel: (256 - wy) * (a - 128) + wy * (b - 128) is the blended value less 32768,
+    // as kept. Weights must be bytes, so wy 0 takes 255 and 1 on the upper row twice: the same 256 * a.
+    if (wy == 0) {
+        b = a;
+        wy = 1;
+    }
+    const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(alphaOrBits));
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i weights = _mm256_set1_epi16(static_cast<short>((wy << 8) | (256 - wy)));
     for (; k + 7 <= inside; k += 8, v += 8) {
-        const __m256i ta = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)), alphaOr);
-        const __m256i tb = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k)), alphaOr);
-        const __m256i lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(ta, zero), iw),
-                                                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(tb, zero), w)),
-                                            flip);
-        const __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(ta, zero), iw),
-                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(tb, zero), w)),
-                                            flip);
+        const __m256i ta = _mm256_xor_si256(
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)), alphaOr), top);
+        const __m256i tb = _mm256_xor_si256(
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k)), alphaOr), top);
+        const __m256i lo = _mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(ta, tb));
+        const __m256i hi = _mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(ta, tb));
         // Halves: lo holds columns 0-1 and 4-5, hi 2-3 and 6-7.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(v), _mm256_permute2x128_si256(lo, hi, 0x20));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + 4), _mm256_permute2x128_si256(lo, hi, 0x31));
