@@ -346,6 +346,36 @@ public:
         const SamplerView::Level& L = *c_.level;
         const float fy = static_cast<float>(py) - t_.y0;
         const float rowV = pu_[4] * fy + pu_[5]; // 0 * fx + v is v
+        // The texels of the row two below, asked of the cache ahead: the rows of a triangle read the texture's rows
+        // in turn but each only in part, which the processor's own prefetching does not follow.
+        {
+            int first = 0, last = 0;
+            if (kind_ == Kind::Copy) {
+                first = xl + copyOffset_;
+                last = xr + copyOffset_;
+            } else if (kind_ == Kind::Near) {
+                first = xl + middleOffset_ - 1;
+                last = xr + middleOffset_ + 1;
+            } else {
+                const int32_t* at = kind_ == Kind::Pairs ? columns_ : positions_;
+                const int origin = kind_ == Kind::Pairs ? columnOrigin_ : 0;
+                const int a = at[xl - positionsFirst_], b = at[xr - positionsFirst_];
+                first = origin + Min(a, b);
+                last = origin + Max(a, b) + (kind_ == Kind::Pairs ? 1 : 0);
+            }
+            first = Max(first, 0);
+            last = Min(last, L.width - 1);
+            const float ahead = pu_[4] * (fy + 2.0f) + pu_[5];
+            // Bilinear filtering's lower row: its upper one is mostly the row before's lower one.
+            const uint32_t* row;
+            if constexpr (Linear)
+                row = LinearRowsAt(L, ahead, c_.plan.addressV).b;
+            else
+                row = PointRow(L, ahead, c_.plan.addressV);
+            for (int column = first; column <= last; column += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(row + column), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row + last), _MM_HINT_T0);
+        }
         uint32_t* dst = c_.s.target + static_cast<size_t>(py) * c_.s.targetPitch;
         WideSpan w{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
                    nullptr, positions_, weights_, positionsFirst_, nullptr,  0,         nullptr};
