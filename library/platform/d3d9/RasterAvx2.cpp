@@ -372,9 +372,11 @@ public:
                 row = LinearRowsAt(L, ahead, c_.plan.addressV).b;
             else
                 row = PointRow(L, ahead, c_.plan.addressV);
-            for (int column = first; column <= last; column += 16)
-                _mm_prefetch(reinterpret_cast<const char*>(row + column), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(row + last), _MM_HINT_T0);
+            if (first <= last) {
+                for (int column = first; column <= last; column += 16)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + column), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(row + last), _MM_HINT_T0);
+            }
         }
         uint32_t* dst = c_.s.target + static_cast<size_t>(py) * c_.s.targetPitch;
         WideSpan w{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
