@@ -384,12 +384,9 @@ public:
         if constexpr (Linear) {
             const LinearRows rows = LinearRowsAt(L, rowV, c_.plan.addressV);
             if (kind_ == Kind::Near) {
-                // Every weight zero: each pixel is its middle texel, exactly as the sums give it. Otherwise a
-                // pixel reads the columns on both sides of its middle one, which must lie inside the texture.
-                const bool copy = allZero_ && rows.wy == 0;
-                const int64_t lowest = copy ? 0 : 1, highest = copy ? L.width - 1 : L.width - 2;
-                const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset_));
-                const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset_));
+                const NearInside inside = NearInsideOf(L.width, middleOffset_, allZero_, rows.wy, xl, xr);
+                const bool copy = inside.copy;
+                const int nl = inside.first, nr = inside.last;
                 if (nr - nl < 7) {
                     Pixels(dst, rows, xl, xr);
                     return;

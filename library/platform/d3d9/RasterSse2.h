@@ -487,6 +487,20 @@ struct NearRow {
     bool middleOnly; // every d zero: each pixel takes its middle column of both rows
 };
 
+// The pixels of xl..xr a near-one-to-one row takes in its wide loops: those whose texels lie inside the texture.
+// With every weight zero (copy), each pixel is its middle texel, exactly as the sums give it; otherwise a pixel reads
+// the columns on both sides of its middle one (column px + middleOffset) too.
+struct NearInside {
+    bool copy;
+    int first, last;
+};
+inline NearInside NearInsideOf(int width, int middleOffset, bool allZero, uint32_t wy, int xl, int xr) {
+    const bool copy = allZero && wy == 0;
+    const int64_t lowest = copy ? 0 : 1, highest = copy ? width - 1 : width - 2;
+    return {copy, static_cast<int>(Max<int64_t>(xl, lowest - middleOffset)),
+            static_cast<int>(Min<int64_t>(xr, highest - middleOffset))};
+}
+
 // The offsets d of a triangle's pixels, which are the same on every row when u does not change along y: made
 // for a stretch of columns around the first span asked and kept while the rows that follow stay inside it. Two
 // stretches are kept, so that two triangles whose keys share a slot take turns without remaking their tables.
@@ -804,11 +818,9 @@ template <bool Linear, FastBlend Blend, class Wide>
                 // 0 * fx + v is v
                 const LinearRows rows = LinearRowsAt(*L, pu[4] * fy + pu[5], c.plan.addressV);
                 const uint32_t wy = rows.wy;
-                // Every weight zero: each pixel is its middle texel, exactly as the sums give it.
-                const bool copy = allZero && wy == 0;
-                const int64_t lowest = copy ? 0 : 1, highest = copy ? L->width - 1 : L->width - 2;
-                const int nl = static_cast<int>(Max<int64_t>(xl, lowest - middleOffset));
-                const int nr = static_cast<int>(Min<int64_t>(xr, highest - middleOffset));
+                const NearInside inside = NearInsideOf(L->width, middleOffset, allZero, wy, xl, xr);
+                const bool copy = inside.copy;
+                const int nl = inside.first, nr = inside.last;
                 if (nr - nl >= 3) {
                     const uint32_t* rowA = rows.a;
                     const uint32_t* rowB = wy != 0 ? rows.b : rows.a;
