@@ -1,9 +1,9 @@
 // The frame conversion and its tables.
-#include "sound/movie/MovieFrameConversion.h"
+#include "movie/MovieFrameConversion.h"
 
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXTexture.h"
-#include "sound/movie/MoviePlayback.h"
+#include "movie/MoviePlayback.h"
 
 #include <algorithm>
 #include <cstring>

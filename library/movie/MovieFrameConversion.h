@@ -2,7 +2,7 @@
 // integer tables on the CPU, and the alpha of an alpha movie.
 #pragma once
 
-#include "sound/movie/cMovieFrameTarget.h"
+#include "movie/cMovieFrameTarget.h"
 
 #include <cstdint>
 

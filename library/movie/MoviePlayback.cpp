@@ -1,11 +1,11 @@
 // The movie module's start-up.
-#include "sound/movie/MoviePlayback.h"
+#include "movie/MoviePlayback.h"
 
+#include "movie/MovieFrameConversion.h"
+#include "movie/cGameMoviePlayer.h"
+#include "movie/cOgvResource.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cSceneManager.h"
-#include "sound/movie/MovieFrameConversion.h"
-#include "sound/movie/cGameMoviePlayer.h"
-#include "sound/movie/cOgvResource.h"
+#include "scene/core/cSceneManager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The "movie_player" object type.
-#include "sound/movie/cGameMoviePlayer.h"
+#include "movie/cGameMoviePlayer.h"
 
 cGameMoviePlayer::cGameMoviePlayer(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     model = &movieModel;

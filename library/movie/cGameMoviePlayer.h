@@ -1,8 +1,8 @@
 // The "movie_player" object: a game object whose model plays a movie with its sound and subtitles.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "sound/movie/cMovieModel.h"
+#include "movie/cMovieModel.h"
+#include "scene/core/cGameObject.h"
 
 class cGameMoviePlayer : public cGameObject {
 public:

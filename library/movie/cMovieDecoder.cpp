@@ -1,8 +1,8 @@
 // Reading a movie's sound, following the clock and decoding its picture.
-#include "sound/movie/cMovieDecoder.h"
+#include "movie/cMovieDecoder.h"
 
-#include "sound/movie/cTheoraStream.h"
-#include "sound/movie/cVorbisStream.h"
+#include "movie/cTheoraStream.h"
+#include "movie/cVorbisStream.h"
 
 cMovieDecoder::cMovieDecoder(cStream* input, plat::CriticalSection* lock) : lock_(lock) {
     vorbis_ = std::make_unique<cVorbisStream>(input, lock, kChunkSize);

@@ -1,5 +1,5 @@
 // Locking and unlocking the video texture around a frame's writes.
-#include "sound/movie/cMovieFrameTarget.h"
+#include "movie/cMovieFrameTarget.h"
 
 #include "graphics/directx/cDirectXTexture.h"
 

@@ -1,5 +1,5 @@
 // The movie model: its properties, starting and stopping the movie, subtitles and drawing.
-#include "sound/movie/cMovieModel.h"
+#include "movie/cMovieModel.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "graphics/directx/DirectXGlobals.h"
@@ -8,12 +8,12 @@
 #include "graphics/mesh/cMeshAnimator.h"
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/cGraphicsTextBase.h"
+#include "movie/MoviePlayback.h"
+#include "movie/cMovieClock.h"
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cTextManager.h"
 #include "resource_man/cXmlResource.h"
-#include "scene/cGameObject.h"
-#include "sound/movie/MoviePlayback.h"
-#include "sound/movie/cMovieClock.h"
+#include "scene/core/cGameObject.h"
 
 #include "platform/CLocaleNumbers.h"
 #include <algorithm>

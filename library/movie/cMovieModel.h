@@ -3,8 +3,8 @@
 #pragma once
 
 #include "graphics/text/cTextMesh.h"
-#include "scene/cObjectModel.h"
-#include "sound/movie/cMovieView.h"
+#include "movie/cMovieView.h"
+#include "scene/models/cObjectModel.h"
 
 #include <map>
 #include <string>

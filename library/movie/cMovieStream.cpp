@@ -1,10 +1,10 @@
 // The movie stream's reader and clock operations.
-#include "sound/movie/cMovieStream.h"
+#include "movie/cMovieStream.h"
 
 #include "graphics/directx/cDirectXTexture.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cTheoraStream.h"
-#include "sound/movie/cVorbisStream.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cTheoraStream.h"
+#include "movie/cVorbisStream.h"
 
 cMovieStream::cMovieStream(const cSharedPtr<cStream>& input) : input_(input) {
     format_ = {1, 2, 44100, 176400, 4, 16, 18};

@@ -4,9 +4,9 @@
 
 #include "framework/cSharedPtr.h"
 #include "framework/cStream.h"
+#include "movie/cMovieClock.h"
 #include "platform/CriticalSection.h"
 #include "sound/cSoundFormatReader.h"
-#include "sound/movie/cMovieClock.h"
 
 class cMovieDecoder;
 

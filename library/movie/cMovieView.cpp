@@ -1,15 +1,15 @@
 // Starting, stepping, drawing and stopping a movie on the player's mesh.
-#include "sound/movie/cMovieView.h"
+#include "movie/cMovieView.h"
 
 #include "framework/cLog.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/mesh/cMaterial.h"
+#include "movie/cMovieClock.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cOgvResource.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
 #include "sound/cStreamedSoundResource.h"
-#include "sound/movie/cMovieClock.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cOgvResource.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "graphics/mesh/cDeviceMeshInstance.h"
+#include "movie/cMovieFrameTarget.h"
 #include "resource_man/cResourceHandle.h"
 #include "sound/cSoundReadPosition.h"
-#include "sound/movie/cMovieFrameTarget.h"
 
 #include <memory>
 #include <string>

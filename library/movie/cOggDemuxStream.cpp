@@ -1,5 +1,5 @@
 // Reading a movie's pages for one codec and claiming its logical stream.
-#include "sound/movie/cOggDemuxStream.h"
+#include "movie/cOggDemuxStream.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,5 @@
 // Loading movies and entering them in the movie and sound tables.
-#include "sound/movie/cOgvResource.h"
+#include "movie/cOgvResource.h"
 
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"

@@ -1,8 +1,8 @@
 // The "ogv" resource: a movie file, a sound resource whose reader is the movie stream when the movie has sound.
 #pragma once
 
+#include "movie/cMovieStream.h"
 #include "sound/cStreamedSoundResource.h"
-#include "sound/movie/cMovieStream.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Theora headers, set-up and frame decoding against the movie clock.
-#include "sound/movie/cTheoraStream.h"
+#include "movie/cTheoraStream.h"
 
 #include "framework/cLog.h"
-#include "sound/movie/MovieFrameConversion.h"
+#include "movie/MovieFrameConversion.h"
 
 cTheoraStream::cTheoraStream(cStream* input, plat::CriticalSection* lock, uint32_t chunkSize)
     : cOggDemuxStream(input, lock, chunkSize) {

@@ -2,7 +2,7 @@
 // post-processing level stepped down, and each new frame converted into the frame target.
 #pragma once
 
-#include "sound/movie/cOggDemuxStream.h"
+#include "movie/cOggDemuxStream.h"
 
 #include <theora/theoradec.h>
 

@@ -1,5 +1,5 @@
 // Vorbis headers, synthesis and conversion of a movie's sound.
-#include "sound/movie/cVorbisStream.h"
+#include "movie/cVorbisStream.h"
 
 #include "framework/cLog.h"
 #include "sound/cSoundManager.h"

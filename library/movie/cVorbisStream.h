@@ -2,8 +2,8 @@
 // channel, with what the caller had no room for kept until the next read.
 #pragma once
 
+#include "movie/cOggDemuxStream.h"
 #include "platform/AudioConverter.h"
-#include "sound/movie/cOggDemuxStream.h"
 
 #include <vorbis/codec.h>
 

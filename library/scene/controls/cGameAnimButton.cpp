@@ -1,5 +1,5 @@
 // The "anim_button" object type.
-#include "scene/cGameAnimButton.h"
+#include "scene/controls/cGameAnimButton.h"
 
 cGameAnimButton::cGameAnimButton(const std::string& name, cGameObject* parent) : cGameButton(name, parent) {
     selectSound.Release();

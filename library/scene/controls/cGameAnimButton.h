@@ -2,7 +2,7 @@
 // box, fires no hover events and clicks only when released over itself.
 #pragma once
 
-#include "scene/cGameButton.h"
+#include "scene/controls/cGameButton.h"
 
 class cGameAnimButton : public cGameButton {
 public:

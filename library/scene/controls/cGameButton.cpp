@@ -1,8 +1,8 @@
 // The "button" object type.
-#include "scene/cGameButton.h"
+#include "scene/controls/cGameButton.h"
 
 #include "framework/cInputManager.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
 #include "sound/cSoundPlayer.h"
 
 cGameButton::cGameButton(const std::string& name, cGameObject* parent)

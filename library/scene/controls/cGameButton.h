@@ -3,8 +3,8 @@
 #pragma once
 
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameButton : public cGameObject {
 public:

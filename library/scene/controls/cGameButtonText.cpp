@@ -1,5 +1,5 @@
 // The "button_text" object type.
-#include "scene/cGameButtonText.h"
+#include "scene/controls/cGameButtonText.h"
 
 #include "framework/cColor.h"
 #include "framework/cInputManager.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cTextModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cTextModel.h"
 
 #include <cstdint>
 

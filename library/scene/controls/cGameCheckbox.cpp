@@ -1,5 +1,5 @@
 // The "checkbox" object type.
-#include "scene/cGameCheckbox.h"
+#include "scene/controls/cGameCheckbox.h"
 
 #include "framework/cInputManager.h"
 

@@ -1,8 +1,8 @@
 // The "checkbox" object: a toggle on a mesh whose looks are eight cells of a texture atlas.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameCheckbox : public cGameObject {
 public:

@@ -1,8 +1,8 @@
 // The "clip_rect" object type.
-#include "scene/cGameClipRect.h"
+#include "scene/controls/cGameClipRect.h"
 
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCamera.h"
 
 cGameClipRect::cGameClipRect(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     clipCamera = new cGameCamera(name, this);

@@ -2,8 +2,8 @@
 // its own that copies the current one and adds the scissor.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameCamera;
 

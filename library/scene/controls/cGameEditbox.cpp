@@ -1,5 +1,5 @@
 // The "editbox" object type and the display order of mixed Latin and Hebrew text.
-#include "scene/cGameEditbox.h"
+#include "scene/controls/cGameEditbox.h"
 
 #include "framework/cInputManager.h"
 #include "graphics/text/TextLayout.h"

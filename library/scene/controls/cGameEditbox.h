@@ -4,8 +4,8 @@
 
 #include "framework/cMatrix.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cTextModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cTextModel.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The "flash" object type.
-#include "scene/cGameFlash.h"
+#include "scene/controls/cGameFlash.h"
 
 #include "framework/MathUtils.h"
 

@@ -1,8 +1,8 @@
 // The "flash" object: a mesh that shows for a short time and hides for a random time, or shows only on request.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameFlash : public cGameObject {
 public:

@@ -1,8 +1,8 @@
 // The "focus_group" object type.
-#include "scene/cGameFocusGroup.h"
+#include "scene/controls/cGameFocusGroup.h"
 
 #include "framework/cInputManager.h"
-#include "scene/GameObjectUtils.h"
+#include "scene/core/GameObjectUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // keys or mouse movement; a key activates the focused child.
 #pragma once
 
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include <cstdint>
 #include <string>

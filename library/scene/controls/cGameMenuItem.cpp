@@ -1,8 +1,8 @@
 // The "menu_item" object type.
-#include "scene/cGameMenuItem.h"
+#include "scene/controls/cGameMenuItem.h"
 
 #include "framework/cInputManager.h"
-#include "scene/GameObjectUtils.h"
+#include "scene/core/GameObjectUtils.h"
 
 cGameMenuItem::cGameMenuItem(const std::string& name, cGameObject* parent)
     : cGameObject(name, parent), onClick(GetEventSlot("on_click")) {

@@ -2,8 +2,8 @@
 // "selection".
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cTextModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cTextModel.h"
 
 class cGameMenuItem : public cGameObject {
 public:

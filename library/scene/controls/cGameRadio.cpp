@@ -1,8 +1,8 @@
 // The "radio" object type.
-#include "scene/cGameRadio.h"
+#include "scene/controls/cGameRadio.h"
 
 #include "framework/cInputManager.h"
-#include "scene/GameObjectUtils.h"
+#include "scene/core/GameObjectUtils.h"
 
 cGameRadio::cGameRadio(const std::string& name, cGameObject* parent) : cGameCheckbox(name, parent) {
     properties.map.BindBoolCallbacks("checked", this, &cGameCheckbox::IsChecked, &cGameRadio::SetChecked);

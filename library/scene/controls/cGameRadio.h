@@ -1,7 +1,7 @@
 // The "radio" object: a toggle that unchecks the other radio buttons under the same parent when it is checked.
 #pragma once
 
-#include "scene/cGameCheckbox.h"
+#include "scene/controls/cGameCheckbox.h"
 
 class cGameRadio : public cGameCheckbox {
 public:

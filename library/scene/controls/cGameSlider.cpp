@@ -1,5 +1,5 @@
 // The "slider" object type.
-#include "scene/cGameSlider.h"
+#include "scene/controls/cGameSlider.h"
 
 #include "framework/MathUtils.h"
 #include "framework/cInputManager.h"

@@ -4,8 +4,8 @@
 
 #include "framework/cBoundingBox.h"
 #include "framework/cVector3.h"
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameSlider : public cGameObject {
 public:

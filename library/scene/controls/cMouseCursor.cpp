@@ -1,6 +1,6 @@
 // The mouse cursor: the mode rules for the window's cursor, the deferred switch between named cursors, the
 // cursor objects of the "cursors" scene and the software cursor drawn at the end of the frame.
-#include "scene/cMouseCursor.h"
+#include "scene/controls/cMouseCursor.h"
 
 #include "framework/XmlNode.h"
 #include "framework/cFrameworkUtils.h"
@@ -15,9 +15,9 @@
 #include "graphics/mesh/cMeshAnimator.h"
 #include "platform/CLocaleNumbers.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/objects/cGameCamera.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Free functions over game objects.
-#include "scene/GameObjectUtils.h"
+#include "scene/core/GameObjectUtils.h"
 
 #include "framework/cBoundingBox.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cGameObject.h"
+#include "scene/data/cSceneResource.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // Object clips played on an object's transform: the clip table, the key window of the current clip, forward and
 // reversed time, and the pose built from rotation, scale, translation and colour keys.
-#include "scene/cAnimationPlayer.h"
+#include "scene/core/cAnimationPlayer.h"
 
 #include "framework/cQuaternion.h"
 #include "graphics/mesh/GSceneRecords.h"
 #include "graphics/mesh/cGSceneData.h"
 #include "graphics/resource/cResourceGScene.h"
-#include "scene/cObjectTransform.h"
-#include "scene/cSceneData.h"
+#include "scene/core/cObjectTransform.h"
+#include "scene/data/cSceneData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The id registry of scene objects.
-#include "scene/cGUIDHandler.h"
+#include "scene/core/cGUIDHandler.h"
 
 #include "framework/cLog.h"
 

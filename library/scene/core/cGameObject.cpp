@@ -1,6 +1,6 @@
 // The game object: construction and destruction order, loading from compiled scene nodes, and the per-frame
 // update, input, refresh and draw walks.
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include "framework/MathUtils.h"
 #include "framework/cLog.h"
@@ -8,11 +8,11 @@
 #include "graphics/cCamera.h"
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/cAnimationPlayer.h"
-#include "scene/cGUIDHandler.h"
-#include "scene/cObjectModel.h"
-#include "scene/cSceneData.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cAnimationPlayer.h"
+#include "scene/core/cGUIDHandler.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneData.h"
+#include "scene/models/cObjectModel.h"
 
 #include <algorithm>
 #include <mutex>

@@ -7,12 +7,12 @@
 #include "framework/cGuid.h"
 #include "framework/cRay.h"
 #include "framework/cSharedPtr.h"
-#include "scene/cDrawItem.h"
-#include "scene/cObjectAnimation.h"
-#include "scene/cObjectModelAnimation.h"
-#include "scene/cObjectNode.h"
-#include "scene/cObjectProperties.h"
-#include "scene/cObjectTransform.h"
+#include "scene/core/cDrawItem.h"
+#include "scene/core/cObjectAnimation.h"
+#include "scene/core/cObjectModelAnimation.h"
+#include "scene/core/cObjectNode.h"
+#include "scene/core/cObjectProperties.h"
+#include "scene/core/cObjectTransform.h"
 
 #include <map>
 #include <string>

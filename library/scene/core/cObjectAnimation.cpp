@@ -1,8 +1,8 @@
 // Animation requests over the players of an object's subtree.
-#include "scene/cObjectAnimation.h"
+#include "scene/core/cObjectAnimation.h"
 
-#include "scene/cAnimationPlayer.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cAnimationPlayer.h"
+#include "scene/core/cGameObject.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Animation requests over the models of an object's subtree.
-#include "scene/cObjectModelAnimation.h"
+#include "scene/core/cObjectModelAnimation.h"
 
-#include "scene/cGameObject.h"
-#include "scene/cObjectModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cObjectModel.h"
 
 #include <algorithm>
 

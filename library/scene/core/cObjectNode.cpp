@@ -1,9 +1,9 @@
 // Tree placement and child lookups.
-#include "scene/cObjectNode.h"
+#include "scene/core/cObjectNode.h"
 
 #include "framework/cContainerUtils.h"
 #include "framework/cFrameworkUtils.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 // Object properties by name and the enabled switch.
-#include "scene/cObjectProperties.h"
+#include "scene/core/cObjectProperties.h"
 
 #include "framework/cFrameworkUtils.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 void cObjectProperties::SetEnabled(bool flag) {
     enabled = flag;

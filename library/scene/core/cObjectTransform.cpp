@@ -1,5 +1,5 @@
 // Lazy recomputation of world matrices, colours and boxes.
-#include "scene/cObjectTransform.h"
+#include "scene/core/cObjectTransform.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "framework/cColor.h"
 #include "framework/cMatrix.h"
 #include "framework/cTransformBounds.h"
-#include "scene/cObjectCollision.h"
+#include "scene/models/cObjectCollision.h"
 
 class cObjectTransform {
 public:

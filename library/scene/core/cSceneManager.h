@@ -8,10 +8,10 @@
 #include "framework/cSharedPtr.h"
 #include "framework/cSingletonInstance.h"
 #include "platform/CriticalSection.h"
-#include "scene/SceneLights.h"
-#include "scene/cDrawItem.h"
-#include "scene/cGameObject.h"
-#include "scene/cObjectFactory.h"
+#include "scene/core/cDrawItem.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cObjectFactory.h"
+#include "scene/objects/SceneLights.h"
 
 #include <string>
 #include <vector>

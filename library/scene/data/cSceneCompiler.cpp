@@ -1,6 +1,6 @@
 // Scene XML to compiled scene: each node's children contiguous and numbered after all of its siblings, before the
 // next sibling's children; attributes become fields or properties; strings, matrices and colours are shared.
-#include "scene/cSceneCompiler.h"
+#include "scene/data/cSceneCompiler.h"
 
 #include "framework/XmlNode.h"
 #include "framework/cFrameworkUtils.h"

@@ -2,7 +2,7 @@
 // strings, matrices and colours shared among the nodes that use equal ones.
 #pragma once
 
-#include "scene/cSceneData.h"
+#include "scene/data/cSceneData.h"
 
 #include <array>
 #include <cstdint>

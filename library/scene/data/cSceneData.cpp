@@ -1,5 +1,5 @@
 // Compiled scene tables: lookups, the path search, checks, and the file's reader and writer.
-#include "scene/cSceneData.h"
+#include "scene/data/cSceneData.h"
 
 #include "framework/SceneSections.h"
 #include "framework/cLog.h"

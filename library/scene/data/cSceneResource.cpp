@@ -1,10 +1,10 @@
 // Loading, unloading, writing and compiling "scene_resource" resources.
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
 
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cSceneCompiler.h"
+#include "scene/data/cSceneCompiler.h"
 
 cSceneResource::cSceneResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resource_man/cResource.h"
-#include "scene/cSceneData.h"
+#include "scene/data/cSceneData.h"
 
 #include <memory>
 #include <string>

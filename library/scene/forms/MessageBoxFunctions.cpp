@@ -1,17 +1,17 @@
 // The message boxes' creation, opening, hiding and sounds, and the helpers the three boxes share.
-#include "scene/MessageBoxFunctions.h"
+#include "scene/forms/MessageBoxFunctions.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cFunctionDelegate.h"
 #include "framework/cInputManager.h"
 #include "framework/cNameRegistry.h"
 #include "resource_man/cTextManager.h"
-#include "scene/cEditBoxForm.h"
-#include "scene/cGameCamera.h"
-#include "scene/cMessageBoxOk.h"
-#include "scene/cMessageBoxYesNo.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxYesNo.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <mutex>
 

@@ -1,10 +1,10 @@
 // The edit box: building, the text check that enables "ok", and the answers by button, Enter and Escape.
-#include "scene/cEditBoxForm.h"
+#include "scene/forms/cEditBoxForm.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cMemberDelegate.h"
 #include "platform/window/KeyCodes.h"
-#include "scene/MessageBoxFunctions.h"
+#include "scene/forms/MessageBoxFunctions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // text, without blanks at its ends, is empty.
 #pragma once
 
-#include "scene/cModalForm.h"
+#include "scene/forms/cModalForm.h"
 
 #include <string>
 

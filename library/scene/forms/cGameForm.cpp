@@ -1,5 +1,5 @@
 // The form's state machine: entering states, the phase ticks, the per-frame update and the input rule.
-#include "scene/cGameForm.h"
+#include "scene/forms/cGameForm.h"
 
 #include "framework/cLog.h"
 #include "sound/cSoundPlayer.h"

@@ -5,7 +5,7 @@
 #include "framework/cDelegate.h"
 #include "framework/cSharedPtr.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The loader thread's step.
-#include "scene/cLoaderThread.h"
+#include "scene/forms/cLoaderThread.h"
 
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cLoadingScreen.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cLoadingScreen.h"
 
 bool cLoaderThread::Step() {
     if (!firstStepDone) {

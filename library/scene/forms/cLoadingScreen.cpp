@@ -1,15 +1,15 @@
 // The loading screen: its logos, the bar that follows the loader thread's progress, completion and closing.
-#include "scene/cLoadingScreen.h"
+#include "scene/forms/cLoadingScreen.h"
 
 #include "framework/cMemberDelegate.h"
 #include "framework/win32/cWin32Application.h"
 #include "platform/Thread.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cResourceTable.h"
-#include "scene/cGameCamera.h"
-#include "scene/cLogoForm.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/forms/cLogoForm.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <algorithm>
 #include <cmath>

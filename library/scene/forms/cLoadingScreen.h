@@ -2,8 +2,8 @@
 // while the logos play, and the "loading" animation follows the reported progress as a bar.
 #pragma once
 
-#include "scene/cGameForm.h"
-#include "scene/cLoaderThread.h"
+#include "scene/forms/cGameForm.h"
+#include "scene/forms/cLoaderThread.h"
 
 #include <atomic>
 

@@ -1,11 +1,11 @@
 // The logo form: building, the chain to the next form, and the skip by click.
-#include "scene/cLogoForm.h"
+#include "scene/forms/cLogoForm.h"
 
 #include "framework/cInputManager.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <algorithm>
 

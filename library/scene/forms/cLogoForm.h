@@ -2,7 +2,7 @@
 // "logo_end" when it has closed, and a click skips it.
 #pragma once
 
-#include "scene/cGameForm.h"
+#include "scene/forms/cGameForm.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
 // The Ok box: building, the answer by button or Enter.
-#include "scene/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxOk.h"
 
 #include "framework/cMemberDelegate.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/objects/cGameCamera.h"
 
 cMessageBoxOk::cMessageBoxOk() : cModalForm("Message Box ( Ok )", nullptr) {
     SetEventHandler("on_ok", cSharedPtr<cDelegate>());

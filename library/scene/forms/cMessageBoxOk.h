@@ -1,7 +1,7 @@
 // The Ok box: a modal dialog with a title, a message and an "ok" button; Enter answers as the button does.
 #pragma once
 
-#include "scene/cModalForm.h"
+#include "scene/forms/cModalForm.h"
 
 class cMessageBoxOk : public cModalForm {
 public:

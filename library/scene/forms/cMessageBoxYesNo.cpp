@@ -1,11 +1,11 @@
 // The Yes/No box: building, the answers by button, Enter and Escape.
-#include "scene/cMessageBoxYesNo.h"
+#include "scene/forms/cMessageBoxYesNo.h"
 
 #include "framework/cMemberDelegate.h"
 #include "platform/window/KeyCodes.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/objects/cGameCamera.h"
 
 cMessageBoxYesNo::cMessageBoxYesNo() : cModalForm("Message Box (Yes/No )", nullptr) {
     SetEventHandler("on_yes", cSharedPtr<cDelegate>());

@@ -1,7 +1,7 @@
 // The Yes/No box: a modal dialog that asks a question; Enter answers yes, Escape no.
 #pragma once
 
-#include "scene/cModalForm.h"
+#include "scene/forms/cModalForm.h"
 
 class cMessageBoxYesNo : public cModalForm {
 public:

@@ -1,5 +1,5 @@
 // The modal form: the form's show and hide around the modal stack.
-#include "scene/cModalForm.h"
+#include "scene/forms/cModalForm.h"
 
 cModalForm::cModalForm(const std::string& name, cGameObject* parent) : cGameForm(name, parent) {
 }

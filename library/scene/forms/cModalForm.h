@@ -2,7 +2,7 @@
 // Hide.
 #pragma once
 
-#include "scene/cGameForm.h"
+#include "scene/forms/cGameForm.h"
 
 class cModalForm : public cGameForm {
 public:

@@ -6,8 +6,8 @@
 #include "framework/cDelegate.h"
 #include "framework/cSharedPtr.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cModalForm.h"
-#include "scene/cOptionsLauncher.h"
+#include "scene/forms/cModalForm.h"
+#include "scene/menus/cOptionsLauncher.h"
 
 #include <string>
 

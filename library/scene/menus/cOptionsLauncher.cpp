@@ -1,10 +1,10 @@
 // The launcher: opening its window once, showing it, and following its deletion.
-#include "scene/cOptionsLauncher.h"
+#include "scene/menus/cOptionsLauncher.h"
 
 #include "framework/cMemberDelegate.h"
-#include "scene/cGameForm.h"
-#include "scene/cOptionsMenu.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/cGameForm.h"
+#include "scene/menus/cOptionsMenu.h"
 
 cOptionsLauncher::cOptionsLauncher()
     : deleteHandler(MakeDelegate(this, &cOptionsLauncher::OnWindowDeleted)),

@@ -1,5 +1,5 @@
 // The options menu: binding the controls, refreshing them from the settings, and writing each change at once.
-#include "scene/cOptionsMenu.h"
+#include "scene/menus/cOptionsMenu.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cInputManager.h"
@@ -9,9 +9,9 @@
 #include "framework/win32/cWin32Application.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/GameObjectUtils.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/GameObjectUtils.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
 
 #include <algorithm>
 

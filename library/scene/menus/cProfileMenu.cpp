@@ -1,5 +1,5 @@
 // The profile menu: the slots, and the create, rename and delete flows as chains of message-box answers.
-#include "scene/cProfileMenu.h"
+#include "scene/menus/cProfileMenu.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cLog.h"
@@ -8,11 +8,11 @@
 #include "framework/win32/cWin32Application.h"
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cTextManager.h"
-#include "scene/GameObjectUtils.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cGameCamera.h"
-#include "scene/cProfileManager.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/GameObjectUtils.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/objects/cGameCamera.h"
+#include "scene/profiles/cProfileManager.h"
 
 #include <algorithm>
 #include <mutex>

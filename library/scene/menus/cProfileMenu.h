@@ -4,7 +4,7 @@
 
 #include "framework/cDelegate.h"
 #include "framework/cSharedPtr.h"
-#include "scene/cModalForm.h"
+#include "scene/forms/cModalForm.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The size-specific scene lookup.
-#include "scene/cResolutionResources.h"
+#include "scene/menus/cResolutionResources.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "graphics/directx/cDirectXGraphics.h"

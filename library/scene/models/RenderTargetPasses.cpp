@@ -1,11 +1,11 @@
 // The shared render-target steps.
-#include "scene/RenderTargetPasses.h"
+#include "scene/models/RenderTargetPasses.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
-#include "scene/cGameObject.h"
-#include "scene/cRenderTargetModel.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/models/cRenderTargetModel.h"
 
 void HandColourToQuad(cGameObject& object, cRenderTargetModel& quad) {
     cSceneManager* scene = cSceneManager::Instance();

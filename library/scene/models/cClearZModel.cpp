@@ -1,5 +1,5 @@
 // The depth clear of "clear_z".
-#include "scene/cClearZModel.h"
+#include "scene/models/cClearZModel.h"
 
 #include "graphics/directx/cDirectXDepthSurface.h"
 

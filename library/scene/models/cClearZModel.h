@@ -2,7 +2,7 @@
 // animations and no bounds.
 #pragma once
 
-#include "scene/cStillModel.h"
+#include "scene/models/cStillModel.h"
 
 class cClearZModel : public cStillModel {
 public:

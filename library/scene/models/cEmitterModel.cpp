@@ -1,10 +1,10 @@
 // The emitter model: its particle system's lifetime, animation requests, position and drawing space.
-#include "scene/cEmitterModel.h"
+#include "scene/models/cEmitterModel.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
 #include "particles/cParticleSystem.h"
 #include "particles/cResourceEmitter.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 cEmitterModel::cEmitterModel() = default;
 cEmitterModel::~cEmitterModel() = default;

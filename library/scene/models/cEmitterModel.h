@@ -4,7 +4,7 @@
 
 #include "framework/cMatrix.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
 
 #include <memory>
 #include <string>

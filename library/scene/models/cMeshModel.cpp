@@ -1,14 +1,14 @@
 // The mesh model: its properties, immediate and deferred loading with the replay of recorded requests, drawing and
 // the animator's frame.
-#include "scene/cMeshModel.h"
+#include "scene/models/cMeshModel.h"
 
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/mesh/cMeshAnimator.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "framework/cSharedPtr.h"
 #include "graphics/directx/cBlendMode.h"
 #include "graphics/mesh/cDeviceMeshInstance.h"
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
 
 #include <string>
 #include <utility>

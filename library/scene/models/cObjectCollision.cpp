@@ -1,5 +1,5 @@
 // Collision shapes: choosing the shape and the bounds test in front of the ray tests.
-#include "scene/cObjectCollision.h"
+#include "scene/models/cObjectCollision.h"
 
 #include "framework/MathUtils.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
@@ -7,8 +7,8 @@
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "graphics/mesh/cGSceneData.h"
 #include "graphics/resource/cResourceGScene.h"
-#include "scene/cCollisionShape.h"
-#include "scene/cObjectModel.h"
+#include "scene/models/cCollisionShape.h"
+#include "scene/models/cObjectModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The defaults of the model interface's optional operations.
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
 
 void cObjectModel::SetForward(bool) {
 }

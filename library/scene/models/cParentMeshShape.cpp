@@ -1,9 +1,9 @@
 // The parent's mesh as an emission shape, tested through the same collision code as picking.
-#include "scene/cParentMeshShape.h"
+#include "scene/models/cParentMeshShape.h"
 
-#include "scene/cGameObject.h"
-#include "scene/cObjectCollision.h"
-#include "scene/cObjectModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cObjectCollision.h"
+#include "scene/models/cObjectModel.h"
 
 cObjectModel* cParentMeshShape::GetParentMeshModel() const {
     cGameObject* parent = owner_ ? owner_->GetParent() : nullptr;

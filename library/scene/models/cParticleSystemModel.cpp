@@ -1,10 +1,10 @@
 // The particle-system model: emitter lifetime, clip requests, the owner's transform and drawing.
-#include "scene/cParticleSystemModel.h"
+#include "scene/models/cParticleSystemModel.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
 #include "particles/cParticleEmitter.h"
 #include "particles/cResourceParticle.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 cParticleSystemModel::cParticleSystemModel() = default;
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "resource_man/cResourceHandle.h"
-#include "scene/cObjectModel.h"
-#include "scene/cParentMeshShape.h"
+#include "scene/models/cObjectModel.h"
+#include "scene/models/cParentMeshShape.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 // The post-effect model: the chain from its text, the capture and the blend.
-#include "scene/cPostEffectModel.h"
+#include "scene/models/cPostEffectModel.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/posteffect/cPostEffect.h"
-#include "scene/cGameObject.h"
-#include "scene/cPostEffectRegistry.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cPostEffectRegistry.h"
 
 cPostEffectModel::cPostEffectModel() : blendPass("textureblender") {
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/posteffect/cBlendPostEffect.h"
-#include "scene/cStillModel.h"
+#include "scene/models/cStillModel.h"
 
 #include <memory>
 #include <string>

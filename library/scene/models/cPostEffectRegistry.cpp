@@ -1,5 +1,5 @@
 // The pass registry's entries.
-#include "scene/cPostEffectRegistry.h"
+#include "scene/models/cPostEffectRegistry.h"
 
 #include "graphics/posteffect/cBlurPostEffect.h"
 #include "graphics/posteffect/cOffsetPostEffect.h"

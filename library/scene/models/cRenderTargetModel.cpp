@@ -1,6 +1,6 @@
 // The render-target model: the built-in quad or a mesh part showing the picture, the begin and end of a render
 // pass into a texture, and the animator calls forwarded to the mesh.
-#include "scene/cRenderTargetModel.h"
+#include "scene/models/cRenderTargetModel.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
@@ -8,7 +8,7 @@
 #include "graphics/mesh/cMeshAnimator.h"
 #include "graphics/shader/cDirectXShaderEffect.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include <algorithm>
 

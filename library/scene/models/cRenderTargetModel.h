@@ -8,7 +8,7 @@
 #include "graphics/directx/cDirectXVertexBuffer.h"
 #include "graphics/directx/cViewport.h"
 #include "graphics/mesh/cDeviceMeshInstance.h"
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // A model without animations: the animation slots of the model interface answer "nothing plays" and do nothing.
 #pragma once
 
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
 
 #include <string>
 

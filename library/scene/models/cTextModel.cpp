@@ -1,12 +1,12 @@
 // The text model: its setters, layout on change, drawing through the text service, the typing reveal and the text
 // box as a collision shape.
-#include "scene/cTextModel.h"
+#include "scene/models/cTextModel.h"
 
 #include "framework/cFrameworkUtils.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "resource_man/cTextManager.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 namespace {
 

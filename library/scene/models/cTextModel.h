@@ -6,8 +6,8 @@
 #include "graphics/mesh/cMeshInstance.h"
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/cTextMesh.h"
-#include "scene/cCollisionShape.h"
-#include "scene/cStillModel.h"
+#include "scene/models/cCollisionShape.h"
+#include "scene/models/cStillModel.h"
 
 #include <cstdint>
 #include <string>

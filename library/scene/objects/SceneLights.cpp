@@ -1,5 +1,5 @@
 // Switching the scene's lights on and off per frame.
-#include "scene/SceneLights.h"
+#include "scene/objects/SceneLights.h"
 
 void ResetSceneLights(cSceneLightList& lights) {
     for (cSceneLightRecord& record : lights)

@@ -1,10 +1,10 @@
 // The camera object.
-#include "scene/cGameCamera.h"
+#include "scene/objects/cGameCamera.h"
 
 #include "framework/cInputManager.h"
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/cAnimationPlayer.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cAnimationPlayer.h"
+#include "scene/core/cSceneManager.h"
 
 cGameCamera::cGameCamera(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     cPropertyMap& map = properties.map;

@@ -4,7 +4,7 @@
 
 #include "framework/cMatrix.h"
 #include "graphics/cCamera.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 class cGameCamera : public cGameObject {
 public:

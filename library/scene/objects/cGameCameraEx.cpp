@@ -1,7 +1,7 @@
 // The extended camera.
-#include "scene/cGameCameraEx.h"
+#include "scene/objects/cGameCameraEx.h"
 
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
 
 cGameCameraEx::cGameCameraEx(const std::string& name, cGameObject* parent) : cGameCamera(name, parent) {
     useWorldMatrix = true;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/cMatrix.h"
-#include "scene/cGameCamera.h"
+#include "scene/objects/cGameCamera.h"
 
 class cGameCameraEx : public cGameCamera {
 public:

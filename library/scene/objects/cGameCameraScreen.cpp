@@ -1,14 +1,14 @@
 // The screen camera: binding its extended camera, and its two ways of drawing the subtree.
-#include "scene/cGameCameraScreen.h"
+#include "scene/objects/cGameCameraScreen.h"
 
 #include "framework/MathUtils.h"
 #include "framework/cLog.h"
 #include "graphics/cCamera.h"
 #include "graphics/directx/cDirectXDepthSurface.h"
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/RenderTargetPasses.h"
-#include "scene/cGameCameraEx.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/models/RenderTargetPasses.h"
+#include "scene/objects/cGameCameraEx.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // straight to the screen clipped to the rectangle.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cRenderTargetModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cRenderTargetModel.h"
 
 #include <cstdint>
 

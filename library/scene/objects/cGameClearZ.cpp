@@ -1,5 +1,5 @@
 // The "clear_z" object type.
-#include "scene/cGameClearZ.h"
+#include "scene/objects/cGameClearZ.h"
 
 cGameClearZ::cGameClearZ(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     clearZModel.AttachToOwner(this);

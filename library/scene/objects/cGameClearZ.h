@@ -2,8 +2,8 @@
 // between the layers of a scene.
 #pragma once
 
-#include "scene/cClearZModel.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cClearZModel.h"
 
 class cGameClearZ : public cGameObject {
 public:

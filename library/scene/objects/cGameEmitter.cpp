@@ -1,5 +1,5 @@
 // The "emitter" object: its model, its two properties and the ancestor space it reads when loaded.
-#include "scene/cGameEmitter.h"
+#include "scene/objects/cGameEmitter.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // The "emitter" scene object: a game object showing an "emitter" resource through its emitter model.
 #pragma once
 
-#include "scene/cEmitterModel.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cEmitterModel.h"
 
 #include <string>
 

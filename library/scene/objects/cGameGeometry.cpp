@@ -1,5 +1,5 @@
 // The "geometry" object type.
-#include "scene/cGameGeometry.h"
+#include "scene/objects/cGameGeometry.h"
 
 cGameGeometry::cGameGeometry(const std::string& name, cGameObject* parent)
     : cGameObject(name, parent), meshModel(false) {

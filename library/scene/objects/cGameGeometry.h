@@ -2,8 +2,8 @@
 // location objects.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cMeshModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cMeshModel.h"
 
 class cGameGeometry : public cGameObject {
 public:

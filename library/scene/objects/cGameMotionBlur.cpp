@@ -1,11 +1,11 @@
 // The motion-blur object.
-#include "scene/cGameMotionBlur.h"
+#include "scene/objects/cGameMotionBlur.h"
 
 #include "graphics/resource/cResourceFx.h"
 #include "graphics/shader/cDirectXShaderEffect.h"
-#include "scene/cAnimationPlayer.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cAnimationPlayer.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <cmath>
 

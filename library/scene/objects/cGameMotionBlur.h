@@ -5,8 +5,8 @@
 #include "framework/cVector3.h"
 #include "graphics/shader/cEffectParameter.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
-#include "scene/cPostEffectModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cPostEffectModel.h"
 
 class cGameMotionBlur : public cGameObject {
 public:

@@ -1,5 +1,5 @@
 // The "psystem" object: drawn after lower sort values, configured by its two properties.
-#include "scene/cGameParticleSystem.h"
+#include "scene/objects/cGameParticleSystem.h"
 
 cGameParticleSystem::cGameParticleSystem(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     particleModel.AttachToOwner(this);

@@ -1,8 +1,8 @@
 // The "psystem" scene object: a game object playing a "particle" resource through its particle-system model.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cParticleSystemModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cParticleSystemModel.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The post-effect object.
-#include "scene/cGamePostEffect.h"
+#include "scene/objects/cGamePostEffect.h"
 
-#include "scene/cGameCamera.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCamera.h"
 
 cGamePostEffect::cGamePostEffect(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     model = &postEffectModel;

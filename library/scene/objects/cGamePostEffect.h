@@ -2,8 +2,8 @@
 // replays it through its chain of passes.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cPostEffectModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cPostEffectModel.h"
 
 class cGamePostEffect : public cGameObject {
 public:

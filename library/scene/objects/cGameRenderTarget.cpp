@@ -1,12 +1,12 @@
 // The render-target object: activity, its own collection and drawing pass, and the capture states.
-#include "scene/cGameRenderTarget.h"
+#include "scene/objects/cGameRenderTarget.h"
 
 #include "graphics/cCamera.h"
 #include "graphics/directx/cDirectXDepthSurface.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
-#include "scene/RenderTargetPasses.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/models/RenderTargetPasses.h"
 
 namespace {
 

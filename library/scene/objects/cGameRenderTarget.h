@@ -3,8 +3,8 @@
 #pragma once
 
 #include "framework/cSharedPtr.h"
-#include "scene/cGameObject.h"
-#include "scene/cRenderTargetModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cRenderTargetModel.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The scene-light object.
-#include "scene/cGameSceneLight.h"
+#include "scene/objects/cGameSceneLight.h"
 
 #include "framework/cColor3CallbackProperty.h"
 #include "framework/cNameRegistry.h"
 #include "graphics/cLight.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
 
 #include <memory>
 

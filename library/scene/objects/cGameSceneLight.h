@@ -2,8 +2,8 @@
 // frames in which the drawing pass reaches the object.
 #pragma once
 
-#include "scene/SceneLights.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
+#include "scene/objects/SceneLights.h"
 
 class cGameSceneLight : public cGameObject {
 public:

@@ -1,8 +1,8 @@
 // The sound-control object: cue parsing and the firing window.
-#include "scene/cGameSoundControl.h"
+#include "scene/objects/cGameSoundControl.h"
 
 #include "framework/cFrameworkUtils.h"
-#include "scene/cAnimationPlayer.h"
+#include "scene/core/cAnimationPlayer.h"
 #include "sound/cSoundPlayer.h"
 
 cGameSoundControl::cGameSoundControl(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameObject.h"
+#include "scene/core/cGameObject.h"
 
 #include <string>
 #include <vector>

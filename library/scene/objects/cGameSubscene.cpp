@@ -1,9 +1,9 @@
 // The subscene object: finding the copied node and building its children.
-#include "scene/cGameSubscene.h"
+#include "scene/objects/cGameSubscene.h"
 
 #include "framework/cLog.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
 
 cGameSubscene::cGameSubscene(const std::string& name, cGameObject* parent) : cGameGeometry(name, parent) {
     properties.map.AddCallback("scene", this, &cGameSubscene::SetScene);

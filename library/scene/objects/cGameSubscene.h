@@ -2,7 +2,7 @@
 // compiled scene under itself, so a group of objects defined once can be reused in several scenes.
 #pragma once
 
-#include "scene/cGameGeometry.h"
+#include "scene/objects/cGameGeometry.h"
 
 #include <string>
 

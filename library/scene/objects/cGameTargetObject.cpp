@@ -1,10 +1,10 @@
 // The target object.
-#include "scene/cGameTargetObject.h"
+#include "scene/objects/cGameTargetObject.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/mesh/cMaterial.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
 
 cGameTargetObject::cGameTargetObject(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
     cPropertyMap& map = properties.map;

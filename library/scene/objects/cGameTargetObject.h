@@ -2,8 +2,8 @@
 // call; the other items go to the scene's queue.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cMeshBatch.h"
+#include "scene/core/cGameObject.h"
+#include "scene/objects/cMeshBatch.h"
 
 #include <string>
 

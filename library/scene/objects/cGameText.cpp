@@ -1,5 +1,5 @@
 // The "text" object type and its four properties.
-#include "scene/cGameText.h"
+#include "scene/objects/cGameText.h"
 
 #include "framework/cFrameworkUtils.h"
 

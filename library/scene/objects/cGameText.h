@@ -1,8 +1,8 @@
 // The "text" object: a game object that shows a localised or literal text through its text model.
 #pragma once
 
-#include "scene/cGameObject.h"
-#include "scene/cTextModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cTextModel.h"
 
 class cGameText : public cGameObject {
 public:

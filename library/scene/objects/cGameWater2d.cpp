@@ -1,5 +1,5 @@
 // The water object's frame step.
-#include "scene/cGameWater2d.h"
+#include "scene/objects/cGameWater2d.h"
 
 #include "framework/cLog.h"
 #include "graphics/directx/DirectXGlobals.h"

@@ -4,7 +4,7 @@
 
 #include "framework/cMatrix.h"
 #include "graphics/shader/cEffectParameter.h"
-#include "scene/cGameGeometry.h"
+#include "scene/objects/cGameGeometry.h"
 
 #include <cstdint>
 

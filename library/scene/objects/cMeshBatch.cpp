@@ -1,6 +1,6 @@
 // The target object's mesh batch: change tracking per list position, the vertex rewrite into the target's space,
 // and the single draw.
-#include "scene/cMeshBatch.h"
+#include "scene/objects/cMeshBatch.h"
 
 #include "framework/MathUtils.h"
 #include "framework/cLog.h"
@@ -8,8 +8,8 @@
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "graphics/mesh/cMaterial.h"
 #include "graphics/mesh/cMeshAnimator.h"
-#include "scene/cGameObject.h"
-#include "scene/cObjectModel.h"
+#include "scene/core/cGameObject.h"
+#include "scene/models/cObjectModel.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "framework/cSharedPtr.h"
 #include "graphics/directx/cDirectXIndexBuffer.h"
 #include "graphics/directx/cDirectXVertexBuffer.h"
-#include "scene/cDrawItem.h"
+#include "scene/core/cDrawItem.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // Checksum framing of save files and their replacement in one step.
-#include "scene/CheckedFile.h"
+#include "scene/profiles/CheckedFile.h"
 
 #include "framework/BinaryArchive.h"
 #include "framework/cFileStream.h"

@@ -1,5 +1,5 @@
 // The player profile: its file name, its engine body, loading, saving and becoming current.
-#include "scene/cProfile.h"
+#include "scene/profiles/cProfile.h"
 
 #include "framework/BinaryArchive.h"
 #include "framework/cDirectory.h"
@@ -9,8 +9,8 @@
 #include "framework/cMemoryStream.h"
 #include "framework/cSettings.h"
 #include "platform/BinaryReader.h"
-#include "scene/CheckedFile.h"
-#include "scene/cProfileManager.h"
+#include "scene/profiles/CheckedFile.h"
+#include "scene/profiles/cProfileManager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The profile manager: the profile map, "profiles.data", and the operations of the profile menus.
-#include "scene/cProfileManager.h"
+#include "scene/profiles/cProfileManager.h"
 
 #include "framework/BinaryArchive.h"
 #include "framework/cDirectory.h"
@@ -9,7 +9,7 @@
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "platform/BinaryReader.h"
-#include "scene/CheckedFile.h"
+#include "scene/profiles/CheckedFile.h"
 
 #include <cstring>
 #include <set>

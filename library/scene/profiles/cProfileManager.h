@@ -4,7 +4,7 @@
 
 #include "framework/cSingletonInstance.h"
 #include "framework/cStream.h"
-#include "scene/cProfile.h"
+#include "scene/profiles/cProfile.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 // events and menu selection.
 #include "ControlFixture.h"
 
-#include "scene/cGameButton.h"
-#include "scene/cGameButtonText.h"
-#include "scene/cGameMenuItem.h"
+#include "scene/controls/cGameButton.h"
+#include "scene/controls/cGameButtonText.h"
+#include "scene/controls/cGameMenuItem.h"
 
 using namespace scenetest;
 

@@ -2,7 +2,7 @@
 // to the rectangle's world box.
 #include "ControlFixture.h"
 
-#include "scene/cGameClipRect.h"
+#include "scene/controls/cGameClipRect.h"
 
 using namespace scenetest;
 

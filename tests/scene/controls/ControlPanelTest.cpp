@@ -9,8 +9,8 @@
 #include "graphics/text/cGraphicsTextBase.h"
 #include "graphics/text/cResourceFont.h"
 #include "platform/d3d9/DeviceSeams.h"
-#include "scene/cGameButton.h"
-#include "scene/cGameFocusGroup.h"
+#include "scene/controls/cGameButton.h"
+#include "scene/controls/cGameFocusGroup.h"
 
 using namespace scenetest;
 

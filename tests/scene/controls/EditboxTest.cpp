@@ -4,7 +4,7 @@
 
 #include "graphics/text/cGraphicsTextBase.h"
 #include "platform/window/KeyCodes.h"
-#include "scene/cGameEditbox.h"
+#include "scene/controls/cGameEditbox.h"
 
 #include <functional>
 

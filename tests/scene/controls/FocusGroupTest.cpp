@@ -3,7 +3,7 @@
 #include "ControlFixture.h"
 
 #include "platform/window/KeyCodes.h"
-#include "scene/cGameFocusGroup.h"
+#include "scene/controls/cGameFocusGroup.h"
 
 using namespace scenetest;
 

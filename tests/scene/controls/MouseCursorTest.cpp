@@ -12,10 +12,10 @@
 #include "platform/d3d9/DeviceSeams.h"
 #include "platform/window/Messages.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cGameCamera.h"
-#include "scene/cMouseCursor.h"
-#include "scene/cObjectModel.h"
-#include "scene/cSceneManager.h"
+#include "scene/controls/cMouseCursor.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/models/cObjectModel.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <algorithm>
 #include <string>

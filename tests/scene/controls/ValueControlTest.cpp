@@ -2,10 +2,10 @@
 // radio groups, the slider's value mapping, drag and modal grab, and the flash phases.
 #include "ControlFixture.h"
 
-#include "scene/cGameCheckbox.h"
-#include "scene/cGameFlash.h"
-#include "scene/cGameRadio.h"
-#include "scene/cGameSlider.h"
+#include "scene/controls/cGameCheckbox.h"
+#include "scene/controls/cGameFlash.h"
+#include "scene/controls/cGameRadio.h"
+#include "scene/controls/cGameSlider.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "graphics/mesh/GSceneWriter.h"
 #include "graphics/resource/cResourceGScene.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/GameObjectUtils.h"
-#include "scene/cAnimationPlayer.h"
+#include "scene/core/GameObjectUtils.h"
+#include "scene/core/cAnimationPlayer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,8 +4,8 @@
 
 #include "framework/cFunctionDelegate.h"
 #include "framework/cMemberDelegate.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneData.h"
+#include "scene/data/cSceneData.h"
+#include "scene/objects/cGameCamera.h"
 
 using namespace scenetest;
 

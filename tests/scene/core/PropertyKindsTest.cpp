@@ -6,8 +6,8 @@
 #include "framework/cMatrixProperty.h"
 #include "framework/cPropertyMap.h"
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/cGUIDHandler.h"
-#include "scene/cGameCamera.h"
+#include "scene/core/cGUIDHandler.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <cstring>
 

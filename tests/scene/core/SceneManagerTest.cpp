@@ -3,7 +3,7 @@
 #include "SceneObjectFixture.h"
 
 #include "framework/cFunctionDelegate.h"
-#include "scene/cGameCamera.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cGameCamera.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
 
 #include <gtest/gtest.h>
 

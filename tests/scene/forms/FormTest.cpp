@@ -3,8 +3,8 @@
 #include "SceneObjectFixture.h"
 
 #include "framework/cMemberDelegate.h"
-#include "scene/cGameForm.h"
-#include "scene/cModalForm.h"
+#include "scene/forms/cGameForm.h"
+#include "scene/forms/cModalForm.h"
 
 #include <map>
 

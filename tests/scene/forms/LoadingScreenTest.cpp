@@ -8,12 +8,12 @@
 #include "framework/cMemberDelegate.h"
 #include "platform/Thread.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cGameCamera.h"
-#include "scene/cLoadingScreen.h"
-#include "scene/cLogoForm.h"
-#include "scene/cMessageBoxOk.h"
-#include "scene/cModalForm.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cLoadingScreen.h"
+#include "scene/forms/cLogoForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cModalForm.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <atomic>
 #include <map>

@@ -8,11 +8,11 @@
 #include "framework/cInputManager.h"
 #include "platform/window/KeyCodes.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cEditBoxForm.h"
-#include "scene/cGameCamera.h"
-#include "scene/cMessageBoxOk.h"
-#include "scene/cMessageBoxYesNo.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxYesNo.h"
+#include "scene/objects/cGameCamera.h"
 
 using namespace scenetest;
 

@@ -8,9 +8,9 @@
 #include "framework/win32/cWin32Application.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "platform/window/Link.h"
-#include "scene/cGameMainMenu.h"
-#include "scene/cOptionsMenu.h"
-#include "scene/cProfileMenu.h"
+#include "scene/menus/cGameMainMenu.h"
+#include "scene/menus/cOptionsMenu.h"
+#include "scene/menus/cProfileMenu.h"
 #include "sound/cSoundManager.h"
 
 using namespace menutest;

@@ -5,9 +5,9 @@
 
 #include "GoldenFrame.h"
 #include "graphics/cCamera.h"
-#include "scene/cGameMainMenu.h"
-#include "scene/cOptionsMenu.h"
-#include "scene/cProfileMenu.h"
+#include "scene/menus/cGameMainMenu.h"
+#include "scene/menus/cOptionsMenu.h"
+#include "scene/menus/cProfileMenu.h"
 
 using namespace menutest;
 

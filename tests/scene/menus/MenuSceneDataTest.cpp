@@ -3,7 +3,7 @@
 #include "MenuFixture.h"
 
 #include "graphics/mesh/cGSceneData.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 #include "framework/cMemberDelegate.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "resource_man/cResource.h"
-#include "scene/cOptionsLauncher.h"
-#include "scene/cOptionsMenu.h"
+#include "scene/menus/cOptionsLauncher.h"
+#include "scene/menus/cOptionsMenu.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "framework/cMemberDelegate.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "platform/d3d9/DeviceSeams.h"
-#include "scene/cCollisionShape.h"
-#include "scene/cOptionsMenu.h"
+#include "scene/menus/cOptionsMenu.h"
+#include "scene/models/cCollisionShape.h"
 
 using namespace menutest;
 

@@ -4,7 +4,7 @@
 
 #include "framework/cMemberDelegate.h"
 #include "framework/win32/cWin32Application.h"
-#include "scene/cProfileMenu.h"
+#include "scene/menus/cProfileMenu.h"
 
 using namespace menutest;
 

@@ -2,8 +2,8 @@
 // nearest-hit edge test over part and model triangles, polygon parts and custom shapes.
 #include "ModelFixture.h"
 
-#include "scene/cCollisionShape.h"
-#include "scene/cGameGeometry.h"
+#include "scene/models/cCollisionShape.h"
+#include "scene/objects/cGameGeometry.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "ModelFixture.h"
 
 #include "graphics/mesh/cMeshAnimator.h"
-#include "scene/cGameClearZ.h"
-#include "scene/cGameGeometry.h"
+#include "scene/objects/cGameClearZ.h"
+#include "scene/objects/cGameGeometry.h"
 
 namespace scenetest {
 namespace {

@@ -6,8 +6,8 @@
 #include "particles/cParticleDesc.h"
 #include "particles/cParticleEmitter.h"
 #include "platform/Random.h"
-#include "scene/cGameGeometry.h"
-#include "scene/cGameParticleSystem.h"
+#include "scene/objects/cGameGeometry.h"
+#include "scene/objects/cGameParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

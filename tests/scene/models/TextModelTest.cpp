@@ -5,7 +5,7 @@
 #include "graphics/resource/cResourceTexture.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "graphics/text/cResourceFont.h"
-#include "scene/cGameText.h"
+#include "scene/objects/cGameText.h"
 
 namespace scenetest {
 namespace {

@@ -3,8 +3,8 @@
 #include "SceneFrameFixture.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/cGameCameraEx.h"
-#include "scene/cGameCameraScreen.h"
+#include "scene/objects/cGameCameraEx.h"
+#include "scene/objects/cGameCameraScreen.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,8 +2,8 @@
 // rewrite of only what changed (place in the list, matrix, colour), including items switching in and out.
 #include "SceneFrameFixture.h"
 
-#include "scene/cGameTargetObject.h"
-#include "scene/cObjectModel.h"
+#include "scene/models/cObjectModel.h"
+#include "scene/objects/cGameTargetObject.h"
 
 #include <cstring>
 #include <functional>

@@ -5,8 +5,8 @@
 #include "graphics/posteffect/cBlurPostEffect.h"
 #include "graphics/posteffect/cOffsetPostEffect.h"
 #include "graphics/posteffect/cPlainPostEffect.h"
-#include "scene/cGameMotionBlur.h"
-#include "scene/cGamePostEffect.h"
+#include "scene/objects/cGameMotionBlur.h"
+#include "scene/objects/cGamePostEffect.h"
 
 namespace scenetest {
 namespace {

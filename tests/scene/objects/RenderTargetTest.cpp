@@ -7,7 +7,7 @@
 #include "graphics/resource/cResourceTexture.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "graphics/text/cResourceFont.h"
-#include "scene/cGameRenderTarget.h"
+#include "scene/objects/cGameRenderTarget.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "graphics/cCamera.h"
 #include "graphics/cLight.h"
 #include "graphics/directx/cDirectXGraphics.h"
-#include "scene/GameObjectUtils.h"
-#include "scene/cGameCamera.h"
+#include "scene/core/GameObjectUtils.h"
+#include "scene/objects/cGameCamera.h"
 
 using namespace scenetest;
 

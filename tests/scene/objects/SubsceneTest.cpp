@@ -2,8 +2,8 @@
 // "scene" adding children, missing paths and types, and a scene that copies itself.
 #include "MenuFixture.h"
 
-#include "scene/cGameSubscene.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/objects/cGameSubscene.h"
 
 using namespace menutest;
 

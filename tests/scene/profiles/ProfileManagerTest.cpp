@@ -3,7 +3,7 @@
 #include "ProfileTestSupport.h"
 
 #include "framework/cMemoryStream.h"
-#include "scene/CheckedFile.h"
+#include "scene/profiles/CheckedFile.h"
 
 #include <gtest/gtest.h>
 
