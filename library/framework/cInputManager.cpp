@@ -14,8 +14,6 @@ namespace {
 
 std::atomic<bool> g_manualMouseThread{false};
 
-constexpr size_t kMaxKeyText = 10;
-
 } // namespace
 
 cInputManager::cInputManager() {
@@ -104,6 +102,7 @@ void cInputManager::InjectFrame(const uint8_t* keys, const uint8_t* mouseButtons
     cButtonStates& keyboard = records_[kKeyboard];
     keyboard.Advance();
     std::memcpy(keyboard.current, keys, 256);
+    typed_ = plat::TakeTypedCharacters();
     UpdateKeyStates();
     cButtonStates& mouse = records_[kMouse];
     mouse.Advance();
@@ -123,6 +122,8 @@ void cInputManager::ReadKeyboard() {
     // A failed read leaves the older state in place.
     if (keyboard_)
         ReadDeviceState(*keyboard_, keys.current);
+    // Taken whole each frame: a key pressed and released between two frames still types.
+    typed_ = plat::TakeTypedCharacters();
 }
 
 void cInputManager::UpdateKeyStates() {
@@ -200,14 +201,7 @@ void cInputManager::PollControllers() {
 }
 
 bool cInputManager::GetTypedText(std::u16string& text) {
-    text.clear();
-    const uint8_t* keys = records_[kKeyboard].current;
-    for (int code = 0; code < 256; ++code) {
-        if (!keys[code])
-            continue;
-        const std::u16string typed = plat::GetKeyText(static_cast<uint8_t>(code));
-        text += typed.substr(0, kMaxKeyText);
-    }
+    text = typed_;
     return !text.empty();
 }
 

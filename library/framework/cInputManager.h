@@ -34,7 +34,8 @@ public:
     bool Init(bool useControllers);
     // Takes this frame's state; always true.
     bool Update(float dt);
-    // The characters of the keys down this frame, in key-code order; a held key types again every frame.
+    // The characters the system delivered since the previous frame, each once and in order (a held key types
+    // again only as the system repeats it; Backspace is U+0008); false when there are none.
     bool GetTypedText(std::u16string& text);
     // The activation listener: reading pauses while the application is inactive.
     void OnActivate(bool active);
@@ -72,5 +73,6 @@ private:
     float axes_[kSlotCount][3] = {};
     float positions_[kSlotCount][3] = {};
     bool anyChanged_ = false;
+    std::u16string typed_;
     cSharedPtr<cDelegate> activationListener_;
 };

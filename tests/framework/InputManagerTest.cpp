@@ -151,20 +151,33 @@ TEST_F(InputManagerTest, KeyGroupsTakeEitherKey) {
     }
 }
 
-TEST_F(InputManagerTest, HeldShiftAndATypeTheCapitalEveryFrame) {
+TEST_F(InputManagerTest, TypedTextIsWhatTheSystemDeliveredSinceTheLastFrame) {
+    std::u16string text;
+    // A press and release between two frames still types; a held key types once, not every frame.
     plat::FeedKeyDown(plat::kKeyLeftShift);
     plat::FeedKeyDown(plat::kKeyA);
     plat::FeedKeyText(u"A");
-    std::u16string text;
-    for (int i = 0; i < 3; ++i) {
-        Frame();
-        EXPECT_TRUE(input_->GetTypedText(text));
-        EXPECT_EQ(text, u"A");
-    }
-    plat::FeedKeyUp(plat::kKeyA);
+    plat::FeedKeyDown(plat::kKeyBackspace);
+    plat::FeedKeyUp(plat::kKeyBackspace);
+    plat::FeedKeyDown(plat::kKeyD);
+    plat::FeedKeyText(u"D");
+    plat::FeedKeyUp(plat::kKeyD);
+    Frame();
+    EXPECT_TRUE(input_->GetTypedText(text));
+    EXPECT_EQ(text, u"A\bD");
     Frame();
     EXPECT_FALSE(input_->GetTypedText(text));
     EXPECT_EQ(text, u"");
+    // The system's repeat of the held key types it again.
+    plat::FeedKeyDown(plat::kKeyA);
+    plat::FeedKeyText(u"A");
+    Frame();
+    EXPECT_TRUE(input_->GetTypedText(text));
+    EXPECT_EQ(text, u"A");
+    plat::FeedKeyUp(plat::kKeyA);
+    // Between two frames at most so many characters wait.
+    plat::FeedKeyText(std::u16string(plat::kMaxTypedCharacters + 10, u'x'));
+    EXPECT_EQ(plat::TakeTypedCharacters().size(), plat::kMaxTypedCharacters);
 }
 
 TEST_F(InputManagerTest, MouseMovementCountsOnce) {

@@ -123,10 +123,17 @@ TEST_F(InputTranslationTest, HeldKeyKeepsItsTypedTextUntilReleased) {
     EXPECT_EQ(plat::GetKeyText(plat::kKeyA), u"A");
     Key(SDL_SCANCODE_A, false);
     EXPECT_EQ(plat::GetKeyText(plat::kKeyA), u"");
-    // Text with no key down to own it goes nowhere.
+    // Text with no key down to own it goes to no key.
     Text("z");
     ASSERT_TRUE(keyboard.GetState(state));
     EXPECT_EQ(state[plat::kKeyA], 0);
+    // The character stream has every delivery in order, the repeat and the ownerless text included, and each
+    // press or repeat of Backspace.
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Key(SDL_SCANCODE_BACKSPACE, true, true);
+    Key(SDL_SCANCODE_BACKSPACE, false);
+    EXPECT_EQ(plat::TakeTypedCharacters(), u"AAz\b\b");
+    EXPECT_EQ(plat::TakeTypedCharacters(), u"");
 }
 
 TEST_F(InputTranslationTest, KeyboardIsUnreadableUntilAcquired) {

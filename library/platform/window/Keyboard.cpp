@@ -1,5 +1,7 @@
 #include "platform/window/Keyboard.h"
 
+#include "platform/window/KeyCodes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -17,7 +19,12 @@ struct SystemKeyboard {
     std::u16string text[256];
     int textKey = -1;       // the key that receives typed text
     bool textFresh = false; // the next text replaces the key's old text
+    std::u16string typed;   // the character stream not yet taken
 };
+
+void AppendTyped(SystemKeyboard& k, const std::u16string& text) {
+    k.typed += text.substr(0, kMaxTypedCharacters - std::min(kMaxTypedCharacters, k.typed.size()));
+}
 
 SystemKeyboard& Keys() {
     static SystemKeyboard* keys = new SystemKeyboard;
@@ -36,6 +43,9 @@ void FeedKeyDown(uint8_t keyCode) {
     k.state[keyCode] = 0x80;
     k.textKey = keyCode;
     k.textFresh = true;
+    // Backspace types no text, yet deletes in the order it was pressed among the characters.
+    if (keyCode == kKeyBackspace)
+        AppendTyped(k, u"\b");
 }
 
 void FeedKeyUp(uint8_t keyCode) {
@@ -52,6 +62,7 @@ void FeedKeyUp(uint8_t keyCode) {
 void FeedKeyText(const std::u16string& text) {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
+    AppendTyped(k, text);
     if (k.textKey < 0)
         return;
     std::u16string& target = k.text[k.textKey];
@@ -69,6 +80,15 @@ void ResetKeyboard() {
         t.clear();
     k.textKey = -1;
     k.textFresh = false;
+    k.typed.clear();
+}
+
+std::u16string TakeTypedCharacters() {
+    SystemKeyboard& k = Keys();
+    std::lock_guard lock(k.mutex);
+    std::u16string typed;
+    typed.swap(k.typed);
+    return typed;
 }
 
 std::u16string GetKeyText(uint8_t keyCode) {

@@ -3,6 +3,7 @@
 // text can be given again every frame while the key is held.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,14 @@ void FeedKeyUp(uint8_t keyCode);
 // The text typed by the key that went down last (layout and modifiers applied); more text before the next
 // key goes down is appended to it.
 void FeedKeyText(const std::u16string& text);
-// All keys up, all texts forgotten.
+// All keys up, all texts forgotten, nothing waiting to be taken.
 void ResetKeyboard();
+
+// Every character the system delivered since the last take, once each and in order: the text of each key press
+// and each repeat, with U+0008 for each press or repeat of Backspace. At most kMaxTypedCharacters wait; more are
+// dropped until the next take.
+constexpr size_t kMaxTypedCharacters = 256;
+std::u16string TakeTypedCharacters();
 
 // The text of a key while it is down: at most 10 UTF-16 units, empty for keys that type nothing.
 std::u16string GetKeyText(uint8_t keyCode);

@@ -4,12 +4,10 @@
 #include "framework/cInputManager.h"
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/cGraphicsTextBase.h"
-#include "platform/window/KeyCodes.h"
 #include "sound/cSoundPlayer.h"
 
 namespace {
 
-constexpr float kRepeatPause = 0.25f;
 constexpr float kBlinkPhase = 0.5f;
 
 bool IsHebrew(char16_t c) {
@@ -94,7 +92,6 @@ void cGameEditbox::OnLoaded() {
 int cGameEditbox::Update(float dt) {
     const int result = cGameObject::Update(dt);
     blinkTimer -= dt;
-    repeatTimer -= dt;
     if (blinkTimer < 0.0f) {
         blinkTimer = kBlinkPhase;
         cursorShown = !cursorShown;
@@ -119,50 +116,43 @@ void cGameEditbox::Draw() {
 
 bool cGameEditbox::OnInput() {
     cInputManager* input = cInputManager::Instance();
-    const cButtonStates& keys = input->GetRecord(cInputManager::kKeyboard);
     const cButtonStates& groups = input->GetRecord(cInputManager::kKeyGroups);
-    const bool backspaceHeld = keys.IsDown(plat::kKeyBackspace);
-    if (keys.WentDown(plat::kKeyBackspace) || (backspaceHeld && repeatTimer < 0.0f)) {
-        if (!text.empty()) {
-            text.pop_back();
-            UpdateDisplay();
-            repeatTimer = kRepeatPause;
-            FireSlot(onChange);
-        }
-        return false;
-    }
-    if (keys.WentUp(plat::kKeyBackspace)) {
-        repeatTimer = 0.0f;
-        return false;
-    }
-    if (groups.WentDown(0)) {
-        FireSlot(onEnter);
-        return false;
-    }
-    if (groups.IsDown(0))
-        return false;
+    // Every character delivered since the last frame, in order: however fast the typing, none is lost or doubled,
+    // and a held key repeats as the system repeats it.
     std::u16string typed;
     input->GetTypedText(typed);
-    if (repeatTimer > 0.0f || backspaceHeld) {
-        // A frame in which nothing types ends the pause. A held Backspace types nothing here (the system's
-        // character stream gives it no character), yet it must not end its own repeat pause.
-        if (typed.empty() && !backspaceHeld)
-            repeatTimer = 0.0f;
-        return false;
-    }
-    if (typed.empty())
-        return false;
-    cGraphicsTextBase* glyphs = cGraphicsTextBase::Instance();
-    for (char16_t c : typed)
-        if (c != u'_' && glyphs->HasGlyph(textModel.fontId, c))
-            text.push_back(c);
     const size_t limit = maxLength > 0 ? size_t(maxLength) : 0;
-    if (text.size() < limit)
-        cSoundPlayer::Instance()->PlaySound(typingSound, false, 0.0f);
-    else
-        text.resize(limit);
-    UpdateDisplay();
-    repeatTimer = kRepeatPause;
-    FireSlot(onChange);
+    cGraphicsTextBase* glyphs = cGraphicsTextBase::Instance();
+    bool changed = false, deleted = false, typedAny = false;
+    for (char16_t c : typed) {
+        if (c == u'\b') {
+            if (!text.empty()) {
+                text.pop_back();
+                deleted = true;
+            }
+            continue;
+        }
+        if (c < u' ')
+            continue;
+        typedAny = true;
+        if (text.size() >= limit)
+            continue;
+        if (c != u'_' && glyphs->HasGlyph(textModel.fontId, c)) {
+            text.push_back(c);
+            changed = true;
+        }
+    }
+    if (typedAny) {
+        if (text.size() < limit)
+            cSoundPlayer::Instance()->PlaySound(typingSound, false, 0.0f);
+        else
+            text.resize(limit);
+    }
+    if (typedAny || deleted || changed) {
+        UpdateDisplay();
+        FireSlot(onChange);
+    }
+    if (groups.WentDown(0))
+        FireSlot(onEnter);
     return false;
 }

@@ -19,11 +19,12 @@ public:
 
     // Keeps the placement as loaded and measures the cursor.
     void OnLoaded() override;
-    // The key rules; always false.
+    // Takes the characters typed since the last frame (Backspace deletes in its place among them), then Enter;
+    // always false.
     bool OnInput() override;
     // Right or centred text keeps its place whether the cursor shows or not.
     void Draw() override;
-    // The blink and the repeat pause.
+    // The cursor's blink.
     int Update(float dt) override;
     const char* GetTypeName() override;
 
@@ -38,8 +39,6 @@ public:
     cSharedPtr<cDelegate>* onEnter;
     cSharedPtr<cDelegate>* onChange;
     float blinkTimer = 0.0f;
-    // Backspace repeat and typing pause.
-    float repeatTimer = 0.0f;
     int maxLength = 22;
     cTextModel textModel;
     // In logical order.

@@ -1,5 +1,5 @@
-// The edit box: the key rules (typing pause, Backspace repeat, Enter, length limit, rejected characters), the
-// blinking cursor and the display order of mixed Latin and Hebrew text.
+// The edit box: the key rules (typed characters in order, Backspace among them, Enter, length limit, rejected
+// characters), the blinking cursor and the display order of mixed Latin and Hebrew text.
 #include "ControlFixture.h"
 
 #include "graphics/text/cGraphicsTextBase.h"
@@ -75,45 +75,73 @@ auto Up(uint8_t code) {
     return [code](Input& in) { in.KeyUp(code); };
 }
 
-TEST_F(EditboxTest, HeldKeyRepeatsAfterThePause) {
-    RunSteps({
-        {"a goes down", Down(plat::kKeyA, u"a"), u"a", kChange},
-        {"held", nullptr, u"a", {}},
-        {"held", nullptr, u"a", {}},
-        {"pause over", nullptr, u"aa", kChange},
-        {"d within the pause, a held", Down(plat::kKeyD, u"d"), u"aa", {}},
-        {"d up within the pause", Up(plat::kKeyD), u"aa", {}},
-        {"pause over, d lost", nullptr, u"aaa", kChange},
-        {"a up: nothing types, the pause ends", Up(plat::kKeyA), u"aaa", {}},
-        {"a quick press is taken at once", Down(plat::kKeyD, u"d"), u"aaad", kChange},
-    });
+// A key pressed and released (text typed) before the next frame, or repeated by the system while held.
+auto Press(uint8_t code, std::u16string text = {}) {
+    return [code, text](Input& in) {
+        in.KeyDown(code, text);
+        in.KeyUp(code);
+    };
+}
+auto Keys(std::vector<std::function<void(Input&)>> acts) {
+    return [acts](Input& in) {
+        for (const auto& act : acts)
+            act(in);
+    };
 }
 
-TEST_F(EditboxTest, BackspaceDeletesAndRepeats) {
-    box->properties.map.SetText("text", "abcdef");
-    TakeCalls();
-    RunSteps({
-        {"down", Down(plat::kKeyBackspace), u"abcde", kChange},
-        {"held", nullptr, u"abcde", {}},
-        {"held", nullptr, u"abcde", {}},
-        {"pause over", nullptr, u"abcd", kChange},
-        {"up", Up(plat::kKeyBackspace), u"abcd", {}},
-        {"down again at once", Down(plat::kKeyBackspace), u"abc", kChange},
-        {"up", Up(plat::kKeyBackspace), u"abc", {}},
-    });
-    box->properties.map.SetText("text", "");
-    TakeCalls();
-    RunSteps({{"on empty", Down(plat::kKeyBackspace), u"", {}}, {"up", Up(plat::kKeyBackspace), u"", {}}});
+TEST_F(EditboxTest, EveryDeliveredCharacterArrivesOnceInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const auto M = Press(plat::kKeyM, u"M"), i = Press(plat::kKeyI, u"i"), r = Press(plat::kKeyR, u"r"),
+               a = Press(plat::kKeyA, u"a");
+    const auto backspace = Press(plat::kKeyBackspace);
+    const Case cases[] = {
+        {"one per frame",
+         {{"M", M, u"M", kChange}, {"i", i, u"Mi", kChange}, {"r", r, u"Mir", kChange}, {"a", a, u"Mira", kChange}}},
+        {"four in one frame", {{"Mira", Keys({M, i, r, a}), u"Mira", kChange}, {"nothing more", nullptr, u"Mira", {}}}},
+        {"a key held with repeat",
+         {{"a goes down", Down(plat::kKeyA, u"a"), u"a", kChange},
+          {"held, no repeat yet", nullptr, u"a", {}},
+          {"two repeats", Keys({Down(plat::kKeyA, u"a"), Down(plat::kKeyA, u"a")}), u"aaa", kChange},
+          {"a quick d while a is held", Press(plat::kKeyD, u"d"), u"aaad", kChange},
+          {"a up", Up(plat::kKeyA), u"aaad", {}}}},
+        {"Backspace between letters",
+         {{"M, i, Backspace, r", Keys({M, i, backspace, r}), u"Mr", kChange},
+          {"Backspace, a", Keys({backspace, a}), u"Ma", kChange}}},
+        {"Backspace held with repeat",
+         {{"M, i, r, a", Keys({M, i, r, a}), u"Mira", kChange},
+          {"down", Down(plat::kKeyBackspace), u"Mir", kChange},
+          {"held, no repeat yet", nullptr, u"Mir", {}},
+          {"two repeats", Keys({Down(plat::kKeyBackspace), Down(plat::kKeyBackspace)}), u"M", kChange},
+          {"more repeats than letters", Keys({Down(plat::kKeyBackspace), Down(plat::kKeyBackspace)}), u"", kChange},
+          {"on empty", Down(plat::kKeyBackspace), u"", {}},
+          {"up", Up(plat::kKeyBackspace), u"", {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->SetText(u"");
+        TakeCalls();
+        RunSteps(c.steps);
+        input.AllKeysUp();
+    }
 }
 
 TEST_F(EditboxTest, EnterFiresOnlyOnEnter) {
     box->properties.map.SetText("text", "ab");
     TakeCalls();
     RunSteps({
-        {"enter", Down(plat::kKeyReturn, u"\r"), u"ab", {"on_enter:e"}},
+        {"enter", Down(plat::kKeyReturn), u"ab", {"on_enter:e"}},
         {"held", nullptr, u"ab", {}},
         {"up", Up(plat::kKeyReturn), u"ab", {}},
-        {"keypad enter", Down(plat::kKeyNumpadEnter, u"\r"), u"ab", {"on_enter:e"}},
+        {"keypad enter", Down(plat::kKeyNumpadEnter), u"ab", {"on_enter:e"}},
+        {"up", Up(plat::kKeyNumpadEnter), u"ab", {}},
+        // Letters typed in the frame of Enter are in the text when "on_enter" fires.
+        {"c then Enter",
+         Keys({Press(plat::kKeyC, u"c"), Down(plat::kKeyReturn)}),
+         u"abc",
+         {"on_change:e", "on_enter:e"}},
     });
 }
 
