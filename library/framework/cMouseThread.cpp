@@ -74,9 +74,10 @@ bool cMouseThread::IsCursorInClient() const {
         return true;
     const plat::WindowHandle window = cWin32Application::Instance()->GetWindow();
     const plat::Rect client = plat::GetClientRect(window);
+    // The client area may be shown larger or smaller than its pixels: both corners are mapped.
     const plat::Point origin = plat::ClientToScreen(window, plat::Point{client.left, client.top});
-    const plat::Rect screen{origin.x, origin.y, origin.x + (client.right - client.left),
-                            origin.y + (client.bottom - client.top)};
+    const plat::Point end = plat::ClientToScreen(window, plat::Point{client.right, client.bottom});
+    const plat::Rect screen{origin.x, origin.y, end.x, end.y};
     return screen.Contains(plat::GetCursorPos());
 }
 

@@ -99,7 +99,8 @@ RECT Intersect(const RECT& a, const RECT& b) {
 Device::Device(CorePtr core, D3DWINDOW focusWindow)
     : core_(std::move(core)), focusWindow_(focusWindow), world_(256, Identity()) {
     pool_ = std::make_unique<WorkerPool>(core_->config.threads);
-    presenter_ = std::make_unique<Presenter>();
+    presenter_ =
+        std::make_unique<Presenter>(core_->config.presentWait, core_->config.presentClock, core_->config.presentSleep);
     SetDefaultStates();
     core_->flush = [this](const IUnknownLike* object) {
         if (batch_.Uses(object))
@@ -412,15 +413,20 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, D3DWINDOW destWindowOverride, const void*) {
-    Lock lock(core_->mutex);
-    Record("Present", {});
-    Flush();
-    if (loss_ != DeviceLoss::None)
-        return D3DERR_DEVICELOST;
-    D3DWINDOW window = destWindowOverride ? destWindowOverride
-                                          : (parameters_.hDeviceWindow ? parameters_.hDeviceWindow : focusWindow_);
-    if (window && backBuffer_)
+    {
+        Lock lock(core_->mutex);
+        Record("Present", {});
+        Flush();
+        if (loss_ != DeviceLoss::None)
+            return D3DERR_DEVICELOST;
+        D3DWINDOW window = destWindowOverride ? destWindowOverride
+                                              : (parameters_.hDeviceWindow ? parameters_.hDeviceWindow : focusWindow_);
+        if (!window || !backBuffer_)
+            return D3D_OK;
         presenter_->Present(window, backBuffer_->Image(), parameters_.BackBufferFormat);
+    }
+    // The wait for the display holds no lock: the loader thread may create resources meanwhile.
+    presenter_->Pace();
     return D3D_OK;
 }
 

@@ -5,10 +5,17 @@
 #include "platform/d3d9/d3d9.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+// Whether Present waits for the display's next refresh after showing a frame in a window (60 Hz where the display
+// reports no rate), which paces a loop that draws as fast as it can. Auto: it waits, except in a video driver
+// without a screen (the tests' offscreen and dummy ones) and when the environment sets KARVEL_PRESENT_WAIT=0 (for
+// benchmarks).
+enum class PresentWait { Auto, On, Off };
 
 // What the adapter reports. Direct3D objects created afterwards take a copy.
 struct AdapterConfig {
@@ -27,6 +34,10 @@ struct AdapterConfig {
     bool sse2Only = false;
     // What CreateQuery answers from the start, as FailCreateQuery sets it (S_OK: queries are made).
     HRESULT createQueryResult = S_OK;
+    PresentWait presentWait = PresentWait::Auto;
+    // The clock the wait reads, in nanoseconds, and how it sleeps; empty: the steady clock and a real sleep.
+    std::function<int64_t()> presentClock;
+    std::function<void(int64_t)> presentSleep;
 };
 AdapterConfig DefaultAdapterConfig();
 AdapterConfig GetAdapterConfig();

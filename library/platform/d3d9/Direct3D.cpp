@@ -5,8 +5,10 @@
 #include "platform/d3d9/VertexStage.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace plat {
 
@@ -50,6 +52,8 @@ AdapterConfig DefaultAdapterConfig() {
     c.threads = 0;
     c.fastSpans = true;
     c.sse2Only = false;
+    const char* wait = std::getenv("KARVEL_PRESENT_WAIT");
+    c.presentWait = wait && std::string(wait) == "0" ? PresentWait::Off : PresentWait::Auto;
     return c;
 }
 

@@ -1,35 +1,29 @@
-// Presenting a back buffer in an SDL window.
+// Presenting a back buffer in an SDL window through the window's surface, the cheapest way SDL offers: a row copy
+// (or a stretch) into memory the display reads, with no 3D driver behind it.
 #include "platform/d3d9/Presenter.h"
 
+#include "platform/WindowPicture.h"
 #include "platform/d3d9/Formats.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace plat::d3d9 {
 
-Presenter::~Presenter() {
-    Drop();
+namespace {
+
+constexpr int kDefaultRefresh = 60;
+
+} // namespace
+
+Presenter::Presenter(PresentWait wait, std::function<int64_t()> clock, std::function<void(int64_t)> sleep)
+    : wait_(wait), clock_(std::move(clock)), sleep_(std::move(sleep)) {
 }
 
-// The window may be gone before us: it is looked up by its id, and only a window still there with our renderer
-// gets the texture and renderer freed (SDL frees them with the window otherwise).
-void Presenter::Drop() {
-    if (window_ && renderer_) {
-        SDL_Window* window = SDL_GetWindowFromID(windowId_);
-        if (window == window_ && SDL_GetRenderer(window) == renderer_) {
-            if (texture_)
-                SDL_DestroyTexture(texture_);
-            if (ownRenderer_)
-                SDL_DestroyRenderer(renderer_);
-        }
-    }
-    ownRenderer_ = false;
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-}
+Presenter::~Presenter() = default;
 
 void Presenter::WindowSize(D3DWINDOW window, int& width, int& height) {
     width = height = 0;
@@ -39,38 +33,15 @@ void Presenter::WindowSize(D3DWINDOW window, int& width, int& height) {
 
 void Presenter::Present(D3DWINDOW handle, const PixelImage& image, D3DFORMAT displayFormat) {
     auto* window = static_cast<SDL_Window*>(handle);
-    if (window != window_ || SDL_GetRenderer(window) != renderer_) {
-        Drop();
-        window_ = window;
-        windowId_ = SDL_GetWindowID(window);
-        // A renderer the window already has is shared; otherwise ours is made and kept.
-        renderer_ = SDL_GetRenderer(window);
-        if (!renderer_) {
-            renderer_ = SDL_CreateRenderer(window, -1, 0);
-            ownRenderer_ = renderer_ != nullptr;
-        }
-        if (!renderer_) {
-            LogError("no renderer for the window: %s", SDL_GetError());
-            window_ = nullptr;
-            return;
-        }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        if (!surfaceFailed_)
+            LogError("no surface for the window: %s", SDL_GetError());
+        surfaceFailed_ = true;
+        return;
     }
+    surfaceFailed_ = false;
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    const bool alpha = image.format == D3DFMT_A8R8G8B8;
-    if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureAlpha_ != alpha) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        // The window shows colour only: X8 ignores the alpha byte either way.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!texture_) {
-            LogError("no streaming texture of %dx%d: %s", w, h, SDL_GetError());
-            return;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        textureWidth_ = w;
-        textureHeight_ = h;
-        textureAlpha_ = alpha;
-    }
     const void* pixels = image.bytes.data();
     int pitch = static_cast<int>(image.pitch);
     if (IsSixteenBitDisplay(displayFormat)) {
@@ -82,13 +53,63 @@ void Presenter::Present(D3DWINDOW handle, const PixelImage& image, D3DFORMAT dis
         pixels = reduced_.data();
         pitch = w * 4;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-    // The logical size scales the picture to the window and letterboxes the rest.
-    SDL_RenderSetLogicalSize(renderer_, w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // The window shows colour only: X8 ignores the alpha byte either way.
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), w, h, 32, pitch, SDL_PIXELFORMAT_RGB888);
+    if (!frame) {
+        LogError("no surface of %dx%d for the frame: %s", w, h, SDL_GetError());
+        return;
+    }
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    // The picture covers the window the player has, whatever size it was given or kept: no part cut off, no strip
+    // left over.
+    if (surface->w == w && surface->h == h)
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    else
+        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(window);
+    shownIn_ = SDL_GetWindowID(window);
+    SetWindowPictureSize(shownIn_, w, h);
+}
+
+int64_t Presenter::Now() const {
+    if (clock_)
+        return clock_();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool Presenter::Waits() const {
+    if (wait_ != PresentWait::Auto)
+        return wait_ == PresentWait::On;
+    // Nobody looks at a window without a screen (the tests' offscreen and dummy drivers): it is not paced.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void Presenter::Pace() {
+    if (shownIn_ == 0 || !Waits())
+        return;
+    int refresh = kDefaultRefresh;
+    SDL_DisplayMode mode{};
+    SDL_Window* window = SDL_GetWindowFromID(shownIn_);
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+        mode.refresh_rate <= 480)
+        refresh = mode.refresh_rate;
+    const int64_t period = 1000000000LL / refresh;
+    const int64_t now = Now();
+    int64_t due = lastFrame_ < 0 ? now : lastFrame_ + period;
+    if (due > now) {
+        if (sleep_)
+            sleep_(due - now);
+        else
+            std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
+    } else {
+        due = now;
+    }
+    lastFrame_ = due;
 }
 
 } // namespace plat::d3d9

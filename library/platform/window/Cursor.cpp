@@ -148,7 +148,8 @@ void TrackCursorLeft(WindowHandle window) {
     // Without a global position (it still reads as inside) the cursor is only known to be elsewhere.
     const Rect client = GetClientRect(window);
     const Point origin = ClientToScreen(window, Point{client.left, client.top});
-    const Rect screen{origin.x, origin.y, origin.x + client.right - client.left, origin.y + client.bottom - client.top};
+    const Point end = ClientToScreen(window, Point{client.right, client.bottom});
+    const Rect screen{origin.x, origin.y, end.x, end.y};
     if (screen.Contains(outside))
         outside = Point{INT_MIN / 2, INT_MIN / 2};
     std::lock_guard lock(g_mutex);

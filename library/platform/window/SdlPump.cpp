@@ -164,17 +164,20 @@ void TranslateSdlEvent(const SDL_Event& event) {
         const WindowHandle window = FindWindowBySdlId(event.motion.windowID);
         if (window == 0)
             break;
-        TrackCursorPos(ClientToScreen(window, Point{event.motion.x, event.motion.y}));
+        const Point client = WindowToClient(window, Point{event.motion.x, event.motion.y});
+        TrackCursorPos(ClientToScreen(window, client));
         PostMessage(window, Msg::SetCursor, window, 0);
-        PostMessage(window, Msg::MouseMove, 0, MakeLParam(event.motion.x, event.motion.y));
+        PostMessage(window, Msg::MouseMove, 0, MakeLParam(client.x, client.y));
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         FeedMouseButton(PhysicalButton(event.button.button), down);
-        if (const WindowHandle window = FindWindowBySdlId(event.button.windowID))
-            PostButton(window, event.button.button, down, event.button.clicks, event.button.x, event.button.y);
+        if (const WindowHandle window = FindWindowBySdlId(event.button.windowID)) {
+            const Point client = WindowToClient(window, Point{event.button.x, event.button.y});
+            PostButton(window, event.button.button, down, event.button.clicks, client.x, client.y);
+        }
         break;
     }
     case SDL_MOUSEWHEEL:

@@ -1,10 +1,12 @@
 // Windows are SDL windows looked up by a small number, so stale handles in queued messages stay harmless.
 #include "platform/window/Window.h"
 
+#include "platform/WindowPicture.h"
 #include "platform/window/Unicode.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,21 @@ SDL_Window* Sdl(WindowHandle handle) {
     std::lock_guard lock(GetRegistry().mutex);
     WindowObject* w = Find(handle);
     return w ? w->sdl : nullptr;
+}
+
+// The window's size in its own pixels and the size of the picture it shows (the window's size until something
+// was presented in it).
+void Sizes(SDL_Window* sdl, int& windowWidth, int& windowHeight, int& pictureWidth, int& pictureHeight) {
+    SDL_GetWindowSize(sdl, &windowWidth, &windowHeight);
+    if (!GetWindowPictureSize(SDL_GetWindowID(sdl), pictureWidth, pictureHeight) || windowWidth <= 0 ||
+        windowHeight <= 0) {
+        pictureWidth = windowWidth;
+        pictureHeight = windowHeight;
+    }
+}
+
+int Scale(int value, int to, int from) {
+    return from > 0 ? static_cast<int>(int64_t(value) * to / from) : value;
 }
 
 void EraseSurface(SDL_Window* sdl) {
@@ -147,8 +164,10 @@ bool DestroyWindow(WindowHandle window) {
             }
         }
     }
-    if (object && object->sdl)
+    if (object && object->sdl) {
+        ForgetWindowPicture(SDL_GetWindowID(object->sdl));
         SDL_DestroyWindow(object->sdl);
+    }
     return object != nullptr;
 }
 
@@ -277,8 +296,17 @@ void SetTopmost(WindowHandle window, bool topmost) {
 }
 
 void SetFullscreen(WindowHandle window, bool fullscreen) {
-    if (SDL_Window* sdl = Sdl(window))
-        SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* sdl = Sdl(window);
+    if (!sdl)
+        return;
+    SDL_Rect display{};
+    if (fullscreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl), 0), &display) == 0) {
+        // Without a window manager the request below leaves the window as it is on the screen: it is placed over
+        // its display first, which the X server does by itself.
+        SDL_SetWindowPosition(sdl, display.x, display.y);
+        SDL_SetWindowSize(sdl, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool IsFullscreen(WindowHandle window) {
@@ -309,27 +337,38 @@ std::string GetWindowTitle(WindowHandle window) {
 
 Rect GetClientRect(WindowHandle window) {
     Rect rect;
-    if (SDL_Window* sdl = Sdl(window))
-        SDL_GetWindowSize(sdl, &rect.right, &rect.bottom);
+    if (SDL_Window* sdl = Sdl(window)) {
+        int windowWidth = 0, windowHeight = 0;
+        Sizes(sdl, windowWidth, windowHeight, rect.right, rect.bottom);
+    }
     return rect;
+}
+
+Point WindowToClient(WindowHandle window, Point p) {
+    if (SDL_Window* sdl = Sdl(window)) {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        Sizes(sdl, ww, wh, pw, ph);
+        p = Point{Scale(p.x, pw, ww), Scale(p.y, ph, wh)};
+    }
+    return p;
 }
 
 Point ClientToScreen(WindowHandle window, Point p) {
     if (SDL_Window* sdl = Sdl(window)) {
-        int x = 0, y = 0;
+        int x = 0, y = 0, ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowPosition(sdl, &x, &y);
-        p.x += x;
-        p.y += y;
+        Sizes(sdl, ww, wh, pw, ph);
+        p = Point{x + Scale(p.x, ww, pw), y + Scale(p.y, wh, ph)};
     }
     return p;
 }
 
 Point ScreenToClient(WindowHandle window, Point p) {
     if (SDL_Window* sdl = Sdl(window)) {
-        int x = 0, y = 0;
+        int x = 0, y = 0, ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowPosition(sdl, &x, &y);
-        p.x -= x;
-        p.y -= y;
+        Sizes(sdl, ww, wh, pw, ph);
+        p = Point{Scale(p.x - x, pw, ww), Scale(p.y - y, ph, wh)};
     }
     return p;
 }

@@ -95,7 +95,12 @@ void SetWindowTitle(WindowHandle window, const std::string& utf8);
 void SetWindowTitle(WindowHandle window, const std::u16string& text);
 std::string GetWindowTitle(WindowHandle window);
 
+// Client coordinates are the pixels of the picture the window shows, stretched over the window whatever size it
+// got (window mode, full screen, a window manager that refused or resized it); until a picture was shown, the
+// window's own pixels. The client rectangle is the picture's size.
 Rect GetClientRect(WindowHandle window);
+// A point in the window's own pixels (as the system reports the pointer) in client coordinates.
+Point WindowToClient(WindowHandle window, Point p);
 Point ClientToScreen(WindowHandle window, Point p);
 Point ScreenToClient(WindowHandle window, Point p);
 
