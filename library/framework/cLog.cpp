@@ -18,9 +18,14 @@ namespace {
 constexpr size_t kMessageSize = 1000;
 }
 
-cLog::cLog() = default;
+cLog::cLog() {
+    // The platform stand-ins' lines join the log at their own level.
+    plat::SetPlatformLogReceiver(
+        [this](plat::LogLevel level, const char* text) { Report(static_cast<int>(level), "platform", 0, "%s", text); });
+}
 
 cLog::~cLog() {
+    plat::SetPlatformLogReceiver(nullptr);
     WriteLine(("\n======== " + name_ + " Log end: " + TimeText() + " ========\n").c_str());
     std::lock_guard lock(lock_);
     file_.reset();

@@ -32,7 +32,7 @@ cWin32File::cWin32File(const std::string& path, int mode, int access, int share)
     if (share & 1)
         fileShare |= plat::kShareDelete;
     if (!file_.Open(path, creation, fileAccess, fileShare))
-        KLOG(kLogError, "Could not open file: %s error: %x", path.c_str(), plat::LastFileError());
+        KLOG(kLogError, "Could not open file: %s error: %x", plat::ToNativePath(path).c_str(), plat::LastFileError());
 }
 
 cWin32File::~cWin32File() = default;

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace plat {
 
 namespace {
 std::mutex g_mutex;
 std::function<void(const char*)> g_hook;
+// Its own lock: the receiver writes to the debugger output itself.
+std::mutex g_receiverMutex;
+std::function<void(LogLevel, const char*)> g_receiver;
 } // namespace
 
 void OutputDebugText(const char* text) {
@@ -22,6 +26,22 @@ void OutputDebugText(const char* text) {
 void SetDebugOutputHook(std::function<void(const char*)> hook) {
     std::lock_guard lock(g_mutex);
     g_hook = std::move(hook);
+}
+
+void PlatformLog(LogLevel level, const char* text) {
+    {
+        std::lock_guard lock(g_receiverMutex);
+        if (g_receiver) {
+            g_receiver(level, text);
+            return;
+        }
+    }
+    OutputDebugText((std::string(text) + "\n").c_str());
+}
+
+void SetPlatformLogReceiver(std::function<void(LogLevel, const char*)> receiver) {
+    std::lock_guard lock(g_receiverMutex);
+    g_receiver = std::move(receiver);
 }
 
 } // namespace plat

@@ -282,7 +282,8 @@ protected:
 TEST_F(Files, MissingFileLogsOnceAndReadsAsEmpty) {
     cFileStream stream("sub\\missing.txt", 3, 2, 2);
     ASSERT_EQ(logged_.size(), 1u);
-    EXPECT_NE(logged_[0].find("): Error: Could not open file: sub\\missing.txt error: 3"), std::string::npos)
+    // The path is logged as this system writes paths.
+    EXPECT_NE(logged_[0].find("): Error: Could not open file: sub/missing.txt error: 3"), std::string::npos)
         << logged_[0];
     EXPECT_FALSE(stream.HasFile());
     char c = 'x';

@@ -31,7 +31,8 @@ void NoteDeparture(Departure departure, uint32_t& noted) {
     if (noted & bit)
         return;
     noted |= bit;
-    LogError("departure from Direct3D 9: %s", kLines[static_cast<int>(departure)]);
+    // What the device knowingly does otherwise is worth knowing once, not a fault.
+    LogInfo("departure from Direct3D 9: %s", kLines[static_cast<int>(departure)]);
 }
 
 void NoteDepartures(const DrawState& draw, const DWORD* const* samplerStates, bool fogEnabled, uint32_t& noted) {

@@ -11,14 +11,28 @@
 
 namespace plat::d3d9 {
 
-void LogError(const char* format, ...) {
+namespace {
+
+void LogLine(plat::LogLevel level, const char* format, va_list args) {
     char text[512];
+    std::vsnprintf(text, sizeof(text), format, args);
+    plat::PlatformLog(level, (std::string("d3d9: ") + text).c_str());
+}
+
+} // namespace
+
+void LogError(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    LogLine(plat::LogLevel::Error, format, args);
     va_end(args);
-    std::string line = std::string("d3d9: ") + text + "\n";
-    OutputDebugText(line.c_str());
+}
+
+void LogInfo(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    LogLine(plat::LogLevel::Information, format, args);
+    va_end(args);
 }
 
 void PixelImage::Allocate(D3DFORMAT fmt, UINT w, UINT h) {

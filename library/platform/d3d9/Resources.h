@@ -41,6 +41,7 @@ struct DeviceCore {
 using CorePtr = std::shared_ptr<DeviceCore>;
 
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Reference counting and pool accounting shared by every resource. The last Release deletes the object under the
 // device-wide lock.

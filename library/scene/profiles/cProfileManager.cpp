@@ -9,6 +9,8 @@
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "platform/BinaryReader.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "scene/profiles/CheckedFile.h"
 
 #include <cstring>
@@ -113,6 +115,11 @@ void cProfileManager::WriteProfileListPayload(cStream& payload, const ProfileLis
 
 void cProfileManager::LoadProfileList() {
     const std::string path = GetListPath();
+    // No list yet is the first start, not damage.
+    if (plat::ListDirectory(path).empty()) {
+        KLOG(kLogInfo, "No profile list yet (%s): no profiles", plat::ToNativePath(path).c_str());
+        return;
+    }
     ProfileList list;
     ListStatus status;
     {
