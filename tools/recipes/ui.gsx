@@ -24,9 +24,10 @@
 	     it is placed (260 units left of the bar's centre). -->
 	<quad name="bar_back" atlas="ui" cell="bar_back"/>
 	<quad name="bar_fill" atlas="ui" cell="bar_fill" anchor="left"/>
-	<!-- Slider parts: the track ("object"="tracker"), the thumb ("object"="button") and the fill. -->
+	<!-- Slider parts: the track ("object"="tracker"), the thumb ("object"="button") and the fill, whose origin is its
+	     left edge: placed at the track's left end, the bar fill grows it from there to the thumb. -->
 	<quad name="slider_track" atlas="ui" cell="slider_track"/>
-	<quad name="slider_fill" atlas="ui" cell="slider_fill" anchor="left" at="-148 0"/>
+	<quad name="slider_fill" atlas="ui" cell="slider_fill" anchor="left"/>
 	<quad name="slider_thumb" atlas="ui" cell="slider_thumb"/>
 	<!-- Buttons (2 x 2 looks). -->
 	<quad name="btn_start" atlas="ui_buttons" cell="start"/>

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The main menu: the night sky over the lodge, the column of buttons, the greeting with the player's name and the
      line that opens the profile menu, the store link and the candle. The column slides in ("start"), fades
-     in and out with the form, and fades away when the game starts ("game_start"). -->
+     in and out with the form, and fades away when the game starts ("game_start"). The column keeps left of the
+     boxes in the middle of the screen, so that a box leaves its labels readable. -->
 <resources>
 	<resource name="mainmenu" type="scene_resource">
 		<geometry name="background" model="ui.bg_mainmenu" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 50">
@@ -9,7 +10,7 @@
 			<add_motion name="disappear" first="10" last="0" length="0.4"/>
 		</geometry>
 		<geometry name="candle" model="ui.candle" local="1 0 0 0 1 0 0 0 1 470 210 20"/>
-		<geometry name="main_menu_back" model="ui.main_menu_back" motion="anim.std" local="1 0 0 0 1 0 0 0 1 250 400 10">
+		<geometry name="main_menu_back" model="ui.main_menu_back" motion="anim.std" local="1 0 0 0 1 0 0 0 1 200 400 10">
 			<add_motion name="start" first="70" last="80" length="0.4"/>
 			<add_motion name="game_start" first="10" last="0" length="0.5"/>
 			<add_motion name="main" first="80" last="90" length="0.1"/>

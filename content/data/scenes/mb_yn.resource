@@ -1,12 +1,14 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Yes/No box: a title, a question and the "yes" and "no" buttons over a dimmed screen. -->
+<!-- The Yes/No box: a title, a question and the "yes" and "no" buttons over a dimmed screen.
+     It stands in front of every menu and form (z -1500 and nearer; the options menu draws at -1000), so that the
+     form that opens it never hides it. -->
 <resources>
 	<resource name="mb_yn" type="scene_resource">
-		<geometry name="dim" model="ui.dim" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 20">
+		<geometry name="dim" model="ui.dim" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1500">
 			<add_motion name="appear" first="0" last="10" length="0.25"/>
 			<add_motion name="disappear" first="10" last="0" length="0.25"/>
 		</geometry>
-		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 0">
+		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 -1510">
 			<add_motion name="appear" first="0" last="10" length="0.25"/>
 			<add_motion name="disappear" first="10" last="0" length="0.25"/>
 			<text name="text_title" model="ui.box_title" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 82 -1"/>

@@ -7,36 +7,36 @@
 		<geometry name="window_options" model="ui.window_options" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 10">
 			<add_motion name="appear" first="0" last="10" length="0.3"/>
 			<add_motion name="disappear" first="10" last="0" length="0.3"/>
-			<checkbox name="fullscreen" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 130 -1"/>
-			<text name="label_fullscreen" model="ui.box_label" font_id="0" text_id="options_fullscreen" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 130 -1"/>
-			<checkbox name="low_quality" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 88 -1"/>
-			<text name="label_low_quality" model="ui.box_label" font_id="0" text_id="options_low_quality" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 88 -1"/>
-			<checkbox name="hardware_cursor" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 46 -1"/>
-			<text name="label_hardware_cursor" model="ui.box_label" font_id="0" text_id="options_hardware_cursor" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 46 -1"/>
-			<checkbox name="system_cursor" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 4 -1"/>
-			<text name="label_system_cursor" model="ui.box_label" font_id="0" text_id="options_system_cursor" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 4 -1"/>
-			<text name="label_sound" model="ui.box_label" font_id="0" text_id="options_sound" alignment="lc" local="1 0 0 0 1 0 0 0 1 -85 -50 -1"/>
-			<slider name="sound" min="0" max="100" local="1 0 0 0 1 0 0 0 1 60 -50 -1">
+			<checkbox name="fullscreen" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 140 -1"/>
+			<text name="label_fullscreen" model="ui.box_label" font_id="0" text_id="options_fullscreen" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 140 -1"/>
+			<checkbox name="low_quality" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 100 -1"/>
+			<text name="label_low_quality" model="ui.box_label" font_id="0" text_id="options_low_quality" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 100 -1"/>
+			<checkbox name="hardware_cursor" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 60 -1"/>
+			<text name="label_hardware_cursor" model="ui.box_label" font_id="0" text_id="options_hardware_cursor" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 60 -1"/>
+			<checkbox name="system_cursor" model="ui.checkbox" local="1 0 0 0 1 0 0 0 1 -200 20 -1"/>
+			<text name="label_system_cursor" model="ui.box_label" font_id="0" text_id="options_system_cursor" alignment="lc" local="1 0 0 0 1 0 0 0 1 -40 20 -1"/>
+			<text name="label_sound" model="ui.box_label" font_id="0" text_id="options_sound" alignment="lc" local="1 0 0 0 1 0 0 0 1 -85 -32 -1"/>
+			<slider name="sound" min="0" max="100" local="1 0 0 0 1 0 0 0 1 60 -32 -1">
 				<geometry name="track" model="ui.slider_track" object="tracker" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -148 0 -1">
 					<add_motion name="fill" first="110" last="120" length="1"/>
 				</geometry>
 				<geometry name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 -140 0 -2"/>
-				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -34 -1"/>
-				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -34 -1"/>
+				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -32 -1"/>
+				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -32 -1"/>
 			</slider>
-			<text name="label_music" model="ui.box_label" font_id="0" text_id="options_music" alignment="lc" local="1 0 0 0 1 0 0 0 1 -85 -120 -1"/>
-			<slider name="music" min="0" max="100" local="1 0 0 0 1 0 0 0 1 60 -120 -1">
+			<text name="label_music" model="ui.box_label" font_id="0" text_id="options_music" alignment="lc" local="1 0 0 0 1 0 0 0 1 -85 -102 -1"/>
+			<slider name="music" min="0" max="100" local="1 0 0 0 1 0 0 0 1 60 -102 -1">
 				<geometry name="track" model="ui.slider_track" object="tracker" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<geometry name="fill" model="ui.slider_fill" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -148 0 -1">
 					<add_motion name="fill" first="110" last="120" length="1"/>
 				</geometry>
 				<geometry name="thumb" model="ui.slider_thumb" object="button" local="1 0 0 0 1 0 0 0 1 -140 0 -2"/>
-				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -34 -1"/>
-				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -34 -1"/>
+				<button name="minus" model="ui.btn_minus" local="1 0 0 0 1 0 0 0 1 -120 -32 -1"/>
+				<button name="plus" model="ui.btn_plus" local="1 0 0 0 1 0 0 0 1 120 -32 -1"/>
 			</slider>
-			<button name="help" model="ui.btn_help" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 -170 -195 -1"/>
-			<button name="to_main_menu" model="ui.btn_to_main_menu" local="1 0 0 0 1 0 0 0 1 10 -195 -1"/>
+			<button name="help" model="ui.btn_help" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 -110 -184 -1"/>
+			<button name="to_main_menu" model="ui.btn_to_main_menu" local="1 0 0 0 1 0 0 0 1 80 -184 -1"/>
 			<button name="close" model="ui.btn_close" local="1 0 0 0 1 0 0 0 1 215 190 -1"/>
 		</geometry>
 	</resource>

@@ -1,10 +1,12 @@
 // The engine menus drawn from the demo data through the scene manager on the software device: the main menu
-// greeting its player, the options menu and the profile menu with three players, each compared with a golden
-// frame.
+// greeting its player, the options menu, the profile menu with three players, the boxes opened from them and the
+// splash picture, each compared with a golden frame.
 #include "MenuFixture.h"
 
 #include "GoldenFrame.h"
 #include "graphics/cCamera.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cLogoForm.h"
 #include "scene/menus/cGameMainMenu.h"
 #include "scene/menus/cOptionsMenu.h"
 #include "scene/menus/cProfileMenu.h"
@@ -67,6 +69,57 @@ TEST_F(MenuGoldenTest, OptionsMenu) {
     scene->Update(0.5f);
     menu->OnOptionsClicked(nullptr);
     ExpectFrame("menu_options");
+}
+
+// Every box the profile menu opens is drawn above it: the name prompts of Create and Rename and the question of
+// Delete.
+TEST_F(MenuGoldenTest, ProfileMenuPromptsShowAboveTheMenu) {
+    CreateMessageBoxForms();
+    menu->Show();
+    scene->Update(0.5f);
+    menu->OnProfileSelectClicked(nullptr);
+    for (int i = 0; i < 20; ++i)
+        scene->Update(0.05f);
+    auto* profiles = dynamic_cast<cProfileMenu*>(menu->profileLauncher.window);
+    ASSERT_NE(profiles, nullptr);
+    const struct {
+        const char* golden;
+        void (cProfileMenu::*open)(cGameObject*);
+    } prompts[] = {
+        {"menu_profiles_create", &cProfileMenu::OnCreate},
+        {"menu_profiles_rename", &cProfileMenu::OnRename},
+        {"menu_profiles_delete", &cProfileMenu::OnDelete},
+    };
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.golden);
+        (profiles->*prompt.open)(profiles);
+        ExpectFrame(prompt.golden);
+        HideOpenMessageBoxes();
+        for (int i = 0; i < 20; ++i)
+            scene->Update(0.05f);
+    }
+}
+
+// The boxes the main menu opens dim everything behind them, the menu column and the greeting included.
+TEST_F(MenuGoldenTest, QuitAndSoundBoxesOverTheMainMenu) {
+    CreateMessageBoxForms();
+    menu->Show();
+    scene->Update(0.5f);
+    menu->OnQuit(menu);
+    ExpectFrame("menu_quit");
+    HideOpenMessageBoxes();
+    for (int i = 0; i < 20; ++i)
+        scene->Update(0.05f);
+    ShowOkBoxByTextIds("sound_error_title", "sound_error_text");
+    ExpectFrame("menu_sound");
+}
+
+// The publisher's logo over the splash picture leaves its title and subtitle free.
+TEST_F(MenuGoldenTest, SplashWithThePublisherLogo) {
+    cResourceManager::Instance()->AddSource(std::string(KARVEL_DEMO_DIR) + "/splash");
+    auto* splash = new cLogoForm("oxmere_logo_splash", nullptr);
+    splash->Show();
+    ExpectFrame("splash_publisher");
 }
 
 TEST_F(MenuGoldenTest, ProfileMenuWithThreePlayers) {
