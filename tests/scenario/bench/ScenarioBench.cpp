@@ -219,9 +219,10 @@ void ScenarioBench::DropPanel() {
     panel_.reset();
 }
 
-void ScenarioBench::Click(const std::string& object, const std::string& heldItem) {
+void ScenarioBench::Click(const std::string& object, const std::string& heldItem, bool zoom) {
     cGameLogic& logic = *location_->logic;
     logic.clickThisFrame = true;
+    logic.lensTarget = zoom;
     logic.clickedName = object;
     if (panel_)
         panel_->inventoryPanel->selectedItem = heldItem;

@@ -69,8 +69,9 @@ public:
     // The location form that Frame steps (the last one entered).
     cLocationForm* Location() const { return location_; }
 
-    // The next frame carries a click on the object (empty: a press on nothing) with that item on the cursor.
-    void Click(const std::string& object, const std::string& heldItem = std::string());
+    // The next frame carries a click on the object (empty: a press on nothing) with that item on the cursor; a
+    // zoom click is one on an object that leads into a sub-location.
+    void Click(const std::string& object, const std::string& heldItem = std::string(), bool zoom = false);
     // The game panel (the stand-in made by the bench); DropPanel deletes it, as before the first location.
     cGamePanel* Panel() const { return panel_.get(); }
     void DropPanel();
