@@ -162,7 +162,7 @@ TEST_F(DragRotatorTest, OnlyOneOfSeveralKnobsReacts) {
     }
     auto frame = [&](float x, float y, bool down) {
         MouseFrame(x, y, down, 1.0f / 60);
-        DispatchInput(knobs);
+        DispatchRotatorInput(knobs);
         for (cDragRotator& k : knobs)
             k.Advance(1.0f / 60);
     };

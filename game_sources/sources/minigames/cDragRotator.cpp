@@ -24,7 +24,7 @@ float RoundHalfAwayFromZero(float x) {
     return static_cast<float>(static_cast<long long>(x < 0.0f ? x - 0.5f : x + 0.5f));
 }
 
-void DispatchInput(std::vector<cDragRotator>& rotators) {
+void DispatchRotatorInput(std::vector<cDragRotator>& rotators) {
     for (cDragRotator& rotator : rotators) {
         if (rotator.IsBusy()) {
             rotator.HandleInput();

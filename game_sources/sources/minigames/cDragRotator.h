@@ -11,7 +11,7 @@ class cGameObject;
 
 class cDragRotator {
 public:
-    // Reads this frame's mouse for the knob; owners of several knobs go through DispatchInput.
+    // Reads this frame's mouse for the knob; owners of several knobs go through DispatchRotatorInput.
     void HandleInput();
     // Step mode: runs the angle towards its target. Drag mode: counts how long the angle has stood still.
     void Advance(float dt);
@@ -47,4 +47,4 @@ float RoundHalfAwayFromZero(float x);
 
 // Input for several knobs, so that at most one reacts: the first busy knob alone when one is busy, else each in
 // order until one becomes busy.
-void DispatchInput(std::vector<cDragRotator>& rotators);
+void DispatchRotatorInput(std::vector<cDragRotator>& rotators);
