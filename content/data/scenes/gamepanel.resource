@@ -6,12 +6,12 @@
 	<resource name="gamepanel" type="scene_resource">
 		<geometry name="panel_back" model="panel.bar" motion="panel.slide" local="1 0 0 0 1 0 0 0 1 512 40 0">
 			<add_motion name="show_panel" first="0" last="10" length="0.5"/>
-			<geometry name="frame_glow" model="panel.page_back" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -2 0 -1">
+			<object name="frame_glow" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -2 0 -1">
 				<add_motion name="reset" first="80" last="90" length="0.05"/>
 				<add_motion name="start" first="0" last="10" length="0.4"/>
 				<add_motion name="up" first="20" last="30" length="0.3"/>
 				<add_motion name="down" first="20" last="30" length="0.3"/>
-			</geometry>
+			</object>
 		</geometry>
 		<object name="inv_panel" motion="panel.slide" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<add_motion name="show_panel" first="0" last="10" length="0.5"/>
@@ -115,8 +115,8 @@
 			<add_motion name="show_diary" first="0" last="10" length="0.3"/>
 			<add_motion name="hide_diary" first="10" last="0" length="0.3"/>
 			<add_motion name="mouse_over" first="20" last="30" length="0.3"/>
-			<geometry name="diary_glow" model="panel.star" motion="anim.std" visible="1" local="1 0 0 0 1 0 0 0 1 0 0 1">
-				<add_motion name="addpage" first="20" last="30" length="0.6"/>
+			<geometry name="diary_glow" model="panel.star" motion="anim.std" color="0 1 1 1" local="0.5 0 0 0 0.5 0 0 0 1 0 0 1">
+				<add_motion name="addpage" first="10" last="0" length="0.6"/>
 			</geometry>
 		</geometry>
 		<geometry name="diary_2" model="panel.diary_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 130 620 -5">
@@ -126,7 +126,7 @@
 			<add_motion name="hint_progress" first="80" last="90" length="4"/>
 			<add_motion name="hint_show_text" first="20" last="30" length="0.5"/>
 			<add_motion name="reset_hint" first="0" last="10" length="0.3"/>
-			<geometry name="doll" model="panel.doll" local="1 0 0 0 1 0 0 0 1 -66 -38 -1">
+			<geometry name="doll" model="panel.doll" local="1 0 0 0 1 0 0 0 1 -120 -40 -1">
 				<object name="hint_anim" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 				<object name="hint_animation" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 				<object name="idle_anim" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
