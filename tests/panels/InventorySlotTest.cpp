@@ -7,8 +7,6 @@
 #include "scene/objects/cGameText.h"
 #include "sources/panels/cInventoryAdd.h"
 
-
-
 namespace {
 
 struct Events {
