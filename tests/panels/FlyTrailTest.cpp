@@ -209,3 +209,30 @@ TEST_F(FlyTrailTest, TrailMoversMoveFadeAndEndOnce) {
 }
 
 } // namespace
+
+namespace {
+
+class FlyTrailFrameTest : public paneltest::PanelTest {};
+
+TEST_F(FlyTrailFrameTest, ACentreFlightMidPulse) {
+    cGameObject* panel = BuildScene("gamepanel");
+    auto* slot = static_cast<cInventorySlot*>(panel->node.FindDescendant("inventory_0"));
+    ASSERT_NE(slot, nullptr);
+    slot->clipFrame = panel->node.FindByPath("inv_panel/cut_frame");
+    slot->properties.active = true;
+    slot->SetItem("lantern");
+    slot->inView = true;
+    scene->RefreshObject(panel);
+    cInventoryAdd request("lantern", 1);
+    request.style = "center";
+    request.hasStart = true;
+    request.startMatrix.InitTranslation({180.0f, 600.0f, 0.0f});
+    slot->ApplyAdd(request);
+    // Past the centre and into the first pulse.
+    for (int i = 0; i < 20; ++i)
+        scene->Update(0.05f);
+    ASSERT_EQ(slot->flyLayer->trails.size(), 1u);
+    ExpectGolden("trail_centre_pulse", Render());
+}
+
+} // namespace
