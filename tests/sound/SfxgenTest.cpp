@@ -46,7 +46,7 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     for (const SoundRecipe& sound : book.sounds)
         names.insert(sound.name + "." + sound.format);
     EXPECT_EQ(names, (std::set<std::string>{"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg",
-                                            "start_game.ogg"}));
+                                            "start_game.ogg", "combine.ogg"}));
     ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);

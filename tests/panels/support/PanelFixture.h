@@ -10,6 +10,7 @@
 #include "graphics/cCamera.h"
 #include "particles/cResourceEmitter.h"
 #include "particles/cResourceParticle.h"
+#include "platform/Random.h"
 #include "scene/core/GameObjectUtils.h"
 #include "sound/cSoundResource.h"
 #include "sources/panels/cInventorySlot.h"
@@ -22,6 +23,8 @@ class PanelTest : public menutest::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
+        // Particles and the game's random choices repeat from test to test.
+        plat::SeedRand(2024);
         graphics = CreateDevice(1920, 1080);
         g_shadersEnabled = false;
         RegisterParticleResources();
