@@ -13,12 +13,12 @@ using namespace gametest;
 namespace {
 
 TEST(DialogReadersTest, DialogsReplaceStringsAndStringsConcatenate) {
-    auto strings = scenetest::ParseXml(
-        "<strings><group><group name=\"texts\"/><group name=\"dialogs\">"
-        "<group name=\"loc\"><dialog name=\"twice\"><line name=\" mira\t\" text=\"one\"/></dialog>"
-        "<dialog name=\"twice\"><line name=\"ada\" text=\"two\"/></dialog>"
-        "<dialog name=\"both\"><line name=\"ada\" text=\"old\"/></dialog></group>"
-        "</group></group></strings>");
+    auto strings =
+        scenetest::ParseXml("<strings><group><group name=\"texts\"/><group name=\"dialogs\">"
+                            "<group name=\"loc\"><dialog name=\"twice\"><line name=\" mira\t\" text=\"one\"/></dialog>"
+                            "<dialog name=\"twice\"><line name=\"ada\" text=\"two\"/></dialog>"
+                            "<dialog name=\"both\"><line name=\"ada\" text=\"old\"/></dialog></group>"
+                            "</group></group></strings>");
     auto dialogs = scenetest::ParseXml("<dialogs><group name=\"loc\"><dialog name=\"both\">"
                                        "<line name=\"note\" text_id=\"no\\such\\id\" anim=\"talk\"/></dialog>"
                                        "</group></dialogs>");

@@ -51,7 +51,9 @@ std::unique_ptr<cParticleEmitter> cEffectsDesc::Spawn(const std::string& name, f
     placement.m[3][1] = y;
     placement.m[3][2] = z;
     emitter->SetTransform(placement);
-    emitter->SetDuration(effect.length);
+    // Starting the clip sets the clip's own duration; the effect's length is applied after it, so that it is
+    // what the effect runs for.
     emitter->Play("play");
+    emitter->SetDuration(effect.length);
     return emitter;
 }
