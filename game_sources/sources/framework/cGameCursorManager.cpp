@@ -171,10 +171,7 @@ void cGameCursorManager::DrawAttachedImage() {
     graphics->EnableDepthTest(depth);
 }
 
-void cGameCursorManager::DrawTooltip() {
-    const cSceneManager* scene = cSceneManager::Instance();
-    float x = scene->cursorPosition[0];
-    float y = scene->cursorPosition[1];
+cVector3 cGameCursorManager::PlaceTooltip(float x, float y) const {
     if (y > 730.0f) {
         x += 40.0f;
         y -= 50.0f;
@@ -184,8 +181,13 @@ void cGameCursorManager::DrawTooltip() {
     const float width = tooltipMesh.bounds.max.x - tooltipMesh.bounds.min.x;
     if (x + width > kTooltipRightEdge)
         x = kTooltipRightEdge - width;
+    return {x, y, 0.0f};
+}
+
+void cGameCursorManager::DrawTooltip() {
+    const cSceneManager* scene = cSceneManager::Instance();
     cMatrix world;
-    world.InitTranslation({x, y, 0.0f});
+    world.InitTranslation(PlaceTooltip(scene->cursorPosition[0], scene->cursorPosition[1]));
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
     graphics->SetWorldTransform(world);
     const bool depth = graphics->IsDepthTestEnabled();

@@ -37,6 +37,9 @@ public:
     // The engine cursor, unless a slow-down holds the hot one.
     void SetCursor(const std::string& name);
     void FadeIn(float duration);
+    // Where the tooltip is drawn for the mouse at (x, y): beside it, above it near the top, and pulled left so
+    // that it ends at x 1000.
+    cVector3 PlaceTooltip(float x, float y) const;
     // The image carried at the mouse (null: none); the previous one is deleted.
     void SetAttachedImage(std::unique_ptr<cDeviceMeshInstance> image);
 
