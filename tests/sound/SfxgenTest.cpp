@@ -45,8 +45,10 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     std::set<std::string> names;
     for (const SoundRecipe& sound : book.sounds)
         names.insert(sound.name + "." + sound.format);
-    EXPECT_EQ(names, (std::set<std::string>{"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg",
-                                            "start_game.ogg"}));
+    // The recipe grows with the game; these are the ones the engine's own code plays.
+    for (const char* name :
+         {"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg", "start_game.ogg"})
+        EXPECT_EQ(names.count(name), 1u) << name;
     ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);

@@ -1,4 +1,4 @@
-// Until the panel exists in this tree: no panel to reach.
+// Until the panel, the location form and the game profile exist in this tree: none to reach.
 #include "sources/framework/GamePanelLink.h"
 
 cGameObject* PanelAsParent(cGamePanel*) {
@@ -9,4 +9,14 @@ void StartPanelEffect(cGamePanel*, const std::string&) {
 }
 
 void DropCursorItem() {
+}
+
+void ClearPanelTooltip() {
+}
+
+void PassClickOn() {
+}
+
+TutorialState CurrentTutorialState() {
+    return {};
 }
