@@ -1,9 +1,9 @@
 // The flow commands: delay, event, state, thread and call.
 #include "bench/ScenarioBench.h"
 
-#include "fakes/FakeWorld.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cObjectFader.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cScenarioThread.h"
 
@@ -53,13 +53,13 @@ TEST_F(FlowTest, DelayArgumentsSecondsVariableZeroAndNegative) {
         R"(<state name="startup"><thread><item name="run" arg="a"/><delay><item name="#global.wait"/><mark name="var"/></delay></thread>
              <thread><item name="run" arg="b"/><delay><item name="-1"/><mark name="never"/></delay></thread>
              <thread><item name="run" arg="c"/><delay><item name="0"/><mark name="idle"/></delay></thread></state>)");
-    fakeworld::clearWaitsCalls = 0;
+    loc->fader->awaitedAnimations = {"open"};
     bench.Frame(0.25f);
     EXPECT_TRUE(bench.trace.empty());
     // A zero delay with nothing running above it finishes at once and clears the location's waits.
     bench.Frame(0.25f);
     EXPECT_EQ(std::vector<std::string>{"idle"}, bench.trace);
-    EXPECT_EQ(1, fakeworld::clearWaitsCalls);
+    EXPECT_TRUE(loc->fader->awaitedAnimations.empty());
     auto count = [this](const char* name) { return std::count(bench.trace.begin(), bench.trace.end(), name); };
     bench.Frame(0.75f); // t = 1.25
     EXPECT_EQ(0, count("var"));
