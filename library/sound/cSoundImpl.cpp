@@ -21,17 +21,24 @@ void DropAlError() {
 cSoundImpl::cSoundImpl() {
     ALCdevice* device = alcOpenDevice(nullptr);
     device_ = device;
-    if (!device)
+    // No audio device is a machine without sound: said once as such, not followed by the library's complaint
+    // about the missing device, nor taken for a lack of memory when the device opens but cannot start.
+    if (!device) {
         KLOG(kLogError, "cSoundImpl: Error!! Unable Initialize sound device!");
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+        return;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
     context_ = context;
-    CheckAlcError();
+    if (!context) {
+        const ALCenum error = alcGetError(device);
+        KLOG(kLogError, "cSoundImpl: Error!! Unable Initialize sound device!");
+        KLOG(kLogInfo, "The audio device %s could not be started: %s", alcGetString(device, ALC_DEVICE_SPECIFIER),
+             alcGetString(device, error));
+        return;
+    }
     alcMakeContextCurrent(context);
     CheckAlcError();
-    // A device whose context failed plays nothing either.
-    deviceOpen_ = device && context;
-    if (!deviceOpen_)
-        return;
+    deviceOpen_ = true;
 
     alListenerf(AL_GAIN, 1.0f);
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};

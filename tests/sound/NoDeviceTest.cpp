@@ -12,6 +12,8 @@ TEST(NoDevice, EverythingGoesOnSilently) {
         soundtest::LogCapture log;
         manager = cSoundManager::Instance();
         EXPECT_TRUE(log.Contains("cSoundImpl: Error!! Unable Initialize sound device!"));
+        // The missing device is the whole story: no library error follows it.
+        EXPECT_FALSE(log.Contains("OpenALC error"));
     }
     EXPECT_FALSE(manager->IsDeviceOpen());
     {
