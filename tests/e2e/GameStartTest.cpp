@@ -93,9 +93,9 @@ TEST_F(GameStartTest, AClickSkipsTheLogoOnScreen) {
 }
 
 // Screen points (y down) of the demo's menu controls.
-constexpr float kOptionsButton[] = {250, 232};
-constexpr float kQuitButton[] = {250, 572};
-constexpr float kMusicMinus[] = {452, 538};
+constexpr float kOptionsButton[] = {200, 232};
+constexpr float kQuitButton[] = {200, 572};
+constexpr float kMusicMinus[] = {452, 518};
 constexpr float kOptionsClose[] = {727, 194};
 
 TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
