@@ -2,6 +2,7 @@
 #include "platform/BinaryWriter.h"
 
 #include <bit>
+#include <cstring>
 
 namespace plat {
 
@@ -18,6 +19,14 @@ void BinaryWriter::U16(uint16_t value) {
 void BinaryWriter::U32(uint32_t value) {
     bytes_.resize(bytes_.size() + 4);
     U32At(bytes_.size() - 4, value);
+}
+
+void BinaryWriter::Append(const void* data, size_t size) {
+    if (size == 0)
+        return;
+    const size_t at = bytes_.size();
+    bytes_.resize(at + size);
+    std::memcpy(bytes_.data() + at, data, size);
 }
 
 void BinaryWriter::F32(float value) {

@@ -22,8 +22,8 @@ public:
     void U32(uint32_t value);
     void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
     void F32(float value);
-    void Bytes(std::span<const uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
-    void Text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+    void Bytes(std::span<const uint8_t> bytes) { Append(bytes.data(), bytes.size()); }
+    void Text(std::string_view text) { Append(text.data(), text.size()); }
     // Overwrites the 4 bytes at offset (already written) with a value in the writer's order.
     void U32At(size_t offset, uint32_t value);
 
@@ -33,6 +33,10 @@ public:
     std::vector<uint8_t> Take() { return std::move(bytes_); }
 
 private:
+    // Grows the buffer and copies in: a range insert at the end of an empty vector makes GCC 12's optimiser warn
+    // of an overflow that cannot happen.
+    void Append(const void* data, size_t size);
+
     std::vector<uint8_t> bytes_;
     ByteOrder order_;
 };

@@ -13,7 +13,13 @@ cResolutionResources::cResolutionResources() {
 void cResolutionResources::SetResolution(int32_t newWidth, int32_t newHeight) {
     width = newWidth;
     height = newHeight;
-    suffix = "_" + IntToString(width) + "x" + IntToString(height);
+    // Built in a new string and moved in: replacing the old text in place makes GCC 12's optimiser warn of an
+    // overlap that cannot be.
+    std::string text(1, '_');
+    text += IntToString(width);
+    text += 'x';
+    text += IntToString(height);
+    suffix = std::move(text);
 }
 
 void cResolutionResources::FindScene(cResourceHandle& handle, const std::string& name) {
