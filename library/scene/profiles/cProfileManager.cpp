@@ -115,9 +115,11 @@ void cProfileManager::WriteProfileListPayload(cStream& payload, const ProfileLis
 
 void cProfileManager::LoadProfileList() {
     const std::string path = GetListPath();
-    // No list yet is the first start, not damage.
+    // No list yet is the first start, not damage: said as such, and the store is reset as for any list that
+    // cannot be read.
     if (plat::ListDirectory(path).empty()) {
         KLOG(kLogInfo, "No profile list yet (%s): no profiles", plat::ToNativePath(path).c_str());
+        ResetProfileStore();
         return;
     }
     ProfileList list;

@@ -55,7 +55,9 @@ std::vector<uint8_t> ListPayload(const char* magic, uint32_t format, uint32_t da
 
 TEST_F(ProfileStore, FirstStartWithoutAListHasNoProfiles) {
     cProfileManager* manager = StartManager();
-    EXPECT_TRUE(Logged("Could not open file"));
+    // The first start is no damage: nothing is reported as an error.
+    EXPECT_TRUE(Logged("No profile list yet"));
+    EXPECT_FALSE(Logged("Error"));
     std::vector<std::u16string> names = {u"stale"};
     EXPECT_FALSE(manager->GetProfileNames(names));
     EXPECT_TRUE(names.empty());
