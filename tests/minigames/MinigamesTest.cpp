@@ -2,6 +2,7 @@
 // points: the registry, the window's showing and closing, each minigame's rules, and a win of each from its start.
 #include "MinigameGameFixture.h"
 
+#include "sources/framework/cDialogManager.h"
 #include "sources/minigames/cClownMinigame.h"
 #include "sources/minigames/cDetailsMinigame.h"
 #include "sources/minigames/cGateMinigame.h"
@@ -85,13 +86,48 @@ TEST_F(MinigameWindowTest, ShowingMakesItCurrentAndOnlyAWinClosesIt) {
 }
 
 TEST_F(MinigameWindowTest, ADialogueHoldsItsInputUntilTheDialogueIsOver) {
-    cMinigame* skulls = Open("minigame_l4_skulls");
+    cDialogManager* manager = new cDialogManager(nullptr);
+    cSkullsMinigame* skulls = Open<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
-    skulls->StartDialog("location_4_1", "no_such_dialog");
+    manager->Show();
+    Run(0.5f);
+    skulls->StartDialog("location_6_1", "mini_rug");
     EXPECT_FALSE(skulls->IsEnabled());
-    // No dialogue runs, so the next update gives the input back.
+    EXPECT_EQ(manager->currentDialog, "mini_rug");
+    Run(0.5f);
+    EXPECT_FALSE(skulls->IsEnabled());
+    // Clicks that advance the dialogue do not reach the skulls.
+    for (int click = 0; click < 5 && manager->IsBusy(); ++click) {
+        ClickObject(skulls->places[1].skull);
+        EXPECT_TRUE(skulls->moves.empty());
+        Run(0.5f);
+    }
+    EXPECT_FALSE(manager->IsBusy());
     Frame();
     EXPECT_TRUE(skulls->IsEnabled());
+    ClickObject(skulls->places[1].skull);
+    EXPECT_FALSE(skulls->moves.empty());
+}
+
+TEST_F(MinigameWindowTest, AMinigameWithoutWhatItsRulesNeedTakesNoInputButCanBeSkipped) {
+    cGameObject* parent = cSceneManager::Instance()->GetDefaultCamera();
+    // Each made from a scene that does not exist: no disks, details, board or places.
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        cMinigame* made = kind == 0   ? static_cast<cMinigame*>(new cGateMinigame("no_such_scene", parent))
+                          : kind == 1 ? static_cast<cMinigame*>(new cDetailsMinigame("no_such_scene", parent))
+                          : kind == 2 ? static_cast<cMinigame*>(new cClownMinigame("no_such_scene", parent))
+                                      : static_cast<cMinigame*>(new cSkullsMinigame("no_such_scene", parent));
+        EXPECT_TRUE(made->unplayable);
+        made->Show();
+        ClickAt(512, 384);
+        Run(1.0f);
+        EXPECT_EQ(made->GetState(), cGameForm::kWorking);
+        // The hint button's skip.
+        made->Win();
+        EXPECT_TRUE(RunUntil([&] { return made->GetState() == cGameForm::kClosed || !made->IsActive(); }, 3.0f));
+        delete made;
+    }
 }
 
 class GateTest : public MinigameGameTest {
@@ -131,6 +167,15 @@ TEST_F(GateTest, DisksTurnAQuarterAndSomeTurnTheirPartnerBack) {
         EXPECT_GE(disk.currentAngle, 0.0f);
         EXPECT_LT(disk.currentAngle, 6.2831855f);
     }
+}
+
+TEST_F(GateTest, NoClickTurnsADiskWhileTheStartClipPlays) {
+    gate->Show();
+    ASSERT_TRUE(RunUntil([&] { return gate->started; }, 2.0f));
+    ASSERT_TRUE(gate->animation.IsPlaying("startgame"));
+    ClickObject("disk2");
+    EXPECT_FALSE(gate->disks[1].IsBusy());
+    EXPECT_EQ(Quarters(), (std::array<int, 4>{2, 0, 1, 3}));
 }
 
 TEST_F(GateTest, AngleJustBelowAFullTurnCountsAsHome) {
@@ -226,6 +271,20 @@ TEST_F(DetailsTest, ADetailDraggedIntoTheLowerHalfSnapsToTheNearerSideAndIsLetGo
     }
 }
 
+TEST_F(DetailsTest, ADetailHeldAtExactlyPiGoesToTheRightHorizontal) {
+    cDragRotator& detail = door->details[1];
+    detail.SetAngle(3.1415927f);
+    const auto [x, y] = ScreenPoint(detail.object);
+    input.MoveTo(x, y - 40.0f);
+    Frame();
+    input.Button(0, true);
+    Frame();
+    EXPECT_FALSE(detail.dragging);
+    EXPECT_NEAR(detail.currentAngle, kQuarter, 1e-6f);
+    input.Button(0, false);
+    Frame();
+}
+
 TEST_F(DetailsTest, IsWonByDraggingEachDetailOntoItsTarget) {
     const float targets[4] = {0.607f, 6.105f, 5.33f, 4.926f};
     ExpectGolden("details_start");
@@ -237,9 +296,13 @@ TEST_F(DetailsTest, IsWonByDraggingEachDetailOntoItsTarget) {
         float from = door->details[k].currentAngle;
         if (from > 3.1415927f)
             from -= 6.2831855f;
-        DragRound(door->details[k].object, from, to);
+        DragRound(door->details[k].object, from, to, 40.0f, false);
         EXPECT_TRUE(AreAnglesClose(door->details[k].currentAngle, targets[k], 0.05f)) << k;
-        // The lamp lights on release; the door opens only after the last lamp's clip.
+        // The lamp lights on release, not while the detail is held; the door opens only after the last lamp's
+        // clip.
+        EXPECT_FALSE(door->animation.IsPlaying(std::to_string(4 - k) + "light")) << k;
+        input.Button(0, false);
+        Frame();
         EXPECT_TRUE(door->animation.IsPlaying(std::to_string(4 - k) + "light")) << k;
         EXPECT_FALSE(door->won);
         RunUntil([&] { return door->won || !door->animation.IsPlaying(std::to_string(4 - k) + "light"); }, 2.0f);
@@ -357,6 +420,22 @@ TEST_F(ClownTest, ACaughtFigureStartsTheBoardAgain) {
     const int cell = clown->currentCell;
     clown->Show();
     EXPECT_EQ(clown->currentCell, cell);
+}
+
+TEST_F(ClownTest, TheFinishWinsThoughAClownTurnsOntoIt) {
+    // A clown beside the finish that turns onto it with this step.
+    cClownMinigame::cClown& guard = clown->clowns[0];
+    guard.cell = CellIndex(4, 4);
+    guard.facing = 1;
+    ASSERT_FALSE(clown->IsGuarded(clown->finishCell, guard));
+    clown->currentCell = CellIndex(4, 3);
+    for (cClownMinigame::cClown& other : clown->clowns)
+        if (&other != &guard)
+            other.cell = CellIndex(0, 0);
+    Step(clown->finishCell);
+    EXPECT_TRUE(clown->IsGuarded(clown->finishCell, guard));
+    EXPECT_EQ(clown->result, "win");
+    EXPECT_EQ(clown->currentCell, clown->finishCell);
 }
 
 TEST_F(ClownTest, IsWonFromItsStartByStepsFoundBySearch) {
