@@ -1,7 +1,7 @@
 // The software device against pixman on one frame: a 1024x768 background and 200 alpha-blended sprites of 64 to
-// 256 pixels, some scaled, some point-sampled, some bilinear. The device runs with one thread and with all cores;
-// the closing lines print the ratios to pixman, from frames drawn in turns (the device on one thread, then pixman)
-// so that a busy stretch of the machine falls on both alike.
+// 256 pixels, some scaled, some point-sampled, some bilinear. The closing lines print the device's frame with 1, 2,
+// 4 and 8 threads and all cores against pixman's on one thread, from frames drawn in turns (the device, then
+// pixman) so that a busy stretch of the machine falls on both alike.
 #include "platform/d3d9/DeviceSeams.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -266,31 +266,39 @@ void BM_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_Pixman)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The best frame times of the device on one thread and of pixman in rounds taken in turns, then of the device on
-// all cores.
+// The best frame times of the device on 1, 2, 4 and 8 threads and of pixman (one thread), in rounds taken in turns
+// so that a busy stretch of the machine falls on both alike; the all-core frame after them.
 void CompareInTurns(int rounds) {
     PixmanScene pixman;
-    double best[3] = {1e9, 1e9, 1e9};
+    double bestPixman = 1e9;
     auto time = [&](auto& scene, double& bestSeconds) {
         const auto start = std::chrono::steady_clock::now();
         scene.Frame();
         bestSeconds =
             std::min(bestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };
-    {
-        DeviceScene one(1);
+    auto inTurns = [&](unsigned threads) {
+        DeviceScene device(threads);
+        double best = 1e9;
         for (int round = 0; round < rounds; ++round) {
-            time(one, best[0]);
-            time(pixman, best[1]);
+            time(device, best);
+            time(pixman, bestPixman);
         }
+        return best;
+    };
+    std::printf("threads  device ms  pixman ms (1 thread)  ratio\n");
+    double best[4] = {};
+    const unsigned counts[4] = {1, 2, 4, 8};
+    for (int i = 0; i < 4; ++i) {
+        best[i] = inTurns(counts[i]);
+        std::printf("%7u  %9.2f  %20.2f  %5.2f\n", counts[i], best[i] * 1e3, bestPixman * 1e3, best[i] / bestPixman);
     }
-    DeviceScene all(0);
-    for (int round = 0; round < rounds; ++round)
-        time(all, best[2]);
+    const double all = inTurns(0);
     // The device's time over pixman's, so below 1 means faster than pixman.
-    for (int i : {0, 2})
-        std::printf("device (%s) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
-                    i == 0 ? "1 thread" : "all cores", best[i] / best[1], best[i] * 1e3, best[1] * 1e3, rounds);
+    std::printf("device (1 thread) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
+                best[0] / bestPixman, best[0] * 1e3, bestPixman * 1e3, rounds);
+    std::printf("device (all cores) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
+                all / bestPixman, all * 1e3, bestPixman * 1e3, rounds);
 }
 
 } // namespace
