@@ -2,7 +2,7 @@
 #include "cKarvelLoadingScreen.h"
 
 #include "framework/cLog.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
 #include "sound/cSoundPlayer.h"
 
 cKarvelLoadingScreen::cKarvelLoadingScreen(MenuBuilder buildMenu)

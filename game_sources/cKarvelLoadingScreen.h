@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resource_man/cResourceHandle.h"
-#include "scene/cLoadingScreen.h"
+#include "scene/forms/cLoadingScreen.h"
 
 #include <atomic>
 #include <functional>

@@ -5,11 +5,11 @@
 #include "framework/cSharedPtr.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
-#include "sound/movie/MovieFrameConversion.h"
-#include "sound/movie/MoviePlayback.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cMovieFrameTarget.h"
-#include "sound/movie/cMovieStream.h"
+#include "movie/MovieFrameConversion.h"
+#include "movie/MoviePlayback.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cMovieFrameTarget.h"
+#include "movie/cMovieStream.h"
 
 #include <benchmark/benchmark.h>
 #include <theora/theoradec.h>

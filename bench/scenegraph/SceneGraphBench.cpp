@@ -3,9 +3,9 @@
 // same objects doing the same matrix products and the same sort; the closing line prints the ratio of the best
 // frame times.
 #include "framework/cMatrix.h"
-#include "scene/cGameCamera.h"
-#include "scene/cGameObject.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "resource_man/cResourceHandle.h"
-#include "scene/cGameCamera.h"
-#include "scene/cObjectModel.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
+#include "scene/models/cObjectModel.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <chrono>
 

@@ -3,10 +3,10 @@
 #include "GameFixture.h"
 #include "GoldenFrame.h"
 
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cLoadingScreen.h"
-#include "scene/cLogoForm.h"
-#include "scene/cMessageBoxOk.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cLoadingScreen.h"
+#include "scene/forms/cLogoForm.h"
+#include "scene/forms/cMessageBoxOk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Writing decoded frames into ARGB pixels: BT.601 on the CPU, raw YUV for the shader, the alpha of an alpha movie,
 // and planes smaller than the picture read within their own bounds.
-#include "sound/movie/MovieFrameConversion.h"
+#include "movie/MovieFrameConversion.h"
 
 #include <gtest/gtest.h>
 

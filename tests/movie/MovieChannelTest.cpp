@@ -3,12 +3,12 @@
 #include "MovieTestSupport.h"
 
 #include "framework/cSingleton.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cMovieFrameTarget.h"
+#include "movie/cTheoraStream.h"
+#include "movie/cVorbisStream.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cMovieFrameTarget.h"
-#include "sound/movie/cTheoraStream.h"
-#include "sound/movie/cVorbisStream.h"
 
 #include <AL/al.h>
 

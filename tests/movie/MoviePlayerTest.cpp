@@ -10,13 +10,13 @@
 #include "graphics/resource/cResourceTexture.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "graphics/text/cResourceFont.h"
+#include "movie/MoviePlayback.h"
+#include "movie/cGameMoviePlayer.h"
+#include "movie/cMovieDecoder.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cTextManager.h"
-#include "scene/cSceneManager.h"
-#include "scene/cSceneResource.h"
-#include "sound/movie/MoviePlayback.h"
-#include "sound/movie/cGameMoviePlayer.h"
-#include "sound/movie/cMovieDecoder.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
 
 #include <cstdlib>
 

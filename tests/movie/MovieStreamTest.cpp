@@ -3,10 +3,10 @@
 #include "MovieTestSupport.h"
 
 #include "framework/cSingleton.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cMovieFrameTarget.h"
-#include "sound/movie/cTheoraStream.h"
-#include "sound/movie/cVorbisStream.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cMovieFrameTarget.h"
+#include "movie/cTheoraStream.h"
+#include "movie/cVorbisStream.h"
 
 #include <cmath>
 

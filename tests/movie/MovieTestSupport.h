@@ -3,8 +3,8 @@
 #pragma once
 
 #include "MovieEncoder.h"
+#include "movie/cOgvResource.h"
 #include "resource_man/cResourceHandle.h"
-#include "sound/movie/cOgvResource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "MovieTestSupport.h"
 
 #include "framework/cSingleton.h"
-#include "sound/movie/cMovieDecoder.h"
-#include "sound/movie/cMovieFrameTarget.h"
-#include "sound/movie/cTheoraStream.h"
+#include "movie/cMovieDecoder.h"
+#include "movie/cMovieFrameTarget.h"
+#include "movie/cTheoraStream.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,9 +4,9 @@
 
 #include "particles/cParticleEmitter.h"
 #include "particles/cParticleSystem.h"
-#include "scene/cGameEmitter.h"
-#include "scene/cGameParticleSystem.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameEmitter.h"
+#include "scene/objects/cGameParticleSystem.h"
 
 namespace particletest {
 namespace {

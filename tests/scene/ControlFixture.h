@@ -10,8 +10,8 @@
 
 #include "framework/cMemberDelegate.h"
 #include "resource_man/cResourceManager.h"
-#include "scene/cCollisionShape.h"
-#include "scene/cGameCamera.h"
+#include "scene/models/cCollisionShape.h"
+#include "scene/objects/cGameCamera.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"

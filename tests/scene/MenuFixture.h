@@ -17,14 +17,14 @@
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cTextManager.h"
-#include "scene/MessageBoxFunctions.h"
-#include "scene/cEditBoxForm.h"
-#include "scene/cGameCamera.h"
-#include "scene/cGameMainMenu.h"
-#include "scene/cMessageBoxOk.h"
-#include "scene/cMessageBoxYesNo.h"
-#include "scene/cModalForm.h"
-#include "scene/cResolutionResources.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxYesNo.h"
+#include "scene/forms/cModalForm.h"
+#include "scene/menus/cGameMainMenu.h"
+#include "scene/menus/cResolutionResources.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <stdlib.h>
 

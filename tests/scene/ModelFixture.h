@@ -5,8 +5,8 @@
 #include "MeshFixture.h"
 #include "SceneTestSupport.h"
 
-#include "scene/cGameObject.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "framework/BinaryArchive.h"
 #include "framework/cSettings.h"
 #include "framework/cSingleton.h"
-#include "scene/cProfile.h"
-#include "scene/cProfileManager.h"
+#include "scene/profiles/cProfile.h"
+#include "scene/profiles/cProfileManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ModelFixture.h"
 
 #include "GoldenFrame.h"
-#include "scene/cGameCamera.h"
+#include "scene/objects/cGameCamera.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include "framework/cSingleton.h"
 #include "graphics/directx/DirectXGlobals.h"
 #include "platform/Monitor.h"
-#include "scene/cGameObject.h"
-#include "scene/cObjectModel.h"
-#include "scene/cSceneManager.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/models/cObjectModel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/XmlDocument.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
-#include "scene/cSceneCompiler.h"
+#include "scene/data/cSceneCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "FuzzSupport.h"
 
 #include "graphics/directx/cDirectXTexture.h"
-#include "sound/movie/cMovieFrameTarget.h"
-#include "sound/movie/cOgvResource.h"
+#include "movie/cMovieFrameTarget.h"
+#include "movie/cOgvResource.h"
 
 #include <vector>
 

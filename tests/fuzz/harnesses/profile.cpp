@@ -1,8 +1,8 @@
 // Fuzz harness: a ".profile" file, its framing checked, then the body read.
 #include "FuzzSupport.h"
 
-#include "scene/CheckedFile.h"
-#include "scene/cProfile.h"
+#include "scene/profiles/CheckedFile.h"
+#include "scene/profiles/cProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Init();

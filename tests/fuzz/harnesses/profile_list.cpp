@@ -1,7 +1,7 @@
 // Fuzz harness: "profiles.data", the profile list with its framing.
 #include "FuzzSupport.h"
 
-#include "scene/cProfileManager.h"
+#include "scene/profiles/cProfileManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Init();

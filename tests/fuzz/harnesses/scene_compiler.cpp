@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "framework/XmlNode.h"
-#include "scene/cSceneResource.h"
+#include "scene/data/cSceneResource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Init();

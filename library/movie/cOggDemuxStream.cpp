@@ -1,0 +1,96 @@
+// Reading a movie's pages for one codec and claiming its logical stream.
+#include "movie/cOggDemuxStream.h"
+
+#include <cstdint>
+#include <limits>
+#include <mutex>
+
+cOggDemuxStream::cOggDemuxStream(cStream* input, plat::CriticalSection* lock, uint32_t chunkSize)
+    : lock_(lock), input_(input), chunkSize_(chunkSize) {
+    ogg_sync_init(&sync_);
+}
+
+cOggDemuxStream::~cOggDemuxStream() {
+    if (streamInitialised_)
+        ogg_stream_clear(&stream_);
+    ogg_sync_clear(&sync_);
+}
+
+bool cOggDemuxStream::ReadMore() {
+    if (endOfInput_ || !input_)
+        return false;
+    std::lock_guard hold(*lock_);
+    if (offset_ > std::numeric_limits<int32_t>::max()) {
+        endOfInput_ = true;
+        return false;
+    }
+    input_->Seek(static_cast<int32_t>(offset_), cStream::kSeekBegin);
+    char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(chunkSize_));
+    if (!buffer) {
+        endOfInput_ = true;
+        return false;
+    }
+    const uint32_t got = input_->Read(buffer, chunkSize_);
+    ogg_sync_wrote(&sync_, static_cast<long>(got));
+    offset_ = input_->Seek(0, cStream::kSeekCurrent);
+    if (got == 0)
+        endOfInput_ = true;
+    return got > 0;
+}
+
+void cOggDemuxStream::FeedPages() {
+    while (ogg_sync_pageout(&sync_, &page_) != 0)
+        if (streamInitialised_)
+            ogg_stream_pagein(&stream_, &page_);
+}
+
+bool cOggDemuxStream::NextPage() {
+    for (;;) {
+        const int result = ogg_sync_pageout(&sync_, &page_);
+        if (result > 0)
+            return true;
+        // Negative: bytes skipped to find the next page; take what follows.
+        if (result == 0 && !ReadMore())
+            return false;
+    }
+}
+
+bool cOggDemuxStream::Open() {
+    while (ok_) {
+        if (!NextPage()) {
+            ok_ = false;
+            break;
+        }
+        if (ogg_page_bos(&page_)) {
+            ogg_stream_state candidate;
+            ogg_stream_init(&candidate, ogg_page_serialno(&page_));
+            ogg_stream_pagein(&candidate, &page_);
+            if (ogg_stream_packetout(&candidate, &packet_) == 1 && IsMyCodec(packet_)) {
+                // The state's buffers move over with it; the candidate is not cleared.
+                stream_ = candidate;
+                streamInitialised_ = true;
+                headers_ = 1;
+            } else {
+                ogg_stream_clear(&candidate);
+            }
+            continue;
+        }
+        if (!streamInitialised_)
+            ok_ = false;
+        else
+            ogg_stream_pagein(&stream_, &page_);
+        break;
+    }
+    while (ok_ && headers_ < 3) {
+        const int result = ReadHeaderPacket();
+        if (result < 0) {
+            ok_ = false;
+        } else if (result == 0) {
+            if (!NextPage())
+                ok_ = false;
+            else
+                ogg_stream_pagein(&stream_, &page_);
+        }
+    }
+    return ok_;
+}

@@ -1,8 +1,0 @@
-// The depth clear of "clear_z".
-#include "scene/cClearZModel.h"
-
-#include "graphics/directx/cDirectXDepthSurface.h"
-
-void cClearZModel::Draw() {
-    ClearDepth();
-}
