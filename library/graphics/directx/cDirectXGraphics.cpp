@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -544,7 +545,8 @@ HRESULT cDirectXGraphics::EndFrame(D3DWINDOW window) {
     // How long the start took, once per process: the time from exec to the first frame shown.
     static std::atomic<bool> firstPresent{true};
     if (SUCCEEDED(result) && firstPresent.exchange(false))
-        KLOG(kLogInfo, "First frame presented %.3f s after the process started", plat::SecondsSinceProcessStart());
+        KLOG(kLogInfo, "First frame presented %.3f s after the process started (%.3f s of processor time)",
+             plat::SecondsSinceProcessStart(), static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
     if (renderTargetTop_ >= 0) {
         renderTargetTop_ = -1;
         SetRenderTarget(nullptr);
