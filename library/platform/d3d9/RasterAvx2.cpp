@@ -442,18 +442,13 @@ public:
             WideSpanRun<Linear, Blend, WideSource::Columns>(w, xl, xr);
         } else {
             const uint32_t* row = PointRow(L, rowV, c_.plan.addressV);
-            if (xr - xl < 7) {
-                ShortRow(dst, row, xl, xr);
-                return;
-            }
-            WideSpan w = wide();
-            if (kind_ == Kind::Copy) {
+            if (kind_ == Kind::Copy && xr - xl >= 7) {
+                WideSpan w = wide();
                 w.copyRow = row + copyOffset_;
                 WideSpanRun<Linear, Blend, WideSource::Copy>(w, xl, xr);
-            } else {
-                w.pointRow = row;
-                WideSpanRun<Linear, Blend, WideSource::Table>(w, xl, xr);
+                return;
             }
+            PointPixels(dst, row, xl, xr);
         }
     }
 
@@ -471,22 +466,42 @@ private:
                 BlendAlpha4(_mm_cvtsi32_si128(static_cast<int>(texel)), _mm_cvtsi32_si128(static_cast<int>(*to)))));
     }
 
-    // A point-sampled row of fewer than eight pixels as one masked group of the eight-pixel loop's arithmetic: only
-    // its own pixels' positions and target pixels are read and written (lanes past the row read column 0).
-    void ShortRow(uint32_t* dst, const uint32_t* row, int xl, int xr) const {
+    // Point-sampled pixels xl..xr of a row in groups of eight with the eight-pixel loop's arithmetic, the last group
+    // masked: only the row's own positions and target pixels are read and written (lanes past it read column 0).
+    // Sprites of a few pixels have rows too short for the loop's set-up to pay.
+    void PointPixels(uint32_t* dst, const uint32_t* row, int xl, int xr) const {
         const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(xr - xl + 1), lane);
-        const __m256i columns =
-            kind_ == Kind::Copy ? _mm256_and_si256(_mm256_add_epi32(_mm256_set1_epi32(xl + copyOffset_), lane), mask)
-                                : _mm256_maskload_epi32(positions_ + (xl - positionsFirst_), mask);
-        alignas(32) int32_t xs[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(xs), columns);
-        auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
-        __m256i texel = _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)),
-                                        _mm256_set1_epi32(static_cast<int>(c_.level->alphaOr)));
-        if (tint_ != 0xFFFFFFFFu)
-            texel = Modulate8(texel, _mm256_set1_epi32(static_cast<int>(tint_)));
-        int* to = reinterpret_cast<int*>(dst + xl);
+        const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(c_.level->alphaOr));
+        const __m256i tint = _mm256_set1_epi32(static_cast<int>(tint_));
+        const bool tinted = tint_ != 0xFFFFFFFFu;
+        auto texels = [&](int px, __m256i mask) __attribute__((always_inline)) {
+            const __m256i columns =
+                kind_ == Kind::Copy
+                    ? _mm256_and_si256(_mm256_add_epi32(_mm256_set1_epi32(px + copyOffset_), lane), mask)
+                    : _mm256_maskload_epi32(positions_ + (px - positionsFirst_), mask);
+            alignas(32) int32_t xs[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), columns);
+            auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
+            __m256i texel =
+                _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
+            if (tinted)
+                texel = Modulate8(texel, tint);
+            return texel;
+        };
+        int px = xl;
+        for (; px + 7 <= xr; px += 8) {
+            const __m256i texel = texels(px, _mm256_set1_epi32(-1));
+            auto* to = reinterpret_cast<__m256i*>(dst + px);
+            if constexpr (Blend == FastBlend::None)
+                _mm256_storeu_si256(to, texel);
+            else
+                _mm256_storeu_si256(to, BlendAlpha8(texel, _mm256_loadu_si256(to)));
+        }
+        if (px > xr)
+            return;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(xr - px + 1), lane);
+        const __m256i texel = texels(px, mask);
+        int* to = reinterpret_cast<int*>(dst + px);
         if constexpr (Blend == FastBlend::None)
             _mm256_maskstore_epi32(to, mask, texel);
         else
