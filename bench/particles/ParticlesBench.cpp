@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,12 +229,14 @@ public:
         texture_ =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, kTextureSize, kTextureSize, texels_.data(), kTextureSize * 4);
         pixman_image_set_filter(texture_, linear_ ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-        // In the draw's order: the emitter's particles far to near, as the system sorts them.
-        std::vector<const cParticle*> order;
+        // In the draw's order: the emitter's particles far to near, sorted as the system sorts them.
+        std::vector<std::pair<float, const cParticle*>> sorted;
         for (const cParticle& p : TheDrawnSystem().emitters[0]->particles)
-            order.push_back(&p);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const cParticle* a, const cParticle* b) { return a->depth < b->depth; });
+            sorted.push_back({p.depth, &p});
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const cParticle*> order;
+        for (const auto& entry : sorted)
+            order.push_back(entry.second);
         double area = 0.0;
         for (const cParticle* p : order) {
             Sprite s;
@@ -325,17 +328,16 @@ void BM_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMillisecond);
 
-// The sort of the draw on its own: pointers to one emitter's particles by ascending depth.
+// The sort of the draw on its own: one emitter's particles by ascending depth, as (depth, particle) pairs.
 void BM_Sort(benchmark::State& state) {
     cParticleSystem& system = TheDrawnSystem();
-    std::vector<const cParticle*> order;
+    std::vector<std::pair<float, const cParticle*>> order;
     order.reserve(kParticles);
     for (auto _ : state) {
         order.clear();
         for (const cParticle& p : system.emitters[0]->particles)
-            order.push_back(&p);
-        std::sort(order.begin(), order.end(),
-                  [](const cParticle* a, const cParticle* b) { return a->depth < b->depth; });
+            order.push_back({p.depth, &p});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         benchmark::DoNotOptimize(order.data());
     }
     Report(state);
