@@ -28,9 +28,7 @@ struct Triangle {
 // An allocator whose resize leaves new elements uninitialised: lists that are written in full after they grow (the
 // parts of a draw's set-up copied into place) need not be zeroed first.
 template <class T> struct Uninitialised : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = Uninitialised<U>;
-    };
+    template <class U> struct rebind { using other = Uninitialised<U>; };
     Uninitialised() = default;
     template <class U> Uninitialised(const Uninitialised<U>&) noexcept {}
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
