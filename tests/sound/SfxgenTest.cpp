@@ -57,6 +57,8 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
         expected.insert(std::string(name) + ".ogg");
     // The in-game panel's.
     expected.insert("combine.ogg");
+    // The tutorial tips'.
+    expected.insert("chain.ogg");
     EXPECT_EQ(names, expected);
     ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
