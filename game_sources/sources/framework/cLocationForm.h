@@ -1,0 +1,37 @@
+// The form of one game location or sub-location: its game logic with the scenario, its object fader, its
+// sub-locations, its scriptable objects and its own clock.
+#pragma once
+
+#include "scene/forms/cGameForm.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cGameLogic;
+class cGamePanel;
+class cObjectFader;
+class cSublocationList;
+
+class cLocationForm : public cGameForm {
+public:
+    cLocationForm(const std::string& name, cLocationForm* parent);
+    ~cLocationForm() override;
+
+    const char* GetTypeName() override;
+
+    // The location this one was opened in; null for a top-level location.
+    cLocationForm* parentLocation = nullptr;
+    std::unique_ptr<cObjectFader> fader;
+    std::unique_ptr<cGameLogic> logic;
+    std::unique_ptr<cSublocationList> sublocations;
+    // The objects flagged "scriptable", once each, in order of registration.
+    std::vector<cGameObject*> scriptableObjects;
+    // How long the location has run, in seconds: the clock of scenario delays.
+    float locationTime = 0.0f;
+};
+
+// The current top-level location, or null.
+extern cLocationForm* currentLocationForm;
+// The in-game panel, null until the first location is built.
+extern cGamePanel* gamePanel;

@@ -1,0 +1,33 @@
+// Test stand-in of the location form: its parts made empty, with no scene of its own (tests add objects in code
+// and bind the scenario themselves).
+#include "sources/framework/cLocationForm.h"
+
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cObjectFader.h"
+#include "sources/framework/cSublocationList.h"
+
+cLocationForm* currentLocationForm = nullptr;
+cGamePanel* gamePanel = nullptr;
+
+cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
+    : cGameForm(name, parent), parentLocation(parent) {
+    if (!parent)
+        currentLocationForm = this;
+    fader = std::make_unique<cObjectFader>(this);
+    logic = std::make_unique<cGameLogic>(this);
+    sublocations = std::make_unique<cSublocationList>(this);
+}
+
+cLocationForm::~cLocationForm() {
+    // The logic goes first: its runner unbinds the scenario while the location still stands.
+    logic.reset();
+    if (currentLocationForm == this)
+        currentLocationForm = nullptr;
+}
+
+const char* cLocationForm::GetTypeName() {
+    return "location_form";
+}
+
+cSublocationList::cSublocationList(cLocationForm* owner) : owner(owner) {
+}
