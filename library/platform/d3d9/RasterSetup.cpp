@@ -768,10 +768,21 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
     // still stay in the cache while several full-screen draws pass over them. A batch with a draw that samples its own
     // target keeps the order it has always had, 8-row bands on one thread: what that draw reads depends on how far the
     // draws before it have got.
-    constexpr int kSharedBandRows = 8, kSerialBandRows = 128;
+    // A batch of many small triangles (particles) shares out bands of 32 rows: a triangle in two bands is planned
+    // twice, and with 8-row bands most of them would be.
+    constexpr int kSharedBandRows = 8, kSerialBandRows = 128, kManyTrianglesBandRows = 32;
     const int rows = bottom - top + 1;
     const bool serial = !pool || pool->Threads() == 1 || rows <= kSharedBandRows || work_ < 32768 || readsTarget_;
-    const int bandRows = serial && !readsTarget_ ? kSerialBandRows : kSharedBandRows;
+    size_t triangles = 0;
+    for (size_t i = 0; i < count_; ++i)
+        triangles += jobs_[i]->setup.triangles.size();
+    // ... as long as each thread still gets a few bands.
+    const bool manyTriangles =
+        !serial && triangles >= 4096 && rows >= 2 * kManyTrianglesBandRows * static_cast<int>(pool->Threads());
+    const int bandRows = readsTarget_    ? kSharedBandRows
+                         : serial        ? kSerialBandRows
+                         : manyTriangles ? kManyTrianglesBandRows
+                                         : kSharedBandRows;
     const unsigned bands = static_cast<unsigned>((rows + bandRows - 1) / bandRows);
     // The draws of each band, in draw order, listed once rather than every band looking at every draw.
     bandFirst_.assign(bands + 1, 0);
