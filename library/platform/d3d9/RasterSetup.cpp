@@ -458,8 +458,23 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
 void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
                 const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd, uint64_t& pixels) {
     const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
+    auto at = [&](size_t k) { return list ? list[k] : k; };
     for (size_t k = first; k < last; ++k) {
-        const size_t i = list ? list[k] : k;
+        // Small triangles take less time to draw than to fetch from memory: what the next ones read is asked of
+        // the cache ahead, their records four ahead and, once those are in, their planes and rows two ahead.
+        if (k + 4 < last) {
+            const Triangle* ahead = &r.triangles[at(k + 4)];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            __builtin_prefetch(&shades[at(k + 4)]);
+        }
+        if (k + 2 < last) {
+            const Triangle& ahead = r.triangles[at(k + 2)];
+            __builtin_prefetch(r.planes.data() + ahead.planes);
+            const int row = std::clamp(rowBegin, ahead.top, ahead.bottom) - ahead.top;
+            __builtin_prefetch(r.spans.data() + ahead.spans + 2 * static_cast<size_t>(row));
+        }
+        const size_t i = at(k);
         const Triangle& t = r.triangles[i];
         const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
         if (top > bottom)
