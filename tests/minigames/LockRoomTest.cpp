@@ -1,0 +1,111 @@
+// The lock room on the demo data: holding and applying items, the room's reactions, its devices and the scripted
+// way to the win.
+#include "MinigameGameFixture.h"
+
+#include "sources/minigames/cLockRoomMinigame.h"
+
+namespace {
+
+using minigametest::MinigameGameTest;
+
+class LockRoomTest : public MinigameGameTest {
+protected:
+    cLockRoomMinigame* room = nullptr;
+    void SetUp() override {
+        MinigameGameTest::SetUp();
+        room = Open<cLockRoomMinigame>("minigame_l6_lock");
+        ASSERT_NE(room, nullptr);
+    }
+    // Picks the item up and applies it where it belongs (or where asked).
+    void Use(const std::string& item, const std::string& target = "") {
+        ClickObject(item);
+        ASSERT_EQ(room->heldItem, Find(item)) << item;
+        ClickObject(target.empty() ? item + "_apply" : target);
+        EXPECT_EQ(room->heldItem, nullptr) << item;
+    }
+};
+
+TEST_F(LockRoomTest, AnItemAppliedWhereItDoesNotBelongComesBack) {
+    cGameObject* gear = Find("gear_1");
+    ClickObject(gear);
+    EXPECT_EQ(room->heldItem, gear);
+    EXPECT_FALSE(gear->IsActive());
+    // A right click on the wrong spot: not used, back in the room.
+    ClickObject("weight_apply", 1);
+    EXPECT_EQ(room->heldItem, nullptr);
+    EXPECT_TRUE(gear->IsActive());
+    EXPECT_TRUE(room->usedItems.empty());
+    EXPECT_EQ(room->gearsPlaced, 0);
+    // A right click on its own spot applies it.
+    ClickObject(gear);
+    ClickObject("gear_1_apply", 1);
+    EXPECT_EQ(room->gearsPlaced, 1);
+    EXPECT_EQ(room->usedItems.count("gear_1"), 1u);
+    EXPECT_FALSE(gear->IsActive());
+}
+
+TEST_F(LockRoomTest, DevicesIgnoreClicksWhileAnItemIsHeld) {
+    Use("battery_part_1", "code_machine/slot_01");
+    EXPECT_TRUE(room->codeMachine.wheels[0].enabled);
+    ClickObject("coin");
+    ASSERT_NE(room->heldItem, nullptr);
+    // The click on the wheel applies (and returns) the coin; the wheel does not turn in the frame of the pick-up
+    // nor while the coin is held, but it does in the frame the coin is applied.
+    ClickObject("code_machine/code_1/up");
+    EXPECT_EQ(room->heldItem, nullptr);
+    EXPECT_EQ(room->codeMachine.wheels[0].value, 1);
+    const int32_t turns = room->tilePuzzle.tiles[0].turns;
+    ClickObject("puzzle/tile_1");
+    EXPECT_EQ(room->tilePuzzle.tiles[0].turns, (turns + 1) % 4);
+}
+
+TEST_F(LockRoomTest, IsWonByItsScriptedSequence) {
+    ExpectGolden("lock_start");
+    for (const char* gear : {"gear_1", "gear_2", "gear_3"})
+        Use(gear);
+    EXPECT_EQ(room->gearsPlaced, 3);
+    EXPECT_TRUE(room->animation.IsPlaying("light"));
+    Use("weight");
+    Use("coin");
+    Use("lighter");
+    EXPECT_TRUE(room->fireLit);
+    EXPECT_TRUE(RunUntil([&] { return room->firstWaterStarted; }, 2.0f));
+    for (int i = 1; i <= 3; ++i)
+        Use("battery_part_" + std::to_string(i), "code_machine/slot_0" + std::to_string(i));
+    const int code[3] = {4, 2, 3};
+    for (int i = 0; i < 3; ++i)
+        for (int n = 0; n < code[i]; ++n)
+            ClickObject("code_machine/code_" + std::to_string(i + 1) + "/up");
+    EXPECT_TRUE(room->codeMachine.solved);
+    EXPECT_TRUE(RunUntil([&] { return Find("seed")->transform.worldColour.a > 0.99f; }, 2.0f));
+    for (int i = 0; i < 4; ++i)
+        while (room->tilePuzzle.tiles[i].turns != 0)
+            ClickObject("puzzle/tile_" + std::to_string(i + 1));
+    EXPECT_TRUE(room->tilePuzzle.solved);
+    Frame();
+    EXPECT_TRUE(room->waterShown);
+    EXPECT_TRUE(room->secondWaterStarted);
+    Use("hose");
+    Use("seed");
+    Use("picture_1");
+    Use("picture_2");
+    EXPECT_FALSE(room->won);
+    Use("picture_3");
+    Frame();
+    EXPECT_TRUE(room->won);
+    EXPECT_EQ(room->result, "win");
+    ExpectEndGolden("lock_end");
+    EXPECT_TRUE(RunUntil([&] { return Closed(); }, 4.0f));
+}
+
+TEST_F(LockRoomTest, FourPicturesDoNotWin) {
+    for (const char* picture : {"picture_1", "picture_2", "picture_3", "picture_4"})
+        Use(picture);
+    EXPECT_EQ(room->picturesPlaced, 4);
+    room->hoseAttached = room->seedPlanted = room->waterShown = true;
+    Run(0.5f);
+    EXPECT_FALSE(room->won);
+    EXPECT_EQ(room->result, "");
+}
+
+} // namespace
