@@ -2,6 +2,7 @@
 // way to the win.
 #include "MinigameGameFixture.h"
 
+#include "sources/framework/cDialogManager.h"
 #include "sources/minigames/cLockRoomMinigame.h"
 
 namespace {
@@ -96,6 +97,65 @@ TEST_F(LockRoomTest, IsWonByItsScriptedSequence) {
     EXPECT_EQ(room->result, "win");
     ExpectEndGolden("lock_end");
     EXPECT_TRUE(RunUntil([&] { return Closed(); }, 4.0f));
+}
+
+TEST_F(LockRoomTest, ClickedObjectsReactByOneTable) {
+    // A dialogue manager that is not shown keeps the last dialogue asked for.
+    cDialogManager* manager = new cDialogManager(nullptr);
+    Frame();
+    const struct {
+        const char* clickable;
+        const char* used;
+        const char* clip;
+        const char* sound;
+        const char* dialog;
+    } rows[] = {
+        {"lock", "", "click_lock", "mg_lock", ""},
+        {"cat_dialog", "weight", "click_cat", "mg_cat", "mini_cat"},
+        {"project_dialog", "", "click_projector", "mg_proector", "mini_projector"},
+        {"rug_dialog", "", "", "", "mini_rug"},
+        {"code_machine", "", "", "", "mini_code"},
+        {"seed_apply", "", "", "mg_pot", "mini_flowerpot"},
+        {"picture_4_apply", "", "", "", "mini_puzzle"},
+        {"object_04", "coin", "click_gear", "mg_candy", "mini_automat"},
+        {"lighter_apply", "lighter", "click_fireplace", "mg_fire", "mini_woods"},
+        {"baloon_dialog", "lighter", "click_baloon", "mg_ballon", "mini_baloon"},
+        {"can_dialog", "lighter", "click_watering_can", "mg_leika", "mini_wateringcan"},
+        {"weight_left", "", "", "mg_fish", "mini_weight"},
+        {"fish", "", "", "mg_fish", "mini_fish"},
+        {"puzzle_dialog", "", "", "", "mini_tube"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clickable);
+        // Without what the row asks for, nothing happens.
+        room->usedItems.clear();
+        manager->pendingDialog.clear();
+        if (*row.used || std::string(row.clickable) == "puzzle_dialog") {
+            ClickObject(row.clickable);
+            EXPECT_EQ(manager->pendingDialog, "");
+        }
+        if (*row.used)
+            room->usedItems.insert(row.used);
+        if (std::string(row.clickable) == "puzzle_dialog")
+            room->tilePuzzle.solved = true;
+        ClickObject(row.clickable);
+        EXPECT_EQ(manager->pendingDialog, row.dialog);
+        if (*row.clip) {
+            EXPECT_TRUE(room->animation.IsPlaying(row.clip));
+        }
+        if (*row.sound) {
+            EXPECT_TRUE(SoundListed(row.sound));
+        }
+        Run(1.0f);
+    }
+    // Conditions that end a reaction: three gears silence the projector and the machine; the hose, the tube.
+    room->gearsPlaced = 3;
+    room->hoseAttached = true;
+    for (const char* clickable : {"project_dialog", "code_machine", "puzzle_dialog"}) {
+        manager->pendingDialog.clear();
+        ClickObject(clickable);
+        EXPECT_EQ(manager->pendingDialog, "") << clickable;
+    }
 }
 
 TEST_F(LockRoomTest, FourPicturesDoNotWin) {

@@ -2,6 +2,7 @@
 // points: the registry, the window's showing and closing, each minigame's rules, and a win of each from its start.
 #include "MinigameGameFixture.h"
 
+#include "sources/framework/cDialogManager.h"
 #include "sources/minigames/cClownMinigame.h"
 #include "sources/minigames/cDetailsMinigame.h"
 #include "sources/minigames/cGateMinigame.h"
@@ -85,13 +86,48 @@ TEST_F(MinigameWindowTest, ShowingMakesItCurrentAndOnlyAWinClosesIt) {
 }
 
 TEST_F(MinigameWindowTest, ADialogueHoldsItsInputUntilTheDialogueIsOver) {
-    cMinigame* skulls = Open("minigame_l4_skulls");
+    cDialogManager* manager = new cDialogManager(nullptr);
+    cSkullsMinigame* skulls = Open<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
-    skulls->StartDialog("location_4_1", "no_such_dialog");
+    manager->Show();
+    Run(0.5f);
+    skulls->StartDialog("location_6_1", "mini_rug");
     EXPECT_FALSE(skulls->IsEnabled());
-    // No dialogue runs, so the next update gives the input back.
+    EXPECT_EQ(manager->currentDialog, "mini_rug");
+    Run(0.5f);
+    EXPECT_FALSE(skulls->IsEnabled());
+    // Clicks that advance the dialogue do not reach the skulls.
+    for (int click = 0; click < 5 && manager->IsBusy(); ++click) {
+        ClickObject(skulls->places[1].skull);
+        EXPECT_TRUE(skulls->moves.empty());
+        Run(0.5f);
+    }
+    EXPECT_FALSE(manager->IsBusy());
     Frame();
     EXPECT_TRUE(skulls->IsEnabled());
+    ClickObject(skulls->places[1].skull);
+    EXPECT_FALSE(skulls->moves.empty());
+}
+
+TEST_F(MinigameWindowTest, AMinigameWithoutWhatItsRulesNeedTakesNoInputButCanBeSkipped) {
+    cGameObject* parent = cSceneManager::Instance()->GetDefaultCamera();
+    // Each made from a scene that does not exist: no disks, details, board or places.
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        cMinigame* made = kind == 0   ? static_cast<cMinigame*>(new cGateMinigame("no_such_scene", parent))
+                          : kind == 1 ? static_cast<cMinigame*>(new cDetailsMinigame("no_such_scene", parent))
+                          : kind == 2 ? static_cast<cMinigame*>(new cClownMinigame("no_such_scene", parent))
+                                      : static_cast<cMinigame*>(new cSkullsMinigame("no_such_scene", parent));
+        EXPECT_TRUE(made->unplayable);
+        made->Show();
+        ClickAt(512, 384);
+        Run(1.0f);
+        EXPECT_EQ(made->GetState(), cGameForm::kWorking);
+        // The hint button's skip.
+        made->Win();
+        EXPECT_TRUE(RunUntil([&] { return made->GetState() == cGameForm::kClosed || !made->IsActive(); }, 3.0f));
+        delete made;
+    }
 }
 
 class GateTest : public MinigameGameTest {
@@ -131,6 +167,15 @@ TEST_F(GateTest, DisksTurnAQuarterAndSomeTurnTheirPartnerBack) {
         EXPECT_GE(disk.currentAngle, 0.0f);
         EXPECT_LT(disk.currentAngle, 6.2831855f);
     }
+}
+
+TEST_F(GateTest, NoClickTurnsADiskWhileTheStartClipPlays) {
+    gate->Show();
+    ASSERT_TRUE(RunUntil([&] { return gate->started; }, 2.0f));
+    ASSERT_TRUE(gate->animation.IsPlaying("startgame"));
+    ClickObject("disk2");
+    EXPECT_FALSE(gate->disks[1].IsBusy());
+    EXPECT_EQ(Quarters(), (std::array<int, 4>{2, 0, 1, 3}));
 }
 
 TEST_F(GateTest, AngleJustBelowAFullTurnCountsAsHome) {
