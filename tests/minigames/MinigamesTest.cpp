@@ -271,6 +271,20 @@ TEST_F(DetailsTest, ADetailDraggedIntoTheLowerHalfSnapsToTheNearerSideAndIsLetGo
     }
 }
 
+TEST_F(DetailsTest, ADetailHeldAtExactlyPiGoesToTheRightHorizontal) {
+    cDragRotator& detail = door->details[1];
+    detail.SetAngle(3.1415927f);
+    const auto [x, y] = ScreenPoint(detail.object);
+    input.MoveTo(x, y - 40.0f);
+    Frame();
+    input.Button(0, true);
+    Frame();
+    EXPECT_FALSE(detail.dragging);
+    EXPECT_NEAR(detail.currentAngle, kQuarter, 1e-6f);
+    input.Button(0, false);
+    Frame();
+}
+
 TEST_F(DetailsTest, IsWonByDraggingEachDetailOntoItsTarget) {
     const float targets[4] = {0.607f, 6.105f, 5.33f, 4.926f};
     ExpectGolden("details_start");
@@ -282,9 +296,13 @@ TEST_F(DetailsTest, IsWonByDraggingEachDetailOntoItsTarget) {
         float from = door->details[k].currentAngle;
         if (from > 3.1415927f)
             from -= 6.2831855f;
-        DragRound(door->details[k].object, from, to);
+        DragRound(door->details[k].object, from, to, 40.0f, false);
         EXPECT_TRUE(AreAnglesClose(door->details[k].currentAngle, targets[k], 0.05f)) << k;
-        // The lamp lights on release; the door opens only after the last lamp's clip.
+        // The lamp lights on release, not while the detail is held; the door opens only after the last lamp's
+        // clip.
+        EXPECT_FALSE(door->animation.IsPlaying(std::to_string(4 - k) + "light")) << k;
+        input.Button(0, false);
+        Frame();
         EXPECT_TRUE(door->animation.IsPlaying(std::to_string(4 - k) + "light")) << k;
         EXPECT_FALSE(door->won);
         RunUntil([&] { return door->won || !door->animation.IsPlaying(std::to_string(4 - k) + "light"); }, 2.0f);
@@ -402,6 +420,22 @@ TEST_F(ClownTest, ACaughtFigureStartsTheBoardAgain) {
     const int cell = clown->currentCell;
     clown->Show();
     EXPECT_EQ(clown->currentCell, cell);
+}
+
+TEST_F(ClownTest, TheFinishWinsThoughAClownTurnsOntoIt) {
+    // A clown beside the finish that turns onto it with this step.
+    cClownMinigame::cClown& guard = clown->clowns[0];
+    guard.cell = CellIndex(4, 4);
+    guard.facing = 1;
+    ASSERT_FALSE(clown->IsGuarded(clown->finishCell, guard));
+    clown->currentCell = CellIndex(4, 3);
+    for (cClownMinigame::cClown& other : clown->clowns)
+        if (&other != &guard)
+            other.cell = CellIndex(0, 0);
+    Step(clown->finishCell);
+    EXPECT_TRUE(clown->IsGuarded(clown->finishCell, guard));
+    EXPECT_EQ(clown->result, "win");
+    EXPECT_EQ(clown->currentCell, clown->finishCell);
 }
 
 TEST_F(ClownTest, IsWonFromItsStartByStepsFoundBySearch) {
