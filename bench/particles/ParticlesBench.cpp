@@ -411,8 +411,9 @@ void CompareInTurns(int rounds) {
 
 } // namespace
 
-// Frames of the device on one thread and nothing else, for instruction counts (valgrind --tool=callgrind
-// --toggle-collect='*ProfiledFrames*'): the scene is made before.
+// Frames of the device and nothing else, for instruction counts (valgrind --tool=callgrind
+// --toggle-collect='*ProfiledFrames*'), on one thread or as many as KARVEL_BENCH_THREADS says: the scene is made
+// before.
 [[gnu::noinline]] void ProfiledFrames(int frames) {
     for (int i = 0; i < frames; ++i)
         DeviceFrame();
@@ -420,7 +421,8 @@ void CompareInTurns(int rounds) {
 
 int main(int argc, char** argv) {
     if (const char* frames = std::getenv("KARVEL_BENCH_PROFILE")) {
-        SetThreads(1);
+        const char* threads = std::getenv("KARVEL_BENCH_THREADS");
+        SetThreads(threads ? static_cast<unsigned>(std::max(0, std::atoi(threads))) : 1);
         DeviceFrame();
         ProfiledFrames(std::max(1, std::atoi(frames)));
         return 0;

@@ -323,10 +323,12 @@ void CompareInTurns(int rounds) {
         return best;
     };
     std::printf("threads  device ms  pixman ms (1 thread)  ratio\n");
-    double best[4] = {};
+    double best[4] = {}, pixmanOne = 0.0;
     const unsigned counts[4] = {1, 2, 4, 8};
     for (int i = 0; i < 4; ++i) {
         best[i] = inTurns(counts[i]);
+        if (i == 0)
+            pixmanOne = bestPixman;
         std::printf("%7u  %9.2f  %20.2f  %5.2f\n", counts[i], best[i] * 1e3, bestPixman * 1e3, best[i] / bestPixman);
     }
     const double all = inTurns(0);
@@ -339,8 +341,9 @@ void CompareInTurns(int rounds) {
         }
     }
     // The device's time over pixman's, so below 1 means faster than pixman.
+    // The one-thread ratio from its own rounds, as the table's first line gives it.
     std::printf("device (1 thread) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
-                best[0] / bestPixman, best[0] * 1e3, bestPixman * 1e3, rounds);
+                best[0] / pixmanOne, best[0] * 1e3, pixmanOne * 1e3, rounds);
     std::printf("plain copy of the frame's bytes: %.2f ms on 1 thread, %.2f ms on all cores (%.2f of pixman)\n",
                 copyOne * 1e3, copyAll * 1e3, copyAll / bestPixman);
     std::printf("device (all cores) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",

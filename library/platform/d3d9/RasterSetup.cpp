@@ -458,8 +458,23 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
 void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
                 const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd, uint64_t& pixels) {
     const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
+    auto at = [&](size_t k) { return list ? list[k] : k; };
     for (size_t k = first; k < last; ++k) {
-        const size_t i = list ? list[k] : k;
+        // Small triangles take less time to draw than to fetch from memory: what the next ones read is asked of
+        // the cache ahead, their records four ahead and, once those are in, their planes and rows two ahead.
+        if (k + 4 < last) {
+            const Triangle* ahead = &r.triangles[at(k + 4)];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            __builtin_prefetch(&shades[at(k + 4)]);
+        }
+        if (k + 2 < last) {
+            const Triangle& ahead = r.triangles[at(k + 2)];
+            __builtin_prefetch(r.planes.data() + ahead.planes);
+            const int row = std::clamp(rowBegin, ahead.top, ahead.bottom) - ahead.top;
+            __builtin_prefetch(r.spans.data() + ahead.spans + 2 * static_cast<size_t>(row));
+        }
+        const size_t i = at(k);
         const Triangle& t = r.triangles[i];
         const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
         if (top > bottom)
@@ -768,10 +783,21 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
     // still stay in the cache while several full-screen draws pass over them. A batch with a draw that samples its own
     // target keeps the order it has always had, 8-row bands on one thread: what that draw reads depends on how far the
     // draws before it have got.
-    constexpr int kSharedBandRows = 8, kSerialBandRows = 128;
+    // A batch of many small triangles (particles) shares out bands of 32 rows: a triangle in two bands is planned
+    // twice, and with 8-row bands most of them would be.
+    constexpr int kSharedBandRows = 8, kSerialBandRows = 128, kManyTrianglesBandRows = 32;
     const int rows = bottom - top + 1;
     const bool serial = !pool || pool->Threads() == 1 || rows <= kSharedBandRows || work_ < 32768 || readsTarget_;
-    const int bandRows = serial && !readsTarget_ ? kSerialBandRows : kSharedBandRows;
+    size_t triangles = 0;
+    for (size_t i = 0; i < count_; ++i)
+        triangles += jobs_[i]->setup.triangles.size();
+    // ... as long as each thread still gets a few bands.
+    const bool manyTriangles =
+        !serial && triangles >= 4096 && rows >= 2 * kManyTrianglesBandRows * static_cast<int>(pool->Threads());
+    const int bandRows = readsTarget_    ? kSharedBandRows
+                         : serial        ? kSerialBandRows
+                         : manyTriangles ? kManyTrianglesBandRows
+                                         : kSharedBandRows;
     const unsigned bands = static_cast<unsigned>((rows + bandRows - 1) / bandRows);
     // The draws of each band, in draw order, listed once rather than every band looking at every draw.
     bandFirst_.assign(bands + 1, 0);
