@@ -143,6 +143,21 @@ TEST_F(FlyTrailTest, TheSlotShowsWhenTheFlightLandsAndTheTrailRunsOut) {
     EXPECT_TRUE(slot->shown);
 }
 
+TEST_F(FlyTrailTest, AnItemWithoutAnImageFliesItsTrailAlone) {
+    slot->SetItem("no_such_item");
+    ASSERT_TRUE(slot->image);
+    EXPECT_FALSE(slot->image->GetMesh());
+    slot->ApplyAdd(Request(282.0f, 200.0f));
+    ASSERT_EQ(layer->trails.size(), 1u);
+    EXPECT_TRUE(layer->trails.back().emitter);
+    for (int i = 0; i < 2000 && !layer->trails.empty(); ++i) {
+        layer->Update(0.05f);
+        Render();
+    }
+    EXPECT_TRUE(layer->trails.empty());
+    EXPECT_TRUE(slot->shown);
+}
+
 TEST_F(FlyTrailTest, AnItemWithoutAStartShowsAtOnce) {
     cInventoryAdd request("lantern", 2);
     slot->ApplyAdd(request);

@@ -10,7 +10,7 @@
 #include "framework/cMemoryStream.h"
 #include "platform/BinaryReader.h"
 #include "platform/File.h"
-#include "platform/FileSystem.h"
+#include "scene/forms/MessageBoxFunctions.h"
 #include "scene/profiles/CheckedFile.h"
 
 #include <cstring>
@@ -117,7 +117,7 @@ void cProfileManager::LoadProfileList() {
     const std::string path = GetListPath();
     // No list yet is the first start, not damage: said as such, and the store is reset as for any list that
     // cannot be read.
-    if (plat::ListDirectory(path).empty()) {
+    if (!FileExists(path)) {
         KLOG(kLogInfo, "No profile list yet (%s): no profiles", plat::ToNativePath(path).c_str());
         ResetProfileStore();
         return;
@@ -313,8 +313,8 @@ bool cProfileManager::DeleteProfile(const std::u16string& name) {
 }
 
 void cProfileManager::ShowDamagedProfileMessage(const std::u16string& name) {
-    // The Ok box with "profile_damaged_title" and "profile_damaged_text" comes with the message boxes.
     KLOG(kLogError, "The profile %s was damaged and starts again empty", WideToUtf8String(name).c_str());
+    ShowOkBoxByTextIds("profile_damaged_title", "profile_damaged_text");
 }
 
 bool cProfileManager::RepairCurrentProfile() {

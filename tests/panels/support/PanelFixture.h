@@ -12,6 +12,9 @@
 #include "particles/cResourceParticle.h"
 #include "platform/Random.h"
 #include "scene/core/GameObjectUtils.h"
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundManager.h"
+#include "sound/cSoundPlayer.h"
 #include "sound/cSoundResource.h"
 #include "sources/panels/cInventorySlot.h"
 
@@ -25,6 +28,8 @@ protected:
         MenuTest::SetUp();
         // Particles and the game's random choices repeat from test to test.
         plat::SeedRand(2024);
+        cSoundManager::SetThreadEnabled(false);
+        cSoundManager::Instance();
         graphics = CreateDevice(1920, 1080);
         g_shadersEnabled = false;
         RegisterParticleResources();
@@ -38,8 +43,31 @@ protected:
         view.InitTranslation({0, 0, -1800});
         camera.SetViewMatrix(view);
         graphics->SetCurrentCamera(&camera);
+        // The tests aim the pick ray themselves.
+        scene->GetDefaultCamera()->pickRay = false;
         scene->factory.Register("inventory", cObjectFactory::Create<cInventorySlot>);
         input = cInputManager::Instance();
+    }
+
+    void TearDown() override {
+        // Objects hold sounds and meshes: they go first.
+        std::vector<cGameObject*>& children = scene->root.node.children;
+        while (!children.empty())
+            delete children.back();
+        scene->defaultCamera = nullptr;
+        cSoundPlayer::Instance()->ReleaseSounds();
+        MenuTest::TearDown();
+        cSoundManager::SetThreadEnabled(true);
+    }
+
+    // The names of the sounds started since the last call.
+    std::vector<std::string> TakeSounds() {
+        std::vector<std::string> names;
+        const std::vector<cSoundChannel*>& channels = cSoundPlayer::Instance()->GetSounds();
+        for (size_t i = soundsSeen_; i < channels.size(); ++i)
+            names.push_back(channels[i]->GetResource() ? channels[i]->GetResource()->GetName() : "?");
+        soundsSeen_ = channels.size();
+        return names;
     }
 
     // Declares scene resources (the inner XML of a "resources" element) in a data folder of their own.
@@ -93,6 +121,7 @@ protected:
 private:
     uint8_t keys_[256] = {};
     int sceneFolders_ = 0;
+    size_t soundsSeen_ = 0;
 };
 
 } // namespace paneltest
