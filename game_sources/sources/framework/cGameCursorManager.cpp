@@ -30,13 +30,19 @@ ScreenSize GetScreenSize() {
 
 } // namespace
 
+cGameCursorManager* gameCursorManager = nullptr;
+
 cGameCursorManager::cGameCursorManager(cGamePanel* panel)
     : cGameObject("cursor_manager", PanelAsParent(panel)), panel(panel) {
     tooltipMesh.SetFont(cGraphicsTextBase::Instance()->GetFont(kTooltipFont));
     drawWithoutModel = true;
+    gameCursorManager = this;
 }
 
-cGameCursorManager::~cGameCursorManager() = default;
+cGameCursorManager::~cGameCursorManager() {
+    if (gameCursorManager == this)
+        gameCursorManager = nullptr;
+}
 
 void cGameCursorManager::SetTooltip(const std::u16string& text) {
     if (text == tooltip)

@@ -63,3 +63,6 @@ private:
     void DrawAttachedImage();
     void ApplyCursorColour(const cColor& colour);
 };
+
+// The game's cursor manager, the last one made while it exists.
+extern cGameCursorManager* gameCursorManager;

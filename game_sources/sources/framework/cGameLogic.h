@@ -20,6 +20,8 @@ public:
     // Sets the fired flag of every listed event command of that name; ResetEvent clears it.
     void FireEvent(const std::string& name);
     void ResetEvent(const std::string& name);
+    // Puts the inventory item of that name on the cursor, as a click on its slot does.
+    void SelectItem(const std::string& name);
 
     cLocationForm* location;
     // The location's attached "event" commands.

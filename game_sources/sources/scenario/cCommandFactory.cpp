@@ -2,9 +2,13 @@
 #include "sources/scenario/cCommandFactory.h"
 
 #include "sources/scenario/cCall.h"
+#include "sources/scenario/cChangeDialog.h"
 #include "sources/scenario/cClick.h"
+#include "sources/scenario/cDebugCmd.h"
 #include "sources/scenario/cDelay.h"
+#include "sources/scenario/cDialog.h"
 #include "sources/scenario/cEvent.h"
+#include "sources/scenario/cSpecial.h"
 #include "sources/scenario/cStateCmd.h"
 #include "sources/scenario/cThreadCmd.h"
 
@@ -19,10 +23,14 @@ template <class T> cCommand* CreateCommand() {
 } // namespace
 
 cCommandFactory::cCommandFactory() {
+    AddNamedCreator("changedialog", &CreateCommand<cChangeDialog>);
+    AddNamedCreator("dialog", &CreateCommand<cDialog>);
     AddNamedCreator("click", &CreateCommand<cClick>);
+    AddNamedCreator("special", &CreateCommand<cSpecial>);
     AddNamedCreator("delay", &CreateCommand<cDelay>);
     AddNamedCreator("event", &CreateCommand<cEvent>);
     AddNamedCreator("state", &CreateCommand<cStateCmd>);
+    AddNamedCreator("debug", &CreateCommand<cDebugCmd>);
     AddNamedCreator("thread", &CreateCommand<cThreadCmd>);
     AddNamedCreator("call", &CreateCommand<cCall>);
 }

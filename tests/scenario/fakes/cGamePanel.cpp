@@ -16,3 +16,7 @@ cGamePanel::~cGamePanel() {
 
 cInventoryPanel::cInventoryPanel(cGamePanel* owner) : owner(owner) {
 }
+
+void cInventoryPanel::ClearCursorItem() {
+    selectedItem.clear();
+}
