@@ -30,19 +30,13 @@ ScreenSize GetScreenSize() {
 
 } // namespace
 
-cGameCursorManager* gameCursorManager = nullptr;
-
 cGameCursorManager::cGameCursorManager(cGamePanel* panel)
     : cGameObject("cursor_manager", PanelAsParent(panel)), panel(panel) {
     tooltipMesh.SetFont(cGraphicsTextBase::Instance()->GetFont(kTooltipFont));
     drawWithoutModel = true;
-    gameCursorManager = this;
 }
 
-cGameCursorManager::~cGameCursorManager() {
-    if (gameCursorManager == this)
-        gameCursorManager = nullptr;
-}
+cGameCursorManager::~cGameCursorManager() = default;
 
 void cGameCursorManager::SetTooltip(const std::u16string& text) {
     if (text == tooltip)

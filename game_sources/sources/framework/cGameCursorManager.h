@@ -63,6 +63,3 @@ private:
     void DrawAttachedImage();
     void ApplyCursorColour(const cColor& colour);
 };
-
-// The game's cursor manager, the last one made while it exists.
-extern cGameCursorManager* gameCursorManager;

@@ -30,6 +30,8 @@ public:
     cScenarioRunner runner;
     // Dotted path of the object clicked this frame; emptied after every scenario step.
     std::string clickedName;
+    // The object the next inventory fly-in starts from; null: none.
+    cGameObject* lastClicked = nullptr;
     // A "click" command took this frame's click.
     bool clickTaken = false;
     // The left mouse button went down over the location this frame.

@@ -1,9 +1,14 @@
 // The inventory strip of the in-game panel and the item held on the cursor.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class cGamePanel;
+class cInventorySlot;
+struct cInventoryAdd;
+class cLocationForm;
 
 class cInventoryPanel {
 public:
@@ -17,4 +22,15 @@ public:
 
     // Takes the held item off the cursor.
     void ClearCursorItem();
+    // Takes the count of the item out of the profile and updates its slot.
+    void DropItem(const std::string& name, int32_t count);
+    // Combines the named items as the player would.
+    void Combine(const std::vector<std::string>& names);
+    // The first slot showing the item, or null.
+    cInventorySlot* FindSlot(const std::string& itemName);
 };
+
+// The profile holds a record of the item with at least that count.
+bool HasInventoryItem(const std::string& name, int32_t count);
+// Adds the item to the inventory, flying in from the location's last clicked object when there is one.
+void FlyItemToInventory(cLocationForm* location, const cInventoryAdd& request);

@@ -2,19 +2,10 @@
 #include "sources/scenario/cDialog.h"
 
 #include "framework/XmlNode.h"
+#include "sources/framework/GamePanelLink.h"
 #include "sources/framework/cDialogManager.h"
-#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/scenario/Scenario.h"
-
-namespace {
-
-void ClearTooltip() {
-    if (gameCursorManager)
-        gameCursorManager->ClearTooltip();
-}
-
-} // namespace
 
 void cDialog::Start() {
     if (!dialogManager)
@@ -23,11 +14,11 @@ void cDialog::Start() {
     if (!dialogManager->currentDialog.empty() && dialogManager->dialogLength == 1)
         dialogManager->Clear();
     if (!dialogManager->IsBusy()) {
-        ClearTooltip();
+        ClearPanelTooltip();
         cLocationForm* location = scope ? scope->location : nullptr;
         dialogManager->ShowDialog(location ? location->name : std::string(), dialogName);
     }
-    ClearTooltip();
+    ClearPanelTooltip();
 }
 
 int32_t cDialog::Update() {

@@ -1,6 +1,8 @@
 // The scenario bench.
 #include "bench/ScenarioBench.h"
 
+#include "fakes/GameServices.h"
+
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
 #include "framework/cMemoryStream.h"
@@ -123,6 +125,7 @@ bool cProbe::Load(const XmlNode& element) {
 namespace {} // namespace
 
 ScenarioBench::ScenarioBench() {
+    fakes::Services() = fakes::GameServices();
     plat::SetDebugOutputHook([this](const char* text) { log.emplace_back(text); });
     cResourceManager::Instance();
     RegisterCommands();
