@@ -3,9 +3,19 @@
 
 #include "sources/scenario/cCall.h"
 #include "sources/scenario/cClick.h"
+#include "sources/scenario/cCompareVariable.h"
 #include "sources/scenario/cDelay.h"
+#include "sources/scenario/cDisable.h"
+#include "sources/scenario/cEnable.h"
 #include "sources/scenario/cEvent.h"
+#include "sources/scenario/cHide.h"
+#include "sources/scenario/cHintCmd.h"
+#include "sources/scenario/cIsEnabled.h"
+#include "sources/scenario/cIsVisible.h"
+#include "sources/scenario/cSetVariables.h"
+#include "sources/scenario/cShow.h"
 #include "sources/scenario/cStateCmd.h"
+#include "sources/scenario/cSwitchVariable.h"
 #include "sources/scenario/cThreadCmd.h"
 
 #include <new>
@@ -20,11 +30,21 @@ template <class T> cCommand* CreateCommand() {
 
 cCommandFactory::cCommandFactory() {
     AddNamedCreator("click", &CreateCommand<cClick>);
+    AddNamedCreator("disable", &CreateCommand<cDisable>);
+    AddNamedCreator("enable", &CreateCommand<cEnable>);
+    AddNamedCreator("hide", &CreateCommand<cHide>);
+    AddNamedCreator("isenabled", &CreateCommand<cIsEnabled>);
+    AddNamedCreator("isvisible", &CreateCommand<cIsVisible>);
+    AddNamedCreator("show", &CreateCommand<cShow>);
+    AddNamedCreator("compare_variable", &CreateCommand<cCompareVariable>);
+    AddNamedCreator("set_variables", &CreateCommand<cSetVariables>);
+    AddNamedCreator("switch_variable", &CreateCommand<cSwitchVariable>);
     AddNamedCreator("delay", &CreateCommand<cDelay>);
     AddNamedCreator("event", &CreateCommand<cEvent>);
     AddNamedCreator("state", &CreateCommand<cStateCmd>);
     AddNamedCreator("thread", &CreateCommand<cThreadCmd>);
     AddNamedCreator("call", &CreateCommand<cCall>);
+    AddNamedCreator("hint", &CreateCommand<cHintCmd>);
 }
 
 void cCommandFactory::AddNamedCreator(std::string_view name, Creator creator) {
