@@ -47,6 +47,16 @@ bool SetSavedObjectEnabled(const std::string& dottedName, bool enabled) {
     return true;
 }
 
+bool SetSavedAnimation(const std::string& location, const std::string& animation, bool playing, bool restart,
+                       bool forward) {
+    // The saved object states keep no animations yet: only whether the location has a record is known.
+    (void)animation;
+    (void)playing;
+    (void)restart;
+    (void)forward;
+    return currentGameProfile && currentGameProfile->records.count(location) != 0;
+}
+
 bool IsEffectivelyVisible(const cGameObject* object) {
     for (const cGameObject* at = object; at; at = at->GetParent())
         if (!at->IsActive())

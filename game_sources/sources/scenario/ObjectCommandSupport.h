@@ -22,6 +22,10 @@ cObjectState* FindSavedObjectState(const std::string& dottedName);
 // Stores the visible (or click-enabled) flag in the saved state; false when there is none.
 bool SetSavedObjectVisible(const std::string& dottedName, bool visible);
 bool SetSavedObjectEnabled(const std::string& dottedName, bool enabled);
+// A location not open: every saved animation state of that name in its record plays or stops (restarting from 0
+// with restart) and runs forward or backward. False when the profile has no record of that location.
+bool SetSavedAnimation(const std::string& location, const std::string& animation, bool playing, bool restart,
+                       bool forward);
 // Whether the object and each of its ancestors are active.
 bool IsEffectivelyVisible(const cGameObject* object);
 // Appends a step of the kind with the click context's target, item and position; returns it.

@@ -1,6 +1,8 @@
 // The command factory and its registered tags.
 #include "sources/scenario/cCommandFactory.h"
 
+#include "sources/scenario/cAnimationCmd.h"
+#include "sources/scenario/cAnimationRnd.h"
 #include "sources/scenario/cCall.h"
 #include "sources/scenario/cClick.h"
 #include "sources/scenario/cCompareVariable.h"
@@ -39,6 +41,8 @@ cCommandFactory::cCommandFactory() {
     AddNamedCreator("compare_variable", &CreateCommand<cCompareVariable>);
     AddNamedCreator("set_variables", &CreateCommand<cSetVariables>);
     AddNamedCreator("switch_variable", &CreateCommand<cSwitchVariable>);
+    AddNamedCreator("animation", &CreateCommand<cAnimationCmd>);
+    AddNamedCreator("animation_rnd", &CreateCommand<cAnimationRnd>);
     AddNamedCreator("delay", &CreateCommand<cDelay>);
     AddNamedCreator("event", &CreateCommand<cEvent>);
     AddNamedCreator("state", &CreateCommand<cStateCmd>);

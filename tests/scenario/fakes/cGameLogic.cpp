@@ -20,3 +20,8 @@ void cGameLogic::ResetEvent(const std::string& name) {
         if (event->eventName == name)
             event->fired = false;
 }
+
+void cGameLogic::AddRandomAnimation(const std::string& name, float weight) {
+    randomAnimations.emplace_back(name, weight);
+    randomTotalWeight += weight;
+}
