@@ -68,13 +68,13 @@ TEST_P(ItemNames, AddAndTestSplitTheirWays) {
         EXPECT_EQ(c.addedCount, add->items[0].count);
     }
     auto* test = static_cast<cIsInInventory*>(scenario->FindState("s")->children[1]);
-    Services().inventory[c.asked] = c.askedCount;
+    FakeInventory()[c.asked] = c.askedCount;
     EXPECT_TRUE(test->Answer());
     // One fewer than asked, or no record when any count will do.
     if (c.askedCount == 0)
-        Services().inventory.erase(c.asked);
+        FakeInventory().erase(c.asked);
     else
-        Services().inventory[c.asked] = c.askedCount - 1;
+        FakeInventory()[c.asked] = c.askedCount - 1;
     EXPECT_FALSE(test->Answer());
 }
 
@@ -129,14 +129,14 @@ TEST_F(InventoryCommandsTest, FormModeWithoutItsPopupFliesTheItemsAndLogsOnce) {
 }
 
 TEST_F(InventoryCommandsTest, DropTakesTheCountAndWithoutAnItemNothing) {
-    Services().inventory["key"] = 5;
+    FakeInventory()["key"] = 5;
     Enter(R"(<state name="startup"><dropinventory><item name="key#2"/><dropinventory><item name="key"/>
              <dropinventory/></dropinventory></dropinventory></state>)");
-    EXPECT_EQ(2, Services().inventory["key"]);
+    EXPECT_EQ(2, FakeInventory()["key"]);
 }
 
 TEST_F(InventoryCommandsTest, IsInInventoryTestsEveryEntryAndNoneIsTrue) {
-    Services().inventory["a"] = 1;
+    FakeInventory()["a"] = 1;
     Enter(R"(<state name="startup"><isininventory><item name="a"/><item name="b"/><mark name="t1" result="true"/>
              <isininventory result="false"><mark name="t2" result="true"/></isininventory></isininventory></state>)");
     EXPECT_EQ(0u, Marks("t1"));

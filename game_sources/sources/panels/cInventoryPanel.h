@@ -30,7 +30,7 @@ public:
     cInventorySlot* FindSlot(const std::string& itemName);
 };
 
-// The profile holds a record of the item with at least that count.
-bool HasInventoryItem(const std::string& name, int32_t count);
-// Adds the item to the inventory, flying in from the location's last clicked object when there is one.
+// Whether the current profile holds the item with at least that count; false when it has no entry of that name.
+bool HasInventoryItem(const std::string& name, int32_t minimum);
+// Adds the item to the inventory, flying in from the location\'s last clicked object when there is one.
 void FlyItemToInventory(cLocationForm* location, const cInventoryAdd& request);

@@ -1,5 +1,6 @@
 // The scenario bench.
 #include "bench/ScenarioBench.h"
+#include "bench/cTestStep.h"
 
 #include "fakes/GameServices.h"
 
@@ -140,12 +141,14 @@ void ScenarioBench::RegisterCommands() {
     cCommandFactory::Instance()->AddNamedCreator("mark", &CreateMark);
     cCommandFactory::Instance()->AddNamedCreator("bench_set", &CreateBenchSet);
     cCommandFactory::Instance()->AddNamedCreator("probe", &CreateProbe);
+    cTestStep::Register();
 }
 
 ScenarioBench::~ScenarioBench() {
     while (!locations_.empty())
         locations_.pop_back();
     cScenarioManager::Instance()->Clear();
+    FakeInventory().clear();
     for (auto& resource : resources_)
         resource->RemoveFromTable();
     resources_.clear();

@@ -1,6 +1,8 @@
 // Recording stand-ins of the inventory, the location change, the registered popups and the screen fade.
 #include "fakes/GameServices.h"
 
+#include "bench/ScenarioBench.h"
+
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
@@ -8,6 +10,8 @@
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cInventoryPanel.h"
 #include "sources/panels/cInventorySlot.h"
+
+#include <algorithm>
 
 namespace fakes {
 
@@ -21,8 +25,8 @@ GameServices& Services() {
 using fakes::Services;
 
 void cInventoryPanel::DropItem(const std::string& name, int32_t count) {
-    auto found = Services().inventory.find(name);
-    if (found != Services().inventory.end())
+    auto found = scenariotest::FakeInventory().find(name);
+    if (found != scenariotest::FakeInventory().end())
         found->second = std::max(0, found->second - count);
 }
 
@@ -34,14 +38,9 @@ cInventorySlot* cInventoryPanel::FindSlot(const std::string&) {
     return nullptr;
 }
 
-bool HasInventoryItem(const std::string& name, int32_t count) {
-    auto found = Services().inventory.find(name);
-    return found != Services().inventory.end() && found->second >= count;
-}
-
 void FlyItemToInventory(cLocationForm*, const cInventoryAdd& request) {
     Services().flown.push_back(request);
-    Services().inventory[request.itemName] += request.count;
+    scenariotest::FakeInventory()[request.itemName] += request.count;
 }
 
 void SetPendingLocation(cLocationForm* location, const std::string& next, const std::string& argument) {

@@ -1,4 +1,4 @@
-// What the recording stand-ins of the game's services saw: the inventory, the pending location, the popups
+// What the recording stand-ins of the game's services saw: the items flown, the pending location, the popups
 // registered with locations and the exits to the menu.
 #pragma once
 
@@ -15,7 +15,6 @@ class cLocationForm;
 namespace fakes {
 
 struct GameServices {
-    std::map<std::string, int32_t> inventory;
     std::vector<cInventoryAdd> flown;
     std::vector<std::string> combined;
     std::string pendingLocation;

@@ -28,3 +28,8 @@ void cGameLogic::SelectItem(const std::string& name) {
     if (gamePanel)
         gamePanel->inventoryPanel->selectedItem = name;
 }
+
+void cGameLogic::AddRandomAnimation(const std::string& name, float weight) {
+    randomAnimations.emplace_back(name, weight);
+    randomTotalWeight += weight;
+}
