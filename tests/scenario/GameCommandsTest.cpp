@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "scene/core/cGameObject.h"
+#include "sources/framework/cDialogManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -161,6 +162,16 @@ TEST_F(GameCommandsTest, DamagedItemsAndMissingObjectsLogOnce) {
     EXPECT_EQ(0u, Marks("output"));
     EXPECT_EQ(1u, Marks("set"));
     EXPECT_EQ(1u, LogLines("Location 'loc' error. Object 'gone' not found"));
+}
+
+TEST_F(GameCommandsTest, ChangeDialogMapsTheFirstNameToTheLast) {
+    cDialogManager manager(nullptr);
+    dialogManager = &manager;
+    Enter(R"(<state name="startup"><changedialog><item name="a"/><item name="b"/>
+             <changedialog><item name="c"/><item name="skipped"/><item name="d"/><changedialog/></changedialog>
+             </changedialog></state>)");
+    EXPECT_EQ((std::map<std::string, std::string>{{"a", "b"}, {"c", "d"}}), manager.aliases);
+    dialogManager = nullptr;
 }
 
 } // namespace
