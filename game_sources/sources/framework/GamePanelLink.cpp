@@ -8,6 +8,9 @@ cGameObject* PanelAsParent(cGamePanel*) {
 void StartPanelEffect(cGamePanel*, const std::string&) {
 }
 
+void ShowGamePanel(bool) {
+}
+
 void DropCursorItem() {
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class cGameObject;
 
@@ -20,6 +21,11 @@ public:
 
     // One record per location name and per variable scope ("global", "gpanel", ...).
     std::map<std::string, cLocationRecord> records;
+    // The main game has been played to its end.
+    bool mainGameFinished = false;
+    // The diary's pages and the journal's goal texts, in the order given, each once.
+    std::vector<std::string> diaryPages;
+    std::vector<std::string> goalTexts;
 };
 
 // The current game profile, null while none is active.

@@ -29,7 +29,15 @@ public:
     std::vector<cGameObject*> scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
+    // Leaving this location does not remember the sub-location open in it.
+    bool exitToRoot = false;
+    // When this form closes, the sub-locations around it close too, up to the top location.
+    bool closeToTop = false;
 };
+
+// Asks for the move to the next location with its entry argument: the scenario step ends at once and the location
+// is flagged as leaving.
+void SetPendingLocation(cLocationForm* location, const std::string& next, const std::string& argument);
 
 // The current top-level location, or null.
 extern cLocationForm* currentLocationForm;

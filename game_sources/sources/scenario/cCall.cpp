@@ -31,6 +31,14 @@ int32_t cCall::Execute(cCommand*& running) {
         return ExecuteDefault(running);
     if (blocked)
         return 2;
+    bool completed = false;
+    const int32_t status = CallStateFor(this, stateName, running, completed);
+    return completed ? ExecuteDefault(running) : status;
+}
+
+int32_t cCall::CallStateFor(cCommand* caller, const std::string& stateName, cCommand*& running, bool& completed) {
+    completed = false;
+    Scenario* scope = caller->scope;
     cScenarioRunner* runner = scope ? scope->GetRunner() : nullptr;
     cScenarioThread* thread = runner ? runner->stepping : nullptr;
     if (!thread)
@@ -50,12 +58,13 @@ int32_t cCall::Execute(cCommand*& running) {
     const int32_t status = called->Execute(running);
     if (status != 0) {
         runner->PopFrame();
-        return ExecuteDefault(running);
+        completed = true;
+        return status;
     }
-    // The called state waits: this call holds its place in the caller's frame, and fresh threads pass it by.
-    processing = true;
-    SetBlocked(true);
-    thread->frames[callerFrame].current = this;
+    // The called state waits: the caller holds its place in the calling frame, and fresh threads pass it by.
+    caller->processing = true;
+    caller->SetBlocked(true);
+    thread->frames[callerFrame].current = caller;
     return 0;
 }
 
@@ -64,7 +73,11 @@ const char* cCall::GetTag() const {
 }
 
 void cCall::CollectHintSteps(cHintStep& parentStep) {
-    cStateDeclaration* called = scope ? scope->FindState(stateName) : nullptr;
+    CollectCalledSteps(this, stateName, parentStep);
+}
+
+void cCall::CollectCalledSteps(cCommand* caller, const std::string& stateName, cHintStep& parentStep) {
+    cStateDeclaration* called = caller->scope ? caller->scope->FindState(stateName) : nullptr;
     if (!called || called->hintVisited || hintCallDepth >= kMaxFrames)
         return;
     ++hintCallDepth;

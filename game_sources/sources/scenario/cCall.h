@@ -17,6 +17,14 @@ public:
     // The called state's steps, in place of the children's.
     void CollectHintSteps(cHintStep& parentStep) override;
 
+    // The call path of "call" and of special "call": calls the state on the stepped thread for the caller. 2
+    // when it cannot (no stepped thread, an undeclared state, calls too deep; logged); the called state's status,
+    // with completed set and its frame popped, when it completed at once; else 0, the caller processing and
+    // holding its place in the calling frame.
+    static int32_t CallStateFor(cCommand* caller, const std::string& stateName, cCommand*& running, bool& completed);
+    // The called state's hint steps for the caller; a cycle of calls adds nothing more.
+    static void CollectCalledSteps(cCommand* caller, const std::string& stateName, cHintStep& parentStep);
+
     std::string stateName;
 
     // The deepest call stack a thread may reach; a deeper call is a cycle of calls.

@@ -1,5 +1,8 @@
 // The scenario bench.
 #include "bench/ScenarioBench.h"
+#include "bench/cTestStep.h"
+
+#include "fakes/GameServices.h"
 
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
@@ -123,6 +126,7 @@ bool cProbe::Load(const XmlNode& element) {
 namespace {} // namespace
 
 ScenarioBench::ScenarioBench() {
+    fakes::Services() = fakes::GameServices();
     plat::SetDebugOutputHook([this](const char* text) { log.emplace_back(text); });
     cResourceManager::Instance();
     RegisterCommands();
@@ -137,12 +141,14 @@ void ScenarioBench::RegisterCommands() {
     cCommandFactory::Instance()->AddNamedCreator("mark", &CreateMark);
     cCommandFactory::Instance()->AddNamedCreator("bench_set", &CreateBenchSet);
     cCommandFactory::Instance()->AddNamedCreator("probe", &CreateProbe);
+    cTestStep::Register();
 }
 
 ScenarioBench::~ScenarioBench() {
     while (!locations_.empty())
         locations_.pop_back();
     cScenarioManager::Instance()->Clear();
+    FakeInventory().clear();
     for (auto& resource : resources_)
         resource->RemoveFromTable();
     resources_.clear();

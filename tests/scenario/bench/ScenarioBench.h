@@ -108,6 +108,9 @@ private:
 // A scenario loaded from the text, bound to nothing.
 std::unique_ptr<Scenario> ParseScenario(const std::string& name, const std::string& xml);
 
+// The items the player holds, by name with their counts (the stand-in of the profile's inventory).
+std::map<std::string, int32_t>& FakeInventory();
+
 // The bench's "mark" trace, shared with the command that writes it.
 std::vector<std::string>*& CurrentTrace();
 

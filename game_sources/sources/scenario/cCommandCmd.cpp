@@ -1,0 +1,179 @@
+// The "command" command.
+#include "sources/scenario/cCommandCmd.h"
+
+#include "framework/cFrameworkUtils.h"
+#include "scene/core/cGameObject.h"
+#include "sources/framework/GamePanelLink.h"
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cInventorySlot.h"
+#include "sources/scenario/Scenario.h"
+#include "sources/scenario/ScriptValues.h"
+#include "sources/scenario/cHintContext.h"
+#include "sources/scenario/cHintStep.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+size_t ArgumentsNeeded(const std::string& action) {
+    static const std::map<std::string, size_t> needed = {{"event", 1},         {"comics", 1},       {"movie", 1},
+                                                         {"add_to_cursor", 1}, {"exit_to_root", 1}, {"cursor", 1},
+                                                         {"help", 3}};
+    auto found = needed.find(action);
+    return found == needed.end() ? 0 : found->second;
+}
+
+cLocationForm* LocationOf(const cCommand* command) {
+    return command->scope ? command->scope->location : nullptr;
+}
+
+int32_t HintKind(const std::string& word) {
+    static const std::map<std::string, int32_t> kinds = {{"use", 0},      {"kp", 2},    {"ispy", 3},
+                                                         {"location", 5}, {"fake", 12}, {"disable_active", 14}};
+    auto found = kinds.find(word);
+    return found == kinds.end() ? 8 : found->second;
+}
+
+// The innermost open location form whose tree holds the object.
+cLocationForm* OwnerForm(cGameObject* object) {
+    for (cGameObject* up = object; up; up = up->node.parent)
+        if (auto* form = dynamic_cast<cLocationForm*>(up))
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+const std::string& cCommandCmd::Action() const {
+    static const std::string none;
+    return item.valid ? item.name : none;
+}
+
+void cCommandCmd::LoadItem(const XmlNode& element) {
+    ReadScriptItem(element, item);
+    CheckScriptItem(*this, item, ArgumentsNeeded(item.name));
+    if (item.name == "hint") {
+        hint = true;
+        hintKind = item.arguments.empty() ? 8 : HintKind(item.Argument(0));
+    } else if (item.name == "stop_hint") {
+        stopHint = true;
+    } else if (item.name == "cursor" && item.valid) {
+        cursorHint = true;
+        cursorTarget = item.Argument(0);
+    }
+}
+
+int32_t cCommandCmd::Execute(cCommand*& running) {
+    if (item.name == "hint" && item.arguments.size() >= 2)
+        return 2;
+    return ExecuteDefault(running);
+}
+
+cGameObject* cCommandCmd::ResolveTarget(const std::string& text) {
+    const size_t colon = text.find(':');
+    const std::string prefix = colon == std::string::npos ? std::string() : text.substr(0, colon);
+    std::string path = colon == std::string::npos ? text : text.substr(colon + 1);
+    if (prefix.empty() || prefix == "loc") {
+        cResolvedPath resolved;
+        ResolveObjectPath(path, resolved, ScopeNameOf(this));
+        return resolved.object;
+    }
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (prefix == "gpanel")
+        return gamePanel ? gamePanel->node.FindByPath(path) : nullptr;
+    if (prefix == "inventory")
+        return gamePanel ? gamePanel->inventoryPanel->FindSlot(path) : nullptr;
+    return nullptr;
+}
+
+void cCommandCmd::Start() {
+    const std::string& action = Action();
+    cLocationForm* location = LocationOf(this);
+    if (action == "show_panel") {
+        ShowGamePanel(true);
+    } else if (action == "hide_panel") {
+        if (gamePanel && gamePanel->GetState() == 2)
+            ShowGamePanel(false);
+    } else if (action == "finish_game") {
+        if (!currentGameProfile)
+            return;
+        if (currentGameProfile->GetVariable("global.ce_mode") == "true") {
+            currentGameProfile->GetVariable("global.ce_finished") = "true";
+        } else {
+            currentGameProfile->GetVariable("global.game_finished") = "true";
+            currentGameProfile->mainGameFinished = true;
+        }
+        currentGameProfile->GetVariable("global.ce_mode") = "true";
+        cScreenFade::StartExit();
+    } else if (action == "back_mmenu") {
+        cScreenFade::StartExit();
+    } else if (action == "event") {
+        if (item.arguments.size() < 2) {
+            if (location)
+                location->logic->FireEvent(item.Argument(0));
+            return;
+        }
+        cResolvedPath resolved;
+        ResolveObjectPath(item.Argument(1), resolved, ScopeNameOf(this));
+        if (cLocationForm* owner = resolved.object ? OwnerForm(resolved.object) : nullptr)
+            owner->logic->FireEvent(item.Argument(0));
+    } else if (action == "fly_start") {
+        if (!location)
+            return;
+        std::vector<cGameObject*> found;
+        if (!item.arguments.empty())
+            FindObjectsByName(location, item.Argument(0), found);
+        location->logic->lastClicked = found.empty() ? nullptr : found.front();
+    } else if (action == "clear_inventory_cursor") {
+        if (gamePanel)
+            gamePanel->inventoryPanel->ClearCursorItem();
+    } else if (action == "combine") {
+        if (!gamePanel)
+            return;
+        std::vector<std::string> names;
+        for (const auto& argument : item.arguments)
+            names.push_back(argument.second);
+        gamePanel->inventoryPanel->Combine(names);
+    } else if (action == "exit_to_root") {
+        if (location)
+            location->closeToTop = IsTrueString(item.Argument(0));
+    }
+}
+
+int32_t cCommandCmd::Update() {
+    if (Action() == "back_mmenu")
+        return 3;
+    return 1;
+}
+
+const char* cCommandCmd::GetTag() const {
+    return "command";
+}
+
+void cCommandCmd::CollectHintSteps(cHintStep& parentStep) {
+    cHintStep* parent = &parentStep;
+    if (hint) {
+        const bool targeted = item.arguments.size() >= 2;
+        parent = &parentStep.subSteps.emplace_back(item.arguments.empty() ? 8 : hintKind,
+                                                   targeted ? item.Argument(1) : std::string(), hintContext.position,
+                                                   targeted ? hintContext.itemName : std::string());
+    }
+    if (cursorHint) {
+        cHintStep& step = parentStep.subSteps.emplace_back();
+        step.Init();
+        step.kind = 15;
+        step.target = cursorTarget;
+        // The hint step may have moved with the new one.
+        if (hint)
+            parent = &parentStep.subSteps[parentStep.subSteps.size() - 2];
+    }
+    if (!stopHint)
+        cCommand::CollectHintSteps(*parent);
+}

@@ -1,0 +1,29 @@
+// The "dropinventory" command.
+#include "sources/scenario/cDropInventory.h"
+
+#include "framework/XmlNode.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
+
+#include <cstdlib>
+
+void cDropInventory::Start() {
+    if (gamePanel && !itemName.empty() && count != 0)
+        gamePanel->inventoryPanel->DropItem(itemName, count);
+}
+
+int32_t cDropInventory::Update() {
+    return 1;
+}
+
+void cDropInventory::LoadItem(const XmlNode& element) {
+    const std::string name = GetXmlAttribute(&element, "name", std::string());
+    const size_t hash = name.find('#');
+    itemName = name.substr(0, hash);
+    count = hash == std::string::npos ? 1 : std::atoi(name.c_str() + hash + 1);
+}
+
+const char* cDropInventory::GetTag() const {
+    return "dropinventory";
+}

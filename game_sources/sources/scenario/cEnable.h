@@ -1,0 +1,18 @@
+// "enable": makes objects of the location clickable.
+#pragma once
+
+#include "sources/scenario/cCommand.h"
+
+#include <string>
+#include <vector>
+
+class cEnable : public cCommand {
+public:
+    void Start() override;
+    int32_t Update() override;
+    // Each item's "name" is an object, empty names included.
+    void LoadItem(const XmlNode& element) override;
+    const char* GetTag() const override;
+
+    std::vector<std::string> names;
+};

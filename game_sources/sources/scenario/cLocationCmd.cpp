@@ -1,0 +1,43 @@
+// The "location" command.
+#include "sources/scenario/cLocationCmd.h"
+
+#include "framework/XmlNode.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/scenario/Scenario.h"
+#include "sources/scenario/ScriptValues.h"
+#include "sources/scenario/cHintContext.h"
+#include "sources/scenario/cHintStep.h"
+
+void cLocationCmd::Start() {
+    if (currentLocationForm)
+        currentLocationForm->exitToRoot = exitToRoot;
+    std::string next = locationName;
+    if (!next.empty() && next.front() == '#') {
+        next.clear();
+        ReadVariable(this, locationName.substr(1), next);
+    }
+    SetPendingLocation(scope ? scope->location : nullptr, next, entryArgument);
+}
+
+int32_t cLocationCmd::Update() {
+    return 3;
+}
+
+void cLocationCmd::LoadItem(const XmlNode& element) {
+    const std::string name = GetXmlAttribute(&element, "name", std::string());
+    if (name == "exit_to_root") {
+        exitToRoot = true;
+    } else if (!name.empty()) {
+        locationName = name;
+        entryArgument = GetXmlAttribute(&element, "arg", std::string());
+    }
+}
+
+const char* cLocationCmd::GetTag() const {
+    return "location";
+}
+
+void cLocationCmd::CollectHintSteps(cHintStep& parentStep) {
+    cHintStep& step = parentStep.subSteps.emplace_back(5, hintContext.targetName, hintContext.position, locationName);
+    cCommand::CollectHintSteps(step);
+}

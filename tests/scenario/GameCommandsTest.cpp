@@ -1,0 +1,178 @@
+// The game commands over the bench: debug lines, the special actions (variables, click counting, calls) and the
+// damaged items and missing objects that log once.
+#include "bench/ScenarioBench.h"
+
+#include "platform/Clock.h"
+#include "scene/core/cGameObject.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace scenariotest {
+namespace {
+
+class GameCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::SetCounterSource([this] { return ticks; }, 1000);
+    }
+    void TearDown() override { plat::SetCounterSource({}); }
+
+    // Entering runs the first frame of "startup"; before runs just ahead of it.
+    void Enter(const std::string& states, const std::function<void()>& before = {}) {
+        bench.Serve("loc", "<scenario>" + states + "</scenario>");
+        loc = bench.MakeLocation("loc");
+        bench.AddObject(loc, "x");
+        bench.AddObject(loc, "y");
+        if (before)
+            before();
+        bench.Enter(loc);
+    }
+    size_t Marks(const std::string& name) const { return std::count(bench.trace.begin(), bench.trace.end(), name); }
+    size_t LogLines(const std::string& text) const {
+        return std::count_if(bench.log.begin(), bench.log.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    int64_t ticks = 0;
+    ScenarioBench bench;
+    cLocationForm* loc = nullptr;
+};
+
+TEST_F(GameCommandsTest, DebugLogsObjectsAndVariables) {
+    bench.Variable("global.v") = "seven";
+    bench.Variable("global.x") = "";
+    Enter(R"(<state name="startup"><debug><item name="object" arg="x"/><item name="object" arg="nothing"/>
+             <item name="var" arg="global.v"/><item name="var" arg="global.never"/><item name="object"/>
+             <item name="other" arg="x"/><mark name="after"/></debug></state>)",
+          [&] { loc->node.children.front()->properties.active = false; });
+    EXPECT_EQ(1u, Marks("after"));
+    EXPECT_EQ(1u, LogLines("Object 'x'\n"));
+    EXPECT_EQ(1u, LogLines("Visible: false\n"));
+    EXPECT_EQ(1u, LogLines("Enable: true\n"));
+    EXPECT_EQ(1u, LogLines("Object 'nothing' not found"));
+    EXPECT_EQ(1u, LogLines("Variable 'global.v' = 'seven'\n"));
+    EXPECT_EQ(1u, LogLines("Variable 'global.never' = ''\n"));
+}
+
+struct SpecialVariableCase {
+    const char* name;
+    const char* before;
+    const char* item;
+    const char* after;
+};
+
+class SpecialVariables : public GameCommandsTest, public ::testing::WithParamInterface<SpecialVariableCase> {};
+
+TEST_P(SpecialVariables, WritesTheVariable) {
+    const SpecialVariableCase& c = GetParam();
+    bench.Variable("global.v") = c.before;
+    Enter(std::string(R"(<state name="startup"><special>)") + c.item + R"(<mark name="ran"/></special></state>)");
+    EXPECT_EQ(c.after, bench.Variable("global.v"));
+    EXPECT_EQ(1u, Marks("ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Special, SpecialVariables,
+    ::testing::Values(SpecialVariableCase{"IncOfSeven", "7", R"(<item name="inc" a="#global.v"/>)", "8"},
+                      SpecialVariableCase{"IncOfAWord", "word", R"(<item name="inc" a="global.v"/>)", "1"},
+                      SpecialVariableCase{"DecOfZero", "0", R"(<item name="dec" a="global.v"/>)", "-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameCommandsTest, SpecialOutputAndSetVarWriteProperties) {
+    bench.Variable("global.v") = "text";
+    Enter(R"(<state name="startup"><special><item name="output" o="x" v="#global.v"/>
+             <special><item name="set_var" o="y" p="colour" v="#global.v"/><mark name="out"/></special></special>
+             </state>)");
+    EXPECT_EQ("text", loc->node.children[0]->properties.GetProperty("text"));
+    EXPECT_EQ("#global.v", loc->node.children[1]->properties.GetProperty("colour"));
+    EXPECT_EQ(1u, Marks("out"));
+}
+
+TEST_F(GameCommandsTest, SpecialSelectAndSetEventRunNoChildren) {
+    Enter(R"(<state name="startup"><special><item name="select" a="key"/><mark name="select"/></special>
+             <special><item name="set_event" a="go"/><mark name="event"/></special>
+             <event name="go"><mark name="fired"/></event></state>)");
+    EXPECT_EQ("key", bench.Panel()->inventoryPanel->selectedItem);
+    EXPECT_EQ(0u, Marks("select"));
+    EXPECT_EQ(0u, Marks("event"));
+    EXPECT_EQ(1u, Marks("fired"));
+}
+
+TEST_F(GameCommandsTest, SpecialMouseCheckSetsTheResult) {
+    Enter(R"(<state name="startup"><special><item name="mouse_check" a="key"/><mark name="yes" result="true"/>
+             <mark name="no" result="false"/></special></state>)",
+          [&] { bench.Panel()->inventoryPanel->selectedItem = "key"; });
+    EXPECT_EQ(1u, Marks("yes"));
+    EXPECT_EQ(0u, Marks("no"));
+}
+
+TEST_F(GameCommandsTest, SpecialClickCountsThreeClicksWithinTheWindow) {
+    Enter(R"(<state name="startup"><special><item name="click" o="x" n="3" t="1.5"/><mark name="three"/></special>
+             </state>)");
+    auto clickAt = [&](const std::string& object, int64_t ms) {
+        ticks = ms;
+        bench.Click(object);
+        bench.Frame(0.1f);
+    };
+    clickAt("x", 100);
+    clickAt("x", 1500);
+    clickAt("y", 2000); // another object starts the count again
+    clickAt("x", 2500);
+    clickAt("x", 3900);
+    EXPECT_EQ(0u, Marks("three"));
+    clickAt("x", 5300);
+    EXPECT_EQ(1u, Marks("three"));
+    // A pause longer than the window starts again too.
+    clickAt("x", 7000);
+    clickAt("x", 8600);
+    clickAt("x", 9000);
+    EXPECT_EQ(1u, Marks("three"));
+}
+
+TEST_F(GameCommandsTest, SpecialCallOfAnImmediateStateReturnsItsStatus) {
+    Enter(R"(<state name="startup"><special><item name="call" s="sub"/><mark name="child"/></special>
+             <mark name="next"/></state><state name="sub"><mark name="in_sub"/></state>)");
+    EXPECT_EQ(1u, Marks("in_sub"));
+    // The called state completed (3): the command's children and its siblings do not run.
+    EXPECT_EQ(0u, Marks("child"));
+    EXPECT_EQ(0u, Marks("next"));
+}
+
+TEST_F(GameCommandsTest, SpecialCallThatWaitsRunsTheChildrenAfterwards) {
+    Enter(R"(<state name="startup"><special><item name="call" s="sub"/><mark name="child"/></special></state>
+             <state name="sub"><delay><item name="1"/><mark name="in_sub"/></delay></state>)");
+    EXPECT_EQ(0u, Marks("child"));
+    bench.Frame(1.0f);
+    bench.Frame(0.1f);
+    EXPECT_EQ(1u, Marks("in_sub"));
+    EXPECT_EQ(1u, Marks("child"));
+}
+
+TEST_F(GameCommandsTest, DamagedItemsAndMissingObjectsLogOnce) {
+    Enter(R"(<state name="startup"><special><item name="output" o="x"/><mark name="output"/></special>
+             <special><item name="set_var" o="gone" p="a" v="b"/><mark name="set"/></special></state>)");
+    EXPECT_EQ(1u, LogLines("Scenario 'loc': 'special' item 'output' needs 2 arguments"));
+    EXPECT_EQ(0u, Marks("output"));
+    EXPECT_EQ(1u, Marks("set"));
+    EXPECT_EQ(1u, LogLines("Location 'loc' error. Object 'gone' not found"));
+}
+
+TEST_F(GameCommandsTest, ChangeDialogMapsTheFirstNameToTheLast) {
+    cDialogManager manager(nullptr);
+    dialogManager = &manager;
+    Enter(R"(<state name="startup"><changedialog><item name="a"/><item name="b"/>
+             <changedialog><item name="c"/><item name="skipped"/><item name="d"/><changedialog/></changedialog>
+             </changedialog></state>)");
+    EXPECT_EQ((std::map<std::string, std::string>{{"a", "b"}, {"c", "d"}}), manager.aliases);
+    dialogManager = nullptr;
+}
+
+} // namespace
+} // namespace scenariotest

@@ -1,0 +1,245 @@
+// The inventory, location, journey and game-action commands over the recording stand-ins of the game services.
+#include "bench/ScenarioBench.h"
+
+#include "fakes/GameServices.h"
+#include "scene/core/cGameObject.h"
+#include "sources/framework/cAddInventoryForm.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
+#include "sources/scenario/Scenario.h"
+#include "sources/scenario/cAddInventory.h"
+#include "sources/scenario/cCommandCmd.h"
+#include "sources/scenario/cHintStep.h"
+#include "sources/scenario/cIsInInventory.h"
+#include "sources/scenario/cStateDeclaration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace scenariotest {
+namespace {
+
+class InventoryCommandsTest : public ::testing::Test {
+protected:
+    void Enter(const std::string& states) {
+        bench.Serve("loc", "<scenario>" + states + "</scenario>");
+        loc = bench.MakeLocation("loc");
+        bench.AddObject(loc, "x");
+        bench.Enter(loc);
+    }
+    size_t Marks(const std::string& name) const { return std::count(bench.trace.begin(), bench.trace.end(), name); }
+    fakes::GameServices& Services() { return fakes::Services(); }
+
+    ScenarioBench bench;
+    cLocationForm* loc = nullptr;
+};
+
+// One item name as "addinventory" reads it and as "isininventory" splits it.
+struct ItemNameCase {
+    const char* name;
+    const char* item;
+    // addinventory: the style, and the item it adds ("-" for none) with its count.
+    const char* style;
+    const char* added;
+    int32_t addedCount;
+    // isininventory: the name and count it asks for.
+    const char* asked;
+    int32_t askedCount;
+};
+
+class ItemNames : public InventoryCommandsTest, public ::testing::WithParamInterface<ItemNameCase> {};
+
+TEST_P(ItemNames, AddAndTestSplitTheirWays) {
+    const ItemNameCase& c = GetParam();
+    auto scenario = ParseScenario("loc", std::string(R"(<scenario><state name="s"><addinventory><item name=")") +
+                                             c.item + R"("/></addinventory><isininventory><item name=")" + c.item +
+                                             R"("/></isininventory></state></scenario>)");
+    auto* add = static_cast<cAddInventory*>(scenario->FindState("s")->children[0]);
+    EXPECT_EQ(c.style, add->style);
+    if (std::string(c.added) == "-") {
+        EXPECT_TRUE(add->items.empty());
+    } else {
+        ASSERT_EQ(1u, add->items.size());
+        EXPECT_EQ(c.added, add->items[0].name);
+        EXPECT_EQ(c.addedCount, add->items[0].count);
+    }
+    auto* test = static_cast<cIsInInventory*>(scenario->FindState("s")->children[1]);
+    FakeInventory()[c.asked] = c.askedCount;
+    EXPECT_TRUE(test->Answer());
+    // One fewer than asked, or no record when any count will do.
+    if (c.askedCount == 0)
+        FakeInventory().erase(c.asked);
+    else
+        FakeInventory()[c.asked] = c.askedCount - 1;
+    EXPECT_FALSE(test->Answer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, ItemNames,
+                         ::testing::Values(ItemNameCase{"Bare", "a", "", "a", 1, "a", 0},
+                                           ItemNameCase{"Count", "a#3", "", "a", 3, "a", 3},
+                                           ItemNameCase{"Word", "a#x", "", "a", 0, "a", 0},
+                                           ItemNameCase{"TwoHashes", "a#b#3", "", "a", 0, "a#b", 3},
+                                           ItemNameCase{"Style", "style=center", "center", "-", 0, "style=center", 0},
+                                           ItemNameCase{"StyleAlone", "style=", "", "style=", 1, "style=", 0},
+                                           ItemNameCase{"OtherPair", "foo=bar", "", "-", 0, "foo=bar", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InventoryCommandsTest, AddFliesFromTheSourceObjectWithTheStyle) {
+    Enter(R"(<state name="startup"><addinventory><item name="style=center"/><item name="key#2" arg="x"/>
+             <item name=""/><mark name="done"/></addinventory></state>)");
+    ASSERT_EQ(1u, Services().flown.size());
+    EXPECT_EQ("key", Services().flown[0].itemName);
+    EXPECT_EQ(2, Services().flown[0].count);
+    EXPECT_EQ("center", Services().flown[0].style);
+    EXPECT_EQ(loc->node.children[0], loc->logic->lastClicked);
+    EXPECT_EQ(1u, Marks("done"));
+}
+
+TEST_F(InventoryCommandsTest, FormModeWaitsForThePopupAndHandsItTheItems) {
+    bench.Serve("loc", R"(<scenario><state name="startup"><addinventory><item name="form"/><item name="a"/>
+                         <item name="b#2"/><mark name="done"/></addinventory></state></scenario>)");
+    loc = bench.MakeLocation("loc");
+    cAddInventoryForm popup(cAddInventory::kFormName, loc);
+    Services().forms[cAddInventory::kFormName] = &popup;
+    bench.Enter(loc);
+    EXPECT_TRUE(Services().flown.empty());
+    ASSERT_EQ(1u, Services().popupItems.size());
+    ASSERT_EQ(2u, Services().popupItems[0].size());
+    EXPECT_EQ("b", Services().popupItems[0][1].itemName);
+    EXPECT_EQ(2, Services().popupItems[0][1].count);
+    bench.Frame(0.1f);
+    EXPECT_EQ(0u, Marks("done"));
+    Services().modal.clear();
+    bench.Frame(0.1f);
+    EXPECT_EQ(1u, Marks("done"));
+}
+
+TEST_F(InventoryCommandsTest, FormModeWithoutItsPopupFliesTheItemsAndLogsOnce) {
+    Enter(R"(<state name="startup"><addinventory><item name="form"/><item name="a"/><mark name="done"/>
+             </addinventory></state>)");
+    EXPECT_EQ(1u, Services().flown.size());
+    EXPECT_EQ(1u, Marks("done"));
+    EXPECT_EQ(1, std::count_if(bench.log.begin(), bench.log.end(), [](const std::string& line) {
+                  return line.find("Location 'loc' error. Object 'add_inventory_form' not found") != std::string::npos;
+              }));
+}
+
+TEST_F(InventoryCommandsTest, DropTakesTheCountAndWithoutAnItemNothing) {
+    FakeInventory()["key"] = 5;
+    Enter(R"(<state name="startup"><dropinventory><item name="key#2"/><dropinventory><item name="key"/>
+             <dropinventory/></dropinventory></dropinventory></state>)");
+    EXPECT_EQ(2, FakeInventory()["key"]);
+}
+
+TEST_F(InventoryCommandsTest, IsInInventoryTestsEveryEntryAndNoneIsTrue) {
+    FakeInventory()["a"] = 1;
+    Enter(R"(<state name="startup"><isininventory><item name="a"/><item name="b"/><mark name="t1" result="true"/>
+             <isininventory result="false"><mark name="t2" result="true"/></isininventory></isininventory></state>)");
+    EXPECT_EQ(0u, Marks("t1"));
+    EXPECT_EQ(1u, Marks("t2"));
+}
+
+TEST_F(InventoryCommandsTest, LocationRequestsTheChangeAndEndsTheStep) {
+    bench.Variable("global.next") = "garden";
+    Enter(R"(<state name="startup"><location><item name="#global.next" arg="gate"/><mark name="child"/></location>
+             <mark name="after"/></state>)");
+    EXPECT_EQ("garden", Services().pendingLocation);
+    EXPECT_EQ("gate", Services().pendingArgument);
+    EXPECT_EQ(0u, Marks("child"));
+    EXPECT_EQ(0u, Marks("after"));
+}
+
+TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootOrAMissingScopeGoesNowhereNamed) {
+    Enter(R"(<state name="startup"><location><item name="exit_to_root"/></location></state>)");
+    EXPECT_EQ("", Services().pendingLocation);
+    EXPECT_TRUE(loc->exitToRoot);
+    EXPECT_EQ(1, Services().locationRequests);
+}
+
+TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
+    Enter(R"(<state name="startup"><journey><item name="diary" a="p1"/><item name="diary" a="p1"/>
+             <item name="add_goal" a="g"/><item name="add_goal" a="g"/><item name="add_goal" a="h"/>
+             <item name="remove_goal" a="g"/><item name="remove_goal" a="none"/><item name="diary_enable"/>
+             <item name="add_aim" a="aim"/><item name="complete_aim" a="aim"/></journey></state>)");
+    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->diaryPages);
+    EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->goalTexts);
+}
+
+struct FinishCase {
+    const char* name;
+    const char* ceMode;
+    const char* gameFinished;
+    const char* ceFinished;
+    bool mainFinished;
+};
+
+class FinishGame : public InventoryCommandsTest, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(FinishGame, SetsTheFlagsAndLeavesForTheMenu) {
+    const FinishCase& c = GetParam();
+    bench.Variable("global.ce_mode") = c.ceMode;
+    Enter(R"(<state name="startup"><command><item name="finish_game"/></command></state>)");
+    EXPECT_EQ(c.gameFinished, bench.Variable("global.game_finished"));
+    EXPECT_EQ(c.ceFinished, bench.Variable("global.ce_finished"));
+    EXPECT_EQ("true", bench.Variable("global.ce_mode"));
+    EXPECT_EQ(c.mainFinished, bench.profile->mainGameFinished);
+    EXPECT_EQ(1, Services().exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Command, FinishGame,
+                         ::testing::Values(FinishCase{"MainGame", "false", "true", "", true},
+                                           FinishCase{"Extra", "true", "", "true", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InventoryCommandsTest, CommandActions) {
+    Enter(R"(<state name="startup"><command><item name="back_mmenu"/><mark name="never"/></command></state>
+             <state name="s2"><command><item name="combine" a="lamp" b="oil"/>
+             <command><item name="exit_to_root" a="true"/><command><item name="event" e="go"/></command></command>
+             </command><event name="go"><mark name="fired"/></event></state>)");
+    EXPECT_EQ(0u, Marks("never"));
+    EXPECT_EQ(1, Services().exits);
+    loc->logic->runner.RunStateSync("s2");
+    EXPECT_EQ((std::vector<std::string>{"lamp", "oil"}), Services().combined);
+    EXPECT_TRUE(loc->closeToTop);
+}
+
+struct HintCase {
+    const char* name;
+    const char* items;
+    int32_t status;
+    const char* steps; // kind:target of each step, in order
+};
+
+class CommandHints : public InventoryCommandsTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(CommandHints, StepsAndSkipping) {
+    const HintCase& c = GetParam();
+    auto scenario = ParseScenario("loc", std::string(R"(<scenario><state name="s"><command>)") + c.items +
+                                             R"(</command></state></scenario>)");
+    cCommand* command = scenario->FindState("s")->children[0];
+    cCommand* running = nullptr;
+    EXPECT_EQ(c.status, command->Execute(running));
+    cHintStep root;
+    command->CollectHintSteps(root);
+    std::string steps;
+    for (const cHintStep& step : root.subSteps)
+        steps += std::to_string(step.kind) + ":" + step.target + " ";
+    EXPECT_EQ(c.steps, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Command, CommandHints,
+                         ::testing::Values(HintCase{"LocationHintIsSkipped",
+                                                    R"(<item name="hint" a="location" b="garden"/>)", 2, "5:garden "},
+                                           HintCase{"IspyHintRuns", R"(<item name="hint" a="ispy"/>)", 3, "3: "},
+                                           HintCase{"BareHint", R"(<item name="hint"/>)", 3, "8: "},
+                                           HintCase{"CursorThenShowPanel",
+                                                    R"(<item name="cursor" a="hand"/><item name="show_panel"/>)", 3,
+                                                    "15:hand "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace scenariotest
