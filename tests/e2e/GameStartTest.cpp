@@ -4,7 +4,6 @@
 #include "GameFixture.h"
 
 #include "GoldenFrame.h"
-#include "cKarvelLoadingScreen.h"
 #include "framework/cFunctionDelegate.h"
 #include "framework/cSettings.h"
 #include "framework/win32/cWin32Application.h"
@@ -19,6 +18,8 @@
 #include "scene/profiles/cProfileManager.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cGameShellForm.h"
 
 #include <gmock/gmock.h>
 
@@ -46,7 +47,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "wave", 1);
         g_shown.clear();
         ASSERT_TRUE(StartGame());
-        screen_ = game_.GetLoadingScreen();
+        screen_ = GetGameShell();
         ASSERT_NE(screen_, nullptr);
         ASSERT_NE(screen_->portalLogo, nullptr) << "the demo has a splash picture: three logos";
         for (cGameForm* form : std::initializer_list<cGameForm*>{screen_, screen_->studioLogo, screen_->publisherLogo,
@@ -59,13 +60,13 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
-    cKarvelLoadingScreen* screen_ = nullptr;
+    cGameShellForm* screen_ = nullptr;
 };
 
 TEST_F(GameStartTest, LogosThenLoadingThenMenuMusicAndTheSettingsAreSaved) {
     cLogoForm* portal = screen_->portalLogo;
     EXPECT_EQ(portal->state, cGameForm::kAppear) << "the first logo shows at once";
-    ASSERT_TRUE(RunUntil([&] { return game_.GetLoadingScreen() == nullptr; }, 20.0f));
+    ASSERT_TRUE(RunUntil([&] { return GetGameShell() == nullptr; }, 20.0f));
     EXPECT_THAT(g_shown, ElementsAre("oxmere_logo_splash", "tallowick_logo", "loading"));
 
     cSoundPlayer* player = cSoundPlayer::Instance();
@@ -74,8 +75,8 @@ TEST_F(GameStartTest, LogosThenLoadingThenMenuMusicAndTheSettingsAreSaved) {
     Run(0.5f);
 
     cWin32Application::Instance()->RequestQuit();
-    EXPECT_FALSE(game_.PumpMessages());
-    game_.Shutdown();
+    EXPECT_FALSE(PumpMessages());
+    Shutdown();
     EXPECT_TRUE(std::filesystem::exists(home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml"));
     // The music reached the device: the wave file holds more than its header.
     EXPECT_GT(std::filesystem::file_size(home_ / "sound.wav"), 44u + 22050u);
@@ -99,8 +100,8 @@ constexpr float kMusicMinus[] = {452, 538};
 constexpr float kOptionsClose[] = {727, 194};
 
 TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
-    ASSERT_TRUE(RunUntil([&] { return game_.GetLoadingScreen() == nullptr; }, 20.0f));
-    auto* menu = static_cast<cGameMainMenu*>(game_.GetMainMenu());
+    ASSERT_TRUE(RunUntil([&] { return GetGameShell() == nullptr; }, 20.0f));
+    auto* menu = static_cast<cGameMainMenu*>(mainMenuLauncher.window);
     ASSERT_NE(menu, nullptr);
     // The first start asks for a name.
     ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
@@ -133,8 +134,8 @@ TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
     Click(kQuitButton[0], kQuitButton[1]);
     ASSERT_TRUE(RunUntil([] { return g_messageBoxYesNo->GetState() == cGameForm::kWorking; }, 2.0f));
     input.KeyDown(plat::kKeyReturn);
-    EXPECT_FALSE(Frame() && game_.PumpMessages());
-    game_.Shutdown();
+    EXPECT_FALSE(Frame() && PumpMessages());
+    Shutdown();
     const std::filesystem::path folder = home_ / "Tallowick" / "Vesperhall_CE";
     const std::string settings = cTempFolder::Get(folder / "Vesperhall_CE.xml");
     EXPECT_NE(settings.find("music_volume"), std::string::npos) << settings;
