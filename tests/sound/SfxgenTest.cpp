@@ -45,8 +45,17 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     std::set<std::string> names;
     for (const SoundRecipe& sound : book.sounds)
         names.insert(sound.name + "." + sound.format);
-    EXPECT_EQ(names, (std::set<std::string>{"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg",
-                                            "start_game.ogg"}));
+    std::set<std::string> expected = {"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg",
+                                      "start_game.ogg"};
+    // The minigames' sounds.
+    for (const char* name :
+         {"l3_02_krutilka", "l2_2_2_diski", "l2_2_2_kolco", "l2_2_2_klac", "l3_01_peremesh", "l3_01_cloun",
+          "l3_01_srubanie", "metal_take",   "can_open",     "mg_smeh",     "plastic_put",    "mg_zajigalka",
+          "mg_tube",        "mg_lock",      "mg_cat",       "mg_proector", "mg_pot",         "mg_candy",
+          "mg_fire",        "mg_ballon",    "mg_leika",     "mg_fish",     "mg_girja",       "mg_coin",
+          "mg_garden",      "mg_startfire", "mg_finish",    "mg_bataries", "mg_zerno",       "mg_rotate"})
+        expected.insert(std::string(name) + ".ogg");
+    EXPECT_EQ(names, expected);
     ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);
