@@ -43,17 +43,20 @@ namespace {
 std::unique_ptr<cGameApplication> g_application;
 std::vector<std::string> g_arguments;
 cGameShellForm* g_shell = nullptr;
-// Set from the settings' loading until shut-down has saved them: whatever ends the process in between (the X
-// connection lost, an exit from a library) still saves the settings chosen so far.
+// Set from the end of start-up until shut-down has saved the settings: whatever ends the process in between (the
+// X connection lost, an exit from a library) still saves the settings chosen so far.
 bool g_settingsUnsaved = false;
 
 void SaveSettingsAtExit() {
     if (!g_settingsUnsaved || !cSettings::Exists())
         return;
     g_settingsUnsaved = false;
+    // The game's threads stop first: the exit goes on to take down what they use.
+    cThread::StopAll();
     cSettings::Instance()->Save();
 }
 
+// Registered once start-up has made the services: an exit runs it before the services' own statics go.
 void WatchExit() {
     static bool registered = false;
     if (!registered)
@@ -152,7 +155,6 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
         exitCode = 1;
         return false;
     }
-    WatchExit();
     cLog::Instance()->Open(false);
     KLOG(kLogInfo, "Version: %s", GetBuildDate().c_str());
     SeedRandom();
@@ -168,7 +170,6 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
         if (cProfile* profile = cProfile::GetCurrent())
             profile->SaveToFile();
         settings->Save();
-        g_settingsUnsaved = false;
         return false;
     }
 
@@ -189,11 +190,8 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
     for (const char* source : {"data", "wallpapers", "localization", "splash"})
         resources->AddSource(source);
     AddEditorResources();
-    if (!ProcessPackCommandLine(startInfo.commandLine, exitCode)) {
-        // The packed files are built: nothing of a game was changed, nothing is saved.
-        g_settingsUnsaved = false;
-        return false;
-    }
+    if (!ProcessPackCommandLine(startInfo.commandLine, exitCode))
+        return false; // the packed files are built: nothing of a game was changed, nothing is saved
     cSoundPlayer::Instance()->musicFadeTime = 3.0f;
 
     g_application = std::make_unique<cGameApplication>();
@@ -202,6 +200,7 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
     SetUpCamera();
     SetUpCursors();
 
+    WatchExit();
     SplitCommandLine(g_arguments, startInfo.commandLine.c_str());
     cSharedPtr<cDelegate> onComplete;
     if (!ParseCommandLine(*g_application, g_arguments, onComplete)) {

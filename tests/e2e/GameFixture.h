@@ -22,7 +22,7 @@ namespace e2e {
 constexpr float kStep = 1.0f / 60.0f;
 
 class GameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
         cInputManager::SetMouseThreadManual(true);
@@ -48,8 +48,8 @@ protected:
     bool StartUp(const std::string& commandLine) {
         cStartInfo info = StartInfo();
         info.commandLine = commandLine;
-        int exitCode = 0;
-        started_ = GameStartUp(info, exitCode);
+        exitCode_ = 0;
+        started_ = GameStartUp(info, exitCode_);
         return started_;
     }
     // The services with nothing on screen.
@@ -123,6 +123,8 @@ protected:
     cTempFolder home_{"karvel_e2e"};
     testsupport::FakeInput input;
     bool started_ = false;
+    // The exit status start-up gave when it ended the program at once.
+    int exitCode_ = 0;
     std::string previousFolder_;
 };
 

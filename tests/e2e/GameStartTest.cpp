@@ -37,6 +37,21 @@ void RecordShown(cGameForm* form) {
     g_shown.push_back(form->name);
 }
 
+// The first start asks for a name: "Mira" is typed and confirmed, and the menu works.
+void EnterFirstPlayer(GameTest& game, cGameForm* menu) {
+    ASSERT_TRUE(game.RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
+    cGameObject* edit = g_editBoxForm->node.FindByPath("window_profile_small_q/edit_box");
+    ASSERT_NE(edit, nullptr);
+    edit->properties.SetProperty("text", "Mira");
+    edit->FireEvent("on_change");
+    game.input.KeyDown(plat::kKeyReturn);
+    game.Frame();
+    game.input.KeyUp(plat::kKeyReturn);
+    ASSERT_TRUE(game.RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
+    game.Run(1.0f);
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
+}
+
 class GameStartTest : public GameTest {
 protected:
     void SetUp() override {
@@ -103,18 +118,7 @@ TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
     ASSERT_TRUE(RunUntil([&] { return GetGameShell() == nullptr; }, 20.0f));
     auto* menu = static_cast<cGameMainMenu*>(mainMenuLauncher.window);
     ASSERT_NE(menu, nullptr);
-    // The first start asks for a name.
-    ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
-    cGameObject* edit = g_editBoxForm->node.FindByPath("window_profile_small_q/edit_box");
-    ASSERT_NE(edit, nullptr);
-    edit->properties.SetProperty("text", "Mira");
-    edit->FireEvent("on_change");
-    input.KeyDown(plat::kKeyReturn);
-    Frame();
-    input.KeyUp(plat::kKeyReturn);
-    ASSERT_TRUE(RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
-    Run(1.0f);
-    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
+    ASSERT_NO_FATAL_FAILURE(EnterFirstPlayer(*this, menu));
     testsupport::ExpectGoldenFrame(kGolden, "main_menu", Screenshot());
 
     // Options: the music one step quieter, then closed.
@@ -141,6 +145,33 @@ TEST_F(GameStartTest, MainMenuProfileOptionsAndQuit) {
     EXPECT_NE(settings.find("music_volume"), std::string::npos) << settings;
     // The profile list names the new player.
     EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
+}
+
+} // namespace
+
+namespace {
+
+class PackedGameTest : public GameTest {};
+
+TEST_F(PackedGameTest, ThePacksOfTheDemoStartTheSameMainMenu) {
+    cTempFolder packs("karvel_packs");
+    const std::filesystem::path out = packs / "packed";
+    EXPECT_FALSE(StartUp("-pack " + out.string()));
+    EXPECT_EQ(exitCode_, 0);
+    Shutdown();
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "data"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "localization"));
+    // The pictures are read unpacked, as the game's own packs leave them.
+    for (const char* folder : {"splash", "wallpapers"})
+        std::filesystem::create_symlink(std::filesystem::path(KARVEL_DEMO_DIR) / folder, out / folder);
+    SetCurrentFolder(out.string());
+
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(RunUntil([&] { return GetGameShell() == nullptr; }, 20.0f));
+    auto* menu = static_cast<cGameForm*>(mainMenuLauncher.window);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterFirstPlayer(*this, menu));
+    testsupport::ExpectGoldenFrame(kGolden, "main_menu", Screenshot());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/cSingleton.h"
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,31 @@ TEST_F(GameProfileTest, AnimationEntriesOfBothKindsFollowPlayingAndDirection) {
     EXPECT_TRUE(record.objectAnimations["a"].backward);
     EXPECT_TRUE(record.modelAnimations["b"].backward);
     EXPECT_FALSE(record.modelAnimations["c"].backward);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameProfileLocationTest, StoringALocationKeepsItsClockOpenSublocationAndParent) {
+    cLocationForm top("location_2_3", nullptr);
+    cLocationForm shed("location_2_2_1", &top);
+    top.locationTime = 12.5f;
+    top.openSublocation = &shed;
+    shed.state = cGameForm::kWorking;
+    cGameProfile profile;
+    profile.StoreLocationState(&top);
+    profile.StoreLocationState(&shed);
+    EXPECT_FLOAT_EQ(profile.records["location_2_3"].time, 12.5f);
+    EXPECT_EQ(profile.records["location_2_3"].openSublocation, "location_2_2_1");
+    EXPECT_EQ(profile.records["location_2_2_1"].parentLocation, "location_2_3");
+    EXPECT_TRUE(profile.records["location_2_2_1"].stored);
+    // Leaving, or with the sub-location on its way out, nothing is open.
+    shed.state = cGameForm::kDisappear;
+    profile.StoreLocationState(&top);
+    EXPECT_EQ(profile.records["location_2_3"].openSublocation, "");
+    top.openSublocation = nullptr;
+    cSingleton::DestroyAll();
 }
 
 } // namespace

@@ -26,7 +26,7 @@
 			<add_motion name="disappear" first="10" last="0" length="0.25"/>
 		</geometry>
 		<object name="root" parts="3" local="1 0 0 0 1 0 0 0 1 512 384 0">
-			<geometry name="page" model="ui.window_options" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+			<geometry name="page" model="ui.main_menu_back" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="show" first="70" last="90" length="6"/>
 				<add_motion name="disappear" first="10" last="0" length="0.25"/>
 				<text name="text_letter" model="ui.box_message" font_id="0" text_id="comic_letter_text" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 40 -1"/>

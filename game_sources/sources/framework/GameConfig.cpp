@@ -98,7 +98,12 @@ void ReadGameConfig() {
         KLOG(kLogFatal, "game_config.xml is missing!");
         return;
     }
-    const XmlNode& root = config.GetAs<cXmlResource>()->GetDocument().GetRoot();
+    ApplyGameConfig(config.GetAs<cXmlResource>()->GetDocument().GetRoot());
+    KLOG(kLogInfo, "Engine is initialized.");
+    config.Release();
+}
+
+void ApplyGameConfig(const XmlNode& root) {
     for (const XmlNode* element = root.firstChild; element; element = element->next) {
         if (element->name == "texts") {
             ApplyTexts(element);
@@ -117,8 +122,6 @@ void ReadGameConfig() {
             ApplyCursors(element);
         }
     }
-    KLOG(kLogInfo, "Engine is initialized.");
-    config.Release();
 }
 
 void AddEditorResources() {

@@ -4,8 +4,12 @@
 
 #include <string>
 
+class XmlNode;
+
 // Reads "game_config" and applies it; a missing one is fatal.
 void ReadGameConfig();
+// Applies the elements of a configuration's root in document order; unknown elements and children are skipped.
+void ApplyGameConfig(const XmlNode& root);
 // Adds the editor's resource folder when the flag file "use_editor" exists in the current folder.
 void AddEditorResources();
 // True: start-up goes on (any "-loc" sources added). False: "-pack" built the packed files (exitCode 0) or could

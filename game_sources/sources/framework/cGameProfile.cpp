@@ -487,6 +487,17 @@ bool cGameProfile::RestoreLocationObjects(cLocationRecord& record, const std::st
     return true;
 }
 
+void cGameProfile::StoreLocationState(cLocationForm* location) {
+    cLocationRecord& record = FindOrAddRecord(location->name);
+    record.time = location->locationTime;
+    const cLocationForm* open = location->openSublocation;
+    record.openSublocation =
+        !location->leaving && open && open->GetState() != cGameForm::kDisappear ? open->name : std::string();
+    if (location->parentLocation)
+        record.parentLocation = location->parentLocation->name;
+    record.stored = true;
+}
+
 namespace {
 
 // The record and the state of "location.path"; null when either is missing or there is no dot.

@@ -13,6 +13,7 @@
 #include <vector>
 
 class cGameObject;
+class cLocationForm;
 
 class cGameProfile : public cProfile {
 public:
@@ -52,6 +53,10 @@ public:
     // Object, colour, click and animation states of root's subtree, by dotted path below prefix.
     void SaveLocationObjects(const std::string& location, const std::string& prefix, cGameObject* root);
     bool RestoreLocationObjects(cLocationRecord& record, const std::string& prefix, cGameObject* root);
+
+    // The location's clock, its open sub-location (unless it is leaving or the sub-location disappears) and its
+    // parent into the record named after it, which then counts as stored.
+    void StoreLocationState(cLocationForm* location);
 
     // "location.path" with an exact path; false when there is no such saved state.
     bool SetObjectVisible(const std::string& dotted, bool visible);

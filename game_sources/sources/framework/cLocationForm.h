@@ -18,6 +18,8 @@ public:
     float locationTime = 0.0f;
     // A change to another location was requested from here.
     bool leaving = false;
+    // The sub-location open inside this one, or null.
+    cLocationForm* openSublocation = nullptr;
 };
 
 // The current top-level location, null when none.
