@@ -52,7 +52,7 @@ void BM_MovieStream(benchmark::State& state) {
     auto* memory = new cMemoryStream();
     memory->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     cSharedPtr<cStream> input(memory);
-    cMovieStream stream(input);
+    cMovieStream stream(input, "bench");
     std::unique_ptr<cDirectXTexture> texture = stream.CreateTexture();
     cMovieFrameTarget target;
     target.texture = texture.get();

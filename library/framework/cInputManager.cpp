@@ -148,6 +148,7 @@ void cInputManager::PollMouse() {
     if (!mouse_ || !mouseThread_)
         return;
     plat::MouseState state;
+    bool wheelMoved = false;
     {
         std::lock_guard lock(mouseThread_->GetLock());
         ReadDeviceState(*mouse_, state);
@@ -164,11 +165,13 @@ void cInputManager::PollMouse() {
         state.y += static_cast<int32_t>(y);
         state.z += static_cast<int32_t>(z);
         mouseThread_->ResetAndRead();
+        // The thread writes the accumulators under the lock, so the wheel is read before it is let go.
+        wheelMoved = mouseThread_->GetAccumulatedWheel() != 0;
     }
     axes_[kMouse][0] = static_cast<float>(state.x);
     axes_[kMouse][1] = static_cast<float>(state.y);
     axes_[kMouse][2] = static_cast<float>(state.z);
-    if (mouseThread_->GetAccumulatedWheel() != 0)
+    if (wheelMoved)
         buttons.changed = true;
 }
 

@@ -1,10 +1,12 @@
 // Reading a movie's sound, following the clock and decoding its picture.
 #include "movie/cMovieDecoder.h"
 
+#include "framework/cLog.h"
 #include "movie/cTheoraStream.h"
 #include "movie/cVorbisStream.h"
 
-cMovieDecoder::cMovieDecoder(cStream* input, plat::CriticalSection* lock) : lock_(lock) {
+cMovieDecoder::cMovieDecoder(cStream* input, plat::CriticalSection* lock, const std::string& name)
+    : lock_(lock), name_(name) {
     vorbis_ = std::make_unique<cVorbisStream>(input, lock, kChunkSize);
     if (vorbis_->GetHeaderCount() == 0 || !vorbis_->IsOk())
         vorbis_.reset();
@@ -30,12 +32,14 @@ uint32_t cMovieDecoder::ReadAudio(uint8_t* buffer, uint32_t count) {
         }
         if (result == 0) {
             if (!vorbis_->HasWaitingBytes() && vorbis_->IsEndOfInput()) {
+                NoteCutShort(*vorbis_);
                 vorbis_->SetAudioActive(gathered > 0);
                 break;
             }
             continue;
         }
         if (vorbis_->IsEndOfInput()) {
+            NoteCutShort(*vorbis_);
             vorbis_->SetAudioActive(false);
             break;
         }
@@ -56,8 +60,15 @@ void cMovieDecoder::FollowClock(const cMovieDecoder& other) {
 }
 
 void cMovieDecoder::DecodeFrame(cMovieFrameTarget& target) {
-    if (theora_)
+    if (theora_) {
         theora_->DecodeFrame(clock_, target);
+        NoteCutShort(*theora_);
+    }
+}
+
+void cMovieDecoder::NoteCutShort(const cOggDemuxStream& stream) {
+    if (stream.IsCutShort() && !cutShortLogged_.exchange(true))
+        KLOG(kLogWarning, "Movie \"%s\" is cut short: its data ends before the last page", name_.c_str());
 }
 
 bool cMovieDecoder::IsRunning() const {

@@ -5,9 +5,12 @@
 #include "framework/cStream.h"
 #include "platform/CriticalSection.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+class cOggDemuxStream;
 class cTheoraStream;
 class cVorbisStream;
 struct cMovieFrameTarget;
@@ -16,8 +19,9 @@ class cMovieDecoder {
 public:
     static constexpr uint32_t kChunkSize = 8192;
 
-    // Opens both codec streams from the start of the input; one that is missing or fails stays null.
-    cMovieDecoder(cStream* input, plat::CriticalSection* lock);
+    // Opens both codec streams from the start of the input; one that is missing or fails stays null. The name is
+    // the movie's, for the log.
+    cMovieDecoder(cStream* input, plat::CriticalSection* lock, const std::string& name);
     cMovieDecoder(const cMovieDecoder&) = delete;
     cMovieDecoder& operator=(const cMovieDecoder&) = delete;
     ~cMovieDecoder();
@@ -41,7 +45,13 @@ public:
     cTheoraStream* GetTheoraStream() const { return theora_.get(); }
 
 private:
+    // Logs, once per playback, a codec stream whose input ended before its last page.
+    void NoteCutShort(const cOggDemuxStream& stream);
+
     plat::CriticalSection* lock_;
+    std::string name_;
+    // The sound thread and the main thread each look at their own stream; the first to find it cut short logs.
+    std::atomic<bool> cutShortLogged_{false};
     std::unique_ptr<cVorbisStream> vorbis_;
     std::unique_ptr<cTheoraStream> theora_;
     double clock_ = 0.0;

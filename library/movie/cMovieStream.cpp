@@ -6,9 +6,9 @@
 #include "movie/cTheoraStream.h"
 #include "movie/cVorbisStream.h"
 
-cMovieStream::cMovieStream(const cSharedPtr<cStream>& input) : input_(input) {
+cMovieStream::cMovieStream(const cSharedPtr<cStream>& input, const std::string& name) : input_(input), name_(name) {
     format_ = {1, 2, 44100, 176400, 4, 16, 18};
-    cMovieDecoder probe(input_.Get(), &inputLock_);
+    cMovieDecoder probe(input_.Get(), &inputLock_, name_);
     hasAudio_ = probe.GetVorbisStream() != nullptr;
     if (const cTheoraStream* theora = probe.GetTheoraStream()) {
         width_ = theora->GetWidth();
@@ -25,7 +25,7 @@ uint32_t cMovieStream::GetDataSize() {
 void cMovieStream::GetStartPosition(cSoundReadPosition& position) {
     position.endReached = false;
     position.offset = 0;
-    position.movieDecoder = std::make_shared<cMovieDecoder>(input_.Get(), &inputLock_);
+    position.movieDecoder = std::make_shared<cMovieDecoder>(input_.Get(), &inputLock_, name_);
 }
 
 uint32_t cMovieStream::Read(cSoundReadPosition& position, uint8_t* buffer, uint32_t count) {

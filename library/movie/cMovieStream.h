@@ -8,12 +8,15 @@
 #include "platform/CriticalSection.h"
 #include "sound/cSoundFormatReader.h"
 
+#include <string>
+
 class cMovieDecoder;
 
 class cMovieStream : public cSoundFormatReader, public cMovieClock {
 public:
-    // Opens the movie once to learn whether it has sound and the size of its picture.
-    explicit cMovieStream(const cSharedPtr<cStream>& input);
+    // Opens the movie once to learn whether it has sound and the size of its picture. The name is the movie's, for
+    // the log.
+    cMovieStream(const cSharedPtr<cStream>& input, const std::string& name);
     ~cMovieStream() override;
 
     // cSoundFormatReader
@@ -44,6 +47,7 @@ public:
 private:
     plat::CriticalSection inputLock_;
     cSharedPtr<cStream> input_;
+    std::string name_;
     int width_ = 0;
     int height_ = 0;
     cSoundFormat format_;

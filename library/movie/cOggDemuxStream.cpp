@@ -39,9 +39,19 @@ bool cOggDemuxStream::ReadMore() {
 }
 
 void cOggDemuxStream::FeedPages() {
-    while (ogg_sync_pageout(&sync_, &page_) != 0)
-        if (streamInitialised_)
-            ogg_stream_pagein(&stream_, &page_);
+    for (;;) {
+        const int result = ogg_sync_pageout(&sync_, &page_);
+        if (result == 0)
+            return;
+        // Negative: bytes were skipped and no page was filled; page_ still points at an earlier page.
+        if (result > 0 && streamInitialised_)
+            TakePage();
+    }
+}
+
+void cOggDemuxStream::TakePage() {
+    if (ogg_stream_pagein(&stream_, &page_) == 0 && ogg_page_eos(&page_))
+        lastPageSeen_ = true;
 }
 
 bool cOggDemuxStream::NextPage() {
@@ -69,6 +79,7 @@ bool cOggDemuxStream::Open() {
                 // The state's buffers move over with it; the candidate is not cleared.
                 stream_ = candidate;
                 streamInitialised_ = true;
+                lastPageSeen_ = ogg_page_eos(&page_) != 0;
                 headers_ = 1;
             } else {
                 ogg_stream_clear(&candidate);
@@ -78,7 +89,7 @@ bool cOggDemuxStream::Open() {
         if (!streamInitialised_)
             ok_ = false;
         else
-            ogg_stream_pagein(&stream_, &page_);
+            TakePage();
         break;
     }
     while (ok_ && headers_ < 3) {
@@ -89,7 +100,7 @@ bool cOggDemuxStream::Open() {
             if (!NextPage())
                 ok_ = false;
             else
-                ogg_stream_pagein(&stream_, &page_);
+                TakePage();
         }
     }
     return ok_;

@@ -29,6 +29,8 @@ public:
     bool ReadMore();
     // Feeds every complete page in the sync state to the logical stream (other streams' pages are dropped).
     void FeedPages();
+    // The input ended before the last page of the claimed logical stream: the file was cut short.
+    bool IsCutShort() const { return endOfInput_ && streamInitialised_ && !lastPageSeen_; }
 
     bool IsOk() const { return ok_; }
     bool IsEndOfInput() const { return endOfInput_; }
@@ -48,9 +50,12 @@ protected:
     ogg_packet packet_{};
     ogg_stream_state stream_{};
     bool streamInitialised_ = false;
+    bool lastPageSeen_ = false;
     bool ok_ = true;
 
 private:
+    // Hands page_ to the claimed logical stream and notes its last page.
+    void TakePage();
     // The next complete page into page_; false at the end of the input.
     bool NextPage();
 };

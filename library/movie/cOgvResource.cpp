@@ -25,7 +25,7 @@ bool cOgvResource::Load() {
             return false;
         input = source.stream;
     }
-    stream_ = std::make_unique<cMovieStream>(input);
+    stream_ = std::make_unique<cMovieStream>(input, GetName());
     if (!stream_->HasVideo() && !stream_->HasAudio()) {
         KLOG(kLogWarning, "Movie \"%s\" has no usable Theora or Vorbis stream", GetName().c_str());
         stream_.reset();

@@ -4,15 +4,41 @@
 #include "framework/BinaryArchive.h"
 #include "framework/cLog.h"
 #include "framework/cStream.h"
+#include "particles/cKeyedParticleModifier.h"
 #include "particles/cParticleModifierFactory.h"
+#include "particles/cParticleSystemEmitter.h"
 #include "platform/BinaryReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Property, value source, flag byte and an empty key record's count.
 constexpr uint32_t kMinModifierBytes = 13;
+
+// Emission rates (per second, or per burst for the pulses) beyond what an emitter can hold are clamped to it; a
+// rate that is not a finite number refuses the file.
+bool BoundEmissionRates(cParticleModifier& modifier) {
+    auto* keyed = dynamic_cast<cKeyedParticleModifier<cScalarKey>*>(&modifier);
+    if (!keyed)
+        return true;
+    constexpr float kMostRate = static_cast<float>(cParticleSystemEmitter::kCapacity);
+    bool clamped = false;
+    for (cScalarKey& key : keyed->keys.keys) {
+        if (!std::isfinite(key.value)) {
+            KLOG(kLogError, "emitter data is damaged: an emission rate is not a number");
+            return false;
+        }
+        if (std::fabs(key.value) > kMostRate) {
+            key.value = std::copysign(kMostRate, key.value);
+            clamped = true;
+        }
+    }
+    if (clamped)
+        KLOG(kLogWarning, "emitter data: an emission rate above %.0f is clamped to it", kMostRate);
+    return true;
+}
 
 } // namespace
 
@@ -64,6 +90,8 @@ bool cEmitterDesc::ReadModifiers(ModifierList& list, plat::BinaryReader& reader)
         presentProperties.set(property);
         list.push_back(std::move(modifier));
         if (!list.back()->Read(reader))
+            return false;
+        if (property == ParticleProperty::EmissionRate && !BoundEmissionRates(*list.back()))
             return false;
     }
     return true;

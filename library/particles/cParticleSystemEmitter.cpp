@@ -31,11 +31,14 @@ void cParticleSystemEmitter::SpawnParticles(const cVector3& p) {
     // Whole particles owed; a huge or broken accumulator is not a particle count.
     if (!(spawnAccumulator >= 1.0f))
         return;
-    const float whole = std::trunc(std::min(spawnAccumulator, 1.0e6f));
-    const int n = static_cast<int>(whole);
+    const float whole = std::trunc(std::min(spawnAccumulator, static_cast<float>(kCapacity)));
     spawnAccumulator -= whole;
+    const size_t room = particles.size() < kCapacity ? kCapacity - particles.size() : 0;
+    const size_t n = std::min(static_cast<size_t>(whole), room);
+    if (n == 0)
+        return;
     const size_t first = particles.size();
-    particles.resize(first + static_cast<size_t>(n));
+    particles.resize(first + n);
     const int modifiers = desc ? static_cast<int>(desc->emitterModifiers.size() + desc->particleModifiers.size()) : 0;
     const int k = std::min(cParticle::kMaxRandomValues, modifiers);
     const cVector3 lo = p - spawnBoxHalfExtent, hi = p + spawnBoxHalfExtent;
@@ -95,4 +98,7 @@ void cParticleSystemEmitter::Update(const cVector3& position, const cBillboardFr
     }
     counter += static_cast<uint32_t>(particles.size());
     state.lifetime = lifetime;
+    // What is owed stays within what the emitter can hold; a rate that is not a number owes nothing.
+    constexpr float kMostOwed = static_cast<float>(kCapacity);
+    spawnAccumulator = std::isnan(spawnAccumulator) ? 0.0f : std::clamp(spawnAccumulator, -kMostOwed, kMostOwed);
 }

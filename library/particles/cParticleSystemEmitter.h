@@ -14,6 +14,10 @@ struct cBillboardFrame;
 
 class cParticleSystemEmitter {
 public:
+    // The most particles one emitter holds, far beyond any effect; particles owed beyond it are never spawned, so
+    // no more than this many are ever owed.
+    static constexpr uint32_t kCapacity = 65536;
+
     explicit cParticleSystemEmitter(const cEmitterDesc* desc);
 
     // Binds the description: its defaults go into the state record; time and particles stay.
@@ -22,7 +26,8 @@ public:
     // left.
     void Update(const cVector3& position, const cBillboardFrame& frame, float dt, uint32_t& counter, bool loop,
                 const cColor& colour);
-    // Spawns the whole part of the accumulator at p (or in the spawn box around it).
+    // Spawns the whole part of the accumulator at p (or in the spawn box around it), as far as the capacity
+    // allows.
     void SpawnParticles(const cVector3& p);
 
     float duration = 0.0f;

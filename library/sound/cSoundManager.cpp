@@ -6,6 +6,7 @@
 #include "framework/cSettings.h"
 #include "framework/cTextProperty.h"
 #include "framework/win32/cWin32Application.h"
+#include "platform/Clock.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundResource.h"
 
@@ -21,6 +22,13 @@ const char* const kVolumeKeys[] = {"music_volume", "sound_volume"};
 int ToPercent(float volume) {
     return static_cast<int>(static_cast<double>(volume) * 100.0);
 }
+
+// The counter the application's clock is built on, in seconds. The tick takes its steps from here rather than from
+// the application service, which the main thread makes and tears down (before this manager, at exit) while the
+// sound thread runs.
+double CounterSeconds() {
+    return static_cast<double>(plat::QueryCounter()) / static_cast<double>(plat::QueryFrequency());
+}
 } // namespace
 
 void cSoundManager::SetThreadEnabled(bool enabled) {
@@ -35,8 +43,6 @@ cSoundManager::cSoundManager() {
     RegisterSoundResources();
 
     device_.SetTick([this] { OnFrame(); });
-    if (g_threadEnabled)
-        device_.Resume();
 
     for (const char* key : kVolumeKeys)
         settings->AddSavedKey(key);
@@ -49,9 +55,13 @@ cSoundManager::cSoundManager() {
 
     activationListener_ = MakeDelegate(this, &cSoundManager::OnActivate);
     cWin32Application::Instance()->AddListener(activationListener_);
-    const double now = cWin32Application::Instance()->GetTime();
-    std::lock_guard hold(device_.GetDeviceLock());
-    lastTickTime_ = now;
+    {
+        std::lock_guard hold(device_.GetDeviceLock());
+        lastTickTime_ = CounterSeconds();
+    }
+    // The thread starts once everything its tick reads is in place.
+    if (g_threadEnabled)
+        device_.Resume();
 }
 
 cSoundManager::~cSoundManager() {
@@ -159,9 +169,7 @@ void cSoundManager::Update(float) {
 }
 
 void cSoundManager::OnFrame() {
-    // Services are torn down oldest first at exit, so the application may be gone while this thread still ticks;
-    // asking for its instance here would build a new one on this thread.
-    const double now = cWin32Application::Exists() ? cWin32Application::Instance()->GetTime() : lastTickTime_;
+    const double now = CounterSeconds();
     float dt = static_cast<float>(now - lastTickTime_);
     if (dt < 0.0f)
         dt = 0.0f;

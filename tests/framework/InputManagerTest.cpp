@@ -3,7 +3,9 @@
 // stepped by the test, so nothing depends on timing.
 #include "framework/cInputManager.h"
 #include "framework/cSingleton.h"
+#include "framework/cThread.h"
 #include "framework/win32/cWin32Application.h"
+#include "platform/Thread.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Keyboard.h"
@@ -187,6 +189,56 @@ TEST_F(InputManagerTest, CursorPositionComesFromTheWindowsMouseMoves) {
     Frame();
     EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[0], 321.0f);
     EXPECT_EQ(input_->GetPosition(cInputManager::kMouse)[1], 45.0f);
+}
+
+// The real mouse thread beside the frames, as in the game: a few hundred frames of moves, wheel turns and clicks,
+// with the window losing the focus and getting it back on the way; every move and turn counts once. The
+// ThreadSanitizer run of the suite runs this test.
+TEST(MouseThreadRun, FramesBesideTheRealThreadWithAPauseAndAResume) {
+    cSingleton::DestroyAll();
+    plat::ResetKeyboard();
+    cInputManager::SetMouseThreadManual(false);
+    cWin32Application* app = cWin32Application::Instance();
+    cStartInfo info;
+    info.singleInstance = false;
+    ASSERT_TRUE(app->CreateMainWindow(info, "mouse_thread_test", "t"));
+    app->SetActive(true);
+    plat::SetCursorPos(plat::ClientToScreen(app->GetWindow(), {100, 100}));
+    cInputManager* input = cInputManager::Instance();
+    ASSERT_TRUE(input->Init(false));
+    input->Update(0.016f); // the first read takes the device
+
+    int fed = 0;
+    float moved = 0.0f, turned = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        // As the running application tells its listeners when the focus changes.
+        if (frame == 100 || frame == 200) {
+            app->SetActive(frame == 200);
+            input->OnActivate(frame == 200);
+        }
+        EXPECT_EQ(input->GetMouseThread()->IsPaused(), frame >= 100 && frame < 200) << frame;
+        plat::FeedMouseMove(1, 0);
+        plat::FeedMouseWheel(2);
+        plat::FeedMouseButton(0, frame % 3 == 0);
+        ++fed;
+        // Now and then the thread gets its turn before the frame.
+        if (frame % 4 == 0)
+            plat::SleepMilliseconds(1);
+        input->Update(0.016f);
+        moved += input->GetAxes(cInputManager::kMouse)[0];
+        turned += input->GetAxes(cInputManager::kMouse)[2];
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        input->Update(0.016f);
+        moved += input->GetAxes(cInputManager::kMouse)[0];
+        turned += input->GetAxes(cInputManager::kMouse)[2];
+    }
+    EXPECT_EQ(moved, float(fed));
+    EXPECT_EQ(turned, float(2 * fed));
+    // The game's run ends its threads before the services go.
+    cThread::StopAll();
+    cSingleton::DestroyAll();
+    plat::FeedMouseButton(0, false);
 }
 
 TEST(InputManagerInit, GameControllersFillTheirSlots) {

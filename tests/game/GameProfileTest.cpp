@@ -6,6 +6,7 @@
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cSublocationList.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST(GameProfileLocationTest, StoringALocationKeepsItsClockOpenSublocationAndPar
     cLocationForm top("location_2_3", nullptr);
     cLocationForm shed("location_2_2_1", &top);
     top.locationTime = 12.5f;
-    top.openSublocation = &shed;
+    top.sublocations->openSublocation = &shed;
     shed.state = cGameForm::kWorking;
     cGameProfile profile;
     profile.StoreLocationState(&top);
@@ -256,7 +257,7 @@ TEST(GameProfileLocationTest, StoringALocationKeepsItsClockOpenSublocationAndPar
     shed.state = cGameForm::kDisappear;
     profile.StoreLocationState(&top);
     EXPECT_EQ(profile.records["location_2_3"].openSublocation, "");
-    top.openSublocation = nullptr;
+    top.sublocations->openSublocation = nullptr;
     cSingleton::DestroyAll();
 }
 

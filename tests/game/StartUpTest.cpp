@@ -48,14 +48,14 @@ TEST_F(StartUpTest, EmptyStartsWithoutShell) {
 
 TEST_F(StartUpTest, LocationWithoutProfilesMakesTestAndStartsThereOnceLoaded) {
     ASSERT_TRUE(StartUp("-location \"ce location\" extra"));
-    ASSERT_NE(cGameProfile::GetCurrent(), nullptr);
+    ASSERT_NE(currentGameProfile, nullptr);
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Test");
     EXPECT_EQ(GetGameApplication()->startLocation, "ce location");
     ASSERT_TRUE(CompletionStartsTheGame());
     GetGameShell()->FireEvent("on_complete");
     EXPECT_EQ(cScreenFade::Instance()->nextLocation, "ce location");
     EXPECT_EQ(cScreenFade::Instance()->mode, cScreenFade::kFromMenu);
-    EXPECT_EQ(cGameProfile::GetCurrent()->GetVariable("global.ce_mode"), "true");
+    EXPECT_EQ(currentGameProfile->GetVariable("global.ce_mode"), "true");
     EXPECT_TRUE(GetGameApplication()->startLocation.empty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(StartUpTest, LocationResetsTheCurrentProfileAndLoadFollowsTheSavedLocatio
     ASSERT_TRUE(StartUp("-empty"));
     ASSERT_TRUE(cProfileManager::Instance()->CreateProfile(u"Mira"));
     ASSERT_TRUE(cProfileManager::Instance()->SelectProfile(u"Mira"));
-    cGameProfile::GetCurrent()->currentLocation = "location_4_1";
+    currentGameProfile->currentLocation = "location_4_1";
     ShutDown();
 
     ASSERT_TRUE(StartUp("-load"));
@@ -76,7 +76,7 @@ TEST_F(StartUpTest, LocationResetsTheCurrentProfileAndLoadFollowsTheSavedLocatio
 
     ASSERT_TRUE(StartUp("-location location_2_3"));
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Mira");
-    EXPECT_TRUE(cGameProfile::GetCurrent()->currentLocation.empty());
+    EXPECT_TRUE(currentGameProfile->currentLocation.empty());
     ShutDown();
 
     // The reset game was saved: "-load" has nothing to continue now.
@@ -133,7 +133,7 @@ protected:
         cScreenFade* fade = cScreenFade::Instance();
         fade->running = false;
         fade->nextLocation.clear();
-        cGameProfile::GetCurrent()->currentLocation = saved;
+        currentGameProfile->currentLocation = saved;
         GetGameApplication()->startLocation = given;
         GetGameApplication()->OnGameStart();
         return fade->nextLocation;
@@ -144,7 +144,7 @@ protected:
 TEST_F(FirstLocationTest, GivenThenSavedThenStartupFileThenTheFirstLocation) {
     EXPECT_EQ(StartWith("location_4_1", "", "location_3_2"), "location_4_1");
     EXPECT_EQ(StartWith("location_4_1", "location_2_3", nullptr), "location_2_3");
-    EXPECT_EQ(cGameProfile::GetCurrent()->GetVariable("global.ce_mode"), "false");
+    EXPECT_EQ(currentGameProfile->GetVariable("global.ce_mode"), "false");
     EXPECT_EQ(StartWith("", "", "location_3_2"), "location_3_2");
     EXPECT_EQ(StartWith("", "", "location_3_2\n"), "location_3_2\n");
     EXPECT_EQ(StartWith("", "", nullptr), "location_1_1");
@@ -162,7 +162,7 @@ TEST_F(FirstLocationTest, GivenThenSavedThenStartupFileThenTheFirstLocation) {
 
 TEST_F(FirstLocationTest, TheMenusStartFollowsTheModeAndAFinishedBonusOnlyTells) {
     cScreenFade* fade = cScreenFade::Instance();
-    cGameProfile* profile = cGameProfile::GetCurrent();
+    cGameProfile* profile = currentGameProfile;
     profile->GetVariable("global.ce_mode") = "true";
     OnMainMenuGame(nullptr);
     EXPECT_EQ(fade->nextLocation, "ce_location_3_2");
@@ -184,7 +184,7 @@ TEST_F(FirstLocationTest, TheMenusStartFollowsTheModeAndAFinishedBonusOnlyTells)
 TEST_F(FirstLocationTest, WithoutAPlayerNothingStarts) {
     cProfile::ClearCurrent();
     cProfileManager::Instance()->DeleteProfile(u"Mira");
-    ASSERT_EQ(cGameProfile::GetCurrent(), nullptr);
+    ASSERT_EQ(currentGameProfile, nullptr);
     GetGameApplication()->OnGameStart();
     OnMainMenuGame(nullptr);
     EXPECT_FALSE(cScreenFade::Instance()->running);

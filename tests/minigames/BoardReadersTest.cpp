@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <queue>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +91,45 @@ TEST(ClownGridTest, StepsGoOneCellAnyWayOntoOpenCells) {
         to.kind = c.kind;
         EXPECT_EQ(IsStepAllowed(from, to, c.guarded), c.allowed) << c.dc << " " << c.dr << " " << c.kind;
     }
+}
+
+TEST(ClownGridTest, TheDemoBoardIsFiveRowsOfSixAndCanBeWon) {
+    std::ifstream file(std::string(KARVEL_TEST_DIR) + "/../../content/data/xml/minigame_l3_clown.xml");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<cClownCell> cells = ReadGrid(text);
+    ASSERT_EQ(cells.size(), 30u);
+    EXPECT_EQ(cells.back().row, 4);
+    EXPECT_EQ(cells.back().column, 5);
+    const int start = FindClownCell(cells, 's');
+    const int finish = FindClownCell(cells, 'f');
+    ASSERT_GE(start, 0);
+    ASSERT_GE(finish, 0);
+    // Every clown turns once per step: a state is the figure's cell and the number of steps mod 4. A step may not
+    // end on a guarded cell, and the clowns' turn after it may not catch the figure, except on the finish.
+    auto guarded = [&](int q, int turn) {
+        for (const cClownCell& clown : cells)
+            if (clown.kind >= '1' && clown.kind <= '4' && IsCellGuardedBy(cells[q], clown, clown.kind - '1' + turn))
+                return true;
+        return false;
+    };
+    std::map<std::pair<int, int>, int> steps{{{start, 0}, 0}};
+    std::queue<std::pair<int, int>> open;
+    open.push({start, 0});
+    int shortest = -1;
+    while (!open.empty() && shortest < 0) {
+        const auto [cell, turn] = open.front();
+        open.pop();
+        for (int q = 0; q < int(cells.size()) && shortest < 0; ++q) {
+            if (guarded(q, turn) || !IsStepAllowed(cells[cell], cells[q], false))
+                continue;
+            if (q == finish)
+                shortest = steps[{cell, turn}] + 1;
+            else if (!guarded(q, turn + 1) &&
+                     steps.emplace(std::make_pair(q, (turn + 1) % 4), steps[{cell, turn}] + 1).second)
+                open.push({q, (turn + 1) % 4});
+        }
+    }
+    EXPECT_EQ(shortest, 10);
 }
 
 TEST(SkullsLayoutTest, PlacesGoToTheirIdsWithTheirSiblingsInOrder) {

@@ -7,7 +7,9 @@
 #include "movie/cMovieFrameTarget.h"
 #include "movie/cTheoraStream.h"
 #include "movie/cVorbisStream.h"
+#include "platform/DebugOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace movietest {
@@ -224,6 +226,41 @@ TEST_F(MovieStreamTest, DamagedFilesFailTheLoadOrEndTheMovie) {
     // Nothing usable at all fails the load.
     MemoryMovie empty("m", noise);
     EXPECT_EQ(empty.Stream(), nullptr);
+}
+
+TEST_F(MovieStreamTest, AMovieCutShortEndsAndSaysSoOnce) {
+    std::vector<std::string> log;
+    plat::SetDebugOutputHook([&log](const char* text) { log.emplace_back(text); });
+    for (const MovieRecipe& recipe : {SmallMovie(1.0f), SmallMovie(1.0f, 22050, 1)}) {
+        const std::vector<uint8_t>& whole = Encode(recipe);
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(recipe.audioRate ? "sound" : "silent") + (cut ? " cut" : " whole"));
+            log.clear();
+            MemoryMovie movie("cut_movie",
+                              {whole.begin(), whole.begin() + (cut ? whole.size() * 6 / 10 : whole.size())});
+            ASSERT_NE(movie.Stream(), nullptr);
+            cSoundReadPosition position;
+            movie.Stream()->GetStartPosition(position);
+            ReadAllSound(*movie.Stream(), position);
+            int ticks = 0;
+            for (; ticks < 40 && movie.Stream()->IsRunning(position); ++ticks) {
+                movie.Stream()->DecodeFrame(position, target_);
+                movie.Stream()->Advance(position, 0.1f);
+            }
+            EXPECT_LT(ticks, 40) << "the movie ends";
+            if (!cut) {
+                EXPECT_EQ(position.movieDecoder->GetTheoraStream()->GetFrameCounter(), 10);
+            }
+            // Both streams run out, on their own threads in a game; one line between them.
+            for (int i = 0; i < 3; ++i)
+                movie.Stream()->DecodeFrame(position, target_);
+            const auto mentions = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+                return line.find("\"cut_movie\" is cut short") != std::string::npos;
+            });
+            EXPECT_EQ(mentions, cut ? 1 : 0);
+        }
+    }
+    plat::SetDebugOutputHook(nullptr);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "particles/cBillboardFrame.h"
 #include "particles/cEmitterSet.h"
+#include "particles/cKeyedParticleModifier.h"
 #include "particles/cParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace particletest {
 namespace {
@@ -82,6 +84,43 @@ TEST_F(ParticleSystemTest, AfterAWrapPulsesSeeTheWindowFromZero) {
     emitter.Update({}, Frame(), 0.25f, counter, true, kWhite);
     EXPECT_EQ(10u, emitter.particles.size());
     EXPECT_EQ(0.0f, emitter.spawnAccumulator);
+}
+
+TEST_F(ParticleSystemTest, AnEmitterNeverOwesMoreThanItsCapacity) {
+    constexpr float kCapacity = float(cParticleSystemEmitter::kCapacity);
+    // A rate from a file beyond the capacity is clamped to it, with a log line.
+    log_.clear();
+    auto set = MakeSet(Bytes().U32(1).Scalar(9, 0, false, {{0.0f, 7.1e28f}, {1.0f, -7.1e28f}}).U32(0));
+    const auto& rate = static_cast<cKeyedParticleModifier<cScalarKey>&>(*set->descs[0]->emitterModifiers[0]);
+    EXPECT_EQ(kCapacity, rate.keys.keys[0].value);
+    EXPECT_EQ(-kCapacity, rate.keys.keys[1].value);
+    EXPECT_TRUE(Logged("emission rate above"));
+
+    // However much is owed, the particles stay within the capacity and so does what is still owed.
+    auto plain = MakeSet(Bytes().U32(1).Scalar(7, 0, false, {{2.0f, 1.0f}}).U32(0));
+    cParticleSystemEmitter emitter(plain->descs[0].get());
+    uint32_t counter = 0;
+    for (const float owed : {7.1e28f, INFINITY, NAN}) {
+        emitter.spawnAccumulator = owed;
+        emitter.Update({}, Frame(), 0.01f, counter, true, kWhite);
+        EXPECT_LE(emitter.particles.size(), cParticleSystemEmitter::kCapacity) << owed;
+        EXPECT_LE(std::fabs(emitter.spawnAccumulator), kCapacity) << owed;
+        emitter.Update({}, Frame(), 0.01f, counter, true, kWhite);
+        EXPECT_LE(emitter.particles.size(), cParticleSystemEmitter::kCapacity) << owed;
+    }
+    EXPECT_EQ(cParticleSystemEmitter::kCapacity, emitter.particles.size());
+
+    // A rate that is not a number refuses the file.
+    for (const float bad : {NAN, INFINITY}) {
+        log_.clear();
+        Bytes b;
+        b.U32(1).U32(1).Scalar(9, 3, false, {{0.5f, bad}}).U32(0).Str("").Str("fx").U8(1);
+        cEmitterSet refused;
+        cMemoryStream stream = StreamOf(b.data);
+        EXPECT_FALSE(refused.Read(stream)) << bad;
+        EXPECT_TRUE(refused.descs.empty());
+        EXPECT_TRUE(Logged("is damaged")) << bad;
+    }
 }
 
 TEST_F(ParticleSystemTest, LifetimeWrittenByModifiersIsRestoredBeforeTheNextSpawn) {

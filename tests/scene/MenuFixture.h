@@ -174,6 +174,8 @@ protected:
         "<phrase name=\"delete_profile_text_1\" text=\"?\"/>"
         "<phrase name=\"quit_game\" text=\"Quit?\"/>"
         "<phrase name=\"name_conflict_text\" text=\"Taken\"/>"
+        "<phrase name=\"profile_damaged_title\" text=\"Damaged\"/>"
+        "<phrase name=\"profile_damaged_text\" text=\"Starts again\"/>"
         "</group></group></group></group></strings>\n";
 
     // The message boxes as empty forms under the default camera, attached at once.

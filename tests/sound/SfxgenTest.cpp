@@ -55,6 +55,10 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
           "mg_fire",        "mg_ballon",    "mg_leika",     "mg_fish",     "mg_girja",       "mg_coin",
           "mg_garden",      "mg_startfire", "mg_finish",    "mg_bataries", "mg_zerno",       "mg_rotate"})
         expected.insert(std::string(name) + ".ogg");
+    // The in-game panel's.
+    expected.insert("combine.ogg");
+    // The tutorial tips'.
+    expected.insert("chain.ogg");
     EXPECT_EQ(names, expected);
     ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");

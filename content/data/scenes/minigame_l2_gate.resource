@@ -7,7 +7,7 @@
 			<add_motion name="startgame" first="20" last="30" length="0.6"/>
 		</geometry>
 		<geometry name="bar" model="mg_gate.bar" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 400 20">
-			<add_motion name="endgame" first="80" last="70" length="0.8"/>
+			<add_motion name="endgame" first="10" last="0" length="0.8"/>
 		</geometry>
 		<geometry name="disk1" model="mg_gate.disk" collision="mg_gate.hit_disk" motion="anim.std" local="1 0 0 0 1 0 0 0 1 287 400 10">
 			<add_motion name="move" first="30" last="66" length="1.0"/>

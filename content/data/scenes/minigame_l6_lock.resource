@@ -22,14 +22,16 @@
 			<add_motion name="click_projector" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="rug_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 512 60 30"/>
-		<geometry name="fish" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 430 270 30"/>
+		<geometry name="fish" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 960 320 30"/>
 		<geometry name="weight_left" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 330 170 30">
 			<geometry name="weight_placed" model="mg_lock.weight" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="weight_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="weight_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 330 170 31"/>
-		<geometry name="baloon_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 60 690 30"/>
+		<geometry name="baloon_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 60 690 30">
+			<add_motion name="click_baloon" first="20" last="30" length="0.5"/>
+		</geometry>
 		<geometry name="can_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 980 60 30">
 			<add_motion name="click_watering_can" first="20" last="30" length="0.5"/>
 		</geometry>

@@ -13,6 +13,7 @@
 #include "sources/framework/MinigameCreation.h"
 #include "sources/framework/cGameApplication.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
 #include "sources/framework/cResourceForm.h"
 #include "sources/minigames/cMinigameFactory.h"
 #include "sources/panels/cGamePanel.h"
@@ -38,14 +39,14 @@ bool StartInLocation(cGameApplication& application, const std::vector<std::strin
         return false;
     }
     cProfileManager* profiles = cProfileManager::Instance();
-    if (!cGameProfile::GetCurrent()) {
+    if (!currentGameProfile) {
         profiles->CreateProfile(u"Test");
         profiles->SelectProfile(u"Test");
     }
-    if (cGameProfile* profile = cGameProfile::GetCurrent())
+    if (cGameProfile* profile = currentGameProfile)
         profile->Reset();
-    if (gamePanel && gamePanel->inventory)
-        gamePanel->inventory->Clear();
+    if (gamePanel && gamePanel->inventoryPanel)
+        gamePanel->inventoryPanel->Clear();
     application.startLocation = arguments[1];
     onComplete = MakeDelegate(&application, &cGameApplication::OnGameStart);
     return false;
@@ -139,7 +140,7 @@ bool ParseCommandLine(cGameApplication& application, const std::vector<std::stri
     if (option == "-movie")
         return ShowMovieForm(arguments);
     if (option == "-load") {
-        const cGameProfile* profile = cGameProfile::GetCurrent();
+        const cGameProfile* profile = currentGameProfile;
         if (profile && !profile->currentLocation.empty())
             onComplete = MakeDelegate(&application, &cGameApplication::OnGameStart);
         return false;

@@ -140,7 +140,7 @@ void cGameApplication::OnActivate(bool active) {
 }
 
 void cGameApplication::OnGameStart(cGameObject*) {
-    cGameProfile* profile = cGameProfile::GetCurrent();
+    cGameProfile* profile = currentGameProfile;
     if (!profile) {
         KLOG(kLogError, "The game cannot start without a current player");
         startLocation.clear();

@@ -10,10 +10,11 @@
 #include "scene/models/cObjectModel.h"
 #include "sources/bonus/cMainMenuForm.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cSublocationList.h"
+
+cGameProfile* currentGameProfile = nullptr;
 
 namespace {
-
-cGameProfile* g_currentGameProfile = nullptr;
 
 void WriteBool(cStream& stream, bool value) {
     const uint8_t byte = value ? 1 : 0;
@@ -242,17 +243,13 @@ cGameProfile::cGameProfile() {
 }
 
 cGameProfile::~cGameProfile() {
-    if (g_currentGameProfile == this)
-        g_currentGameProfile = nullptr;
-}
-
-cGameProfile* cGameProfile::GetCurrent() {
-    return g_currentGameProfile;
+    if (currentGameProfile == this)
+        currentGameProfile = nullptr;
 }
 
 void cGameProfile::ApplySettings() {
     cProfile::ApplySettings();
-    g_currentGameProfile = this;
+    currentGameProfile = this;
     if (cMainMenuForm::instance)
         cMainMenuForm::instance->UpdateState(GetVariable("global.ce_mode") == "true");
 }
@@ -263,7 +260,7 @@ bool cGameProfile::Save() {
         location->Hide();
         delete location;
     }
-    g_currentGameProfile = nullptr;
+    currentGameProfile = nullptr;
     return SaveToFile();
 }
 
@@ -490,7 +487,7 @@ bool cGameProfile::RestoreLocationObjects(cLocationRecord& record, const std::st
 void cGameProfile::StoreLocationState(cLocationForm* location) {
     cLocationRecord& record = FindOrAddRecord(location->name);
     record.time = location->locationTime;
-    const cLocationForm* open = location->openSublocation;
+    const cLocationForm* open = location->sublocations ? location->sublocations->openSublocation : nullptr;
     record.openSublocation =
         !location->leaving && open && open->GetState() != cGameForm::kDisappear ? open->name : std::string();
     if (location->parentLocation)
@@ -558,7 +555,7 @@ void cGameProfile::SetObjectAnimForward(const std::string& location, const std::
 }
 
 bool IsClickEnabled(cGameObject* object) {
-    return object->properties.GetProperty("click_enable") == "true";
+    return object && object->properties.GetProperty("click_enable") == "true";
 }
 
 void SetClickEnabled(cGameObject* object, bool enabled) {

@@ -70,9 +70,6 @@ public:
     cLocationRecord* FindRecord(const std::string& location);
     cLocationRecord& FindOrAddRecord(const std::string& location);
 
-    // The process-wide current game profile, null when none.
-    static cGameProfile* GetCurrent();
-
     std::string currentLocation;
     std::vector<Item> items;
     std::map<std::string, cLocationRecord> records;
@@ -94,6 +91,9 @@ public:
     std::vector<cIspyScene> ispyScenes;
     bool gameFinished = false;
 };
+
+// The current game profile, null while none is active.
+extern cGameProfile* currentGameProfile;
 
 // The object's "click_enable" property is "true".
 bool IsClickEnabled(cGameObject* object);

@@ -134,7 +134,7 @@ void OnMainMenuOpened(cGameForm* window) {
 }
 
 void OnMainMenuGame(cGameObject*) {
-    cGameProfile* profile = cGameProfile::GetCurrent();
+    cGameProfile* profile = currentGameProfile;
     if (!profile) {
         KLOG(kLogError, "The game cannot start without a current player");
         return;

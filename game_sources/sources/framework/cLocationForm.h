@@ -1,26 +1,39 @@
-// The form of one game location. Here: the location as a form that publishes itself as the current top-level
-// location while it lives.
+// The form of one game location or sub-location: its game logic with the scenario, its object fader, its
+// sub-locations, its scriptable objects and its own clock.
 #pragma once
 
 #include "scene/forms/cGameForm.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class cGameLogic;
+class cGamePanel;
+class cObjectFader;
+class cSublocationList;
+
 class cLocationForm : public cGameForm {
 public:
-    // A location without a parent location is a top-level one and becomes the current location.
     cLocationForm(const std::string& name, cLocationForm* parent);
     ~cLocationForm() override;
 
-    const char* GetTypeName() override { return "location_form"; }
+    const char* GetTypeName() override;
 
-    // Null for a top-level location.
+    // The location this one was opened in; null for a top-level location.
     cLocationForm* parentLocation = nullptr;
-    // How long the location has run, in seconds.
+    std::unique_ptr<cObjectFader> fader;
+    std::unique_ptr<cGameLogic> logic;
+    std::unique_ptr<cSublocationList> sublocations;
+    // The objects flagged "scriptable", once each, in order of registration.
+    std::vector<cGameObject*> scriptableObjects;
+    // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
     // A change to another location was requested from here.
     bool leaving = false;
-    // The sub-location open inside this one, or null.
-    cLocationForm* openSublocation = nullptr;
 };
 
-// The current top-level location, null when none.
+// The current top-level location, or null.
 extern cLocationForm* currentLocationForm;
+// The in-game panel, null until the first location is built.
+extern cGamePanel* gamePanel;

@@ -4,7 +4,8 @@
 #include "framework/cColor.h"
 #include "framework/cMatrix.h"
 
-struct cObjectState {
+class cObjectState {
+public:
     cMatrix transform;
     bool clickEnabled = false;
     bool visible = false;

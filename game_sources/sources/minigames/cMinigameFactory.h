@@ -1,5 +1,5 @@
-// The minigames by name: creators by index, the names that map to them, and whether an unknown name makes a
-// plain minigame of that name.
+// The minigames by name: the registry that turns a name from a scenario or the command line into a new minigame
+// window of the class registered under it. Names are matched exactly; an unknown name makes nothing.
 #pragma once
 
 #include "framework/cCreatorRegistry.h"
@@ -11,5 +11,6 @@
 class cMinigameFactory : public cSingletonInstance<cMinigameFactory>,
                          public cCreatorRegistry<cMinigame, const std::string&, cGameObject*> {
 public:
-    cMinigameFactory() = default;
+    // Registers the five minigames.
+    cMinigameFactory();
 };

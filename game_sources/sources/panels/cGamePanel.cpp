@@ -1,9 +1,11 @@
-// The game panel's place as the process-wide panel.
+// The game panel's place as the process-wide panel, with its inventory strip.
 #include "sources/panels/cGamePanel.h"
 
-cGamePanel* gamePanel = nullptr;
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cInventoryPanel.h"
 
-cGamePanel::cGamePanel(cGameObject* parent) : cGameForm("gamepanel", parent) {
+cGamePanel::cGamePanel(cGameObject* parent) : cGameForm("game_panel", parent) {
+    inventoryPanel = std::make_unique<cInventoryPanel>(this);
     gamePanel = this;
 }
 

@@ -5,10 +5,10 @@
 
 #include <mutex>
 
-cInventoryPanel::cInventoryPanel(const std::string& name, cGameObject* parent) : cGameObject(name, parent) {
+cInventoryPanel::cInventoryPanel(cGamePanel* owner) : owner(owner) {
 }
 
 void cInventoryPanel::Clear() {
-    // No slots yet: the strip holds nothing to drop.
     std::lock_guard<plat::CriticalSection> lock(cSceneManager::Instance()->sceneLock);
+    selectedItem.clear();
 }

@@ -1,12 +1,18 @@
-// The panel's inventory strip. Here: emptying it.
+// The inventory strip of the in-game panel and the item held on the cursor.
 #pragma once
 
-#include "scene/core/cGameObject.h"
+#include <string>
 
-class cInventoryPanel : public cGameObject {
+class cGamePanel;
+
+class cInventoryPanel {
 public:
-    cInventoryPanel(const std::string& name, cGameObject* parent);
+    explicit cInventoryPanel(cGamePanel* owner);
 
     // Drops the item on the cursor and empties every slot.
     void Clear();
+
+    cGamePanel* owner;
+    // The name of the item on the cursor; empty when none is held.
+    std::string selectedItem;
 };

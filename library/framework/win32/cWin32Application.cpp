@@ -243,6 +243,10 @@ void cWin32Application::SetMouseSpeed(float factor) {
     g_mouseSpeed = factor;
 }
 
+float cWin32Application::GetMouseSpeed() const {
+    return g_mouseSpeed;
+}
+
 float cWin32Application::GetEffectiveMouseX() const {
     return g_effectiveX;
 }

@@ -44,6 +44,7 @@ public:
     // Shows the cursor and keeps it for every later cursor request of the window; returns the one before.
     plat::CursorHandle SetCursor(plat::CursorHandle cursor);
     void SetMouseSpeed(float factor);
+    float GetMouseSpeed() const;
     void SetWindowTitleA(const char* title);
     void SetWindowTitleW(const std::u16string& title);
     void SetDesktopWallpaper(const char* utf8Path);

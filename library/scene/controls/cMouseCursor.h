@@ -42,6 +42,9 @@ public:
     // Once per frame after the scene update.
     void Update(float dt);
     void MoveAttachedObject();
+    // The colour the cursor object takes at its next placement (the game fades the cursor in with it).
+    void SetColour(const cColor& colour) { colour_ = colour; }
+    const cColor& GetColour() const { return colour_; }
     // After the scene and before the frame statistics.
     void DrawSoftwareCursor();
     void OnActivate(bool active);

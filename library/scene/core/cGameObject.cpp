@@ -9,6 +9,7 @@
 #include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "scene/core/cAnimationPlayer.h"
+#include "scene/core/cDeleteObserver.h"
 #include "scene/core/cGUIDHandler.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneData.h"
@@ -49,6 +50,7 @@ cGameObject::~cGameObject() {
         guidHandler->Unregister(this);
     if (*deleteHandler)
         (*deleteHandler)->Invoke(this);
+    cDeleteObserver::NotifyDeleted(this);
     node.SetParent(nullptr, false);
     if (cSceneManager::Exists()) {
         cSceneManager::Instance()->SetModal(this, false);

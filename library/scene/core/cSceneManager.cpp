@@ -147,20 +147,28 @@ void cSceneManager::AttachLater(cGameObject* object, cGameObject* parent, const 
 }
 
 void cSceneManager::ForgetQueued(cGameObject* object) {
-    std::vector<cGameObject*> orphans;
-    {
-        std::lock_guard<plat::CriticalSection> lock(sceneLock);
-        for (cAttachEntry& entry : attachQueue) {
-            if (entry.object == object)
-                entry.object = nullptr;
-            else if (entry.parent == object && entry.object) {
-                orphans.push_back(entry.object);
-                entry.object = nullptr;
+    // The queued children of the object go with it, one at a time: an object may be queued more than once, and
+    // each deletion takes that object's own entries (and those of its subtree) out of the queue before the next
+    // one is looked for, so none is deleted twice.
+    for (;;) {
+        cGameObject* orphan = nullptr;
+        {
+            std::lock_guard<plat::CriticalSection> lock(sceneLock);
+            for (cAttachEntry& entry : attachQueue) {
+                if (entry.object == object)
+                    entry.object = nullptr;
+                else if (!orphan && entry.parent == object && entry.object)
+                    orphan = entry.object;
             }
+            if (orphan)
+                for (cAttachEntry& entry : attachQueue)
+                    if (entry.object == orphan)
+                        entry.object = nullptr;
         }
-    }
-    for (cGameObject* orphan : orphans)
+        if (!orphan)
+            return;
         delete orphan;
+    }
 }
 
 void cSceneManager::SetModal(cGameObject* object, bool on) {

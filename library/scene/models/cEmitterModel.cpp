@@ -2,6 +2,7 @@
 #include "scene/models/cEmitterModel.h"
 
 #include "graphics/directx/cDirectXGraphics.h"
+#include "particles/cEmitterSet.h"
 #include "particles/cParticleSystem.h"
 #include "particles/cResourceEmitter.h"
 #include "scene/core/cGameObject.h"
@@ -57,7 +58,12 @@ bool cEmitterModel::IsPlaying() {
 }
 
 bool cEmitterModel::IsCurrent(const std::string& name) {
-    return instance && emitterResource && name == emitterResource.Get()->GetName();
+    if (!instance || !emitterResource)
+        return false;
+    // The set's animation name ("light" of the lamps' "lamp_glow") or the resource's own name.
+    const cEmitterSet* set = instance->emitterSet;
+    return name == emitterResource.Get()->GetName() ||
+           (set && !set->animationName.empty() && name == set->animationName);
 }
 
 std::string cEmitterModel::GetCurrentName() {

@@ -9,6 +9,7 @@
 #include "framework/cLog.h"
 #include "framework/cMemoryStream.h"
 #include "platform/BinaryReader.h"
+#include "scene/forms/MessageBoxFunctions.h"
 #include "scene/profiles/CheckedFile.h"
 
 #include <cstring>
@@ -304,8 +305,8 @@ bool cProfileManager::DeleteProfile(const std::u16string& name) {
 }
 
 void cProfileManager::ShowDamagedProfileMessage(const std::u16string& name) {
-    // The Ok box with "profile_damaged_title" and "profile_damaged_text" comes with the message boxes.
     KLOG(kLogError, "The profile %s was damaged and starts again empty", WideToUtf8String(name).c_str());
+    ShowOkBoxByTextIds("profile_damaged_title", "profile_damaged_text");
 }
 
 bool cProfileManager::RepairCurrentProfile() {

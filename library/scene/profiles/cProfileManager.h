@@ -100,7 +100,7 @@ private:
     // the one being renamed.
     bool NameCanHaveFile(const std::u16string& name, const cProfile* renamed = nullptr) const;
     void ClearProfiles();
-    // Where the damaged-profile message box will go; for now the damage is logged.
+    // Logs the damage and opens the Ok box that tells the player.
     void ShowDamagedProfileMessage(const std::u16string& name);
 
     Creator creator_;

@@ -5,6 +5,7 @@
 #include "framework/cFunctionDelegate.h"
 #include "scene/objects/cGameCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace scenetest;
@@ -157,6 +158,36 @@ TEST_F(SceneManagerTest, AnObjectDeletedWhileQueuedLeavesTheQueueAndTakesItsQueu
     EXPECT_THAT(deleted, ElementsAre("child"));
     scene->Update(0.0f);
     EXPECT_EQ(scene->root.node.FindChild("parent"), nullptr);
+}
+
+TEST_F(SceneManagerTest, QueuedChildrenOfADeletedParentAreDeletedOnceHoweverOftenQueued) {
+    // As the message boxes are: queued by their constructor and again by whoever made them. One of them carries a
+    // queued object of its own in its subtree.
+    static std::vector<std::string> deleted;
+    deleted.clear();
+    struct Record {
+        static void Deleted(cGameObject* object) { deleted.push_back(object->name); }
+    };
+    cGameObject* parent = new cGameObject("parent", &scene->root);
+    cGameObject* box = new cGameObject("box", nullptr);
+    cGameObject* inner = new cGameObject("inner", box);
+    for (cGameObject* object : {box, inner}) {
+        object->SetEventHandler("on_delete", MakeFunctionDelegate(Record::Deleted));
+        scene->AttachLater(object, parent, cSharedPtr<cDelegate>());
+        scene->AttachLater(object, parent, cSharedPtr<cDelegate>());
+    }
+    delete parent;
+    EXPECT_THAT(deleted, ElementsAre("box", "inner"));
+    scene->Update(0.0f);
+
+    // Queued twice and left alone, an object is attached once and both completions run.
+    g_completed.clear();
+    cGameObject* twice = new cGameObject("twice", nullptr);
+    scene->AttachLater(twice, &scene->root, MakeFunctionDelegate(RecordCompletion));
+    scene->AttachLater(twice, &scene->root, MakeFunctionDelegate(RecordCompletion));
+    scene->Update(0.0f);
+    EXPECT_EQ(std::count(scene->root.node.children.begin(), scene->root.node.children.end(), twice), 1);
+    EXPECT_THAT(g_completed, ElementsAre(twice, twice));
 }
 
 TEST_F(SceneManagerTest, WorldColourIsTheComponentWiseMinimum) {

@@ -181,6 +181,36 @@ TEST_F(MainMenuTest, WithACurrentProfileNothingIsAskedAndALaterShowEnablesAtOnce
     EXPECT_FALSE(menu->profileCheckPending);
 }
 
+TEST_F(MainMenuTest, ADamagedCurrentProfileAtStartIsRepairedAndTheOkBoxSaysSo) {
+    AddProfiles({u"Bob"}, u"Bob");
+    ASSERT_TRUE(cProfile::GetCurrent()->Save());
+    const std::filesystem::path file = dir / "profiles" / (cProfile::GetCurrent()->GetFileCode() + ".profile");
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(bytes.empty());
+    bytes.back() ^= 0x5A;
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    profiles->Init(profiletest::CreateTestProfile, 1, 1);
+    ASSERT_NE(cProfile::GetCurrent(), nullptr);
+    ASSERT_FALSE(cProfile::GetCurrent()->loadedOk);
+
+    cGameMainMenu* menu = MakeMenu();
+    ShowWorking(menu);
+    scene->Update(0.1f);
+    EXPECT_TRUE(Logged("The profile Bob was damaged and starts again empty"));
+    EXPECT_TRUE(cProfile::GetCurrent()->loadedOk);
+    EXPECT_EQ(profiles->GetCurrentName(), u"Bob");
+    ASSERT_TRUE(IsOpen(g_messageBoxOk));
+    scene->Update(1.0f);
+    EXPECT_EQ(g_messageBoxOk->GetState(), cGameForm::kWorking);
+    EXPECT_EQ(BoxText(g_messageBoxOk, "text_title"), "Damaged");
+    EXPECT_EQ(BoxText(g_messageBoxOk, "text_window"), "Starts again");
+    EXPECT_FALSE(IsOpen(g_editBoxForm));
+}
+
 TEST_F(MainMenuTest, SoundWarningOpensOncePerRun) {
     cSoundManager::SetThreadEnabled(false);
     const bool deviceOpen = cSoundManager::Instance()->IsDeviceOpen();

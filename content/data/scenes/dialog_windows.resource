@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- The speakers' dialogue windows: "cloud/text" shows the line; the clips move the window in and out, mark the
+     speaker who talks now and show the speaker's moods ("talk", "smile"). -->
+<resources>
+	<resource name="dialog_window_mira" type="scene_resource">
+		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 250 160 0">
+			<add_motion name="move_in" first="0" last="10" length="0.3"/>
+			<add_motion name="move_out" first="10" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
+			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
+			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
+			<add_motion name="smile_show" first="20" last="30" length="0.2"/>
+			<add_motion name="smile_hide" first="80" last="90" length="0.1"/>
+			<text name="name" model="ui.box_title" font_id="1" text="Mira" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 82 -1"/>
+			<text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -10 -1"/>
+		</geometry>
+	</resource>
+	<resource name="dialog_window_ada" type="scene_resource">
+		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 774 160 0">
+			<add_motion name="move_in" first="0" last="10" length="0.3"/>
+			<add_motion name="move_out" first="10" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
+			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
+			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
+			<add_motion name="smile_show" first="20" last="30" length="0.2"/>
+			<add_motion name="smile_hide" first="80" last="90" length="0.1"/>
+			<text name="name" model="ui.box_title" font_id="1" text="Ada" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 82 -1"/>
+			<text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -10 -1"/>
+		</geometry>
+	</resource>
+	<resource name="dialog_window_note" type="scene_resource">
+		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 560 0">
+			<add_motion name="move_in" first="0" last="10" length="0.3"/>
+			<add_motion name="move_out" first="10" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
+			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
+			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
+			<add_motion name="smile_show" first="20" last="30" length="0.2"/>
+			<add_motion name="smile_hide" first="80" last="90" length="0.1"/>
+			<text name="name" model="ui.box_title" font_id="1" text="A note" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 82 -1"/>
+			<text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -10 -1"/>
+		</geometry>
+	</resource>
+</resources>

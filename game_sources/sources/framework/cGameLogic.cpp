@@ -1,0 +1,22 @@
+// The location's game logic: its runner and its event commands.
+#include "sources/framework/cGameLogic.h"
+
+#include "sources/scenario/cEvent.h"
+
+cGameLogic::cGameLogic(cLocationForm* location) : location(location) {
+    runner.location = location;
+}
+
+cGameLogic::~cGameLogic() = default;
+
+void cGameLogic::FireEvent(const std::string& name) {
+    for (cEvent* event : events)
+        if (event->eventName == name)
+            event->fired = true;
+}
+
+void cGameLogic::ResetEvent(const std::string& name) {
+    for (cEvent* event : events)
+        if (event->eventName == name)
+            event->fired = false;
+}

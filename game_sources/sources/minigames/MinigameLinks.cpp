@@ -1,0 +1,47 @@
+// The minigames' links to the panel, the profile, the location and the dialogues. The services these reach are
+// being built alongside; until each is there its steps do nothing, as they do for a minigame opened without a
+// location.
+#include "sources/minigames/MinigameLinks.h"
+
+#include "sources/framework/GamePanelLink.h"
+#include "sources/framework/cDialogManager.h"
+
+void EnterMinigamePanel(const std::string&) {
+}
+
+void LeaveMinigamePanel() {
+}
+
+void PlayPanelEndEffect() {
+}
+
+bool PanelEndEffectAllowsClose() {
+    return true;
+}
+
+void ParkLocationForMinigame(cLocationForm*, cGameObject*) {
+}
+
+void UnparkLocationAfterMinigame(cLocationForm*) {
+}
+
+void ShowMinigameDialog(const std::string& locationName, const std::string& dialogName) {
+    if (!dialogManager)
+        return;
+    if (dialogManager->dialogLength == 1)
+        dialogManager->Clear();
+    if (dialogManager->IsBusy())
+        return;
+    ClearPanelTooltip();
+    dialogManager->ShowDialog(locationName, dialogName);
+}
+
+bool IsDialogBusy() {
+    return dialogManager && dialogManager->IsBusy();
+}
+
+void AttachMeshToCursor(cGameObject*) {
+}
+
+void DetachMeshFromCursor() {
+}
