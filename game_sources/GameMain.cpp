@@ -34,6 +34,7 @@
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,9 +52,13 @@ void SaveSettingsAtExit() {
     if (!g_settingsUnsaved || !cSettings::Exists())
         return;
     g_settingsUnsaved = false;
-    // The game's threads stop first: the exit goes on to take down what they use.
+    // The game's threads stop first: they use what is saved.
     cThread::StopAll();
     cSettings::Instance()->Save();
+    // Then the process ends at once. Taking the services down would talk to the window, and what ends a running
+    // game this way is most often the display connection gone (the X library's exit), where that never returns.
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // Registered once start-up has made the services: an exit runs it before the services' own statics go.

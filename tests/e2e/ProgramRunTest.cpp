@@ -138,15 +138,16 @@ TEST_F(ProgramRunTest, ClosingTheWindowQuitsSavingTheSettingsWithZero) {
 
 class EndedFromOutsideTest : public GameTest {};
 
-TEST_F(EndedFromOutsideTest, AnExitWhileTheGameRunsStillSavesTheSettings) {
-    // As the X library ends the process when its connection is lost.
+TEST_F(EndedFromOutsideTest, AnExitWhileTheGameRunsSavesTheSettingsAndEndsAtOnce) {
+    // As the X library ends the process when its connection is lost; the services are not taken down, since that
+    // would need the lost display.
     EXPECT_EXIT(
         {
             StartGame();
             cSettings::Instance()->SetTextValue("music_volume", "0.25");
             std::exit(3);
         },
-        ::testing::ExitedWithCode(3), "");
+        ::testing::ExitedWithCode(1), "");
     const std::string settings = cTempFolder::Get(home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml");
     EXPECT_THAT(settings, HasSubstr("0.25"));
 }

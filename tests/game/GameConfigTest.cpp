@@ -5,10 +5,13 @@
 #include "framework/XmlDocument.h"
 #include "framework/cMemoryStream.h"
 #include "framework/cSettings.h"
+#include "framework/cStream.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "resource_man/cResourceManager.h"
 #include "scene/controls/cMouseCursor.h"
 #include "sources/framework/GameConfig.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -74,6 +77,54 @@ TEST_F(GameConfigTest, AMissingConfigurationEndsTheProgram) {
             ReadGameConfig();
         },
         ::testing::ExitedWithCode(1), "game_config.xml is missing!");
+}
+
+} // namespace
+
+namespace {
+
+class PackCommandLineTest : public GameConfigTest {
+protected:
+    void TearDown() override {
+        g_bigEndian = false;
+        GameConfigTest::TearDown();
+    }
+    cTempFolder out_{"karvel_pack"};
+};
+
+TEST_F(PackCommandLineTest, LocalisationsWithoutPackAndThePackBuilderOtherwise) {
+    cResourceManager* resources = cResourceManager::Instance();
+    int code = -1;
+    // "-loc" adds its source; the last "-loc" has no code and is ignored.
+    EXPECT_TRUE(ProcessPackCommandLine("-loc de -loc", code));
+    EXPECT_NE(resources->FindSource("localization.de"), nullptr);
+    resources->RemoveSource("localization.de");
+
+    // Any argument holding "-pack" builds; the folder is the first argument without a leading "-".
+    const std::string compressed = (out_ / "compressed").string();
+    // A longer file of that name is replaced, not overwritten in part.
+    std::filesystem::create_directories(out_ / "compressed");
+    cTempFolder::Put(out_ / "compressed" / "data", std::string(32u << 20, 'x'));
+    EXPECT_FALSE(ProcessPackCommandLine("-xpack " + compressed + " -loc de", code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(resources->FindSource("localization.de"), nullptr) << "no localisation is added while packing";
+    EXPECT_LT(std::filesystem::file_size(out_ / "compressed" / "data"), 32u << 20);
+    EXPECT_TRUE(std::filesystem::is_regular_file(out_ / "compressed" / "localization"));
+    EXPECT_FALSE(g_bigEndian);
+
+    const std::string stored = (out_ / "stored").string();
+    EXPECT_FALSE(ProcessPackCommandLine("-pack -reorder -no_compress " + stored, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(g_bigEndian);
+    EXPECT_GT(std::filesystem::file_size(out_ / "stored" / "data"),
+              std::filesystem::file_size(out_ / "compressed" / "data"));
+}
+
+TEST_F(PackCommandLineTest, AFolderThatCannotBeMadeEndsWithOne) {
+    cTempFolder::Put(out_ / "file", "in the way");
+    int code = -1;
+    EXPECT_FALSE(ProcessPackCommandLine("-pack " + (out_ / "file" / "packs").string(), code));
+    EXPECT_EQ(code, 1);
 }
 
 } // namespace
