@@ -100,12 +100,14 @@ TEST_F(PackCommandLineTest, LocalisationsWithoutPackAndThePackBuilderOtherwise) 
     EXPECT_NE(resources->FindSource("localization.de"), nullptr);
     resources->RemoveSource("localization.de");
 
-    // Any argument holding "-pack" builds; the folder is the first argument without a leading "-".
+    // Any argument holding "-pack" builds (the folder is the first argument without a leading "-").
     const std::string compressed = (out_ / "compressed").string();
     // A longer file of that name is replaced, not overwritten in part.
     std::filesystem::create_directories(out_ / "compressed");
     cTempFolder::Put(out_ / "compressed" / "data", std::string(32u << 20, 'x'));
-    EXPECT_FALSE(ProcessPackCommandLine("-xpack " + compressed + " -loc de", code));
+    // "-xpack" holds no "-pack": a normal start.
+    EXPECT_TRUE(ProcessPackCommandLine("-xpack", code));
+    EXPECT_FALSE(ProcessPackCommandLine("-packed " + compressed + " -loc de", code));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(resources->FindSource("localization.de"), nullptr) << "no localisation is added while packing";
     EXPECT_LT(std::filesystem::file_size(out_ / "compressed" / "data"), 32u << 20);
