@@ -4,10 +4,12 @@
 
 #include "scene/forms/cGameForm.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class cCharacterSet;
 class cGameLogic;
 class cGamePanel;
 class cObjectFader;
@@ -29,6 +31,8 @@ public:
     std::vector<cGameObject*> scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
+    // The sets made for the location's "character" objects, by name; the sets are the form's children.
+    std::map<std::string, cCharacterSet*> characterSets;
 };
 
 // The current top-level location, or null.

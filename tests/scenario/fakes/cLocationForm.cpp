@@ -28,6 +28,3 @@ cLocationForm::~cLocationForm() {
 const char* cLocationForm::GetTypeName() {
     return "location_form";
 }
-
-cSublocationList::cSublocationList(cLocationForm* owner) : owner(owner) {
-}
