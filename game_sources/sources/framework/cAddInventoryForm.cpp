@@ -100,7 +100,7 @@ void cAddInventoryForm::FlyItems() {
         if (location && location->logic)
             location->logic->clickedObject = slot;
         cInventoryAdd request(items[i].first, items[i].second);
-        request.flag = true;
+        request.noPause = true;
         FlyItemToInventory(location, request);
         if (slot)
             slot->properties.SetProperty("model", std::string());

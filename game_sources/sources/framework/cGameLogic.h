@@ -24,10 +24,14 @@ public:
     cLocationForm* location;
     // The location's attached "event" commands.
     std::vector<cEvent*> events;
+    // The object of the last click: item fly-ins and the hidden-object zoom start from it.
+    cGameObject* clickedObject = nullptr;
     // The location's scenario, its threads and the stepping and interrupt flags.
     cScenarioRunner runner;
     // Dotted path of the object clicked this frame; emptied after every scenario step.
     std::string clickedName;
+    // Dotted path of the click-enabled object under the mouse.
+    std::string hoveredName;
     // A "click" command took this frame's click.
     bool clickTaken = false;
     // The left mouse button went down over the location this frame.

@@ -11,6 +11,7 @@
 
 class cCharacterSet;
 class cGameLogic;
+class cLocationSound;
 class cGamePanel;
 class cObjectFader;
 class cSublocationList;
@@ -25,6 +26,7 @@ public:
     // The location this one was opened in; null for a top-level location.
     cLocationForm* parentLocation = nullptr;
     std::unique_ptr<cObjectFader> fader;
+    std::unique_ptr<cLocationSound> ambience;
     std::unique_ptr<cGameLogic> logic;
     std::unique_ptr<cSublocationList> sublocations;
     // The objects flagged "scriptable", once each, in order of registration.

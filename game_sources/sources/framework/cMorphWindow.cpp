@@ -3,7 +3,7 @@
 
 #include "framework/cInputManager.h"
 #include "resource_man/cTextManager.h"
-#include "sources/framework/cGameProfile.h"
+#include "sources/framework/LocationLinks.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void cMorphWindow::OnLoaded() {
 
 void cMorphWindow::Show() {
     if (textObject) {
-        const int found = currentGameProfile ? currentGameProfile->morphingFound : 0;
+        const int found = FoundMorphingObjects();
         const std::string count = std::to_string(found);
         std::u16string text = Text("morph_text_1");
         text.append(count.begin(), count.end());

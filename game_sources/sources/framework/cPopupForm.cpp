@@ -2,11 +2,11 @@
 #include "sources/framework/cPopupForm.h"
 
 #include "framework/cMemberDelegate.h"
-#include "sources/panels/cGamePanel.h"
+#include "sources/framework/LocationLinks.h"
 
 void KeepPanelShownFor(const cGameForm* form) {
-    if (form->name == "ispy_complete" && gamePanel)
-        gamePanel->ShowPanel(true);
+    if (form->name == "ispy_complete")
+        KeepGamePanelIn();
 }
 
 cPopupForm::cPopupForm(const std::string& name, cGameObject* parent) : cGameForm(name, parent) {

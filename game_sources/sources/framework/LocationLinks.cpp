@@ -1,0 +1,32 @@
+// Until the panel and the game profile exist in this tree: no panel to reach and nothing found.
+#include "sources/framework/LocationLinks.h"
+
+void KeepGamePanelIn() {
+}
+
+bool IsGamePanelWindowOpen() {
+    return false;
+}
+
+bool IsMouseOverGamePanel() {
+    return false;
+}
+
+void AddToInventory(const cInventoryAdd&) {
+}
+
+int FoundMorphingObjects() {
+    return 0;
+}
+
+cGameCursorManager* GameCursorManager() {
+    return nullptr;
+}
+
+std::string* ProfileVariable(const std::string&) {
+    return nullptr;
+}
+
+std::vector<std::string>* PersistentSounds() {
+    return nullptr;
+}
