@@ -151,7 +151,6 @@ TEST_F(GameCursorManagerTest, FadeInRaisesTheCursorAlphaOverItsDuration) {
     EXPECT_FLOAT_EQ(last, 1.0f);
     manager->FadeIn(0.5f);
     manager->Update(0.25f);
-    manager->Update(0.0f);
     EXPECT_NEAR(cursor->GetColour().a, 0.5f, 1e-5f);
 }
 

@@ -105,4 +105,17 @@ TEST_F(GameWindowTest, TextureWindowKeepsItsChildrenOutOfTheSceneQueue) {
     EXPECT_TRUE(window->drawList.empty());
 }
 
+TEST_F(GameWindowTest, TextureWindowAtHalfFadeGolden) {
+    cGameWindow* window = MakeWindow(true);
+    cGameObject* content = Build("<geometry name=\"back\" model=\"ui.window_profile_small\" "
+                                 "local=\"1 0 0 0 1 0 0 0 1 512 384 0\">"
+                                 "<text name=\"title\" model=\"ui.box_title\" font_id=\"1\" text=\"Half faded\" "
+                                 "alignment=\"cc\" local=\"1 0 0 0 1 0 0 0 1 0 0 -1\"/></geometry>");
+    content->node.SetParent(window, false);
+    window->Show();
+    scene->Update(0.25f);
+    ASSERT_FLOAT_EQ(window->renderTarget.colour.a, 0.5f);
+    ExpectGolden("window_texture_half_fade");
+}
+
 } // namespace

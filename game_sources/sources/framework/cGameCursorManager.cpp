@@ -139,6 +139,8 @@ int cGameCursorManager::Update(float dt) {
     if (scene->GetModalTop())
         ClearTooltip();
     fadeTrack.Update(dt);
+    // A step shows the value of the time before it; a zero step reads the track at the time reached.
+    fadeTrack.Update(0.0f);
     ApplyCursorColour(fadeActive ? fadeTrack.currentColor : cColor{1.0f, 1.0f, 1.0f, 1.0f});
     slowdownTimer -= dt;
     if (slowdownTimer < 0.0f)
