@@ -30,3 +30,53 @@ std::string* ProfileVariable(const std::string&) {
 std::vector<std::string>* PersistentSounds() {
     return nullptr;
 }
+
+void IspyHandleInput(cGameObject*) {
+}
+
+bool IspyFoundItemThisFrame() {
+    return false;
+}
+
+bool IspyHasOpenScene() {
+    return false;
+}
+
+bool InventorySlotTookPress() {
+    return false;
+}
+
+bool IsPickOverInventoryStrip() {
+    return false;
+}
+
+std::string HeldInventoryItem() {
+    return std::string();
+}
+
+void SelectInventoryItem(const std::string&) {
+}
+
+bool IsDiaryOpen() {
+    return false;
+}
+
+bool IsMinigameRunning() {
+    return false;
+}
+
+bool IsHelpRefused() {
+    return false;
+}
+
+bool IsHintDollShown() {
+    return false;
+}
+
+bool IsPanelOptionsWindowShown() {
+    return false;
+}
+
+bool IsGamePanelBusy() {
+    return false;
+}

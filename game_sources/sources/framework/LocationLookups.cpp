@@ -1,11 +1,18 @@
 // The location module's object lookups by dotted path, the tooltip and dialogue helpers, and the inventory fly-in.
 #include "sources/framework/LocationLookups.h"
 
+#include "framework/cLog.h"
 #include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxYesNo.h"
 #include "sources/framework/LocationLinks.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cInventoryAdd.h"
@@ -13,6 +20,68 @@
 #include "sources/scenario/cResolvedPath.h"
 
 #include <algorithm>
+
+namespace {
+
+void AddScriptable(cLocationForm* location, cGameObject* object) {
+    auto& list = location->scriptableObjects;
+    if (std::find(list.begin(), list.end(), object) == list.end())
+        list.push_back(object);
+}
+
+} // namespace
+
+void AddParentItem(const std::string& path, cLocationForm* location) {
+    cGameObject* object = path.empty() ? location : FindObjectByDottedPath(location, path);
+    if (!object) {
+        KLOG(kLogInfo, "AddParentItem:: Object %s wasn't found", path.c_str());
+        return;
+    }
+    for (cGameObject* child : object->node.children) {
+        if (location->logic)
+            location->logic->RegisterSceneObject(child);
+        child->properties.SetProperty("scriptable", "true");
+        AddScriptable(location, child);
+    }
+}
+
+void CollectScriptableObjects(cLocationForm* location, cGameObject* root) {
+    for (cGameObject* child : root->node.children) {
+        if (child->properties.GetProperty("scriptable") == "true") {
+            const auto& list = location->scriptableObjects;
+            if (std::find(list.begin(), list.end(), child) == list.end()) {
+                AddScriptable(location, child);
+                if (location->logic)
+                    location->logic->RegisterSceneObject(child);
+            }
+        }
+        CollectScriptableObjects(location, child);
+    }
+}
+
+cGameObject* FindObjectByDottedPath(cLocationForm* location, const std::string& path) {
+    if (!location)
+        return nullptr;
+    const size_t dot = path.find('.');
+    const std::string first = path.substr(0, dot);
+    for (cGameObject* object : location->scriptableObjects)
+        if (object->name == first)
+            return dot == std::string::npos ? object : FindChildByDottedPath(path.substr(dot + 1), object);
+    return FindChildByDottedPath(path, location);
+}
+
+void FindObjectsByName(cLocationForm* location, const std::string& name, std::vector<cGameObject*>& out) {
+    if (!location)
+        return;
+    if (name.find('.') != std::string::npos) {
+        if (cGameObject* object = ResolveObjectPathFrom(name, location))
+            out.push_back(object);
+        return;
+    }
+    for (cGameObject* object : location->scriptableObjects)
+        if (object->name == name)
+            out.push_back(object);
+}
 
 cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object) {
     if (!object)
@@ -91,4 +160,30 @@ bool RemoveName(std::vector<std::string>& list, const std::string& name) {
         return false;
     list.erase(at);
     return true;
+}
+
+bool IsTopModalOrNone(const cGameObject* object) {
+    const cGameObject* top = cSceneManager::Instance()->GetModalTop();
+    return !top || top == object;
+}
+
+bool IsOverlayWindowShown() {
+    const auto active = [](const cGameObject* box) { return box && box->IsActive(); };
+    return IsPanelOptionsWindowShown() || active(g_messageBoxOk) || active(g_messageBoxYesNo) || active(g_editBoxForm);
+}
+
+bool IsLocationBlocked(const cLocationForm* location) {
+    if (IsPanelOptionsWindowShown() || !currentLocationForm || currentLocationForm->GetState() != cGameForm::kWorking)
+        return true;
+    if (helpManager && helpManager->tipShown)
+        return true;
+    if (location && location->sublocations && location->sublocations->openSublocation)
+        return true;
+    return IsDiaryOpen();
+}
+
+void SetClickEnabledRecursive(cGameObject* object, bool enabled) {
+    object->properties.SetProperty("click_enable", enabled ? "true" : "false");
+    for (cGameObject* child : object->node.children)
+        SetClickEnabledRecursive(child, enabled);
 }

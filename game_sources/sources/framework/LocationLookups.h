@@ -34,3 +34,13 @@ void FlyItemToInventory(cLocationForm* location, cInventoryAdd request);
 // Appends the name unless present (false then); RemoveName drops its first copy (false when absent).
 bool AddUniqueName(std::vector<std::string>& list, const std::string& name);
 bool RemoveName(std::vector<std::string>& list, const std::string& name);
+
+// The scene manager's modal stack is empty or has the object on top.
+bool IsTopModalOrNone(const cGameObject* object);
+// The panel's options window (or its child window) or a message box is shown: the scenario waits.
+bool IsOverlayWindowShown();
+// The location's scenario may not step: the options window is shown, the current location is not working, a help
+// tip is shown, the location has a sub-location open or the diary is open.
+bool IsLocationBlocked(const cLocationForm* location);
+// "click_enable" on the object and every descendant.
+void SetClickEnabledRecursive(cGameObject* object, bool enabled);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scene/forms/cGameForm.h"
+#include "sources/framework/cActiveAreaStars.h"
 
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class cCharacterSet;
+class cCloseUpPopup;
 class cGameLogic;
 class cLocationSound;
 class cGamePanel;
@@ -29,10 +31,15 @@ public:
     std::unique_ptr<cLocationSound> ambience;
     std::unique_ptr<cGameLogic> logic;
     std::unique_ptr<cSublocationList> sublocations;
+    std::unique_ptr<cCloseUpPopup> closeUp;
+    // Sparkles on the areas the hints point at.
+    cActiveAreaStars activeAreas;
     // The objects flagged "scriptable", once each, in order of registration.
     std::vector<cGameObject*> scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
+    // The location's input call ran in the working state this frame.
+    bool inputThisFrame = false;
     // The sets made for the location's "character" objects, by name; the sets are the form's children.
     std::map<std::string, cCharacterSet*> characterSets;
 };

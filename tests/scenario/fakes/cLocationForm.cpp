@@ -2,7 +2,9 @@
 // and bind the scenario themselves).
 #include "sources/framework/cLocationForm.h"
 
+#include "sources/framework/cCloseUpPopup.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cLocationSound.h"
 #include "sources/framework/cObjectFader.h"
 #include "sources/framework/cSublocationList.h"
 
