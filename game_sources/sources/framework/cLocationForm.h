@@ -42,6 +42,8 @@ public:
     bool inputThisFrame = false;
     // The sets made for the location's "character" objects, by name; the sets are the form's children.
     std::map<std::string, cCharacterSet*> characterSets;
+    // A change to another location was requested from here.
+    bool leaving = false;
 };
 
 // The current top-level location, or null.
