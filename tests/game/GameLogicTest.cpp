@@ -76,6 +76,7 @@ TEST_F(GameLogicTest, ALocationObjectWinsOnlyStrictlyInFront) {
     auto* thing = new TestLocationObject("lever", location);
     Place(thing, 0, 0, 100, 100, 5);
     thing->properties.SetProperty("click_enable", "true");
+    thing->properties.SetProperty("scriptable", "true");
     ASSERT_EQ(location->logic->locationObjects.size(), 1u);
     EXPECT_EQ(ClickAt(50, 50), "table");
     EXPECT_EQ(location->logic->hoveredObject, nullptr);
@@ -151,7 +152,7 @@ TEST_F(GameLogicTest, TheHintCursorFollowsTheHoveredTarget) {
         {leaf("window", {cHintStep(2, "closeup", {}, "")}), "cursor", false},
     };
     for (Case& c : cases) {
-        cHintStep root(1, "", {}, "");
+        cHintStep root;
         root.subSteps.push_back(c.step);
         std::string cursor = "cursor";
         logic.lensTarget = false;

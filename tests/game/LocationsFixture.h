@@ -73,7 +73,7 @@ protected:
         scene->GetRoot().RefreshTree(true, true);
         cSceneManager* manager = cSceneManager::Instance();
         manager->pickRay.origin = {x, y, -1800.0f};
-        manager->pickRay.direction = {0.0f, 0.0f, 1.0f};
+        manager->pickRay.direction = {0.0f, 0.0f, 4000.0f};
         manager->cursorPosition[0] = x;
         manager->cursorPosition[1] = y;
     }

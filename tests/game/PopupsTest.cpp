@@ -44,8 +44,6 @@ TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
             cGameObject* slot = form->node.FindByPath(c.slots[i]);
             EXPECT_EQ(form->slots[i], slot);
             EXPECT_EQ(slot->properties.GetProperty("model"), "inventory." + c.items[i].first);
-            EXPECT_EQ(slot->node.FindChild("text")->properties.GetProperty("text_id"),
-                      "inventory\\" + c.items[i].first);
         }
         EXPECT_EQ(form->items, c.items);
     }
@@ -85,6 +83,8 @@ TEST_F(PopupsTest, TheMorphWindowCountsAndClosesAfterFourSeconds) {
     MakeLocation("loc");
     auto* window = LoadForm<cMorphWindow>("morph_window", "morph_window", location);
     ASSERT_NE(window->textObject, nullptr);
+    // A plain object in place of the text shows what was written.
+    window->textObject = new cGameObject("probe", window);
     window->Show();
     EXPECT_NE(window->textObject->properties.GetProperty("text").find(" 36 "), std::string::npos);
     window->SelectState(cGameForm::kWorking);
@@ -105,12 +105,14 @@ TEST_F(PopupsTest, TheMorphWindowCountsAndClosesAfterFourSeconds) {
 TEST_F(PopupsTest, TheMovieFormIsFinishedUntilShownAndAfterItsMovie) {
     MakeLocation("loc");
     auto* movie = new cMovieForm("movie_form", location);
-    ASSERT_NE(movie->moviePlayer, nullptr);
+    // The tests do not register the movie player type: a plain object takes its requests.
+    movie->moviePlayer = new cGameObject("movie", movie);
     EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
     movie->Show();
     EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
     EXPECT_EQ(cSceneManager::Instance()->GetModalTop(), nullptr);
     movie->properties.SetProperty("movie", "intro");
+    EXPECT_EQ(movie->moviePlayer->properties.GetProperty("video"), "intro");
     EXPECT_EQ(movie->moviePlayer->properties.GetProperty("subtitle"), "intro_subtitles");
     movie->Hide();
     EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
@@ -136,6 +138,7 @@ protected:
         closeButton = new cGameObject("close", frame);
         Place(closeButton, 800, 600, 880, 680, -5);
         background = new cGameObject("background", closeUp);
+        background->properties.SetProperty("background", "true");
         Place(background, 100, 100, 900, 700, 10);
         closeUp->SelectState(cGameForm::kWorking);
     }

@@ -1,5 +1,7 @@
-// Until the panel and the game profile exist in this tree: no panel to reach and nothing found.
+// The profile's parts the locations use; until the panel is complete in this tree, no panel to reach.
 #include "sources/framework/LocationLinks.h"
+
+#include "sources/framework/cGameProfile.h"
 
 void KeepGamePanelIn() {
 }
@@ -16,19 +18,19 @@ void AddToInventory(const cInventoryAdd&) {
 }
 
 int FoundMorphingObjects() {
-    return 0;
+    return currentGameProfile ? currentGameProfile->morphingFound : 0;
 }
 
 cGameCursorManager* GameCursorManager() {
     return nullptr;
 }
 
-std::string* ProfileVariable(const std::string&) {
-    return nullptr;
+std::string* ProfileVariable(const std::string& name) {
+    return currentGameProfile ? &currentGameProfile->GetVariable(name) : nullptr;
 }
 
 std::vector<std::string>* PersistentSounds() {
-    return nullptr;
+    return currentGameProfile ? &currentGameProfile->persistentSounds : nullptr;
 }
 
 void IspyHandleInput(cGameObject*) {
@@ -66,7 +68,7 @@ bool IsMinigameRunning() {
 }
 
 bool IsHelpRefused() {
-    return false;
+    return currentGameProfile && currentGameProfile->noHelp;
 }
 
 bool IsHintDollShown() {

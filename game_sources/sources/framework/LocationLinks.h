@@ -1,4 +1,4 @@
-// What the locations ask of the in-game panel and the player's profile, in one place until those are complete.
+// What the locations ask of the in-game panel and the player's profile, in one place until the panel is complete.
 #pragma once
 
 #include <string>
