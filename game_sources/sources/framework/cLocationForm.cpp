@@ -13,6 +13,7 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLightObject.h"
@@ -94,6 +95,11 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
     closeUp = std::make_unique<cCloseUpPopup>(this);
+    if (!parent) {
+        if (currentGameProfile)
+            currentGameProfile->currentLocation = name;
+        pendingLocation.clear();
+    }
     ResetLocationCamera(this);
 }
 
