@@ -28,6 +28,7 @@
 #include "sources/framework/GameCommandLine.h"
 #include "sources/framework/GameConfig.h"
 #include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cCharacter.h"
 #include "sources/framework/cGameApplication.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cGameShellForm.h"
@@ -84,8 +85,10 @@ void RegisterGameObjectTypes() {
                                          "flashlight_hardcode",
                                          "playlist_entry"};
     cObjectFactory& factory = cSceneManager::Instance()->factory;
-    for (const char* type : kTypes)
-        factory.Register(type, &cObjectFactory::Create<cGameObject>);
+    for (const char* type : kTypes) {
+        const bool character = std::string_view(type) == "character";
+        factory.Register(type, character ? &cObjectFactory::Create<cCharacter> : &cObjectFactory::Create<cGameObject>);
+    }
 }
 
 void CreateGraphics() {
