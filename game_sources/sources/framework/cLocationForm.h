@@ -29,6 +29,8 @@ public:
     std::vector<cGameObject*> scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
+    // A change to another location was requested from here.
+    bool leaving = false;
 };
 
 // The current top-level location, or null.

@@ -1,4 +1,4 @@
-// Test stand-in of the in-game panel and its inventory strip: only the item held on the cursor.
+// The game panel's place as the process-wide panel, with its inventory strip.
 #include "sources/panels/cGamePanel.h"
 
 #include "sources/framework/cLocationForm.h"
@@ -12,7 +12,4 @@ cGamePanel::cGamePanel(cGameObject* parent) : cGameForm("game_panel", parent) {
 cGamePanel::~cGamePanel() {
     if (gamePanel == this)
         gamePanel = nullptr;
-}
-
-cInventoryPanel::cInventoryPanel(cGamePanel* owner) : owner(owner) {
 }
