@@ -1,8 +1,9 @@
 // The software device against pixman on one frame: a 1024x768 background and 200 alpha-blended sprites of 64 to
-// 256 pixels, some scaled, some point-sampled, some bilinear. The device runs with one thread and with all cores;
-// the closing lines print the ratios to pixman, from frames drawn in turns (the device on one thread, then pixman)
-// so that a busy stretch of the machine falls on both alike.
+// 256 pixels, some scaled, some point-sampled, some bilinear. The closing lines print the device's frame with 1, 2,
+// 4 and 8 threads and all cores against pixman's on one thread, from frames drawn in turns (the device, then
+// pixman) so that a busy stretch of the machine falls on both alike.
 #include "platform/d3d9/DeviceSeams.h"
+#include "platform/d3d9/WorkerPool.h"
 #include "platform/d3d9/d3d9.h"
 
 #include <benchmark/benchmark.h>
@@ -266,31 +267,87 @@ void BM_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_Pixman)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The best frame times of the device on one thread and of pixman in rounds taken in turns, then of the device on
-// all cores.
+// What memory allows: the frame's bytes moved by plain copies, no arithmetic. The background's rows and, for each
+// sprite, the texel row each of its target rows reads (as many texels as the sprite is wide) copied onto the target,
+// in the device's bands of 8 rows shared out over the threads.
+class CopyScene {
+public:
+    explicit CopyScene(unsigned threads) : pool_(threads), target_(kWidth * kHeight) {}
+    void Frame() {
+        const Scene& scene = TheScene();
+        constexpr int kBand = 8;
+        pool_.Run((kHeight + kBand - 1) / kBand, [&](unsigned band) {
+            const int top = static_cast<int>(band) * kBand, bottom = std::min(top + kBand, kHeight);
+            for (int y = top; y < bottom; ++y)
+                std::memcpy(&target_[static_cast<size_t>(y) * kWidth],
+                            &scene.background[static_cast<size_t>(y) * kWidth], kWidth * 4);
+            for (const Sprite& sp : scene.sprites) {
+                const int x0 = std::max(0, static_cast<int>(sp.x)),
+                          x1 = std::min(kWidth, static_cast<int>(sp.x + sp.drawW));
+                const int y0 = std::max(top, static_cast<int>(sp.y)),
+                          y1 = std::min(bottom, static_cast<int>(sp.y + sp.drawH));
+                for (int y = y0; y < y1; ++y) {
+                    const int ty = std::min(sp.height - 1, static_cast<int>((y - sp.y) * sp.height / sp.drawH));
+                    const int n = std::min(x1 - x0, sp.width);
+                    if (n > 0)
+                        std::memcpy(&target_[static_cast<size_t>(y) * kWidth + x0],
+                                    &sp.argb[static_cast<size_t>(ty) * sp.width], static_cast<size_t>(n) * 4);
+                }
+            }
+        });
+    }
+
+private:
+    plat::d3d9::WorkerPool pool_;
+    std::vector<uint32_t> target_;
+};
+
+// The best frame times of the device on 1, 2, 4 and 8 threads and of pixman (one thread), in rounds taken in turns
+// so that a busy stretch of the machine falls on both alike; the all-core frame after them.
 void CompareInTurns(int rounds) {
     PixmanScene pixman;
-    double best[3] = {1e9, 1e9, 1e9};
+    double bestPixman = 1e9;
     auto time = [&](auto& scene, double& bestSeconds) {
         const auto start = std::chrono::steady_clock::now();
         scene.Frame();
         bestSeconds =
             std::min(bestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };
-    {
-        DeviceScene one(1);
+    auto inTurns = [&](unsigned threads) {
+        DeviceScene device(threads);
+        double best = 1e9;
         for (int round = 0; round < rounds; ++round) {
-            time(one, best[0]);
-            time(pixman, best[1]);
+            time(device, best);
+            time(pixman, bestPixman);
+        }
+        return best;
+    };
+    std::printf("threads  device ms  pixman ms (1 thread)  ratio\n");
+    double best[4] = {}, pixmanOne = 0.0;
+    const unsigned counts[4] = {1, 2, 4, 8};
+    for (int i = 0; i < 4; ++i) {
+        best[i] = inTurns(counts[i]);
+        if (i == 0)
+            pixmanOne = bestPixman;
+        std::printf("%7u  %9.2f  %20.2f  %5.2f\n", counts[i], best[i] * 1e3, bestPixman * 1e3, best[i] / bestPixman);
+    }
+    const double all = inTurns(0);
+    double copyOne = 1e9, copyAll = 1e9;
+    {
+        CopyScene one(1), every(0);
+        for (int round = 0; round < rounds; ++round) {
+            time(one, copyOne);
+            time(every, copyAll);
         }
     }
-    DeviceScene all(0);
-    for (int round = 0; round < rounds; ++round)
-        time(all, best[2]);
     // The device's time over pixman's, so below 1 means faster than pixman.
-    for (int i : {0, 2})
-        std::printf("device (%s) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
-                    i == 0 ? "1 thread" : "all cores", best[i] / best[1], best[i] * 1e3, best[1] * 1e3, rounds);
+    // The one-thread ratio from its own rounds, as the table's first line gives it.
+    std::printf("device (1 thread) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
+                best[0] / pixmanOne, best[0] * 1e3, pixmanOne * 1e3, rounds);
+    std::printf("plain copy of the frame's bytes: %.2f ms on 1 thread, %.2f ms on all cores (%.2f of pixman)\n",
+                copyOne * 1e3, copyAll * 1e3, copyAll / bestPixman);
+    std::printf("device (all cores) / pixman: %.2f  (%.2f ms vs %.2f ms per frame, best of %d frames each)\n",
+                all / bestPixman, all * 1e3, bestPixman * 1e3, rounds);
 }
 
 } // namespace

@@ -16,10 +16,16 @@
 
 namespace {
 
+// A particle and its depth, side by side: the sort compares depths without reaching into each particle.
+struct DepthEntry {
+    float depth;
+    const cParticle* particle;
+};
+
 // Reused by every system while it draws: the draw order of one emitter's particles.
-std::vector<const cParticle*>& SortList() {
-    static std::vector<const cParticle*> list = [] {
-        std::vector<const cParticle*> l;
+std::vector<DepthEntry>& SortList() {
+    static std::vector<DepthEntry> list = [] {
+        std::vector<DepthEntry> l;
         l.reserve(1000);
         return l;
     }();
@@ -99,14 +105,16 @@ void cParticleSystem::Draw() {
     if (!target)
         return;
     uint8_t* const end = target + static_cast<size_t>(vertexCount) * sizeof(cParticleVertex);
-    std::vector<const cParticle*>& order = SortList();
+    std::vector<DepthEntry>& order = SortList();
     for (const auto& emitter : emitters) {
         order.clear();
         for (const cParticle& particle : emitter->particles)
-            order.push_back(&particle);
+            order.push_back({particle.depth, &particle});
+        // The same comparisons on the same sequence as sorting the particles themselves: the same order, ties too.
         std::sort(order.begin(), order.end(),
-                  [](const cParticle* a, const cParticle* b) { return a->depth < b->depth; });
-        for (const cParticle* particle : order) {
+                  [](const DepthEntry& a, const DepthEntry& b) { return a.depth < b.depth; });
+        for (const DepthEntry& entry : order) {
+            const cParticle* particle = entry.particle;
             // The count is the last update's: emitters changed since then draw no more than it announced.
             if (target + sizeof(particle->vertices) > end)
                 break;

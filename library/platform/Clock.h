@@ -15,4 +15,8 @@ int64_t QueryFrequency();
 // real clock's); an empty function restores the real source and frequency.
 void SetCounterSource(std::function<int64_t()> source, int64_t frequency = 1000000000);
 
+// Seconds of real time since the kernel started this process (exec), to the kernel's clock tick (10 ms); below 0
+// when that cannot be read. Not affected by SetCounterSource.
+double SecondsSinceProcessStart();
+
 } // namespace plat

@@ -155,6 +155,58 @@ TEST(FastLoopTest, BothFormsOfTheFastLoopsMatchTheGeneralLoop) {
             128, 96, [seed](DeviceTest& f) { RandomQuads(f, seed); }, "seed " + std::to_string(seed));
 }
 
+// Particles as the particle systems draw them: one draw of many small quads (1 to 24 pixels across), each modulated
+// by its own colour and alpha, square to the screen or at any angle, over a 32x32 soft sprite; rows of one pixel to
+// a few dozen, and many triangles in one draw.
+void ParticleQuads(DeviceTest& f, uint32_t seed, DWORD filter) {
+    IDirect3DDevice9* d = f.device_;
+    d->SetTexture(0, f.MakeTexture(32, 32, [](UINT x, UINT y) {
+        const int dx = static_cast<int>(x) * 2 - 31, dy = static_cast<int>(y) * 2 - 31;
+        const int alpha = std::max(0, 255 - (dx * dx + dy * dy) * 255 / 1024);
+        return D3DCOLOR_ARGB(alpha, 0xFF - x * 3, 0xC0 + y, (x * y) & 0xFF);
+    }));
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * range;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    for (uint16_t i = 0; i < 3000; ++i) {
+        const float cx = next(140) - 6, cy = next(110) - 6, h = 0.5f + next(12);
+        const float angle = i % 3 == 0 ? next(6.2832f) : 0.0f, c = std::cos(angle), s = std::sin(angle);
+        // Opaque white now and then: the texel alone.
+        const D3DCOLOR colour = i % 7 == 0 ? 0xFFFFFFFFu
+                                           : (static_cast<D3DCOLOR>(next(256)) << 24) |
+                                                 (static_cast<D3DCOLOR>(next(16777216.0f)) & 0xFFFFFF);
+        const float corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        // Most with u along x and v along y, some turned a quarter (u along y).
+        const bool turned = i % 3 == 1;
+        const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k)
+            vertices.push_back({cx + corners[k][0] * c - corners[k][1] * s, cy + corners[k][0] * s + corners[k][1] * c,
+                                0.5f, colour, turned ? v[k] : u[k], turned ? u[k] : v[k]});
+        const uint16_t b = static_cast<uint16_t>(4 * i);
+        indices.insert(indices.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                       static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b});
+    }
+    f.Draw(vertices, indices);
+}
+
+TEST(FastLoopTest, ParticleQuadsMatchTheGeneralLoop) {
+    for (const DWORD filter : {D3DTEXF_POINT, D3DTEXF_LINEAR})
+        for (uint32_t seed = 1; seed <= 2; ++seed)
+            ExpectFastLoopsMatch(
+                128, 96, [&](DeviceTest& f) { ParticleQuads(f, seed, filter); },
+                "filter " + std::to_string(filter) + ", seed " + std::to_string(seed));
+}
+
 // A texture whose channels, alpha and the unused byte of X8R8G8B8 included, take values over the whole byte; with
 // contrast, each byte near 0 or near 255, so neighbouring texels often differ by more than 128.
 IDirect3DTexture9* NoiseTexture(DeviceTest& f, UINT width, UINT height, D3DFORMAT format, bool contrast = false) {

@@ -546,6 +546,63 @@ TEST(RasterThreadsTest, OutputDoesNotDependOnTheNumberOfThreads) {
     ExpectGolden("busy_scene", one);
 }
 
+// One draw of 4000 small quads, each of its own colour, some rotated: set up, put through the vertex stage and
+// rasterized in parts on the pool's threads.
+plat::Image ManyQuadsScene(unsigned threads) {
+    plat::AdapterConfig config = plat::DefaultAdapterConfig();
+    config.threads = threads;
+    struct Fixture : DeviceTest {
+        void TestBody() override {}
+    } f;
+    f.CreateDevice(320, 240, &config);
+    f.Setup2D();
+    f.device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    f.device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    f.device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    f.device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    f.device_->SetTexture(
+        0, f.MakeTexture(16, 16, [](UINT x, UINT y) { return D3DCOLOR_ARGB(x * 16, y * 16, 0x80, x ^ y); }));
+    f.device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    f.device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    f.device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    uint32_t seed = 7;
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * range;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    for (uint16_t i = 0; i < 4000; ++i) {
+        const float cx = next(340) - 10, cy = next(260) - 10, h = 1 + next(10), angle = i % 2 ? next(6.2832f) : 0;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const D3DCOLOR colour = (static_cast<D3DCOLOR>(next(16777216.0f)) << 8) | 0xFF;
+        const float corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k)
+            vertices.push_back({cx + corners[k][0] * c - corners[k][1] * s, cy + corners[k][0] * s + corners[k][1] * c,
+                                0.5f, colour, u[k], v[k]});
+        const uint16_t b = static_cast<uint16_t>(4 * i);
+        indices.insert(indices.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                       static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b});
+    }
+    f.Draw(vertices, indices);
+    plat::Image frame = f.BackBuffer();
+    f.ReleaseDevice();
+    return frame;
+}
+
+TEST(RasterThreadsTest, ADrawOfManyTrianglesIsTheSameOnAnyNumberOfThreads) {
+    const plat::Image one = ManyQuadsScene(1);
+    for (unsigned threads : {0u, 3u}) {
+        const plat::Image many = ManyQuadsScene(threads);
+        ASSERT_EQ(one.pixels.size(), many.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < one.pixels.size(); ++i)
+            differing += one.pixels[i] != many.pixels[i];
+        EXPECT_EQ(0u, differing) << threads << " threads";
+    }
+}
+
 // Quads drawn into a texture, then the texture sampled one row down while it is still the target, twice over.
 plat::Image SelfSamplingScene(unsigned threads) {
     plat::AdapterConfig config = plat::DefaultAdapterConfig();

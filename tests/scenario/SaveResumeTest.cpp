@@ -135,5 +135,29 @@ TEST(SaveResume, FirstVisitStartupKeepsItsVariables) {
     EXPECT_TRUE(bench.log.empty());
 }
 
+TEST(SaveResume, DamagedRecordsStartTheLocationAfresh) {
+    ScenarioBench bench;
+    bench.Serve("loc", kScenario);
+    bench.Enter(bench.MakeLocation("loc"));
+    bench.Click("a");
+    bench.Frame(0.25f);
+    bench.Store();
+    // The state record names a state the scenario does not declare.
+    cMemoryStream& states = bench.profile->records["loc"].stateData;
+    states.GetData()[8] = 'X';
+    bench.Variable("loc.x") = "0";
+    bench.log.clear();
+    bench.Rebuild();
+    ASSERT_EQ(2u, bench.log.size());
+    EXPECT_NE(std::string::npos, bench.log[0].find("Error: Scenario 'loc': saved states damaged (undeclared state"));
+    EXPECT_NE(std::string::npos, bench.log[1].find("Error: Location 'loc': saved threads damaged (saved states"));
+    // "startup" ran again and the branch that was waiting is free.
+    EXPECT_EQ("1", bench.Variable("loc.x"));
+    EXPECT_EQ("", bench.Describe());
+    bench.Click("a");
+    bench.Frame(0.25f);
+    EXPECT_EQ("[result=a delay processing blocked;]", bench.Describe());
+}
+
 } // namespace
 } // namespace scenariotest

@@ -167,7 +167,7 @@ void cCommand::CollectHintSteps(cHintStep& parentStep) {
             if (std::string_view(up->GetTag()) != "click")
                 continue;
             if (!static_cast<cClick*>(up)->requiredItem.empty())
-                parentStep.subSteps.emplace_back(9, std::string(), cVector3(0.0f, 0.0f, 0.0f), std::string());
+                parentStep.subSteps.emplace_back(9, std::string(), cVector3(), std::string());
             break;
         }
     }

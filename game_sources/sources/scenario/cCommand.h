@@ -81,7 +81,7 @@ public:
     Scenario* scope = nullptr;
     std::vector<cCommand*> children;
     cCommand* parent = nullptr;
-    int32_t lastStatus;
+    int32_t lastStatus = 0;
     bool blocked = false;
     bool hintVisited = false;
     bool processing = false;

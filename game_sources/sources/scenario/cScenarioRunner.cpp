@@ -87,13 +87,15 @@ void cScenarioRunner::Update() {
             // The step may have removed other threads; the walk goes on after this one.
             auto found =
                 std::find_if(threads.begin(), threads.end(), [thread](const auto& t) { return t.get() == thread; });
-            i = static_cast<size_t>(found - threads.begin());
-            if (thread->killed) {
-                // Killed during its own step: what it waited in is freed before it goes.
-                thread->Abort();
-                threads.erase(found);
-            } else {
-                ++i;
+            if (found != threads.end()) {
+                i = static_cast<size_t>(found - threads.begin());
+                if (thread->killed) {
+                    // Killed during its own step: what it waited in is freed before it goes.
+                    thread->Abort();
+                    threads.erase(found);
+                } else {
+                    ++i;
+                }
             }
         }
         if (interrupt)

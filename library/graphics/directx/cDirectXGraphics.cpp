@@ -21,11 +21,14 @@
 #include "graphics/text/cResourceFont.h"
 #include "particles/cResourceEmitter.h"
 #include "particles/cResourceParticle.h"
+#include "platform/Clock.h"
 #include "platform/Monitor.h"
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -539,6 +542,11 @@ HRESULT cDirectXGraphics::EndFrame(D3DWINDOW window) {
         return D3DERR_INVALIDCALL;
     device_->EndScene();
     const HRESULT result = device_->Present(nullptr, nullptr, window, nullptr);
+    // How long the start took, once per process: the time from exec to the first frame shown.
+    static std::atomic<bool> firstPresent{true};
+    if (SUCCEEDED(result) && firstPresent.exchange(false))
+        KLOG(kLogInfo, "First frame presented %.3f s after the process started (%.3f s of processor time)",
+             plat::SecondsSinceProcessStart(), static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
     if (renderTargetTop_ >= 0) {
         renderTargetTop_ = -1;
         SetRenderTarget(nullptr);

@@ -321,6 +321,12 @@ DeviceStats Device::Stats() {
     return stats_;
 }
 
+void Device::SetThreads(unsigned threads) {
+    Lock lock(core_->mutex);
+    Flush();
+    pool_ = std::make_unique<WorkerPool>(threads);
+}
+
 void Device::SetLoss(DeviceLoss loss) {
     Lock lock(core_->mutex);
     loss_ = loss;
@@ -1234,7 +1240,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     }
     if (lowest <= highest)
         remap.assign(static_cast<size_t>(highest - lowest + 1), UINT32_MAX);
-    ProgramVertexInput programInput(format);
+    // First the vertices the triangles use, each once, in the order the indices first reach them; then the vertex
+    // stage on each.
+    std::vector<uint32_t>& sources = drawSources_;
+    sources.clear();
     bool badIndex = false;
     for (uint64_t i = 0; i < count; i += 3) {
         uint32_t slots[3];
@@ -1247,32 +1256,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
             }
             uint32_t& slot = remap[static_cast<size_t>(v - lowest)];
             if (slot == UINT32_MAX) {
-                const uint8_t* data = vb.data() + streamOffset_ + static_cast<size_t>(v) * streamStride_;
-                ClipVertex cv;
-                if (vertexProgram) {
-                    programInput.SetVertex(data);
-                    VertexOutput out;
-                    for (auto& varying : out.varyings)
-                        varying = {0.0f, 0.0f, 0.0f, 0.0f};
-                    pass->vertex->Run(vertexConstants.data(), programInput, out);
-                    cv.x = out.position.x;
-                    cv.y = out.position.y;
-                    cv.z = out.position.z;
-                    cv.w = out.position.w;
-                    for (int sl = 0; sl < kVaryingSlotCount; ++sl) {
-                        if (state.layout.offset[sl] < 0)
-                            continue;
-                        float* a = cv.attr + state.layout.offset[sl];
-                        a[0] = out.varyings[sl].x;
-                        a[1] = out.varyings[sl].y;
-                        a[2] = out.varyings[sl].z;
-                        a[3] = out.varyings[sl].w;
-                    }
-                } else {
-                    RunFixedVertex(fixed, format, data, state.layout, cv);
-                }
-                slot = static_cast<uint32_t>(vertices.size());
-                vertices.push_back(cv);
+                slot = static_cast<uint32_t>(sources.size());
+                sources.push_back(static_cast<uint32_t>(v));
             }
             slots[k] = slot;
         }
@@ -1281,6 +1266,49 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
             continue;
         }
         triangles.insert(triangles.end(), slots, slots + 3);
+    }
+    vertices.resize(sources.size());
+    auto vertexData = [&](size_t slot) {
+        return vb.data() + streamOffset_ + static_cast<size_t>(sources[slot]) * streamStride_;
+    };
+    if (vertexProgram) {
+        ProgramVertexInput programInput(format);
+        for (size_t slot = 0; slot < sources.size(); ++slot) {
+            ClipVertex& cv = vertices[slot];
+            programInput.SetVertex(vertexData(slot));
+            VertexOutput out;
+            for (auto& varying : out.varyings)
+                varying = {0.0f, 0.0f, 0.0f, 0.0f};
+            pass->vertex->Run(vertexConstants.data(), programInput, out);
+            cv.x = out.position.x;
+            cv.y = out.position.y;
+            cv.z = out.position.z;
+            cv.w = out.position.w;
+            for (int sl = 0; sl < kVaryingSlotCount; ++sl) {
+                if (state.layout.offset[sl] < 0)
+                    continue;
+                float* a = cv.attr + state.layout.offset[sl];
+                a[0] = out.varyings[sl].x;
+                a[1] = out.varyings[sl].y;
+                a[2] = out.varyings[sl].z;
+                a[3] = out.varyings[sl].w;
+            }
+        }
+    } else {
+        // The fixed-function stage reads only its state and the vertex: many vertices are shared out over the
+        // rasterizer's threads (programs run on the drawing thread only).
+        constexpr size_t kPartVertices = 1024;
+        const unsigned threads = pool_ ? pool_->Threads() : 1;
+        const size_t parts = threads > 1 ? std::min<size_t>(4 * threads, sources.size() / kPartVertices) : 1;
+        auto run = [&](size_t from, size_t to) {
+            for (size_t slot = from; slot < to; ++slot)
+                RunFixedVertex(fixed, format, vertexData(slot), state.layout, vertices[slot]);
+        };
+        if (parts < 2)
+            run(0, sources.size());
+        else
+            pool_->Run(static_cast<unsigned>(parts),
+                       [&](unsigned k) { run(sources.size() * k / parts, sources.size() * (k + 1) / parts); });
     }
     if (badIndex)
         LogError("DrawIndexedPrimitive skipped triangles whose vertices lie outside the vertex buffer");
@@ -1306,12 +1334,15 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
             readsTarget = readsTarget || (targetTexture && textures_[st] == targetTexture);
         }
     ++stats_.draws;
-    stats_.triangles +=
-        batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants, readsTarget);
+    stats_.triangles += batch_.Add(state, vertices, triangles, references, referenceCount, pass_, pixelConstants,
+                                   readsTarget, pool_.get());
     constexpr size_t kKept = 1024 * 1024;
-    ShedRoom(vertices, kKept);
+    // The vertices of a draw as large as a particle system's (tens of thousands) are kept for the next frame's: made
+    // anew each time, their megabytes come as fresh pages.
+    ShedRoom(vertices, 16 * kKept);
     ShedRoom(triangles, kKept);
     ShedRoom(remap, kKept);
+    ShedRoom(sources, kKept);
     // Waiting draws are bounded, so that their memory stays small.
     if (batch_.Size() >= 512)
         Flush();

@@ -100,6 +100,8 @@ public:
     void StartRecording();
     std::vector<RecordedCall> StopRecording();
     DeviceStats Stats();
+    // Finishes the waiting draws and draws with that many threads from then on (0: one per core).
+    void SetThreads(unsigned threads);
     void SetPass(std::shared_ptr<const ProgrammablePass> pass);
 
 private:
@@ -164,7 +166,7 @@ private:
     DWORD formatFvf_ = 0;
     // A draw's vertices after the vertex stage, its triangles and the index-to-vertex table, kept between draws.
     std::vector<ClipVertex> drawVertices_;
-    std::vector<uint32_t> drawTriangles_, drawRemap_;
+    std::vector<uint32_t> drawTriangles_, drawRemap_, drawSources_;
     std::unique_ptr<WorkerPool> pool_;
     DrawBatch batch_;
     std::unique_ptr<Presenter> presenter_;

@@ -84,4 +84,8 @@ struct DeviceStats {
 };
 DeviceStats GetDeviceStats(IDirect3DDevice9* device);
 
+// Threads of the device's rasterizer from now on (0 = one per core, 1 = the calling thread only), as
+// AdapterConfig::threads gives them at creation; waiting draws are finished first.
+void SetDeviceThreads(IDirect3DDevice9* device, unsigned threads);
+
 } // namespace plat

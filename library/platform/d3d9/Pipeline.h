@@ -131,9 +131,9 @@ struct DrawState {
 
 // Lets go of a list's room when it holds more than bytes: lists kept from draw to draw for their room should not
 // keep the memory of one exceptionally large draw for the device's lifetime.
-template <typename T> void ShedRoom(std::vector<T>& list, size_t bytes) {
+template <typename T, typename A> void ShedRoom(std::vector<T, A>& list, size_t bytes) {
     if (list.capacity() * sizeof(T) > bytes)
-        std::vector<T>().swap(list);
+        std::vector<T, A>().swap(list);
 }
 
 // Draws waiting for their pixels. Add sets a draw up at once (clipping, culling, edges and planes); Flush
@@ -152,9 +152,12 @@ public:
 
     // Returns the number of triangles submitted. The batch takes over the references (one each, released after the
     // flush, or at once when the draw covers nothing). readsTarget: the draw samples the texture it draws into.
+    // A draw of many triangles is set up in parts on the pool's threads (null: the calling thread); the parts
+    // are joined in order, so the result is the same.
     uint64_t Add(const DrawState& state, const std::vector<ClipVertex>& vertices,
                  const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
-                 std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget);
+                 std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget,
+                 WorkerPool* pool = nullptr);
     bool Empty() const { return count_ == 0; }
     size_t Size() const { return count_; }
     // Whether a waiting draw reads or writes the object (holds a reference to it).
@@ -164,8 +167,11 @@ public:
 
 private:
     struct Job;
+    struct Part;
     bool Setup(const DrawState& state, const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles,
-               Job& job);
+               Job& job, WorkerPool* pool);
+    // Set-ups of the parts of one draw, kept for their room.
+    std::vector<std::unique_ptr<Part>> parts_;
     // The first count_ jobs wait; the rest are kept from earlier draws for reuse.
     std::vector<std::unique_ptr<Job>> jobs_;
     size_t count_ = 0;

@@ -5,6 +5,8 @@
 #include "platform/d3d9/Pipeline.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace plat::d3d9::raster {
@@ -23,11 +25,24 @@ struct Triangle {
     uint32_t spans;  // index of the first row's covered columns (first, last; first > last when none)
 };
 
+// An allocator whose resize leaves new elements uninitialised: lists that are written in full after they grow (the
+// parts of a draw's set-up copied into place) need not be zeroed first.
+template <class T> struct Uninitialised : std::allocator<T> {
+    template <class U> struct rebind { using other = Uninitialised<U>; };
+    Uninitialised() = default;
+    template <class U> Uninitialised(const Uninitialised<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T> using SetupList = std::vector<T, Uninitialised<T>>;
+
 struct SetupResult {
-    std::vector<Triangle> triangles;
-    std::vector<float> planes;
-    std::vector<int> spans;
-    std::vector<uint8_t> perspectiveAttr; // per triangle and attribute: divide by q
+    SetupList<Triangle> triangles;
+    SetupList<float> planes;
+    SetupList<int> spans;
+    SetupList<uint8_t> perspectiveAttr; // per triangle and attribute: divide by q
     int attrCount = 0;
 };
 

@@ -70,6 +70,17 @@ inline __m256i BlendAlpha8(__m256i src, __m256i dst) {
                                half8(_mm256_unpackhi_epi8(a, ia), _mm256_unpackhi_epi8(s, d)));
 }
 
+// Modulate4 on eight pixels: round(a * b / 255) per channel, as (a * b + 128) * 257 >> 16.
+inline __m256i Modulate8(__m256i a, __m256i b) {
+    const __m256i zero = _mm256_setzero_si256();
+    auto half = [](__m256i x, __m256i y) {
+        return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)),
+                                  _mm256_set1_epi16(257));
+    };
+    return _mm256_packus_epi16(half(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)),
+                               half(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)));
+}
+
 // NearLinear4 on eight pixels: the same sums, with N picked by one blend on the sign of d, N - M as one
 // multiply-add of the interleaved bytes, and |d| spread to the channels by one shuffle per half.
 [[gnu::always_inline]] inline __m256i NearLinear8(const NearRow& r, int px, __m256i alphaOr) {
@@ -143,6 +154,8 @@ template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const
     const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(w.alphaOr));
     const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const bool tinted = w.tint != 0xFFFFFFFFu;
+    const __m256i tint = _mm256_set1_epi32(static_cast<int>(w.tint));
     auto floor8 = [&](__m256 f) {
         f = _mm256_min_ps(_mm256_max_ps(f, low), high);
         const __m256i i = _mm256_cvttps_epi32(f);
@@ -220,6 +233,8 @@ template <bool Linear, FastBlend Blend, WideSource Source> int WideSpanRun(const
                     _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
             }
         }
+        if (tinted)
+            texel = Modulate8(texel, tint);
         uint32_t* d = w.dst + px;
         if (!full) {
             const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
@@ -278,10 +293,12 @@ public:
             return false;
         const SamplerView::Level* L = c_.level;
         const DrawState& s = c_.s;
-        if (!L || s.depth || s.alphaTest || c_.colour != ColourSource::Texel || c_.alpha != ColourSource::Texel)
+        if (!L || s.depth || s.alphaTest || !TintOf(c_.colour, c_.alpha, c_.colourConstant, c_.alphaConstant, tint_))
             return false;
         if (pu_[1] != 0.0f || pu_[3] != 0.0f)
             return false;
+        // A small texture stays in the first-level cache: its rows need no asking ahead.
+        prefetch_ = static_cast<int64_t>(L->pitch) * L->height * 4 >= 16 * 1024;
         // Tables for every row of the triangle, made in its first band and found again in the others.
         const int first = t_.left, last = t_.right;
         if (first > last)
@@ -302,7 +319,7 @@ public:
                 return true;
             }
             PositionTable<true>& table = shared_.positions.Get(shared_.scratch.positionTables, uA, rowU_, x0, fw);
-            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_);
+            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_, 0);
             weights_ = table.Weights();
             // Far minified rows would blend more columns than they have pixels.
             const int a = positions_[first - positionsFirst_] >> 8, b = positions_[last - positionsFirst_] >> 8;
@@ -332,7 +349,8 @@ public:
                 return true;
             }
             PositionTable<false>& table = shared_.positions.Get(shared_.scratch.positionTables, uA, rowU_, x0, fw);
-            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_);
+            // Every row lies within the triangle's columns: no margin for other spans.
+            positions_ = table.Find(uA, rowU_, x0, fw, first, last, positionsFirst_, 0);
             const int a = positions_[first - positionsFirst_], b = positions_[last - positionsFirst_];
             if (Min(a, b) < 0 || Max(a, b) >= L->width)
                 return false;
@@ -348,7 +366,7 @@ public:
         const float rowV = pu_[4] * fy + pu_[5]; // 0 * fx + v is v
         // The texels of the row two below, asked of the cache ahead: the rows of a triangle read the texture's rows
         // in turn but each only in part, which the processor's own prefetching does not follow.
-        {
+        if (prefetch_) {
             int first = 0, last = 0;
             if (kind_ == Kind::Copy) {
                 first = xl + copyOffset_;
@@ -379,8 +397,11 @@ public:
             }
         }
         uint32_t* dst = c_.s.target + static_cast<size_t>(py) * c_.s.targetPitch;
-        WideSpan w{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
-                   nullptr, positions_, weights_, positionsFirst_, nullptr,  0,         nullptr};
+        // The eight-pixel loop's span, made only for rows long enough to take it.
+        auto wide = [&] {
+            return WideSpan{dst,     t_.x0,      pu_[0],   rowU_,           L.fwidth, L.alphaOr, nullptr, nullptr,
+                            nullptr, positions_, weights_, positionsFirst_, nullptr,  0,         nullptr, tint_};
+        };
         if constexpr (Linear) {
             const LinearRows rows = LinearRowsAt(L, rowV, c_.plan.addressV);
             if (kind_ == Kind::Near) {
@@ -395,6 +416,7 @@ public:
                     Pixels(dst, rows, xl, nl - 1);
                 if (nr < xr)
                     Pixels(dst, rows, nr + 1, xr);
+                WideSpan w = wide();
                 if (copy) {
                     w.copyRow = rows.a + middleOffset_;
                     WideSpanRun<Linear, Blend, WideSource::Copy>(w, nl, nr);
@@ -414,35 +436,76 @@ public:
             ColumnPairs& pairs = shared_.scratch.columnPairs;
             pairs.Build<Avx2Passes>(L, c_.plan.addressU, rows, columnOrigin_ + Min(a, b), columnOrigin_ + Max(a, b),
                                     false, columnOrigin_);
+            WideSpan w = wide();
             w.blended = pairs.Blended();
             w.columns = columns_;
             WideSpanRun<Linear, Blend, WideSource::Columns>(w, xl, xr);
         } else {
             const uint32_t* row = PointRow(L, rowV, c_.plan.addressV);
-            if (xr - xl < 7) {
-                for (int px = xl; px <= xr; ++px)
-                    Put(dst + px,
-                        row[kind_ == Kind::Copy ? px + copyOffset_ : positions_[px - positionsFirst_]] | L.alphaOr);
-            } else if (kind_ == Kind::Copy) {
+            if (kind_ == Kind::Copy && xr - xl >= 7) {
+                WideSpan w = wide();
                 w.copyRow = row + copyOffset_;
                 WideSpanRun<Linear, Blend, WideSource::Copy>(w, xl, xr);
-            } else {
-                w.pointRow = row;
-                WideSpanRun<Linear, Blend, WideSource::Table>(w, xl, xr);
+                return;
             }
+            PointPixels(dst, row, xl, xr);
         }
     }
 
 private:
     enum class Kind { Copy, Table, Near, Pairs };
 
-    // The texel as the target takes it: the four-pixel blend on one lane, the one-pixel loop's sums.
-    static void Put(uint32_t* to, uint32_t texel) {
+    // The texel, tinted, as the target takes it: the four-pixel blend on one lane, the one-pixel loop's sums.
+    void Put(uint32_t* to, uint32_t texel) const {
+        if (tint_ != 0xFFFFFFFFu)
+            texel = Modulate(texel, tint_);
         if constexpr (Blend == FastBlend::None)
             *to = texel;
         else
             *to = static_cast<uint32_t>(_mm_cvtsi128_si32(
                 BlendAlpha4(_mm_cvtsi32_si128(static_cast<int>(texel)), _mm_cvtsi32_si128(static_cast<int>(*to)))));
+    }
+
+    // Point-sampled pixels xl..xr of a row in groups of eight with the eight-pixel loop's arithmetic, the last group
+    // masked: only the row's own positions and target pixels are read and written (lanes past it read column 0).
+    // Sprites of a few pixels have rows too short for the loop's set-up to pay.
+    void PointPixels(uint32_t* dst, const uint32_t* row, int xl, int xr) const {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(c_.level->alphaOr));
+        const __m256i tint = _mm256_set1_epi32(static_cast<int>(tint_));
+        const bool tinted = tint_ != 0xFFFFFFFFu;
+        auto texels = [&](int px, __m256i mask) __attribute__((always_inline)) {
+            const __m256i columns =
+                kind_ == Kind::Copy
+                    ? _mm256_and_si256(_mm256_add_epi32(_mm256_set1_epi32(px + copyOffset_), lane), mask)
+                    : _mm256_maskload_epi32(positions_ + (px - positionsFirst_), mask);
+            alignas(32) int32_t xs[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), columns);
+            auto at = [&](int i) { return static_cast<int>(row[xs[i]]); };
+            __m256i texel =
+                _mm256_or_si256(_mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), alphaOr);
+            if (tinted)
+                texel = Modulate8(texel, tint);
+            return texel;
+        };
+        int px = xl;
+        for (; px + 7 <= xr; px += 8) {
+            const __m256i texel = texels(px, _mm256_set1_epi32(-1));
+            auto* to = reinterpret_cast<__m256i*>(dst + px);
+            if constexpr (Blend == FastBlend::None)
+                _mm256_storeu_si256(to, texel);
+            else
+                _mm256_storeu_si256(to, BlendAlpha8(texel, _mm256_loadu_si256(to)));
+        }
+        if (px > xr)
+            return;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(xr - px + 1), lane);
+        const __m256i texel = texels(px, mask);
+        int* to = reinterpret_cast<int*>(dst + px);
+        if constexpr (Blend == FastBlend::None)
+            _mm256_maskstore_epi32(to, mask, texel);
+        else
+            _mm256_maskstore_epi32(to, mask, BlendAlpha8(texel, _mm256_maskload_epi32(to, mask)));
     }
 
     // Bilinear on one pixel's four texels, a channel per 32-bit lane: the one-pixel loop's sums.
@@ -486,6 +549,8 @@ private:
     const int32_t* delta_ = nullptr; // see NearColumns
     int deltaFirst_ = 0, middleOffset_ = 0;
     bool allZero_ = false;
+    uint32_t tint_ = 0xFFFFFFFFu; // see TintOf
+    bool prefetch_ = true;
 };
 
 // The eight-pixel loop and the column passes, as FastSpan4Body and ColumnPairs take them.

@@ -174,15 +174,18 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
         std::swap(v[1], v[2]);
         area = -area;
     }
-    Triangle t;
     int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y}), maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
-    t.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
-    t.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
-    if (t.top > t.bottom)
+    const int top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 256), s.clipTop));
+    const int bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 256), s.clipBottom - 1));
+    if (top > bottom)
         return;
     int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X}), maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
     if (CeilDiv(minX, 256) > s.clipRight - 1 || FloorDiv(maxX, 256) < s.clipLeft)
         return;
+    // Made in its place in the list (nothing below turns the triangle down).
+    Triangle& t = r.triangles.emplace_back();
+    t.top = top;
+    t.bottom = bottom;
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex* a = v[i];
         const ScreenVertex* b = v[(i + 1) % 3];
@@ -224,7 +227,6 @@ void SetupTriangle(const DrawState& s, const ScreenVertex* in[3], SetupResult& r
     const bool covered = columns.first <= columns.last;
     t.left = covered ? static_cast<int>(columns.first) : 1;
     t.right = covered ? static_cast<int>(columns.last) : 0;
-    r.triangles.push_back(t);
 }
 
 // --- Clipping ---
@@ -452,10 +454,27 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
     return shade;
 }
 
+// The rows rowBegin..rowEnd - 1 of triangles first..last - 1 (or, with a list, of the triangles it names), in order.
 void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
-                int rowBegin, int rowEnd, uint64_t& pixels) {
+                const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd, uint64_t& pixels) {
     const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
-    for (size_t i = 0; i < r.triangles.size(); ++i) {
+    auto at = [&](size_t k) { return list ? list[k] : k; };
+    for (size_t k = first; k < last; ++k) {
+        // Small triangles take less time to draw than to fetch from memory: what the next ones read is asked of
+        // the cache ahead, their records four ahead and, once those are in, their planes and rows two ahead.
+        if (k + 4 < last) {
+            const Triangle* ahead = &r.triangles[at(k + 4)];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            __builtin_prefetch(&shades[at(k + 4)]);
+        }
+        if (k + 2 < last) {
+            const Triangle& ahead = r.triangles[at(k + 2)];
+            __builtin_prefetch(r.planes.data() + ahead.planes);
+            const int row = std::clamp(rowBegin, ahead.top, ahead.bottom) - ahead.top;
+            __builtin_prefetch(r.spans.data() + ahead.spans + 2 * static_cast<size_t>(row));
+        }
+        const size_t i = at(k);
         const Triangle& t = r.triangles[i];
         const int top = std::max(t.top, rowBegin), bottom = std::min(t.bottom, rowEnd - 1);
         if (top > bottom)
@@ -505,8 +524,15 @@ struct DrawBatch::Job {
             std::memcpy(to + samplersAt, from + samplersAt, samplersEnd - samplersAt);
         std::memcpy(to + samplersEnd, from + samplersEnd, sizeof(DrawState) - samplersEnd);
     }
-    // Lets go of what the draw held; the lists keep their room.
-    void Clear() {
+    // The room the lists hold, in bytes.
+    size_t Room() const {
+        return setup.triangles.capacity() * sizeof(Triangle) + setup.planes.capacity() * sizeof(float) +
+               setup.spans.capacity() * sizeof(int) + shades.capacity() * sizeof(TriangleShade) +
+               bandTriangles.capacity() * sizeof(uint32_t);
+    }
+    // Lets go of what the draw held; the lists keep their room, up to 64 kilobytes each unless keepRoom says all of
+    // it (for the next frame's draw of as many triangles).
+    void Clear(bool keepRoom = false) {
         for (IUnknownLike* r : references)
             r->Release();
         references.clear();
@@ -517,17 +543,24 @@ struct DrawBatch::Job {
         setup.spans.clear();
         setup.perspectiveAttr.clear();
         shades.clear();
-        constexpr size_t kKept = 64 * 1024;
-        ShedRoom(setup.triangles, kKept);
-        ShedRoom(setup.planes, kKept);
-        ShedRoom(setup.spans, kKept);
-        ShedRoom(shades, kKept);
+        bandTriangles.clear();
+        bandTriangleFirst.clear();
+        const size_t kept = keepRoom ? SIZE_MAX : 64 * 1024;
+        ShedRoom(setup.triangles, kept);
+        ShedRoom(setup.planes, kept);
+        ShedRoom(setup.spans, kept);
+        ShedRoom(shades, kept);
+        ShedRoom(bandTriangles, kept);
         work = 0;
     }
     DrawState state;
     SetupResult setup;
     FastPlan plan;
     std::vector<TriangleShade> shades; // one per triangle
+    // With many triangles, Flush lists those of each band the draw reaches, in order: band b's are
+    // bandTriangles[bandTriangleFirst[b - firstBand] .. bandTriangleFirst[b - firstBand + 1]). Empty: every band
+    // looks at every triangle.
+    std::vector<uint32_t> bandTriangles, bandTriangleFirst;
     int top = 0, bottom = -1;
     uint64_t work = 0;
     std::vector<IUnknownLike*> references;
@@ -541,7 +574,8 @@ DrawBatch::~DrawBatch() = default;
 
 uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& vertices,
                         const std::vector<uint32_t>& triangles, IUnknownLike* const* references, size_t referenceCount,
-                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget) {
+                        std::shared_ptr<const void> keep, const std::vector<float>& pixelConstants, bool readsTarget,
+                        WorkerPool* pool) {
     if (count_ == jobs_.size())
         jobs_.push_back(std::make_unique<Job>());
     Job& job = *jobs_[count_];
@@ -551,7 +585,7 @@ uint64_t DrawBatch::Add(const DrawState& s, const std::vector<ClipVertex>& verti
     job.pixelConstants.assign(pixelConstants.begin(), pixelConstants.end());
     job.state.pixelConstants = job.pixelConstants.data();
     const uint64_t count = triangles.size() / 3;
-    if (Setup(job.state, vertices, triangles, job)) {
+    if (Setup(job.state, vertices, triangles, job, pool)) {
         work_ += job.work;
         readsTarget_ = readsTarget_ || readsTarget;
         ++count_;
@@ -569,13 +603,12 @@ bool DrawBatch::Uses(const IUnknownLike* object) const {
     return false;
 }
 
-bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertices,
-                      const std::vector<uint32_t>& triangles, Job& job) {
-    if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
-        return false;
-    SetupResult& r = job.setup;
-    r.attrCount = s.layout.count;
+namespace {
 
+// Triangles first..last - 1 of a draw (three vertex indices each) clipped, culled and set up into r; returns the
+// number dropped for positions that are not finite.
+size_t SetupRange(const DrawState& s, const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles,
+                  size_t first, size_t last, SetupResult& r) {
     // The guard band keeps screen positions within what the fixed-point edges hold.
     const float guard = std::max(1.0f, 8192.0f / std::max({s.vpHalfWidth, s.vpHalfHeight, 1.0f}));
     const ClipPlane planes[] = {
@@ -602,7 +635,7 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
     std::vector<ClipVertex> poly;
     std::vector<ScreenVertex> screen;
     size_t dropped = 0;
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    for (size_t i = 3 * first; i + 2 < 3 * last; i += 3) {
         const ClipVertex* v[3] = {&vertices[triangles[i]], &vertices[triangles[i + 1]], &vertices[triangles[i + 2]]};
         // A position that is not a number, or infinite, has no place on screen: the triangle is dropped before
         // anything converts it to fixed point.
@@ -638,6 +671,89 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
             SetupTriangle(s, tri, r);
         }
     }
+    return dropped;
+}
+
+} // namespace
+
+// One part of a draw's triangles set up on its own, and where its results go in the joined lists.
+struct DrawBatch::Part {
+    SetupResult setup;
+    size_t dropped = 0;
+    size_t triangles = 0, planes = 0, spans = 0, perspective = 0; // offsets in the joined lists
+};
+
+bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertices,
+                      const std::vector<uint32_t>& triangles, Job& job, WorkerPool* pool) {
+    if (s.clipLeft >= s.clipRight || s.clipTop >= s.clipBottom || !s.target)
+        return false;
+    SetupResult& r = job.setup;
+    r.attrCount = s.layout.count;
+    job.plan = MakeFastPlan(s);
+    const size_t count = triangles.size() / 3;
+    // Parts of at least this many triangles, a few per thread so that uneven parts even out.
+    constexpr size_t kPartTriangles = 512;
+    const unsigned threads = pool ? pool->Threads() : 1;
+    const size_t partCount = threads > 1 ? std::min<size_t>(4 * threads, count / kPartTriangles) : 0;
+    size_t dropped = 0;
+    if (partCount < 2) {
+        dropped = SetupRange(s, vertices, triangles, 0, count, r);
+        job.shades.resize(r.triangles.size());
+        for (size_t i = 0; i < r.triangles.size(); ++i)
+            job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes);
+    } else {
+        while (parts_.size() < partCount)
+            parts_.push_back(std::make_unique<Part>());
+        pool->Run(static_cast<unsigned>(partCount), [&](unsigned k) {
+            Part& part = *parts_[k];
+            SetupResult& own = part.setup;
+            own.triangles.clear();
+            own.planes.clear();
+            own.spans.clear();
+            own.perspectiveAttr.clear();
+            own.attrCount = r.attrCount;
+            part.dropped = SetupRange(s, vertices, triangles, count * k / partCount, count * (k + 1) / partCount, own);
+        });
+        // Each part's place in the joined lists, then the parts copied there with their offsets, and shaded.
+        Part total;
+        for (size_t k = 0; k < partCount; ++k) {
+            Part& part = *parts_[k];
+            part.triangles = total.triangles;
+            part.planes = total.planes;
+            part.spans = total.spans;
+            part.perspective = total.perspective;
+            total.triangles += part.setup.triangles.size();
+            total.planes += part.setup.planes.size();
+            total.spans += part.setup.spans.size();
+            total.perspective += part.setup.perspectiveAttr.size();
+            dropped += part.dropped;
+        }
+        r.triangles.resize(total.triangles);
+        r.planes.resize(total.planes);
+        r.spans.resize(total.spans);
+        r.perspectiveAttr.resize(total.perspective);
+        job.shades.resize(total.triangles);
+        pool->Run(static_cast<unsigned>(partCount), [&](unsigned k) {
+            Part& part = *parts_[k];
+            const SetupResult& own = part.setup;
+            std::copy(own.planes.begin(), own.planes.end(), r.planes.begin() + static_cast<ptrdiff_t>(part.planes));
+            std::copy(own.spans.begin(), own.spans.end(), r.spans.begin() + static_cast<ptrdiff_t>(part.spans));
+            std::copy(own.perspectiveAttr.begin(), own.perspectiveAttr.end(),
+                      r.perspectiveAttr.begin() + static_cast<ptrdiff_t>(part.perspective));
+            for (size_t i = 0; i < own.triangles.size(); ++i) {
+                Triangle& t = r.triangles[part.triangles + i];
+                t = own.triangles[i];
+                t.planes += static_cast<uint32_t>(part.planes);
+                t.spans += static_cast<uint32_t>(part.spans);
+                job.shades[part.triangles + i] = ShadeOf(s, job.plan, t, r.planes.data() + t.planes);
+            }
+            // What a part holds beyond its share of a large draw is let go.
+            constexpr size_t kKept = 256 * 1024;
+            ShedRoom(part.setup.triangles, kKept);
+            ShedRoom(part.setup.planes, kKept);
+            ShedRoom(part.setup.spans, kKept);
+        });
+    }
     if (dropped > 0)
         LogError("A draw dropped %zu triangles whose positions are not finite", dropped);
     if (r.triangles.empty())
@@ -649,10 +765,6 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
         job.bottom = std::max(job.bottom, t.bottom);
         job.work += static_cast<uint64_t>(t.bottom - t.top + 1) * static_cast<uint64_t>(s.clipRight - s.clipLeft);
     }
-    job.plan = MakeFastPlan(s);
-    job.shades.resize(r.triangles.size());
-    for (size_t i = 0; i < r.triangles.size(); ++i)
-        job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes);
     return true;
 }
 
@@ -671,10 +783,21 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
     // still stay in the cache while several full-screen draws pass over them. A batch with a draw that samples its own
     // target keeps the order it has always had, 8-row bands on one thread: what that draw reads depends on how far the
     // draws before it have got.
-    constexpr int kSharedBandRows = 8, kSerialBandRows = 128;
+    // A batch of many small triangles (particles) shares out bands of 32 rows: a triangle in two bands is planned
+    // twice, and with 8-row bands most of them would be.
+    constexpr int kSharedBandRows = 8, kSerialBandRows = 128, kManyTrianglesBandRows = 32;
     const int rows = bottom - top + 1;
     const bool serial = !pool || pool->Threads() == 1 || rows <= kSharedBandRows || work_ < 32768 || readsTarget_;
-    const int bandRows = serial && !readsTarget_ ? kSerialBandRows : kSharedBandRows;
+    size_t triangles = 0;
+    for (size_t i = 0; i < count_; ++i)
+        triangles += jobs_[i]->setup.triangles.size();
+    // ... as long as each thread still gets a few bands.
+    const bool manyTriangles =
+        !serial && triangles >= 4096 && rows >= 2 * kManyTrianglesBandRows * static_cast<int>(pool->Threads());
+    const int bandRows = readsTarget_    ? kSharedBandRows
+                         : serial        ? kSerialBandRows
+                         : manyTriangles ? kManyTrianglesBandRows
+                                         : kSharedBandRows;
     const unsigned bands = static_cast<unsigned>((rows + bandRows - 1) / bandRows);
     // The draws of each band, in draw order, listed once rather than every band looking at every draw.
     bandFirst_.assign(bands + 1, 0);
@@ -688,11 +811,40 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
     for (size_t i = 0; i < count_; ++i)
         for (int b = (jobs_[i]->top - top) / bandRows, last = (jobs_[i]->bottom - top) / bandRows; b <= last; ++b)
             bandJobs_[bandFill_[b]++] = static_cast<uint32_t>(i);
+    // A draw of many triangles lists each band's own, so that a band does not look at every triangle of the draw.
+    constexpr size_t kListedTriangles = 64;
+    for (size_t i = 0; i < count_; ++i) {
+        Job& job = *jobs_[i];
+        if (job.setup.triangles.size() < kListedTriangles)
+            continue;
+        const int firstBand = (job.top - top) / bandRows, lastBand = (job.bottom - top) / bandRows;
+        std::vector<uint32_t>& first = job.bandTriangleFirst;
+        first.assign(static_cast<size_t>(lastBand - firstBand + 2), 0);
+        for (const Triangle& t : job.setup.triangles)
+            for (int b = (t.top - top) / bandRows, e = (t.bottom - top) / bandRows; b <= e; ++b)
+                ++first[static_cast<size_t>(b - firstBand + 1)];
+        for (size_t b = 1; b < first.size(); ++b)
+            first[b] += first[b - 1];
+        job.bandTriangles.resize(first.back());
+        bandFill_.assign(first.begin(), first.end() - 1);
+        for (size_t k = 0; k < job.setup.triangles.size(); ++k) {
+            const Triangle& t = job.setup.triangles[k];
+            for (int b = (t.top - top) / bandRows, e = (t.bottom - top) / bandRows; b <= e; ++b)
+                job.bandTriangles[bandFill_[static_cast<size_t>(b - firstBand)]++] = static_cast<uint32_t>(k);
+        }
+    }
     auto rasterBand = [&](unsigned band, uint64_t& count) {
         const int begin = top + static_cast<int>(band) * bandRows, end = std::min(begin + bandRows, bottom + 1);
         for (uint32_t k = bandFirst_[band]; k < bandFirst_[band + 1]; ++k) {
             const Job& job = *jobs_[bandJobs_[k]];
-            RasterRows(job.state, job.setup, job.plan, job.shades.data(), begin, end, count);
+            if (job.bandTriangleFirst.empty()) {
+                RasterRows(job.state, job.setup, job.plan, job.shades.data(), nullptr, 0, job.setup.triangles.size(),
+                           begin, end, count);
+                continue;
+            }
+            const size_t b = band - static_cast<unsigned>((job.top - top) / bandRows);
+            RasterRows(job.state, job.setup, job.plan, job.shades.data(), job.bandTriangles.data(),
+                       job.bandTriangleFirst[b], job.bandTriangleFirst[b + 1], begin, end, count);
         }
     };
     if (serial) {
@@ -704,8 +856,16 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
         for (uint64_t c : counts)
             pixels += c;
     }
-    for (size_t i = 0; i < count_; ++i)
-        jobs_[i]->Clear();
+    // Draws of many triangles keep the room of their lists, up to a total for the batch, for the next frame's: made
+    // anew each frame, lists of megabytes cost more in copies and fresh pages than their set-up.
+    constexpr size_t kKeptRoom = 32 * 1024 * 1024;
+    size_t kept = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        const size_t room = jobs_[i]->Room();
+        const bool keepRoom = kept + room <= kKeptRoom;
+        kept += keepRoom ? room : 0;
+        jobs_[i]->Clear(keepRoom);
+    }
     count_ = 0;
     work_ = 0;
     readsTarget_ = false;

@@ -608,11 +608,12 @@ inline void NearColumns::Stretch::Make(const float k[4], int xl, int xr) {
 template <bool Linear> class PositionTable {
 public:
     // The position of pixel px is at [px - first]; pixels xl..xr are inside.
+    // A table made anew covers margin more pixels on either side, for the spans of the rows that follow.
     [[gnu::always_inline]] const int32_t* Find(float uAs, float rowUs, float x0s, float fwidth, int xl, int xr,
-                                               int& first) {
+                                               int& first, int margin = 32) {
         const float key[4] = {uAs, rowUs, x0s, fwidth};
         if (std::memcmp(key, key_, sizeof(key)) != 0 || xl < first_ || xr > last_)
-            Make(key, xl, xr);
+            Make(key, xl, xr, margin);
         first = first_;
         return positions_.data();
     }
@@ -622,11 +623,10 @@ public:
 
 private:
     // Made rarely: kept out of line, so the check above stays small where it is inlined.
-    [[gnu::noinline]] void Make(const float key[4], int xl, int xr) {
+    [[gnu::noinline]] void Make(const float key[4], int xl, int xr, int margin) {
         std::memcpy(key_, key, sizeof(key_));
-        constexpr int kMargin = 32;
-        first_ = xl - kMargin;
-        last_ = xr + kMargin;
+        first_ = xl - margin;
+        last_ = xr + margin;
         const int groups = (last_ - first_ + 1 + 3) / 4;
         if (static_cast<int>(positions_.size()) < 4 * groups) {
             positions_.resize(4 * static_cast<size_t>(groups));
@@ -785,7 +785,23 @@ struct WideSpan {
     const uint64_t* blended; // bilinear: ColumnPairs' blended columns of the row
     int pairFirst;
     const int32_t* columns; // or with the positions' weights, pixel px's column in blended at [px - positionsFirst]
+    uint32_t tint;          // each texel (alphaOr applied) modulated by it per channel; all ones: the texel as it is
 };
+
+// The constant a stage's texel is modulated by, per channel, when colour and alpha each come from the texel or the
+// texel times a constant: Modulate(texel, TintOf(...)) is then the stage's result, as Combine gives it channel by
+// channel (a channel times 255 is itself). False for the other sources.
+inline bool TintOf(ColourSource colour, ColourSource alpha, uint32_t colourConstant, uint32_t alphaConstant,
+                   uint32_t& tint) {
+    auto texelBased = [](ColourSource source) {
+        return source == ColourSource::Texel || source == ColourSource::TexelTimesConstant;
+    };
+    if (!texelBased(colour) || !texelBased(alpha))
+        return false;
+    tint = (colour == ColourSource::TexelTimesConstant ? colourConstant & 0x00FFFFFFu : 0x00FFFFFFu) |
+           (alpha == ColourSource::TexelTimesConstant ? alphaConstant & 0xFF000000u : 0xFF000000u);
+    return true;
+}
 
 // The four-pixel loop on its own: no eight-pixel loop and no AVX2 passes.
 struct FourPixelsOnly {
@@ -879,9 +895,11 @@ template <bool Linear, FastBlend Blend, class Wide>
     const bool clampU = c.plan.addressU == D3DTADDRESS_CLAMP, clampV = c.plan.addressV == D3DTADDRESS_CLAMP;
     const ColourSource colourSource = c.colour, alphaSource = c.alpha;
     const bool texelOnly = colourSource == ColourSource::Texel && alphaSource == ColourSource::Texel;
+    uint32_t tint = 0xFFFFFFFFu;
+    const bool tinted = TintOf(colourSource, alphaSource, c.colourConstant, c.alphaConstant, tint);
     // The states of the eight-pixel loop (its texture sources are checked below).
     const bool wideStates = Wide::kEnabled && (Blend == FastBlend::None || Blend == FastBlend::Alpha) && !depthRow &&
-                            !s.alphaTest && texelOnly && count >= 8;
+                            !s.alphaTest && tinted && count >= 8;
     const __m128i colourConstant = _mm_set1_epi32(static_cast<int>(c.colourConstant));
     const __m128i alphaConstant = _mm_set1_epi32(static_cast<int>(c.alphaConstant));
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1094,7 +1112,8 @@ template <bool Linear, FastBlend Blend, class Wide>
                                 positionsFirst,
                                 Linear ? columnPairs.Blended() : nullptr,
                                 Linear ? columnPairs.First() : 0,
-                                nullptr};
+                                nullptr,
+                                tint};
             px = Wide::template SpanLoop<Linear, Blend>(wide, px, xr);
         }
     }

@@ -102,6 +102,10 @@ DeviceStats GetDeviceStats(IDirect3DDevice9* device) {
     return AsDevice(device)->Stats();
 }
 
+void SetDeviceThreads(IDirect3DDevice9* device, unsigned threads) {
+    AsDevice(device)->SetThreads(threads);
+}
+
 void SetProgrammablePass(IDirect3DDevice9* device, std::shared_ptr<const ProgrammablePass> pass) {
     AsDevice(device)->SetPass(std::move(pass));
 }

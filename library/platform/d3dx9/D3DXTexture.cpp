@@ -168,6 +168,14 @@ Pixels Place(const plat::ImageLevel& src, UINT width, UINT height, DWORD filter)
     return out;
 }
 
+// Place of a level no longer needed: a level of the size asked is taken as it is, without a copy (a full-screen
+// image is megabytes).
+Pixels Place(plat::ImageLevel&& src, UINT width, UINT height, DWORD filter) {
+    if (src.width == width && src.height == height && src.pixels.size() == size_t(width) * height)
+        return Pixels{width, height, std::move(src.pixels)};
+    return Place(static_cast<const plat::ImageLevel&>(src), width, height, filter);
+}
+
 // The next smaller mip level: the mean of each 2x2 block (edges repeat).
 Pixels HalfSize(const Pixels& src) {
     Pixels out{std::max(1u, src.width / 2), std::max(1u, src.height / 2), {}};
@@ -304,7 +312,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         UINT lw = std::max(1u, w >> level), lh = std::max(1u, h >> level);
         const plat::ImageLevel* fileLevel = level < image.levels.size() ? &image.levels[level] : nullptr;
         if (level == 0)
-            current = Place(image.levels[0], lw, lh, filter);
+            current = Place(std::move(image.levels[0]), lw, lh, filter);
         else if (fileLevel && fileLevel->width == lw && fileLevel->height == lh)
             current = Place(*fileLevel, lw, lh, D3DX_FILTER_NONE);
         else

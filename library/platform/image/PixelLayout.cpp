@@ -123,6 +123,23 @@ bool PackPixels(PixelLayout layout, const uint32_t* argb, uint32_t width, uint32
     uint32_t bytes = BitsPerPixel(layout) / 8;
     if (bytes == 0 || layout == PixelLayout::P8)
         return false;
+    // The 32-bit layouts of textures, as Pack gives them, a row at a time (a full-screen image is megabytes).
+    if (layout == PixelLayout::A8R8G8B8 || layout == PixelLayout::X8R8G8B8) {
+        const uint32_t opaque = layout == PixelLayout::X8R8G8B8 ? 0xff000000u : 0;
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint32_t* in = argb + size_t(y) * width;
+            uint8_t* out = dst + y * pitch;
+            if (opaque == 0) {
+                std::memcpy(out, in, size_t(width) * 4);
+                continue;
+            }
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t v = in[x] | opaque;
+                std::memcpy(out + size_t(x) * 4, &v, 4);
+            }
+        }
+        return true;
+    }
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* out = dst + y * pitch;
         const uint32_t* in = argb + size_t(y) * width;
