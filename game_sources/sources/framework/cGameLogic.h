@@ -20,6 +20,10 @@ public:
     // Sets the fired flag of every listed event command of that name; ResetEvent clears it.
     void FireEvent(const std::string& name);
     void ResetEvent(const std::string& name);
+    // With a name: the item goes on the cursor and the location's object of that name is hidden (alpha 0) and
+    // remembered. With the empty name: the remembered object shows again, and neither this location nor the ones
+    // it was opened in holds a selected item.
+    void SelectItem(const std::string& name);
 
     cLocationForm* location;
     // The location's attached "event" commands.
@@ -34,4 +38,7 @@ public:
     bool clickThisFrame = false;
     // The hovered object leads into a sub-location: a click is taken whatever item is held.
     bool lensTarget = false;
+    // The item on the cursor as this location knows it, and the object hidden for it.
+    std::string selectedItem;
+    cGameObject* hiddenForItem = nullptr;
 };

@@ -21,6 +21,8 @@ public:
     void StartFromMenu(const std::string& location);
     // The transition's step, once per frame after the scene update.
     void Step();
+    // A transition runs and "global.logic_freezed" is not "false": the inventory strip ignores its slots.
+    bool IsLogicFrozen();
 
     std::string nextLocation;
     std::string transitionScene;
@@ -33,3 +35,12 @@ public:
     bool startPending = false;
     bool running = false;
 };
+
+// The location a requested change leads to (empty: none is pending) and the scene its transition uses.
+extern std::string pendingLocation;
+extern std::string pendingTransitionScene;
+
+// Refused (false) while a transition runs or a change is pending; else the change is made pending.
+bool RequestLocationChange(cLocationForm* location, const std::string& name, const std::string& scene);
+// Records the next location and its transition scene; the location is leaving.
+void SetPendingLocation(const std::string& name, cLocationForm* location, const std::string& scene);
