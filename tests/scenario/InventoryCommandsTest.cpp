@@ -165,8 +165,8 @@ TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
              <item name="add_goal" a="g"/><item name="add_goal" a="g"/><item name="add_goal" a="h"/>
              <item name="remove_goal" a="g"/><item name="remove_goal" a="none"/><item name="diary_enable"/>
              <item name="add_aim" a="aim"/><item name="complete_aim" a="aim"/></journey></state>)");
-    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->diaryPages);
-    EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->goalTexts);
+    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
+    EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->journalTexts);
 }
 
 struct FinishCase {
@@ -186,7 +186,7 @@ TEST_P(FinishGame, SetsTheFlagsAndLeavesForTheMenu) {
     EXPECT_EQ(c.gameFinished, bench.Variable("global.game_finished"));
     EXPECT_EQ(c.ceFinished, bench.Variable("global.ce_finished"));
     EXPECT_EQ("true", bench.Variable("global.ce_mode"));
-    EXPECT_EQ(c.mainFinished, bench.profile->mainGameFinished);
+    EXPECT_EQ(c.mainFinished, bench.profile->gameFinished);
     EXPECT_EQ(1, Services().exits);
 }
 

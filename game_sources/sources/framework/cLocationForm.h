@@ -33,6 +33,8 @@ public:
     bool exitToRoot = false;
     // When this form closes, the sub-locations around it close too, up to the top location.
     bool closeToTop = false;
+    // A change to another location was requested from here.
+    bool leaving = false;
 };
 
 // Asks for the move to the next location with its entry argument: the scenario step ends at once and the location

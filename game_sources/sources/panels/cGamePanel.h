@@ -13,4 +13,6 @@ public:
     ~cGamePanel() override;
 
     std::unique_ptr<cInventoryPanel> inventoryPanel;
+    // The window the in-game options opened; the game's shut-down forgets it.
+    cGameForm* optionsWindow = nullptr;
 };

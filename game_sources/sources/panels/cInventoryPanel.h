@@ -14,6 +14,9 @@ class cInventoryPanel {
 public:
     explicit cInventoryPanel(cGamePanel* owner);
 
+    // Drops the item on the cursor and empties every slot.
+    void Clear();
+
     cGamePanel* owner;
     // The name of the item on the cursor; empty when none is held.
     std::string selectedItem;

@@ -108,7 +108,7 @@ void cCommandCmd::Start() {
             currentGameProfile->GetVariable("global.ce_finished") = "true";
         } else {
             currentGameProfile->GetVariable("global.game_finished") = "true";
-            currentGameProfile->mainGameFinished = true;
+            currentGameProfile->gameFinished = true;
         }
         currentGameProfile->GetVariable("global.ce_mode") = "true";
         cScreenFade::StartExit();

@@ -1,4 +1,4 @@
-// Test stand-in of the game logic: the runner, the click state and the event list.
+// The location's game logic: its runner and its event commands.
 #include "sources/framework/cGameLogic.h"
 
 #include "sources/framework/cLocationForm.h"

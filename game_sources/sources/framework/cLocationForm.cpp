@@ -1,5 +1,4 @@
-// Test stand-in of the location form: its parts made empty, with no scene of its own (tests add objects in code
-// and bind the scenario themselves).
+// The location form's parts and its place as the current location.
 #include "sources/framework/cLocationForm.h"
 
 #include "sources/framework/cGameLogic.h"
@@ -11,6 +10,8 @@ cGamePanel* gamePanel = nullptr;
 
 cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     : cGameForm(name, parent), parentLocation(parent) {
+    // A location nested in another location's tree is never picked as one of its objects.
+    properties.SetProperty("ignore", "true");
     if (!parent)
         currentLocationForm = this;
     fader = std::make_unique<cObjectFader>(this);
@@ -27,7 +28,4 @@ cLocationForm::~cLocationForm() {
 
 const char* cLocationForm::GetTypeName() {
     return "location_form";
-}
-
-cSublocationList::cSublocationList(cLocationForm* owner) : owner(owner) {
 }

@@ -1,4 +1,4 @@
-// Test stand-in of the location lookups: scriptable objects by name and dotted path.
+// A location's lookups: scriptable objects registered, and found by name and dotted path.
 #include "sources/framework/LocationLookups.h"
 
 #include "framework/cLog.h"
