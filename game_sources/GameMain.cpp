@@ -31,6 +31,7 @@
 #include "sources/framework/cGameApplication.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cGameShellForm.h"
+#include "sources/framework/cLightObject.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 
@@ -76,21 +77,23 @@ void ReportStartFailure(const std::string& text) {
 
 // The game's object types in their order; a type whose class has not come yet makes a plain object.
 void RegisterGameObjectTypes() {
-    static const char* const kTypes[] = {"light",
-                                         "inventory",
-                                         "character",
-                                         "room",
-                                         "figurehouse_hardcode",
-                                         "diary_fragment",
-                                         "morphing_object",
-                                         "codelock_hardcode",
-                                         "keylock_hardcode",
-                                         "clockscene_hardcode",
-                                         "flashlight_hardcode",
-                                         "playlist_entry"};
+    using Creator = cObjectFactory::Creator;
+    static const std::pair<const char*, Creator> kTypes[] = {
+        {"light", &cObjectFactory::Create<cLightObject>},
+        {"inventory", &cObjectFactory::Create<cGameObject>},
+        {"character", &cObjectFactory::Create<cGameObject>},
+        {"room", &cObjectFactory::Create<cGameObject>},
+        {"figurehouse_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"diary_fragment", &cObjectFactory::Create<cGameObject>},
+        {"morphing_object", &cObjectFactory::Create<cGameObject>},
+        {"codelock_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"keylock_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"clockscene_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"flashlight_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"playlist_entry", &cObjectFactory::Create<cGameObject>}};
     cObjectFactory& factory = cSceneManager::Instance()->factory;
-    for (const char* type : kTypes)
-        factory.Register(type, &cObjectFactory::Create<cGameObject>);
+    for (const auto& [type, creator] : kTypes)
+        factory.Register(type, creator);
 }
 
 void CreateGraphics() {

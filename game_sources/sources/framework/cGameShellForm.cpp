@@ -17,8 +17,11 @@
 #include "sources/bonus/cMainMenuForm.h"
 #include "sources/bonus/cStrategyGuideForm.h"
 #include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationLoader.h"
+#include "sources/framework/cPreloadedEmitters.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/panels/cDiary.h"
 
@@ -52,6 +55,14 @@ void BuildEffectLayer(cGameShellForm& shell) {
     scene.Release();
 }
 
+// The item trail's emitter, kept loaded for the whole run; a missing one adds nothing.
+void PreloadTrailEmitter() {
+    cResourceHandle trail;
+    trail.AssignEmitter("i_spy_trail");
+    cPreloadedEmitters::Instance()->AddEmitter(trail);
+    trail.Release();
+}
+
 } // namespace
 
 cGameShellForm::cGameShellForm() : cLoadingScreen(true, true) {
@@ -75,11 +86,18 @@ void cGameShellForm::LoadStep() {
     case 1:
         BuildEffectLayer(*this);
         break;
+    case 3:
+        new cDialogManager(effectLayerOwned);
+        PreloadTrailEmitter();
+        break;
     case 4:
         cDiary::CreateInstance();
         break;
     case 5:
         CreateLocationLoader();
+        break;
+    case 6:
+        new cHelpManager(effectLayerOwned);
         break;
     case 7:
         SetLauncher(extraContentLauncher, "extra_content", &cOptionsLauncher::Create<cExtraContentForm>,
@@ -92,7 +110,7 @@ void cGameShellForm::LoadStep() {
         mainMenuLauncher.OpenOptions(false);
         break;
     default:
-        // 2 has no work; 3 and 6 (dialogs, trail emitter, help) belong to the location services.
+        // 2 has no work.
         break;
     }
     if (current < 9)

@@ -16,6 +16,8 @@ public:
 
     // Drops the item on the cursor and empties every slot.
     void Clear();
+    // Takes the item's image off the cursor and forgets the selected item.
+    void ClearCursorItem();
 
     cGamePanel* owner;
     // The name of the item on the cursor; empty when none is held.
