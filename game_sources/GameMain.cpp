@@ -28,6 +28,7 @@
 #include "sources/framework/GameCommandLine.h"
 #include "sources/framework/GameConfig.h"
 #include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cCharacter.h"
 #include "sources/framework/cGameApplication.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cGameShellForm.h"
@@ -81,7 +82,7 @@ void RegisterGameObjectTypes() {
     static const std::pair<const char*, Creator> kTypes[] = {
         {"light", &cObjectFactory::Create<cLightObject>},
         {"inventory", &cObjectFactory::Create<cGameObject>},
-        {"character", &cObjectFactory::Create<cGameObject>},
+        {"character", &cObjectFactory::Create<cCharacter>},
         {"room", &cObjectFactory::Create<cGameObject>},
         {"figurehouse_hardcode", &cObjectFactory::Create<cGameObject>},
         {"diary_fragment", &cObjectFactory::Create<cGameObject>},

@@ -95,7 +95,7 @@ TEST_F(InventoryCommandsTest, AddFliesFromTheSourceObjectWithTheStyle) {
     EXPECT_EQ("key", Services().flown[0].itemName);
     EXPECT_EQ(2, Services().flown[0].count);
     EXPECT_EQ("center", Services().flown[0].style);
-    EXPECT_EQ(loc->node.children[0], loc->logic->lastClicked);
+    EXPECT_EQ(loc->node.children[0], loc->logic->clickedObject);
     EXPECT_EQ(1u, Marks("done"));
 }
 

@@ -111,9 +111,9 @@ void cCommandCmd::Start() {
             currentGameProfile->gameFinished = true;
         }
         currentGameProfile->GetVariable("global.ce_mode") = "true";
-        cScreenFade::StartExit();
+        cScreenFade::Instance()->StartExit();
     } else if (action == "back_mmenu") {
-        cScreenFade::StartExit();
+        cScreenFade::Instance()->StartExit();
     } else if (action == "event") {
         if (item.arguments.size() < 2) {
             if (location)
@@ -130,7 +130,7 @@ void cCommandCmd::Start() {
         std::vector<cGameObject*> found;
         if (!item.arguments.empty())
             FindObjectsByName(location, item.Argument(0), found);
-        location->logic->lastClicked = found.empty() ? nullptr : found.front();
+        location->logic->clickedObject = found.empty() ? nullptr : found.front();
     } else if (action == "clear_inventory_cursor") {
         if (gamePanel)
             gamePanel->inventoryPanel->ClearCursorItem();

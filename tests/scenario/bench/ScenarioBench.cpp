@@ -199,6 +199,8 @@ cLocationForm* ScenarioBench::MakeLocation(const std::string& name, cLocationFor
 cGameObject* ScenarioBench::AddObject(cLocationForm* location, const std::string& name, cGameObject* parent) {
     auto* object = new cGameObject(name, parent ? parent : location);
     object->properties.SetProperty("scriptable", "true");
+    // Shown with a tooltip: the game logic keeps such objects visible and clickable when it registers them.
+    object->properties.SetProperty("tooltip", "true");
     object->properties.SetProperty("click_enable", "true");
     object->properties.active = true;
     objects_.emplace_back(location->name, name);
