@@ -59,7 +59,6 @@ private:
     bool EffectPlays() const;
 };
 
-// The location a requested change leads to; not empty while a change is pending.
+// The location a requested change leads to (empty: none is pending) and the scene its transition uses.
 extern std::string pendingLocation;
-// The scene of the snapshot object of the pending change; empty: the default one.
 extern std::string pendingTransitionScene;
