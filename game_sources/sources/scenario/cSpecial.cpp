@@ -1,4 +1,4 @@
-// The "special" command.
+// The command of one-off tests and actions on the location: variables, counters, clicks, the mouse, calls, forms.
 #include "sources/scenario/cSpecial.h"
 
 #include "framework/cLog.h"

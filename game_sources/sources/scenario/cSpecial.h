@@ -1,5 +1,5 @@
-// "special": one test or action on the location (variables, counters, clicks, the mouse, calls, forms), whose
-// children run only when it succeeds.
+// One test or action on the location (variables, counters, clicks, the mouse, calls, forms), whose children run
+// only when it succeeds.
 #pragma once
 
 #include "sources/scenario/cItemListCommand.h"
