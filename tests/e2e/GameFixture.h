@@ -11,6 +11,7 @@
 #include "graphics/directx/DirectXGlobals.h"
 #include "platform/d3d9/DeviceSeams.h"
 #include "sources/framework/cGameApplication.h"
+#include "sources/framework/cScreenFade.h"
 
 #include <gtest/gtest.h>
 
@@ -77,14 +78,21 @@ public:
         return !cWin32Application::Instance()->IsQuitRequested();
     }
 
-    // One frame with this frame's injected input; false once the game has been asked to end.
+    // One frame with this frame's injected input; false once the game has been asked to end. Drawing a frame in
+    // software under the sanitizers costs about a second, so a frame is drawn only when something reads it: a
+    // screen fade waiting for its snapshot, a test that draws every frame, or a screenshot taken afterwards.
     bool Frame() {
         if (!PumpMessages())
             return false;
         input.Frame();
         GetGameApplication()->Step(kStep);
-        GetGameApplication()->Render();
+        drawn_ = drawEveryFrame || SnapshotPending();
+        if (drawn_)
+            GetGameApplication()->Render();
         return true;
+    }
+    static bool SnapshotPending() {
+        return cScreenFade::Exists() && cScreenFade::Instance()->mode != cScreenFade::kIdle;
     }
     // Frames for the time given.
     bool Run(float seconds) {
@@ -113,8 +121,12 @@ public:
         Frame();
     }
 
-    // The last frame drawn.
-    static plat::Image Screenshot() {
+    // The last frame, drawn now when it was not.
+    plat::Image Screenshot() {
+        if (!drawn_) {
+            GetGameApplication()->Render();
+            drawn_ = true;
+        }
         plat::Image image;
         EXPECT_TRUE(plat::ReadBackBuffer(g_device, image));
         return image;
@@ -123,6 +135,9 @@ public:
     cTempFolder home_{"karvel_e2e"};
     testsupport::FakeInput input;
     bool started_ = false;
+    // Every frame is drawn (a test that watches the device's own work).
+    bool drawEveryFrame = false;
+    bool drawn_ = false;
     // The exit status start-up gave when it ended the program at once.
     int exitCode_ = 0;
     std::string previousFolder_;

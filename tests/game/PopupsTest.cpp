@@ -43,9 +43,13 @@ TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
         for (size_t i = 0; i < c.slots.size(); ++i) {
             cGameObject* slot = form->node.FindByPath(c.slots[i]);
             EXPECT_EQ(form->slots[i], slot);
-            EXPECT_EQ(slot->properties.GetProperty("model"), "inventory." + c.items[i].first);
+            EXPECT_EQ(slot->properties.GetProperty("model"), "inventory." + c.items[i].itemName);
         }
-        EXPECT_EQ(form->items, c.items);
+        ASSERT_EQ(form->items.size(), c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            EXPECT_EQ(form->items[i].itemName, c.items[i].itemName);
+            EXPECT_EQ(form->items[i].count, c.items[i].count);
+        }
     }
     // Going away sends the items off and empties the form; the slot the last item flew from is cleared.
     form->SetItems(location, {{"key", 1}});

@@ -125,8 +125,8 @@ void ApplyGameConfig(const XmlNode& root) {
 }
 
 void AddEditorResources() {
-    cFileStream flag("use_editor", 3, 2, 2);
-    if (flag.HasFile())
+    // Listed rather than opened: a normal start has no such file, and opening it would log an error.
+    if (!cDirectory("use_editor").GetFiles().empty())
         cResourceManager::Instance()->AddSource("..\\resources\\editor");
 }
 

@@ -1,20 +1,41 @@
-// The profile's parts the locations use; until the panel is complete in this tree, no panel to reach.
+// The panel's and the profile's parts the locations use.
 #include "sources/framework/LocationLinks.h"
 
 #include "sources/framework/cGameProfile.h"
+#include "sources/minigames/cMinigame.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cEffectList.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
+
+namespace {
+
+cInventoryPanel* Strip() {
+    return gamePanel ? gamePanel->inventoryPanel.get() : nullptr;
+}
+
+bool IsShownObject(const cGameObject* object) {
+    return object && object->IsActive();
+}
+
+} // namespace
 
 void KeepGamePanelIn() {
+    if (gamePanel)
+        gamePanel->ShowPanel(true);
 }
 
 bool IsGamePanelWindowOpen() {
-    return false;
+    return gamePanel && gamePanel->IsWindowOpen();
 }
 
 bool IsMouseOverGamePanel() {
-    return false;
+    return gamePanel && IsMouseOverTree(gamePanel);
 }
 
-void AddToInventory(const cInventoryAdd&) {
+void AddToInventory(const cInventoryAdd& request) {
+    if (cInventoryPanel* strip = Strip())
+        strip->AddItem(request);
 }
 
 int FoundMorphingObjects() {
@@ -22,7 +43,7 @@ int FoundMorphingObjects() {
 }
 
 cGameCursorManager* GameCursorManager() {
-    return nullptr;
+    return gamePanel ? gamePanel->cursorManager : nullptr;
 }
 
 std::string* ProfileVariable(const std::string& name) {
@@ -49,22 +70,27 @@ bool InventorySlotTookPress() {
 }
 
 bool IsPickOverInventoryStrip() {
-    return false;
+    return gamePanel && IsMouseOverTree(gamePanel->inventoryPage);
 }
 
 std::string HeldInventoryItem() {
-    return std::string();
+    cInventoryPanel* strip = Strip();
+    return strip ? strip->selectedItem : std::string();
 }
 
-void SelectInventoryItem(const std::string&) {
+void SelectInventoryItem(const std::string& itemName) {
+    if (cInventoryPanel* strip = Strip())
+        strip->SetCursorItem(itemName);
 }
 
 bool IsDiaryOpen() {
-    return false;
+    const cDiary* diary = cDiary::instance;
+    return diary && (diary->state == cGameForm::kAppear || diary->state == cGameForm::kWorking ||
+                     diary->state == cGameForm::kDisappear);
 }
 
 bool IsMinigameRunning() {
-    return false;
+    return cMinigame::GetCurrent() != nullptr;
 }
 
 bool IsHelpRefused() {
@@ -72,13 +98,17 @@ bool IsHelpRefused() {
 }
 
 bool IsHintDollShown() {
-    return false;
+    return gamePanel && IsShownObject(gamePanel->node.FindByPath("panel_hint/doll"));
 }
 
 bool IsPanelOptionsWindowShown() {
-    return false;
+    return gamePanel && IsShownObject(gamePanel->optionsWindow);
 }
 
 bool IsGamePanelBusy() {
-    return false;
+    if (!gamePanel)
+        return false;
+    const bool effects = gamePanel->effectList && !gamePanel->effectList->records.empty();
+    const bool strip = gamePanel->inventoryPanel && gamePanel->inventoryPanel->IsAnimating();
+    return !gamePanel->timedTracks.empty() || effects || strip;
 }

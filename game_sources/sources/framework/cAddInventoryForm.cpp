@@ -57,7 +57,7 @@ void cAddInventoryForm::SetItems(cLocationForm* from, const std::vector<Item>& l
             slots.push_back(nullptr);
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i])
-            SetSlot(slots[i], "inventory." + items[i].first, "inventory\\" + items[i].first);
+            SetSlot(slots[i], "inventory." + items[i].itemName, "inventory\\" + items[i].itemName);
     // A missing slot object is no slot: the item still flies, from nowhere in particular.
     std::erase(slots, nullptr);
 }
@@ -99,7 +99,7 @@ void cAddInventoryForm::FlyItems() {
         // Without a location or a slot the item has no start: it shows in the inventory at once.
         if (location && location->logic)
             location->logic->clickedObject = slot;
-        cInventoryAdd request(items[i].first, items[i].second);
+        cInventoryAdd request = items[i];
         request.noPause = true;
         FlyItemToInventory(location, request);
         if (slot)

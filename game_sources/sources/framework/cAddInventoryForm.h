@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scene/forms/cGameForm.h"
+#include "sources/panels/cInventoryAdd.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ class cLocationForm;
 
 class cAddInventoryForm : public cGameForm {
 public:
-    using Item = std::pair<std::string, int32_t>;
+    // An item with its count and the style of its flight.
+    using Item = cInventoryAdd;
 
     cAddInventoryForm(const std::string& name, cGameObject* parent);
     ~cAddInventoryForm() override;

@@ -5,7 +5,9 @@
 #include "resource_man/cResourceHandle.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cObjectFader.h"
 #include "sources/framework/cPopupForm.h"
 
 #include <algorithm>
@@ -32,6 +34,14 @@ bool Contains(const cGameObject* ancestor, const cGameObject* object) {
     return false;
 }
 
+// The owner's next zero delay waits for the form.
+void AwaitForm(cLocationForm* location, cGameForm* form) {
+    if (!location->fader)
+        return;
+    location->fader->ClearWaits();
+    location->fader->awaitedForm = form;
+}
+
 } // namespace
 
 cSublocationList::cSublocationList(cLocationForm* owner) : owner(owner) {
@@ -51,6 +61,25 @@ void cSublocationList::AddSublocation(cLocationForm* location) {
 
 cGameForm* cSublocationList::Find(const std::string& name) {
     return FindIn(CurrentList(), name);
+}
+
+cGameForm* cSublocationList::Show(const std::string& name) {
+    cSublocationList* list = CurrentList();
+    if (list && list != this) {
+        cGameForm* form = list->Show(name);
+        if (form)
+            AwaitForm(owner, form);
+        return form;
+    }
+    cGameForm* form = FindIn(list, name);
+    if (!form || (form->state != cGameForm::kIdle && form->state != cGameForm::kClosed))
+        return form;
+    // The click that opened the form must not reach the location under it too.
+    if (owner->logic)
+        owner->logic->clickThisFrame = false;
+    form->Show();
+    AwaitForm(owner, form);
+    return form;
 }
 
 void cSublocationList::Register(cGameForm* form) {

@@ -137,10 +137,7 @@ void cCommandCmd::Start() {
     } else if (action == "combine") {
         if (!gamePanel)
             return;
-        std::vector<std::string> names;
-        for (const auto& argument : item.arguments)
-            names.push_back(argument.second);
-        gamePanel->inventoryPanel->Combine(names);
+        gamePanel->inventoryPanel->Combine(item.arguments);
     } else if (action == "exit_to_root") {
         if (location)
             location->closeToTop = IsTrueString(item.Argument(0));
