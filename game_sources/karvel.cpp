@@ -1,6 +1,6 @@
 // The game's entry point: makes the folder with the game's data current, builds the start record and runs the
-// game until it is asked to end.
-#include "cKarvelGame.h"
+// game; the exit status is the start function's.
+#include "GameMain.h"
 
 #include "framework/cSettings.h"
 #include "platform/FileSystem.h"
@@ -38,10 +38,7 @@ int main(int argc, char** argv) {
     startInfo.commandLine = JoinCommandLine(argc, argv);
     startInfo.singleInstance = true;
 
-    cKarvelGame game;
-    if (!game.Start(startInfo, "."))
-        return 0;
-    const int code = game.Run();
-    game.Shutdown();
+    const int code = GameMain(startInfo);
+    GameReleaseServices();
     return code;
 }

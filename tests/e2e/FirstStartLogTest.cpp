@@ -37,6 +37,8 @@ protected:
 };
 
 TEST_F(FirstStartLogTest, ANormalFirstStartLogsNoError) {
+    // The device says what it departs from as it draws.
+    drawEveryFrame = true;
     ASSERT_TRUE(StartGame());
     // Up to the first start's name prompt over the main menu.
     ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 25.0f));

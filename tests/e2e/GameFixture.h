@@ -5,9 +5,13 @@
 #include "FakeInput.h"
 #include "cTempFolder.h"
 
-#include "cKarvelGame.h"
+#include "GameMain.h"
+#include "framework/cFileUtils.h"
+#include "framework/win32/cWin32Application.h"
 #include "graphics/directx/DirectXGlobals.h"
 #include "platform/d3d9/DeviceSeams.h"
+#include "sources/framework/cGameApplication.h"
+#include "sources/framework/cScreenFade.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +23,18 @@ namespace e2e {
 constexpr float kStep = 1.0f / 60.0f;
 
 class GameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
         cInputManager::SetMouseThreadManual(true);
+        // The game reads its data folders from the current folder.
+        previousFolder_ = GetCurrentFolder();
+        SetCurrentFolder(KARVEL_DEMO_DIR);
     }
     void TearDown() override {
-        game_.Shutdown();
+        Shutdown();
         cInputManager::SetMouseThreadManual(false);
+        SetCurrentFolder(previousFolder_);
     }
 
     static cStartInfo StartInfo() {
@@ -37,17 +45,54 @@ protected:
         info.singleInstance = true;
         return info;
     }
-    bool StartServices() { return game_.StartServices(StartInfo(), KARVEL_DEMO_DIR); }
-    bool StartGame() { return game_.Start(StartInfo(), KARVEL_DEMO_DIR); }
+    // Start-up with the command line; false when the program would end at once.
+    bool StartUp(const std::string& commandLine) {
+        cStartInfo info = StartInfo();
+        info.commandLine = commandLine;
+        exitCode_ = 0;
+        started_ = GameStartUp(info, exitCode_);
+        return started_;
+    }
+    // The services with nothing on screen.
+    bool StartServices() { return StartUp("-empty"); }
+    // The whole start: the logos and the in-game shell.
+    bool StartGame() { return StartUp(""); }
+    // Shut-down, then what the process exit does; the exit status of shut-down.
+    int Shutdown() {
+        int code = 0;
+        if (started_)
+            code = GameShutDown();
+        started_ = false;
+        GameReleaseServices();
+        return code;
+    }
+    // The messages waiting in the queue; false once the program has been asked to end.
+    static bool PumpMessages() {
+        plat::Message message;
+        while (plat::PeekMessage(message)) {
+            if (!plat::GetMessage(message))
+                return false;
+            plat::TranslateMessage(message);
+            plat::DispatchMessage(message);
+        }
+        return !cWin32Application::Instance()->IsQuitRequested();
+    }
 
-    // One frame with this frame's injected input; false once the game has been asked to end.
+    // One frame with this frame's injected input; false once the game has been asked to end. Drawing a frame in
+    // software under the sanitizers costs about a second, so a frame is drawn only when something reads it: a
+    // screen fade waiting for its snapshot, a test that draws every frame, or a screenshot taken afterwards.
     bool Frame() {
-        if (!game_.PumpMessages())
+        if (!PumpMessages())
             return false;
         input.Frame();
-        game_.Step(kStep);
-        game_.Render();
+        GetGameApplication()->Step(kStep);
+        drawn_ = drawEveryFrame || SnapshotPending();
+        if (drawn_)
+            GetGameApplication()->Render();
         return true;
+    }
+    static bool SnapshotPending() {
+        return cScreenFade::Exists() && cScreenFade::Instance()->mode != cScreenFade::kIdle;
     }
     // Frames for the time given.
     bool Run(float seconds) {
@@ -76,8 +121,12 @@ protected:
         Frame();
     }
 
-    // The last frame drawn.
-    static plat::Image Screenshot() {
+    // The last frame, drawn now when it was not.
+    plat::Image Screenshot() {
+        if (!drawn_) {
+            GetGameApplication()->Render();
+            drawn_ = true;
+        }
         plat::Image image;
         EXPECT_TRUE(plat::ReadBackBuffer(g_device, image));
         return image;
@@ -85,7 +134,13 @@ protected:
 
     cTempFolder home_{"karvel_e2e"};
     testsupport::FakeInput input;
-    cKarvelGame game_;
+    bool started_ = false;
+    // Every frame is drawn (a test that watches the device's own work).
+    bool drawEveryFrame = false;
+    bool drawn_ = false;
+    // The exit status start-up gave when it ended the program at once.
+    int exitCode_ = 0;
+    std::string previousFolder_;
 };
 
 } // namespace e2e

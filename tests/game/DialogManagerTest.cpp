@@ -7,6 +7,8 @@
 #include "scene/objects/cGameText.h"
 #include "sources/framework/DialogReaders.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
 
 using namespace gametest;
 
@@ -176,6 +178,17 @@ TEST_F(DialogManagerTest, AliasSendsLinesToAnotherWindow) {
     ASSERT_EQ(manager->activeWindows.size(), 1u);
     EXPECT_EQ(manager->activeWindows[0], ada);
     EXPECT_EQ(manager->windows.count("mira"), 0u);
+}
+
+TEST_F(DialogManagerTest, StartingADialogueDropsTheCarriedItem) {
+    auto* panel = new cGamePanel(scene->GetDefaultCamera());
+    panel->inventoryPanel->selectedItem = "lantern";
+    cMouseCursor::Instance()->SetCursor("hand");
+    manager->Show();
+    manager->ShowDialog("location_1_1", "arrival");
+    EXPECT_TRUE(panel->inventoryPanel->selectedItem.empty());
+    EXPECT_EQ(cMouseCursor::Instance()->GetRequestedName(), "cursor");
+    delete panel;
 }
 
 TEST_F(DialogManagerTest, UnknownDialogueIsEmptyAndNotBusy) {

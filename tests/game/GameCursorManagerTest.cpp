@@ -6,6 +6,8 @@
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "graphics/text/cGraphicsTextBase.h"
 #include "sources/framework/cGameCursorManager.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
 
 using namespace gametest;
 
@@ -169,6 +171,27 @@ TEST_F(GameCursorManagerTest, NewImageDeletesTheOldOne) {
     EXPECT_EQ(deleted, 1);
     manager->SetAttachedImage(nullptr);
     EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(GameCursorManagerTest, PanelKeepsItsCursorManagerAndPlaysTheSlowdownEffect) {
+    auto* panel = new cGamePanel(scene->GetDefaultCamera());
+    ASSERT_NE(panel->cursorManager, nullptr);
+    EXPECT_EQ(panel->cursorManager->GetParent(), panel);
+    EXPECT_EQ(panel->cursorManager->name, "cursor_manager");
+    panel->cursorManager->StartSlowdown();
+    ASSERT_EQ(panel->runningEffects.size(), 1u);
+    cGameObject* effect = panel->runningEffects[0];
+    EXPECT_EQ(effect->name, "endeffect");
+    EXPECT_EQ(effect->GetParent(), panel);
+    EXPECT_TRUE(effect->animation.IsPlaying("play_effect"));
+    // Dropping the carried item takes its image off the cursor.
+    int deleted = 0;
+    panel->cursorManager->SetAttachedImage(std::make_unique<CountedImage>(deleted));
+    panel->inventoryPanel->selectedItem = "lantern";
+    panel->inventoryPanel->ClearCursorItem();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(panel->inventoryPanel->selectedItem.empty());
+    delete panel;
 }
 
 } // namespace

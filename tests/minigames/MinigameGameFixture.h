@@ -101,7 +101,7 @@ protected:
         return false;
     }
     // The last frame against the golden picture of that name beside the tests.
-    static void ExpectGolden(const std::string& name) {
+    void ExpectGolden(const std::string& name) {
         testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", name, Screenshot());
     }
     // Frames until the won window starts to close (its end clips have finished), then its golden picture.

@@ -2,6 +2,7 @@
 // damaged items and missing objects that log once.
 #include "bench/ScenarioBench.h"
 
+#include "framework/cSingleton.h"
 #include "platform/Clock.h"
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cDialogManager.h"
@@ -17,12 +18,18 @@
 namespace scenariotest {
 namespace {
 
+// The click counter reads the application's clock: the services an earlier test left go first, so the
+// application the bench makes counts the test's milliseconds.
+struct TestClock {
+    explicit TestClock(const int64_t* ticks) {
+        cSingleton::DestroyAll();
+        plat::SetCounterSource([ticks] { return *ticks; }, 1000);
+    }
+    ~TestClock() { plat::SetCounterSource({}); }
+};
+
 class GameCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        plat::SetCounterSource([this] { return ticks; }, 1000);
-    }
-    void TearDown() override { plat::SetCounterSource({}); }
 
     // Entering runs the first frame of "startup"; before runs just ahead of it.
     void Enter(const std::string& states, const std::function<void()>& before = {}) {
@@ -41,6 +48,7 @@ protected:
     }
 
     int64_t ticks = 0;
+    TestClock clock{&ticks};
     ScenarioBench bench;
     cLocationForm* loc = nullptr;
 };
@@ -51,7 +59,7 @@ TEST_F(GameCommandsTest, DebugLogsObjectsAndVariables) {
     Enter(R"(<state name="startup"><debug><item name="object" arg="x"/><item name="object" arg="nothing"/>
              <item name="var" arg="global.v"/><item name="var" arg="global.never"/><item name="object"/>
              <item name="other" arg="x"/><mark name="after"/></debug></state>)",
-          [&] { loc->node.children.front()->properties.active = false; });
+          [&] { loc->node.FindChild("x")->properties.active = false; });
     EXPECT_EQ(1u, Marks("after"));
     EXPECT_EQ(1u, LogLines("Object 'x'\n"));
     EXPECT_EQ(1u, LogLines("Visible: false\n"));
@@ -90,8 +98,8 @@ TEST_F(GameCommandsTest, SpecialOutputAndSetVarWriteProperties) {
     Enter(R"(<state name="startup"><special><item name="output" o="x" v="#global.v"/>
              <special><item name="set_var" o="y" p="colour" v="#global.v"/><mark name="out"/></special></special>
              </state>)");
-    EXPECT_EQ("text", loc->node.children[0]->properties.GetProperty("text"));
-    EXPECT_EQ("#global.v", loc->node.children[1]->properties.GetProperty("colour"));
+    EXPECT_EQ("text", loc->node.FindChild("x")->properties.GetProperty("text"));
+    EXPECT_EQ("#global.v", loc->node.FindChild("y")->properties.GetProperty("colour"));
     EXPECT_EQ(1u, Marks("out"));
 }
 

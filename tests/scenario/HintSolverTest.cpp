@@ -63,7 +63,7 @@ TEST_F(HintSolverTest, AnItemGoalNeedsTheItem) {
     Serve("hall", R"(<state name="startup"><test_step kind="0" target="lock" text="key"/></state>)");
     Start("hall");
     EXPECT_EQ("none", Hint());
-    FakeInventory()["key"] = 1;
+    SetItemCount("key", 1);
     EXPECT_EQ("9|lock|key||", Hint());
 }
 
@@ -138,7 +138,7 @@ TEST_F(HintSolverTest, TwoLocationsWithACloseupWorkedOutByHand) {
     Start("hall");
     Start("closeup");
     EXPECT_EQ("2|desk||closeup|", Hint());
-    FakeInventory()["key"] = 1;
+    SetItemCount("key", 1);
     EXPECT_EQ("9|lock|key||", Hint());
     // From the close-up itself, the drawer is the goal.
     cLocationForm* closeup = bench.MakeLocation("closeup", hall);

@@ -1,14 +1,18 @@
-// The inventory, location, journey and game-action commands over the recording stand-ins of the game services.
+// The inventory, location, journey and game-action commands over the game's own panel, profile, popups and screen
+// fade.
 #include "bench/ScenarioBench.h"
 
-#include "fakes/GameServices.h"
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cInventorySlot.h"
+#include "sources/panels/cSlotFlyLayer.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cAddInventory.h"
 #include "sources/scenario/cCommandCmd.h"
@@ -32,7 +36,6 @@ protected:
         bench.Enter(loc);
     }
     size_t Marks(const std::string& name) const { return std::count(bench.trace.begin(), bench.trace.end(), name); }
-    fakes::GameServices& Services() { return fakes::Services(); }
 
     ScenarioBench bench;
     cLocationForm* loc = nullptr;
@@ -68,13 +71,13 @@ TEST_P(ItemNames, AddAndTestSplitTheirWays) {
         EXPECT_EQ(c.addedCount, add->items[0].count);
     }
     auto* test = static_cast<cIsInInventory*>(scenario->FindState("s")->children[1]);
-    FakeInventory()[c.asked] = c.askedCount;
+    SetItemCount(c.asked, c.askedCount);
     EXPECT_TRUE(test->Answer());
     // One fewer than asked, or no record when any count will do.
     if (c.askedCount == 0)
-        FakeInventory().erase(c.asked);
+        ForgetItem(c.asked);
     else
-        FakeInventory()[c.asked] = c.askedCount - 1;
+        SetItemCount(c.asked, c.askedCount - 1);
     EXPECT_FALSE(test->Answer());
 }
 
@@ -91,11 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Inventory, ItemNames,
 TEST_F(InventoryCommandsTest, AddFliesFromTheSourceObjectWithTheStyle) {
     Enter(R"(<state name="startup"><addinventory><item name="style=center"/><item name="key#2" arg="x"/>
              <item name=""/><mark name="done"/></addinventory></state>)");
-    ASSERT_EQ(1u, Services().flown.size());
-    EXPECT_EQ("key", Services().flown[0].itemName);
-    EXPECT_EQ(2, Services().flown[0].count);
-    EXPECT_EQ("center", Services().flown[0].style);
-    EXPECT_EQ(loc->node.children[0], loc->logic->lastClicked);
+    EXPECT_EQ(2, ItemCount("key"));
+    cInventorySlot* slot = bench.Panel()->inventoryPanel->FindSlot("key");
+    ASSERT_NE(nullptr, slot);
+    ASSERT_EQ(1u, slot->flyLayer->trails.size());
+    EXPECT_EQ("center", slot->flyLayer->trails[0].style);
+    EXPECT_EQ(bench.Location()->node.FindChild("x"), loc->logic->clickedObject);
     EXPECT_EQ(1u, Marks("done"));
 }
 
@@ -103,25 +107,28 @@ TEST_F(InventoryCommandsTest, FormModeWaitsForThePopupAndHandsItTheItems) {
     bench.Serve("loc", R"(<scenario><state name="startup"><addinventory><item name="form"/><item name="a"/>
                          <item name="b#2"/><mark name="done"/></addinventory></state></scenario>)");
     loc = bench.MakeLocation("loc");
-    cAddInventoryForm popup(cAddInventory::kFormName, loc);
-    Services().forms[cAddInventory::kFormName] = &popup;
+    auto& popup = *new cAddInventoryForm(cAddInventory::kFormName, loc);
+    cSublocationList::Register(&popup);
     bench.Enter(loc);
-    EXPECT_TRUE(Services().flown.empty());
-    ASSERT_EQ(1u, Services().popupItems.size());
-    ASSERT_EQ(2u, Services().popupItems[0].size());
-    EXPECT_EQ("b", Services().popupItems[0][1].itemName);
-    EXPECT_EQ(2, Services().popupItems[0][1].count);
+    EXPECT_EQ(0, ItemCount("a"));
+    EXPECT_EQ(cGameForm::kAppear, popup.state);
+    ASSERT_EQ(2u, popup.items.size());
+    EXPECT_EQ("b", popup.items[1].itemName);
+    EXPECT_EQ(2, popup.items[1].count);
     bench.Frame(0.1f);
     EXPECT_EQ(0u, Marks("done"));
-    Services().modal.clear();
+    popup.Hide();
     bench.Frame(0.1f);
     EXPECT_EQ(1u, Marks("done"));
+    // Going, the popup flew its items into the inventory.
+    EXPECT_EQ(1, ItemCount("a"));
+    EXPECT_EQ(2, ItemCount("b"));
 }
 
 TEST_F(InventoryCommandsTest, FormModeWithoutItsPopupFliesTheItemsAndLogsOnce) {
     Enter(R"(<state name="startup"><addinventory><item name="form"/><item name="a"/><mark name="done"/>
              </addinventory></state>)");
-    EXPECT_EQ(1u, Services().flown.size());
+    EXPECT_EQ(1, ItemCount("a"));
     EXPECT_EQ(1u, Marks("done"));
     EXPECT_EQ(1, std::count_if(bench.log.begin(), bench.log.end(), [](const std::string& line) {
                   return line.find("Location 'loc' error. Object 'add_inventory_form' not found") != std::string::npos;
@@ -129,14 +136,14 @@ TEST_F(InventoryCommandsTest, FormModeWithoutItsPopupFliesTheItemsAndLogsOnce) {
 }
 
 TEST_F(InventoryCommandsTest, DropTakesTheCountAndWithoutAnItemNothing) {
-    FakeInventory()["key"] = 5;
+    SetItemCount("key", 5);
     Enter(R"(<state name="startup"><dropinventory><item name="key#2"/><dropinventory><item name="key"/>
              <dropinventory/></dropinventory></dropinventory></state>)");
-    EXPECT_EQ(2, FakeInventory()["key"]);
+    EXPECT_EQ(2, ItemCount("key"));
 }
 
 TEST_F(InventoryCommandsTest, IsInInventoryTestsEveryEntryAndNoneIsTrue) {
-    FakeInventory()["a"] = 1;
+    SetItemCount("a", 1);
     Enter(R"(<state name="startup"><isininventory><item name="a"/><item name="b"/><mark name="t1" result="true"/>
              <isininventory result="false"><mark name="t2" result="true"/></isininventory></isininventory></state>)");
     EXPECT_EQ(0u, Marks("t1"));
@@ -147,17 +154,19 @@ TEST_F(InventoryCommandsTest, LocationRequestsTheChangeAndEndsTheStep) {
     bench.Variable("global.next") = "garden";
     Enter(R"(<state name="startup"><location><item name="#global.next" arg="gate"/><mark name="child"/></location>
              <mark name="after"/></state>)");
-    EXPECT_EQ("garden", Services().pendingLocation);
-    EXPECT_EQ("gate", Services().pendingArgument);
+    EXPECT_EQ("garden", pendingLocation);
+    EXPECT_EQ("gate", pendingTransitionScene);
+    EXPECT_TRUE(loc->leaving);
     EXPECT_EQ(0u, Marks("child"));
     EXPECT_EQ(0u, Marks("after"));
 }
 
 TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootOrAMissingScopeGoesNowhereNamed) {
     Enter(R"(<state name="startup"><location><item name="exit_to_root"/></location></state>)");
-    EXPECT_EQ("", Services().pendingLocation);
+    EXPECT_EQ("", pendingLocation);
     EXPECT_TRUE(loc->exitToRoot);
-    EXPECT_EQ(1, Services().locationRequests);
+    // The request was made all the same: the location is leaving.
+    EXPECT_TRUE(loc->leaving);
 }
 
 TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
@@ -165,8 +174,8 @@ TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
              <item name="add_goal" a="g"/><item name="add_goal" a="g"/><item name="add_goal" a="h"/>
              <item name="remove_goal" a="g"/><item name="remove_goal" a="none"/><item name="diary_enable"/>
              <item name="add_aim" a="aim"/><item name="complete_aim" a="aim"/></journey></state>)");
-    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->diaryPages);
-    EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->goalTexts);
+    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
+    EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->journalTexts);
 }
 
 struct FinishCase {
@@ -186,8 +195,8 @@ TEST_P(FinishGame, SetsTheFlagsAndLeavesForTheMenu) {
     EXPECT_EQ(c.gameFinished, bench.Variable("global.game_finished"));
     EXPECT_EQ(c.ceFinished, bench.Variable("global.ce_finished"));
     EXPECT_EQ("true", bench.Variable("global.ce_mode"));
-    EXPECT_EQ(c.mainFinished, bench.profile->mainGameFinished);
-    EXPECT_EQ(1, Services().exits);
+    EXPECT_EQ(c.mainFinished, bench.profile->gameFinished);
+    EXPECT_EQ(cScreenFade::kToMenu, cScreenFade::Instance()->mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Command, FinishGame,
@@ -201,9 +210,13 @@ TEST_F(InventoryCommandsTest, CommandActions) {
              <command><item name="exit_to_root" a="true"/><command><item name="event" e="go"/></command></command>
              </command><event name="go"><mark name="fired"/></event></state>)");
     EXPECT_EQ(0u, Marks("never"));
-    EXPECT_EQ(1, Services().exits);
+    EXPECT_EQ(cScreenFade::kToMenu, cScreenFade::Instance()->mode);
+    // The lamp and the oil, each in a slot, become one lamp.
+    bench.Panel()->inventoryPanel->AddItem(cInventoryAdd("lamp", 1));
+    bench.Panel()->inventoryPanel->AddItem(cInventoryAdd("oil", 1));
     loc->logic->runner.RunStateSync("s2");
-    EXPECT_EQ((std::vector<std::string>{"lamp", "oil"}), Services().combined);
+    EXPECT_EQ(1, ItemCount("lamp"));
+    EXPECT_EQ(0, ItemCount("oil"));
     EXPECT_TRUE(loc->closeToTop);
 }
 

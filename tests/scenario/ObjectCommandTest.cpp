@@ -176,8 +176,10 @@ class IsQuery : public ObjectCommandTest, public ::testing::WithParamInterface<T
 
 TEST_P(IsQuery, Answers) {
     const TestCase& c = GetParam();
-    bench.profile->records["far"].objectStates["on"] = cObjectState{true, true};
-    bench.profile->records["far"].objectStates["off"] = cObjectState{false, false};
+    cObjectState on;
+    on.clickEnabled = on.visible = true;
+    bench.profile->records["far"].objectStates["on"] = on;
+    bench.profile->records["far"].objectStates["off"] = cObjectState();
     bench.Serve("loc", std::string("<scenario><state name=\"startup\"><") + c.tag + ">" + c.items +
                            R"(<mark name="T" result="true"/><mark name="F" result="false"/></)" + c.tag +
                            "></state></scenario>");

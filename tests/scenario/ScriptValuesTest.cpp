@@ -90,7 +90,9 @@ TEST_F(ScriptValuesTest, ArgumentsAndVariables) {
     EXPECT_TRUE(WriteVariable(command, "parent.lamp", "off"));
     EXPECT_EQ("off", bench.Variable("loc.lamp"));
 
-    // A scope without a record: nothing is read or written, and no record appears.
+    // A scope without a record (a new game has one for "gpanel": it goes): nothing is read or written, and no
+    // record appears.
+    bench.profile->records.erase("gpanel");
     value = "kept";
     EXPECT_FALSE(WriteVariable(command, "gpanel.panel_visible", "true"));
     EXPECT_FALSE(ReadVariable(command, "gpanel.panel_visible", value));

@@ -45,8 +45,8 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     std::set<std::string> names;
     for (const SoundRecipe& sound : book.sounds)
         names.insert(sound.name + "." + sound.format);
-    std::set<std::string> expected = {"button_click.wav", "button_select.ogg", "window.ogg", "close_window.ogg",
-                                      "start_game.ogg"};
+    std::set<std::string> expected = {"button_click.wav", "button_select.ogg", "window.ogg",
+                                      "close_window.ogg", "start_game.ogg",    "journal_page.ogg"};
     // The minigames' sounds.
     for (const char* name :
          {"l3_02_krutilka", "l2_2_2_diski", "l2_2_2_kolco", "l2_2_2_klac", "l3_01_peremesh", "l3_01_cloun",

@@ -6,6 +6,7 @@
 
 class cGameObject;
 class cLocationForm;
+struct cInventoryAdd;
 
 // Registers every direct child of the object at the path (the location itself for an empty path) as scriptable.
 void AddParentItem(const std::string& path, cLocationForm* location);
@@ -15,3 +16,31 @@ void CollectScriptableObjects(cLocationForm* location, cGameObject* root);
 cGameObject* FindObjectByDottedPath(cLocationForm* location, const std::string& path);
 // A dotted name: the one object it resolves to; a plain name: every scriptable object of exactly that name.
 void FindObjectsByName(cLocationForm* location, const std::string& name, std::vector<cGameObject*>& out);
+
+// The object at the dotted path, resolved in the scope of the object's name (a location); null when missing.
+cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object);
+// The direct child named up to the first ".", and the rest of the path below it; null when missing.
+cGameObject* FindChildByDottedPath(const std::string& path, cGameObject* root);
+// The innermost location form holding the object, within the current location; null without one.
+cLocationForm* GetObjectOwnerForm(cGameObject* object);
+// Empties the game cursor's tooltip.
+void ClearTooltip();
+// Shows the dialogue for the speaker unless one of more than one line is running; true when one was running.
+bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker);
+// One of the item, without a start of its own.
+void AddInventoryItemByName(cLocationForm* location, const std::string& itemName);
+// The request flies in from the centre of the location's last clicked object, or shows at once without one.
+void FlyItemToInventory(cLocationForm* location, cInventoryAdd request);
+// Appends the name unless present (false then); RemoveName drops its first copy (false when absent).
+bool AddUniqueName(std::vector<std::string>& list, const std::string& name);
+bool RemoveName(std::vector<std::string>& list, const std::string& name);
+
+// The scene manager's modal stack is empty or has the object on top.
+bool IsTopModalOrNone(const cGameObject* object);
+// The panel's options window (or its child window) or a message box is shown: the scenario waits.
+bool IsOverlayWindowShown();
+// The location's scenario may not step: the options window is shown, the current location is not working, a help
+// tip is shown, the location has a sub-location open or the diary is open.
+bool IsLocationBlocked(const cLocationForm* location);
+// "click_enable" on the object and every descendant.
+void SetClickEnabledRecursive(cGameObject* object, bool enabled);

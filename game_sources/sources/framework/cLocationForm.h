@@ -3,13 +3,22 @@
 #pragma once
 
 #include "scene/forms/cGameForm.h"
+#include "sources/framework/FadeCurve.h"
+#include "sources/framework/cActiveAreaStars.h"
+#include "sources/framework/cSceneScroller.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class cCharacterSet;
+class cCloseUpPopup;
 class cGameLogic;
+class cLocationSound;
 class cGamePanel;
+class cGameRenderTarget;
+class cMovieForm;
 class cObjectFader;
 class cSublocationList;
 
@@ -19,12 +28,51 @@ public:
     ~cLocationForm() override;
 
     const char* GetTypeName() override;
+    void PreInput() override;
+    // The location's gates, the close-up controller and the pick; the children take input after it.
+    bool OnInput() override;
+    int Update(float dt) override;
+    // Restores the panel's state and starts the location.
+    void Show() override;
+    void Hide() override;
+    void SelectState(int32_t newState) override;
+    bool TickAppear(float dt) override;
+    bool TickDisappear(float dt) override;
+    // Starts the location: its animations, sound, the close-up's first frame and the logic's show.
+    void Start();
 
+    // A full-screen sub-location parks the objects of the locations above it while it works.
+    bool fullscreen = false;
+    bool forgetOpenSublocation = false;
+    bool firstUpdateDone = false;
+    // The next update runs with a step of 0.
+    bool zeroNextStep = false;
+    // "frame"'s descendant "close", or null.
+    cGameObject* closeButton = nullptr;
+    // Sub-locations only: the render target "rt" in the parent through which the location fades.
+    cGameRenderTarget* renderTarget = nullptr;
+    // The registered movie form.
+    cMovieForm* movieForm = nullptr;
+    cSceneScroller scroller;
+    // The inactive child "hidden" that holds parked objects.
+    cGameObject* parkHolder = nullptr;
+    // Where the holder stood among the location's children when they were parked.
+    size_t parkIndex = 0;
+    // Hiding this sub-location also hides the open ones above it.
+    bool closeChain = false;
+    // Seconds left of the appear or disappear fade.
+    float fadeTime = 0.0f;
+    // The next state change closes at once.
+    bool closeAtOnce = false;
     // The location this one was opened in; null for a top-level location.
     cLocationForm* parentLocation = nullptr;
     std::unique_ptr<cObjectFader> fader;
+    std::unique_ptr<cLocationSound> ambience;
     std::unique_ptr<cGameLogic> logic;
     std::unique_ptr<cSublocationList> sublocations;
+    std::unique_ptr<cCloseUpPopup> closeUp;
+    // Sparkles on the areas the hints point at.
+    cActiveAreaStars activeAreas;
     // The objects flagged "scriptable", once each, in order of registration.
     std::vector<cGameObject*> scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
@@ -33,11 +81,31 @@ public:
     bool exitToRoot = false;
     // When this form closes, the sub-locations around it close too, up to the top location.
     bool closeToTop = false;
+    // The location's input call ran in the working state this frame.
+    bool inputThisFrame = false;
+    // The sets made for the location's "character" objects, by name; the sets are the form's children.
+    std::map<std::string, cCharacterSet*> characterSets;
+    // A change to another location was requested from here.
+    bool leaving = false;
 };
 
 // Asks for the move to the next location with its entry argument: the scenario step ends at once and the location
 // is flagged as leaving.
 void SetPendingLocation(cLocationForm* location, const std::string& next, const std::string& argument);
+// Moves the location's children (the holder included) out of the tree under its holder, or brings them back in the
+// reverse of their order before.
+void ParkLocationObjects(cLocationForm* location, bool park);
+// Parks or unparks the current location and the open sub-locations down to, not including, the sub-location.
+void ParkParentLocations(bool park, cLocationForm* sub);
+// The camera: the scroller advanced, its matrix on the location (or on its render target while it fades).
+void UpdateLocationCamera(cLocationForm* location, float dt);
+void ResetLocationCamera(cLocationForm* location);
+// Zooms towards the clicked object as a hidden-object scene opens; its fade waits for the zoom.
+void StartIspyZoom(cLocationForm* location);
+
+// How long, and with what curve, sub-locations fade in.
+extern float subFadeDuration;
+extern FadeCurve subFadeCurve;
 
 // The current top-level location, or null.
 extern cLocationForm* currentLocationForm;

@@ -1,8 +1,9 @@
-// One record of the game profile: a location's (or a variable scope's) scenario variables, saved object states,
-// saved scenario threads and scenario states.
+// What the profile keeps of one location or variable scope: object and animation states, scenario variables and
+// threads, and where the player left it.
 #pragma once
 
 #include "framework/cMemoryStream.h"
+#include "sources/framework/cAnimationState.h"
 #include "sources/framework/cObjectState.h"
 
 #include <map>
@@ -10,20 +11,20 @@
 
 class cLocationRecord {
 public:
-    // The saved state of the object of that name (through its alias) or path, or null.
-    cObjectState* FindObjectState(const std::string& name);
+    // The state of an object by its name (through the aliases of scriptable objects) or by its dotted path.
+    cObjectState* FindObjectState(const std::string& nameOrPath);
 
-    // Saved object states by dotted path.
     std::map<std::string, cObjectState> objectStates;
-    // The "scriptable" objects' names mapped to their paths (not saved).
+    // Names of scriptable objects to their paths; rebuilt whenever the location is stored, never saved.
     std::map<std::string, std::string> aliases;
-    // The scenario variables of this scope.
+    std::map<std::string, cAnimationState> objectAnimations;
+    std::map<std::string, cAnimationState> modelAnimations;
     std::map<std::string, std::string> variables;
-    // The location that contained this one when it was last stored; empty for a top-level location.
+    bool gamePanelShown = false;
+    std::string openSublocation;
     std::string parentLocation;
-    // The location's scenario threads and its scenario's states, as the scenario writes them.
+    float time = 0.0f;
     cMemoryStream threadData;
     cMemoryStream stateData;
-    // The record holds a stored location.
     bool stored = false;
 };

@@ -1,10 +1,13 @@
-// The saved state of one scene object of a location, kept in the location's record of the game profile.
+// The saved state of one scene object of a location: its placement, colour, clickability and visibility.
 #pragma once
+
+#include "framework/cColor.h"
+#include "framework/cMatrix.h"
 
 class cObjectState {
 public:
-    // The object's "click_enable" property.
+    cMatrix transform;
     bool clickEnabled = false;
-    // The object's active flag.
     bool visible = false;
+    cColor colour{1.0f, 1.0f, 1.0f, 1.0f};
 };

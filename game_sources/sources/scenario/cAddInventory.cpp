@@ -65,7 +65,7 @@ void cAddInventory::FlyItems() {
         if (!item.source.empty() && location) {
             std::vector<cGameObject*> found;
             FindObjectsByName(location, item.source, found);
-            location->logic->lastClicked = found.empty() ? nullptr : found.front();
+            location->logic->clickedObject = found.empty() ? nullptr : found.front();
         }
         cInventoryAdd request(item.name, item.count);
         request.style = style;

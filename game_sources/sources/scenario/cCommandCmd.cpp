@@ -108,12 +108,12 @@ void cCommandCmd::Start() {
             currentGameProfile->GetVariable("global.ce_finished") = "true";
         } else {
             currentGameProfile->GetVariable("global.game_finished") = "true";
-            currentGameProfile->mainGameFinished = true;
+            currentGameProfile->gameFinished = true;
         }
         currentGameProfile->GetVariable("global.ce_mode") = "true";
-        cScreenFade::StartExit();
+        cScreenFade::Instance()->StartExit();
     } else if (action == "back_mmenu") {
-        cScreenFade::StartExit();
+        cScreenFade::Instance()->StartExit();
     } else if (action == "event") {
         if (item.arguments.size() < 2) {
             if (location)
@@ -130,17 +130,14 @@ void cCommandCmd::Start() {
         std::vector<cGameObject*> found;
         if (!item.arguments.empty())
             FindObjectsByName(location, item.Argument(0), found);
-        location->logic->lastClicked = found.empty() ? nullptr : found.front();
+        location->logic->clickedObject = found.empty() ? nullptr : found.front();
     } else if (action == "clear_inventory_cursor") {
         if (gamePanel)
             gamePanel->inventoryPanel->ClearCursorItem();
     } else if (action == "combine") {
         if (!gamePanel)
             return;
-        std::vector<std::string> names;
-        for (const auto& argument : item.arguments)
-            names.push_back(argument.second);
-        gamePanel->inventoryPanel->Combine(names);
+        gamePanel->inventoryPanel->Combine(item.arguments);
     } else if (action == "exit_to_root") {
         if (location)
             location->closeToTop = IsTrueString(item.Argument(0));

@@ -28,15 +28,15 @@ void cJourney::Start() {
         // The panel holds no goals list: giving and completing goals leave it untouched.
         if (item.name == "diary") {
             if (currentGameProfile)
-                AddUniqueName(currentGameProfile->diaryPages, name);
+                AddUniqueName(currentGameProfile->journalPages, name);
             if (gamePanel)
                 gamePanel->animation.Play("addpage");
         } else if (item.name == "add_goal") {
             if (currentGameProfile)
-                AddUniqueName(currentGameProfile->goalTexts, name);
+                AddUniqueName(currentGameProfile->journalTexts, name);
         } else if (item.name == "remove_goal") {
             if (currentGameProfile)
-                RemoveName(currentGameProfile->goalTexts, name);
+                RemoveName(currentGameProfile->journalTexts, name);
         }
     }
 }

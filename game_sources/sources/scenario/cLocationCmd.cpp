@@ -3,6 +3,7 @@
 
 #include "framework/XmlNode.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/ScriptValues.h"
 #include "sources/scenario/cHintContext.h"
@@ -16,7 +17,7 @@ void cLocationCmd::Start() {
         next.clear();
         ReadVariable(this, locationName.substr(1), next);
     }
-    SetPendingLocation(scope ? scope->location : nullptr, next, entryArgument);
+    cScreenFade::SetPendingLocation(next, scope ? scope->location : nullptr, entryArgument);
 }
 
 int32_t cLocationCmd::Update() {

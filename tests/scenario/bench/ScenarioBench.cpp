@@ -2,20 +2,21 @@
 #include "bench/ScenarioBench.h"
 #include "bench/cTestStep.h"
 
-#include "fakes/GameServices.h"
-
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cXmlResource.h"
+#include "scene/core/cSceneManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cInventorySlot.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/ScriptValues.h"
 #include "sources/scenario/cCommand.h"
@@ -25,7 +26,10 @@
 #include "sources/scenario/cScenarioThread.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace scenariotest {
 
@@ -123,17 +127,71 @@ bool cProbe::Load(const XmlNode& element) {
     return cCommand::Load(element);
 }
 
-namespace {} // namespace
+namespace {
+
+// The objects the game panel and its inventory strip cannot do without, with three slots, as a data folder of the
+// bench's own (declared once a process).
+void DeclarePanelScene() {
+    // The folder goes when the process ends; resources may be read from it until then.
+    static const struct Folder {
+        Folder() : path(std::filesystem::temp_directory_path() / ("scenario_bench_" + std::to_string(getpid()))) {}
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    } data;
+    static bool declared = false;
+    if (declared)
+        return;
+    declared = true;
+    const std::filesystem::path& folder = data.path;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "bench.resource") << R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="gamepanel" type="scene_resource">
+  <object name="inv_panel"><object name="mouse_over"/><object name="left"/><object name="right"/>
+    <object name="cut_frame"><object name="center"/><object name="slots_parent">
+      <inventory name="inventory_0"/><inventory name="inventory_1"/><inventory name="inventory_2"/>
+    </object></object></object>
+  <object name="minigame_panel"/><object name="ispy_panel"/>
+</resource></resources>
+)";
+    cResourceManager::Instance()->AddSource(folder.string());
+}
+
+} // namespace
+
+int32_t ItemCount(const std::string& item) {
+    if (currentGameProfile)
+        for (const cGameProfile::Item& entry : currentGameProfile->items)
+            if (entry.name == item)
+                return entry.count;
+    return 0;
+}
+
+void SetItemCount(const std::string& item, int32_t count) {
+    ForgetItem(item);
+    if (currentGameProfile)
+        currentGameProfile->items.push_back({item, count});
+}
+
+void ForgetItem(const std::string& item) {
+    if (currentGameProfile)
+        std::erase_if(currentGameProfile->items, [&](const cGameProfile::Item& entry) { return entry.name == item; });
+}
 
 ScenarioBench::ScenarioBench() {
-    fakes::Services() = fakes::GameServices();
     plat::SetDebugOutputHook([this](const char* text) { log.emplace_back(text); });
     cResourceManager::Instance();
     RegisterCommands();
     CurrentTrace() = &trace;
     profile = std::make_unique<cGameProfile>();
     currentGameProfile = profile.get();
+    cSceneManager::Instance()->factory.Register("inventory", cObjectFactory::Create<cInventorySlot>);
+    DeclarePanelScene();
     panel_ = std::make_unique<cGamePanel>(nullptr);
+    // The bench has no fonts: the panel's tooltip text says so once, which is no concern of the scenario's.
+    log.clear();
     input.Frame();
 }
 
@@ -148,11 +206,19 @@ ScenarioBench::~ScenarioBench() {
     while (!locations_.empty())
         locations_.pop_back();
     cScenarioManager::Instance()->Clear();
-    FakeInventory().clear();
     for (auto& resource : resources_)
         resource->RemoveFromTable();
     resources_.clear();
-    panel_.reset();
+    DropPanel();
+    pendingLocation.clear();
+    pendingTransitionScene.clear();
+    if (cScreenFade::Exists()) {
+        cScreenFade* fade = cScreenFade::Instance();
+        fade->running = false;
+        fade->startPending = false;
+        fade->mode = cScreenFade::kIdle;
+        fade->leavingLocation = nullptr;
+    }
     currentGameProfile = nullptr;
     profile.reset();
     CurrentTrace() = nullptr;
@@ -199,6 +265,8 @@ cLocationForm* ScenarioBench::MakeLocation(const std::string& name, cLocationFor
 cGameObject* ScenarioBench::AddObject(cLocationForm* location, const std::string& name, cGameObject* parent) {
     auto* object = new cGameObject(name, parent ? parent : location);
     object->properties.SetProperty("scriptable", "true");
+    // Shown with a tooltip: the game logic keeps such objects visible and clickable when it registers them.
+    object->properties.SetProperty("tooltip", "true");
     object->properties.SetProperty("click_enable", "true");
     object->properties.active = true;
     objects_.emplace_back(location->name, name);
@@ -222,7 +290,10 @@ void ScenarioBench::Enter(cLocationForm* location) {
 }
 
 void ScenarioBench::DropPanel() {
+    // The panel leaves its options window to whoever holds it.
+    cGameForm* options = panel_ ? panel_->optionsWindow : nullptr;
     panel_.reset();
+    delete options;
 }
 
 void ScenarioBench::Click(const std::string& object, const std::string& heldItem, bool zoom) {

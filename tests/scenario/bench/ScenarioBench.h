@@ -72,7 +72,7 @@ public:
     // The next frame carries a click on the object (empty: a press on nothing) with that item on the cursor; a
     // zoom click is one on an object that leads into a sub-location.
     void Click(const std::string& object, const std::string& heldItem = std::string(), bool zoom = false);
-    // The game panel (the stand-in made by the bench); DropPanel deletes it, as before the first location.
+    // The game panel, on a scene of the objects it requires; DropPanel deletes it, as before the first location.
     cGamePanel* Panel() const { return panel_.get(); }
     void DropPanel();
 
@@ -108,8 +108,11 @@ private:
 // A scenario loaded from the text, bound to nothing.
 std::unique_ptr<Scenario> ParseScenario(const std::string& name, const std::string& xml);
 
-// The items the player holds, by name with their counts (the stand-in of the profile's inventory).
-std::map<std::string, int32_t>& FakeInventory();
+// The current profile's count of the item (0 when it has none); SetItemCount replaces its entry (kept even at 0);
+// ForgetItem removes the entry.
+int32_t ItemCount(const std::string& item);
+void SetItemCount(const std::string& item, int32_t count);
+void ForgetItem(const std::string& item);
 
 // The bench's "mark" trace, shared with the command that writes it.
 std::vector<std::string>*& CurrentTrace();

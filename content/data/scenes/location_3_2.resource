@@ -1,0 +1,7 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- Cabinet as static art: the background alone. -->
+<resources>
+	<resource name="location_3_2" type="scene_resource">
+		<geometry name="background" model="locations.bg_location_3_2" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+	</resource>
+</resources>

@@ -1,0 +1,269 @@
+// The game's start function: the engine's services created in a fixed order and plugged into the game, the loop,
+// and the orderly end.
+#include "GameMain.h"
+
+#include "framework/MathUtils.h"
+#include "framework/cFrameworkUtils.h"
+#include "framework/cFunctionDelegate.h"
+#include "framework/cInputManager.h"
+#include "framework/cLog.h"
+#include "framework/cMemberDelegate.h"
+#include "framework/cSettings.h"
+#include "framework/cSingleton.h"
+#include "framework/cThread.h"
+#include "framework/win32/cWin32Application.h"
+#include "graphics/directx/cDirectXGraphics.h"
+#include "graphics/text/cGraphicsTextBase.h"
+#include "movie/MoviePlayback.h"
+#include "platform/MessageBox.h"
+#include "resource_man/cResourceManager.h"
+#include "resource_man/cTextManager.h"
+#include "scene/controls/cMouseCursor.h"
+#include "scene/core/cObjectFactory.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCamera.h"
+#include "scene/profiles/cProfileManager.h"
+#include "sound/cSoundManager.h"
+#include "sound/cSoundPlayer.h"
+#include "sources/framework/GameCommandLine.h"
+#include "sources/framework/GameConfig.h"
+#include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cCharacter.h"
+#include "sources/framework/cGameApplication.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cGameShellForm.h"
+#include "sources/framework/cLightObject.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<cGameApplication> g_application;
+std::vector<std::string> g_arguments;
+cGameShellForm* g_shell = nullptr;
+// Set from the end of start-up until shut-down has saved the settings: whatever ends the process in between (the
+// X connection lost, an exit from a library) still saves the settings chosen so far.
+bool g_settingsUnsaved = false;
+
+void SaveSettingsAtExit() {
+    if (!g_settingsUnsaved || !cSettings::Exists())
+        return;
+    g_settingsUnsaved = false;
+    // The game's threads stop first: they use what is saved.
+    cThread::StopAll();
+    cSettings::Instance()->Save();
+    // Then the process ends at once. Taking the services down would talk to the window, and what ends a running
+    // game this way is most often the display connection gone (the X library's exit), where that never returns.
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Registered once start-up has made the services: an exit runs it before the services' own statics go.
+void WatchExit() {
+    static bool registered = false;
+    if (!registered)
+        registered = std::atexit(&SaveSettingsAtExit) == 0;
+    g_settingsUnsaved = true;
+}
+
+void ReportStartFailure(const std::string& text) {
+    KLOG(kLogError, "%s", text.c_str());
+    plat::ShowMessageBox("Vesperhall Lodge", text, plat::MessageBoxIcon::Error);
+}
+
+// The game's object types in their order; a type whose class has not come yet makes a plain object.
+void RegisterGameObjectTypes() {
+    using Creator = cObjectFactory::Creator;
+    static const std::pair<const char*, Creator> kTypes[] = {
+        {"light", &cObjectFactory::Create<cLightObject>},
+        {"inventory", &cObjectFactory::Create<cGameObject>},
+        {"character", &cObjectFactory::Create<cCharacter>},
+        {"room", &cObjectFactory::Create<cGameObject>},
+        {"figurehouse_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"diary_fragment", &cObjectFactory::Create<cGameObject>},
+        {"morphing_object", &cObjectFactory::Create<cGameObject>},
+        {"codelock_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"keylock_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"clockscene_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"flashlight_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"playlist_entry", &cObjectFactory::Create<cGameObject>}};
+    cObjectFactory& factory = cSceneManager::Instance()->factory;
+    for (const auto& [type, creator] : kTypes)
+        factory.Register(type, creator);
+}
+
+void CreateGraphics() {
+    cDirectXGraphics* graphics = cDirectXGraphics::Instance();
+    graphics->SetLogicalScreen(0, 0, 1024, 768);
+    graphics->SetFullViewport(true);
+    cVideoMode mode = graphics->GetRequestedMode();
+    mode.width = 1024;
+    mode.height = 768;
+    graphics->CreateDevice(mode);
+    const bool shaders = graphics->CheckShaderSupport(512, 512);
+    graphics->EnableLighting(shaders);
+    cInputManager::Instance()->Init(false);
+    if (!shaders)
+        graphics->SetAmbient(cColor{0.1f, 0.1f, 0.1f, 0.1f});
+}
+
+void SetUpCamera() {
+    // The screen: x 0..1024 and y 0..768 with y up, seen from z -1800 towards the origin.
+    cCamera& camera = cSceneManager::Instance()->GetDefaultCamera()->camera;
+    camera.SetOrtho(0.5f, -0.5f, 1024, 768, 1, 2000);
+    cMatrix view;
+    view.InitTranslation(cVector3{0, 0, -1800});
+    view.RotateTowards(cVector3{0, 0, 0});
+    camera.SetViewMatrix(view);
+}
+
+void SetUpCursors() {
+    static const std::pair<const char*, int> kCursors[] = {{"cursor", 102}, {"light", 101}, {"lens", 108},
+                                                           {"hand", 107},   {"down", 103},  {"up", 104},
+                                                           {"ul", 105},     {"ur", 106},    {"hot_animation", 102}};
+    cMouseCursor* cursor = cMouseCursor::Instance();
+    for (const auto& [name, id] : kCursors)
+        cursor->AddSystemCursor(name, id);
+    cursor->LoadCursorObjects(true);
+    cursor->SetCursor("cursor");
+    cursor->SetupCamera();
+    cursor->SetVisible(true);
+}
+
+bool ForgetShell(cGameObject*) {
+    g_shell = nullptr;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<cProfile> CreateGameProfile() {
+    return std::make_unique<cGameProfile>();
+}
+
+cGameApplication* GetGameApplication() {
+    return g_application.get();
+}
+
+cGameShellForm* GetGameShell() {
+    return g_shell;
+}
+
+bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
+    exitCode = 0;
+    cSettings* settings = cSettings::Instance();
+    settings->SetTextValue("short_name", "Vesperhall_CE");
+    if (!settings->Load()) {
+        // The settings' own box has told the player which folder could not be made.
+        KLOG(kLogError, "The settings folder could not be made; the game cannot keep its settings");
+        exitCode = 1;
+        return false;
+    }
+    cLog::Instance()->Open(false);
+    KLOG(kLogInfo, "Version: %s", GetBuildDate().c_str());
+    SeedRandom();
+
+    cWin32Application* application = cWin32Application::Instance();
+    if (!application->CreateMainWindow(startInfo, "Vesperhall_CE", "Loading...")) {
+        // A second instance has raised the first one's window; any other failure is the player's to know.
+        if (!application->IsSecondInstance()) {
+            ReportStartFailure("The game window could not be opened. A display is needed: is DISPLAY (or "
+                               "WAYLAND_DISPLAY) set to a running one?");
+            exitCode = 1;
+        }
+        if (cProfile* profile = cProfile::GetCurrent())
+            profile->SaveToFile();
+        settings->Save();
+        return false;
+    }
+
+    CreateGraphics();
+    cProfileManager::Instance()->Init(&CreateGameProfile, 1, 1);
+
+    cSoundManager::Instance();
+    cSoundPlayer::Instance();
+    cResourceManager* resources = cResourceManager::Instance();
+    cSceneManager* scene = cSceneManager::Instance();
+    scene->loadModelsNow = true;
+    scene->culling = true;
+    cTextManager::RegisterResourceType();
+    cTextManager::Instance();
+
+    RegisterGameObjectTypes();
+    InitMoviePlayback("movie_shader");
+    for (const char* source : {"data", "wallpapers", "localization", "splash"})
+        resources->AddSource(source);
+    AddEditorResources();
+    if (!ProcessPackCommandLine(startInfo.commandLine, exitCode))
+        return false; // the packed files are built: nothing of a game was changed, nothing is saved
+    cSoundPlayer::Instance()->musicFadeTime = 3.0f;
+
+    g_application = std::make_unique<cGameApplication>();
+    const cDirectXGraphics::LogicalScreen& screen = cDirectXGraphics::Instance()->GetLogicalScreen();
+    cGraphicsTextBase::Instance()->SetBox({screen.x, screen.y, screen.x + screen.width, screen.y + screen.height});
+    SetUpCamera();
+    SetUpCursors();
+
+    WatchExit();
+    SplitCommandLine(g_arguments, startInfo.commandLine.c_str());
+    cSharedPtr<cDelegate> onComplete;
+    if (!ParseCommandLine(*g_application, g_arguments, onComplete)) {
+        g_shell = new cGameShellForm();
+        g_shell->SetEventHandler("on_delete", MakeFunctionDelegate(&ForgetShell));
+        g_shell->SetEventHandler("on_game", MakeDelegate(g_application.get(), &cGameApplication::OnGameStart));
+        if (onComplete)
+            g_shell->SetEventHandler("on_complete", onComplete);
+        g_shell->loader.Resume();
+    }
+    return true;
+}
+
+void GameRunLoop() {
+    // The loop's own result is the last message's code, not the program's.
+    cWin32Application::Instance()->Run(g_application.get());
+}
+
+int GameShutDown() {
+    // The loader thread builds into the scene: it stops before anything is taken down.
+    cThread::StopAll();
+    if (cLocationForm* location = currentLocationForm) {
+        location->Hide();
+        delete location;
+    }
+    if (gamePanel)
+        gamePanel->optionsWindow = nullptr;
+    g_arguments.clear();
+    g_application.reset();
+    if (cProfile* profile = cProfile::GetCurrent())
+        profile->SaveToFile();
+    cSettings::Instance()->Save();
+    g_settingsUnsaved = false;
+    return 0;
+}
+
+void GameReleaseServices() {
+    // The main menu goes first, while the scene still runs: it takes its options and profile menus with it in
+    // order, instead of leaving the order to the tree's teardown.
+    if (cSceneManager::Exists()) {
+        for (cOptionsLauncher* launcher : {&mainMenuLauncher, &extraContentLauncher, &strategyGuideLauncher})
+            launcher->Destroy();
+        cSceneManager::Instance()->Update(0.0f);
+    }
+    cThread::StopAll();
+    cSingleton::DestroyAll();
+    g_shell = nullptr;
+    effectLayer = nullptr;
+}
+
+int GameMain(const cStartInfo& startInfo) {
+    int exitCode = 0;
+    if (!GameStartUp(startInfo, exitCode))
+        return exitCode;
+    GameRunLoop();
+    return GameShutDown();
+}

@@ -1,0 +1,189 @@
+// The location module's object lookups by dotted path, the tooltip and dialogue helpers, and the inventory fly-in.
+#include "sources/framework/LocationLookups.h"
+
+#include "framework/cLog.h"
+#include "scene/core/cGameObject.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "scene/forms/cMessageBoxYesNo.h"
+#include "sources/framework/LocationLinks.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameCursorManager.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/panels/cInventoryAdd.h"
+#include "sources/scenario/ScriptValues.h"
+#include "sources/scenario/cResolvedPath.h"
+
+#include <algorithm>
+
+namespace {
+
+void AddScriptable(cLocationForm* location, cGameObject* object) {
+    auto& list = location->scriptableObjects;
+    if (std::find(list.begin(), list.end(), object) == list.end())
+        list.push_back(object);
+}
+
+} // namespace
+
+void AddParentItem(const std::string& path, cLocationForm* location) {
+    cGameObject* object = path.empty() ? location : FindObjectByDottedPath(location, path);
+    if (!object) {
+        KLOG(kLogInfo, "AddParentItem:: Object %s wasn't found", path.c_str());
+        return;
+    }
+    for (cGameObject* child : object->node.children) {
+        if (location->logic)
+            location->logic->RegisterSceneObject(child);
+        child->properties.SetProperty("scriptable", "true");
+        AddScriptable(location, child);
+    }
+}
+
+void CollectScriptableObjects(cLocationForm* location, cGameObject* root) {
+    for (cGameObject* child : root->node.children) {
+        if (child->properties.GetProperty("scriptable") == "true") {
+            const auto& list = location->scriptableObjects;
+            if (std::find(list.begin(), list.end(), child) == list.end()) {
+                AddScriptable(location, child);
+                if (location->logic)
+                    location->logic->RegisterSceneObject(child);
+            }
+        }
+        CollectScriptableObjects(location, child);
+    }
+}
+
+cGameObject* FindObjectByDottedPath(cLocationForm* location, const std::string& path) {
+    if (!location)
+        return nullptr;
+    const size_t dot = path.find('.');
+    const std::string first = path.substr(0, dot);
+    for (cGameObject* object : location->scriptableObjects)
+        if (object->name == first)
+            return dot == std::string::npos ? object : FindChildByDottedPath(path.substr(dot + 1), object);
+    return FindChildByDottedPath(path, location);
+}
+
+void FindObjectsByName(cLocationForm* location, const std::string& name, std::vector<cGameObject*>& out) {
+    if (!location)
+        return;
+    if (name.find('.') != std::string::npos) {
+        if (cGameObject* object = ResolveObjectPathFrom(name, location))
+            out.push_back(object);
+        return;
+    }
+    for (cGameObject* object : location->scriptableObjects)
+        if (object->name == name)
+            out.push_back(object);
+}
+
+cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object) {
+    if (!object)
+        return nullptr;
+    cResolvedPath resolved;
+    ResolveObjectPath(path, resolved, object->name);
+    return resolved.object;
+}
+
+cGameObject* FindChildByDottedPath(const std::string& path, cGameObject* root) {
+    if (!root)
+        return nullptr;
+    const size_t dot = path.find('.');
+    cGameObject* child = root->node.FindChild(std::string_view(path).substr(0, dot));
+    if (!child || dot == std::string::npos)
+        return child;
+    return FindChildByDottedPath(path.substr(dot + 1), child);
+}
+
+cLocationForm* GetObjectOwnerForm(cGameObject* object) {
+    if (!currentLocationForm || !currentLocationForm->sublocations)
+        return nullptr;
+    return currentLocationForm->sublocations->FindOwnerForm(object);
+}
+
+void ClearTooltip() {
+    if (cGameCursorManager* cursor = GameCursorManager())
+        cursor->ClearTooltip();
+}
+
+bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker) {
+    if (!dialogManager)
+        return false;
+    if (dialogManager->dialogLength == 1)
+        dialogManager->Clear();
+    if (dialogManager->IsBusy())
+        return true;
+    ClearTooltip();
+    dialogManager->ShowDialog(speaker, dialog);
+    return false;
+}
+
+void AddInventoryItemByName(cLocationForm* location, const std::string& itemName) {
+    cInventoryAdd request(itemName, 1);
+    FlyItemToInventory(location, request);
+}
+
+void FlyItemToInventory(cLocationForm* location, cInventoryAdd request) {
+    request.startMatrix = cMatrix();
+    request.hasStart = false;
+    cGameObject* clicked = location && location->logic ? location->logic->clickedObject : nullptr;
+    if (clicked) {
+        request.startMatrix = clicked->transform.worldMatrix;
+        const cBoundingBox& box = clicked->transform.localBox;
+        // An empty box (no model) has no centre: the object's own origin serves.
+        if (box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z) {
+            request.startMatrix.m[3][0] += (box.min.x + box.max.x) / 2;
+            request.startMatrix.m[3][1] += (box.min.y + box.max.y) / 2;
+            request.startMatrix.m[3][2] += (box.min.z + box.max.z) / 2;
+        }
+        request.hasStart = true;
+    }
+    AddToInventory(request);
+}
+
+bool AddUniqueName(std::vector<std::string>& list, const std::string& name) {
+    if (std::find(list.begin(), list.end(), name) != list.end())
+        return false;
+    list.push_back(name);
+    return true;
+}
+
+bool RemoveName(std::vector<std::string>& list, const std::string& name) {
+    auto at = std::find(list.begin(), list.end(), name);
+    if (at == list.end())
+        return false;
+    list.erase(at);
+    return true;
+}
+
+bool IsTopModalOrNone(const cGameObject* object) {
+    const cGameObject* top = cSceneManager::Instance()->GetModalTop();
+    return !top || top == object;
+}
+
+bool IsOverlayWindowShown() {
+    const auto active = [](const cGameObject* box) { return box && box->IsActive(); };
+    return IsPanelOptionsWindowShown() || active(g_messageBoxOk) || active(g_messageBoxYesNo) || active(g_editBoxForm);
+}
+
+bool IsLocationBlocked(const cLocationForm* location) {
+    if (IsPanelOptionsWindowShown() || !currentLocationForm || currentLocationForm->GetState() != cGameForm::kWorking)
+        return true;
+    if (helpManager && helpManager->tipShown)
+        return true;
+    if (location && location->sublocations && location->sublocations->openSublocation)
+        return true;
+    return IsDiaryOpen();
+}
+
+void SetClickEnabledRecursive(cGameObject* object, bool enabled) {
+    object->properties.SetProperty("click_enable", enabled ? "true" : "false");
+    for (cGameObject* child : object->node.children)
+        SetClickEnabledRecursive(child, enabled);
+}

@@ -1,0 +1,155 @@
+// The program run as a player runs it, in a process of its own: the timing run of scene loads, the start-up
+// failures a player can meet, the end by the window's close command, and the settings kept when the process is
+// ended from outside the game.
+#include "GameFixture.h"
+
+#include "framework/cSettings.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using ::testing::HasSubstr;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program in the folder with the environment changes (a value of null unsets the variable); with
+// signalAfter > 0 the process gets SIGTERM once the file to wait for exists and that many seconds have passed.
+RunResult RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                     const std::vector<std::pair<const char*, const char*>>& environment,
+                     const std::filesystem::path& waitFor = {}, double signalAfter = 0.0) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        for (const auto& [name, value] : environment)
+            value ? setenv(name, value, 1) : unsetenv(name);
+        std::vector<char*> argv{const_cast<char*>(KARVEL_EXECUTABLE)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(KARVEL_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    RunResult result;
+    bool signalled = signalAfter <= 0.0;
+    double waited = 0.0;
+    for (;;) {
+        char buffer[4096];
+        ssize_t count;
+        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+            result.output.append(buffer, static_cast<size_t>(count));
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+                result.output.append(buffer, static_cast<size_t>(count));
+            result.status = status;
+            break;
+        }
+        usleep(50000);
+        if (!signalled && !waitFor.empty() && std::filesystem::exists(waitFor))
+            waited += 0.05;
+        if (!signalled && waited >= signalAfter) {
+            kill(child, SIGTERM);
+            signalled = true;
+        }
+    }
+    close(pipeEnds[0]);
+    return result;
+}
+
+int ExitCode(const RunResult& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    std::filesystem::path SettingsFile() const { return home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml"; }
+    std::vector<std::pair<const char*, const char*>> Headless() const {
+        return {{"XDG_DATA_HOME", home_.Path().c_str()}, {"SDL_VIDEODRIVER", "offscreen"}};
+    }
+    cTempFolder home_{"karvel_run"};
+};
+
+TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWithZero) {
+    const RunResult run = RunProgram({"-test_load"}, KARVEL_DEMO_DIR, Headless());
+    EXPECT_EQ(ExitCode(run), 0) << run.output;
+    size_t at = 0;
+    for (const char* scene : {"mainmenu", "gamepanel", "location_1_1", "location_2_2_1", "location_2_2_2",
+                              "location_2_3", "location_3_2", "location_4_2", "location_4_1"}) {
+        const size_t found = run.output.find(std::string(scene) + " total: ", at);
+        ASSERT_NE(found, std::string::npos) << scene << "\n" << run.output;
+        at = found;
+    }
+    const size_t total = run.output.find("total time ", at);
+    ASSERT_NE(total, std::string::npos) << run.output;
+    // The figures of the run, for whoever reads the test's output.
+    RecordProperty("timing", run.output.substr(run.output.find("mainmenu total: ")));
+    std::printf("%s\n", run.output.substr(run.output.find("mainmenu total: ")).c_str());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is saved";
+}
+
+TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+    auto environment = Headless();
+    environment.push_back({"SDL_VIDEODRIVER", "x11"});
+    environment.push_back({"DISPLAY", nullptr});
+    environment.push_back({"WAYLAND_DISPLAY", nullptr});
+    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
+    EXPECT_EQ(ExitCode(run), 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("A display is needed"));
+}
+
+TEST_F(ProgramRunTest, ASettingsFolderThatCannotBeMadeIsToldAndEndsWithOne) {
+    cTempFolder::Put(home_ / "blocker", "a file where the folder would go");
+    auto environment = Headless();
+    const std::string blocked = (home_ / "blocker" / "home").string();
+    environment.push_back({"XDG_DATA_HOME", blocked.c_str()});
+    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
+    EXPECT_EQ(ExitCode(run), 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Can not create profile folder"));
+}
+
+TEST_F(ProgramRunTest, ClosingTheWindowQuitsSavingTheSettingsWithZero) {
+    // The terminal's interrupt reaches the window as its close command.
+    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, Headless(), SettingsFile().parent_path(), 3.0);
+    EXPECT_EQ(ExitCode(run), 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+class EndedFromOutsideTest : public GameTest {};
+
+TEST_F(EndedFromOutsideTest, AnExitWhileTheGameRunsSavesTheSettingsAndEndsAtOnce) {
+    // As the X library ends the process when its connection is lost; the services are not taken down, since that
+    // would need the lost display.
+    EXPECT_EXIT(
+        {
+            StartGame();
+            cSettings::Instance()->SetTextValue("music_volume", "0.25");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(1), "");
+    const std::string settings = cTempFolder::Get(home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml");
+    EXPECT_THAT(settings, HasSubstr("0.25"));
+}
+
+} // namespace

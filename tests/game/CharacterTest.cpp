@@ -1,0 +1,85 @@
+// Characters and their sets: the pick by weight, joining the set of the location that holds the character, and
+// no set outside a location.
+#include "LocationsFixture.h"
+
+#include "framework/MathUtils.h"
+#include "sources/framework/cCharacter.h"
+#include "sources/framework/cCharacterSet.h"
+
+using namespace gametest;
+
+namespace {
+
+using CharacterTest = LocationsTest;
+
+// How often each of the characters with these weights is shown, over n picks.
+std::vector<int> Picks(cLocationForm* location, const std::vector<int>& weights, int n) {
+    std::vector<cCharacter*> characters;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        auto* character = new cCharacter("c" + std::to_string(i), location);
+        character->properties.SetProperty("prob", std::to_string(weights[i]));
+        character->properties.SetProperty("set", "spot");
+        characters.push_back(character);
+    }
+    cCharacterSet* set = location->characterSets.at("spot");
+    std::vector<int> shown(weights.size(), 0);
+    // Without an "idle" animation nothing plays, so every update picks anew.
+    for (int i = 0; i < n; ++i) {
+        set->Update(0.0f);
+        for (size_t c = 0; c < characters.size(); ++c)
+            shown[c] += characters[c]->IsActive() ? 1 : 0;
+    }
+    return shown;
+}
+
+TEST_F(CharacterTest, WeightsOneAndThreeShowTheSecondAboutHalfTheTime) {
+    MakeLocation("loc");
+    const std::vector<int> shown = Picks(location, {1, 3}, 4000);
+    EXPECT_EQ(shown[0] + shown[1], 4000);
+    EXPECT_NEAR(shown[1] / 4000.0, 0.5, 0.04);
+}
+
+TEST_F(CharacterTest, AllWeightsZeroAlwaysShowTheFirst) {
+    MakeLocation("loc");
+    const std::vector<int> shown = Picks(location, {0, 0, 0}, 200);
+    EXPECT_EQ(shown, (std::vector<int>{200, 0, 0}));
+}
+
+TEST_F(CharacterTest, TheSetBelongsToTheLocationWhoseSceneHoldsTheCharacter) {
+    MakeLocation("location_2_3");
+    cLocationForm fountain("location_2_2_2", location);
+    auto* first = new cCharacter("bird1", &fountain);
+    auto* second = new cCharacter("bird2", &fountain);
+    first->properties.SetProperty("set", "birds");
+    second->properties.SetProperty("set", "birds");
+    ASSERT_EQ(fountain.characterSets.count("birds"), 1u);
+    cCharacterSet* birds = fountain.characterSets["birds"];
+    EXPECT_EQ(birds->GetParent(), &fountain);
+    EXPECT_EQ(first->GetParent(), birds);
+    EXPECT_EQ(second->GetParent(), birds);
+    EXPECT_EQ(birds->characters, (std::vector<cCharacter*>{first, second}));
+    EXPECT_TRUE(location->characterSets.empty());
+    EXPECT_FALSE(first->IsActive() || second->IsActive());
+    birds->Update(0.0f);
+    EXPECT_NE(first->IsActive(), second->IsActive());
+}
+
+TEST_F(CharacterTest, NoSetOutsideALocation) {
+    cGameObject holder("holder", nullptr);
+    auto* lone = new cCharacter("lone", &holder);
+    lone->properties.SetProperty("set", "birds");
+    EXPECT_EQ(lone->GetParent(), &holder);
+    EXPECT_EQ(lone->prob, 1);
+    EXPECT_STREQ(lone->GetTypeName(), "character");
+}
+
+TEST(RandomInRangeTest, LowWhenTheRangeIsEmpty) {
+    EXPECT_EQ(RandomInRange(3, 3), 3u);
+    EXPECT_EQ(RandomInRange(2, 5), 5u);
+    for (int i = 0; i < 50; ++i) {
+        const unsigned value = RandomInRange(8, 5);
+        EXPECT_TRUE(value >= 5 && value < 8) << value;
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The game logic: the pick (front-most wins, ties to the first registered, location objects only strictly in
+// front, fades, gates), dotted paths, the click spam guard, the hint cursor, the complaint and deleted objects.
+#include "LocationsFixture.h"
+
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cLocationObject.h"
+#include "sources/framework/cObjectFader.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/scenario/cHintStep.h"
+
+using namespace gametest;
+
+namespace {
+
+// A location object whose hit test is a switch.
+class TestLocationObject : public cLocationObject {
+public:
+    TestLocationObject(const std::string& name, cGameObject* parent) : cLocationObject(name, parent) {}
+    bool HitTestMouse() override { return hit; }
+    void GetCursor(std::string& cursor) override { cursor = "hand"; }
+    bool hit = true;
+};
+
+class GameLogicTest : public LocationsTest {
+protected:
+    void SetUp() override {
+        LocationsTest::SetUp();
+        MakeLocation("loc");
+    }
+    void Register(cGameObject* object) {
+        location->scriptableObjects.push_back(object);
+        location->logic->RegisterSceneObject(object);
+    }
+    // The pick at (x, y) with a fresh press; the clicked path.
+    std::string ClickAt(float x, float y) {
+        PickAt(x, y);
+        Press(false);
+        Press(true);
+        location->logic->ProcessMouse();
+        return location->logic->clickedName;
+    }
+};
+
+TEST_F(GameLogicTest, ThePickTakesTheFrontMostAndTheFirstRegisteredOnTies) {
+    cGameObject* back = AddObject(location, "back", 0, 0, 100, 100, 10);
+    cGameObject* tieA = AddObject(location, "tie_a", 200, 0, 300, 100, 5);
+    cGameObject* tieB = AddObject(location, "tie_b", 200, 0, 300, 100, 5);
+    cGameObject* front = AddObject(location, "front", 50, 0, 150, 100, 1);
+    for (cGameObject* object : {back, tieA, tieB, front})
+        Register(object);
+    struct Case {
+        float x;
+        const char* clicked;
+    } cases[] = {{20, "back"}, {80, "front"}, {250, "tie_a"}, {500, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClickAt(c.x, 50), c.clicked) << c.x;
+        EXPECT_TRUE(location->logic->clickThisFrame);
+    }
+    // Click-disabled and hidden objects are passed over; an object fading out is never picked, one fading in is.
+    front->properties.SetProperty("click_enable", "false");
+    EXPECT_EQ(ClickAt(80, 50), "back");
+    tieA->properties.active = false;
+    EXPECT_EQ(ClickAt(250, 50), "tie_b");
+    location->fader->Fade(back, false, 1.0f);
+    EXPECT_EQ(ClickAt(20, 50), "");
+    location->fader->Fade(tieB, true, 1.0f);
+    EXPECT_EQ(ClickAt(250, 50), "tie_b");
+    EXPECT_EQ(location->logic->lastClickedName, "tie_b");
+    EXPECT_EQ(location->logic->clickedObject, tieB);
+}
+
+TEST_F(GameLogicTest, ALocationObjectWinsOnlyStrictlyInFront) {
+    cGameObject* scene = AddObject(location, "table", 0, 0, 100, 100, 5);
+    Register(scene);
+    auto* thing = new TestLocationObject("lever", location);
+    Place(thing, 0, 0, 100, 100, 5);
+    thing->properties.SetProperty("click_enable", "true");
+    thing->properties.SetProperty("scriptable", "true");
+    ASSERT_EQ(location->logic->locationObjects.size(), 1u);
+    EXPECT_EQ(ClickAt(50, 50), "table");
+    EXPECT_EQ(location->logic->hoveredObject, nullptr);
+    Place(thing, 0, 0, 100, 100, 4);
+    EXPECT_EQ(ClickAt(50, 50), "lever");
+    EXPECT_EQ(location->logic->hoveredObject, thing);
+    thing->hit = false;
+    EXPECT_EQ(ClickAt(50, 50), "table");
+    // A deleted location object leaves the logic's lists and pointers.
+    thing->hit = true;
+    ClickAt(50, 50);
+    delete thing;
+    EXPECT_TRUE(location->logic->locationObjects.empty());
+    EXPECT_EQ(location->logic->hoveredObject, nullptr);
+    EXPECT_EQ(location->logic->clickedObject, nullptr);
+}
+
+TEST_F(GameLogicTest, AnOpenSublocationStopsThePick) {
+    Register(AddObject(location, "door", 0, 0, 100, 100));
+    cLocationForm other("other", location);
+    location->sublocations->openSublocation = &other;
+    EXPECT_EQ(ClickAt(50, 50), "");
+    EXPECT_FALSE(location->logic->clickThisFrame);
+    location->sublocations->openSublocation = nullptr;
+    EXPECT_EQ(ClickAt(50, 50), "door");
+}
+
+TEST_F(GameLogicTest, DottedPathsClimbToTheNearestScriptableObject) {
+    cGameObject* a = AddObject(location, "A", 0, 0, 10, 10);
+    auto* b = new cGameObject("B", a);
+    auto* lower = new cGameObject("b", a);
+    auto* c = new cGameObject("c", lower);
+    struct Case {
+        cGameObject* object;
+        bool scriptable;
+        const char* path;
+    } cases[] = {{a, true, "A."}, {b, true, "B."}, {b, false, "A.B."}, {c, false, "A.b.c."}};
+    for (const Case& entry : cases) {
+        entry.object->properties.SetProperty("scriptable", entry.scriptable ? "true" : "false");
+        std::string path;
+        AppendObjectPath(entry.object, path);
+        EXPECT_EQ(path, entry.path);
+    }
+}
+
+TEST_F(GameLogicTest, FiveClicksWithinTwoSecondsTrip) {
+    cGameLogic& logic = *location->logic;
+    for (double t : {0.0, 0.4, 0.8, 1.2})
+        EXPECT_FALSE(logic.RegisterClick(t));
+    EXPECT_TRUE(logic.RegisterClick(1.6));
+    // Two seconds on, the early clicks have gone.
+    EXPECT_FALSE(logic.RegisterClick(3.3));
+    EXPECT_EQ(logic.clickTimes.size(), 2u);
+}
+
+TEST_F(GameLogicTest, TheHintCursorFollowsTheHoveredTarget) {
+    cGameLogic& logic = *location->logic;
+    logic.hoveredName = "door";
+    const auto leaf = [](const std::string& target, std::vector<cHintStep> subs) {
+        cHintStep step(0, target, {}, "");
+        step.subSteps = std::move(subs);
+        return step;
+    };
+    struct Case {
+        cHintStep step;
+        const char* cursor;
+        bool lens;
+    } cases[] = {
+        {leaf("door", {cHintStep(2, "closeup", {}, "")}), "lens", true},
+        {leaf("door", {cHintStep(5, "far", {}, "")}), "down", false},
+        {leaf("door", {cHintStep(9, "x", {}, "")}), "light", false},
+        {leaf("door", {cHintStep(5, "far", {}, ""), cHintStep(15, "ul", {}, "")}), "ul", false},
+        {leaf("window", {cHintStep(2, "closeup", {}, "")}), "cursor", false},
+    };
+    for (Case& c : cases) {
+        cHintStep root;
+        root.subSteps.push_back(c.step);
+        std::string cursor = "cursor";
+        logic.lensTarget = false;
+        logic.ChooseHintCursor(root, cursor);
+        EXPECT_EQ(cursor, c.cursor);
+        EXPECT_EQ(logic.lensTarget, c.lens);
+    }
+}
+
+TEST_F(GameLogicTest, RegisteredObjectsStartHiddenUnlessTheyHaveATooltip) {
+    cGameObject* plain = AddObject(location, "plain", 0, 0, 10, 10);
+    plain->properties.SetProperty("tooltip", "false");
+    cGameObject* item = AddObject(location, "coin", 0, 0, 10, 10);
+    item->properties.SetProperty("ispy", "true");
+    item->properties.SetProperty("click_enable", "false");
+    cGameObject* ignored = AddObject(location, "ignored", 0, 0, 10, 10);
+    ignored->properties.SetProperty("ignore", "true");
+    cGameObject* shown = AddObject(location, "shown", 0, 0, 10, 10);
+    for (cGameObject* object : {plain, item, ignored, shown})
+        location->logic->RegisterSceneObject(object);
+    EXPECT_EQ(location->logic->sceneObjects, (std::vector<cGameObject*>{plain, shown}));
+    EXPECT_FALSE(plain->IsActive());
+    EXPECT_EQ(plain->properties.GetProperty("click_enable"), "false");
+    EXPECT_EQ(item->properties.GetProperty("click_enable"), "true");
+    EXPECT_TRUE(shown->IsActive());
+    // A deleted scene object leaves the list and the logic's pointers.
+    location->logic->clickedObject = shown;
+    location->logic->selectedObject = shown;
+    delete shown;
+    EXPECT_EQ(location->logic->sceneObjects, (std::vector<cGameObject*>{plain}));
+    EXPECT_EQ(location->logic->clickedObject, nullptr);
+    EXPECT_EQ(location->logic->selectedObject, nullptr);
+}
+
+TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
+    cGameObject* first = AddObject(location, "key", 0, 0, 1, 1);
+    cGameObject* box = AddObject(location, "box", 0, 0, 1, 1);
+    cGameObject* second = AddObject(box, "key", 0, 0, 1, 1);
+    CollectScriptableObjects(location, location);
+    EXPECT_EQ(location->scriptableObjects, (std::vector<cGameObject*>{first, box, second}));
+    std::vector<cGameObject*> found;
+    FindObjectsByName(location, "key", found);
+    EXPECT_EQ(found, (std::vector<cGameObject*>{first, second}));
+    EXPECT_EQ(FindObjectByDottedPath(location, "box.key"), second);
+    EXPECT_EQ(FindChildByDottedPath("box.key", location), second);
+    EXPECT_EQ(FindChildByDottedPath("box.none", location), nullptr);
+    // Registering twice keeps one entry.
+    CollectScriptableObjects(location, location);
+    EXPECT_EQ(location->scriptableObjects.size(), 3u);
+    std::vector<std::string> names;
+    EXPECT_TRUE(AddUniqueName(names, "a"));
+    EXPECT_FALSE(AddUniqueName(names, "a"));
+    EXPECT_TRUE(RemoveName(names, "a"));
+    EXPECT_FALSE(RemoveName(names, "a"));
+}
+
+} // namespace

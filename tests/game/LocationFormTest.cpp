@@ -1,0 +1,111 @@
+// The location form: its clock (the second update runs with 0, none while disappearing or closed), the
+// sub-location fade through its render target ("ispy" after the zoom, "skip_fade"), the current location's
+// disappear, and the parking under a full-screen sub-location.
+#include "LocationsFixture.h"
+
+#include "scene/objects/cGameRenderTarget.h"
+#include "sources/framework/cSublocationList.h"
+
+using namespace gametest;
+
+namespace {
+
+class LocationFormTest : public LocationsTest {
+protected:
+    // A sub-location of the current location with its render target in the parent.
+    cLocationForm* MakeSublocation(const std::string& name) {
+        auto* sub = new cLocationForm(name, location);
+        location->sublocations->AddSublocation(sub);
+        sub->renderTarget = new cGameRenderTarget("rt", location);
+        sub->renderTarget->properties.active = false;
+        return sub;
+    }
+    float Alpha(const cLocationForm* sub) const { return sub->renderTarget->quadModel.colour.a; }
+};
+
+TEST_F(LocationFormTest, TheSecondUpdateRunsWithZeroAndTheClockStopsWhenLeaving) {
+    MakeLocation("loc");
+    location->Update(0.25f);
+    EXPECT_FLOAT_EQ(location->locationTime, 0.25f);
+    location->Update(0.25f);
+    EXPECT_FLOAT_EQ(location->locationTime, 0.25f);
+    location->Update(0.25f);
+    EXPECT_FLOAT_EQ(location->locationTime, 0.5f);
+    for (int32_t frozen : {cGameForm::kDisappear, cGameForm::kClosed}) {
+        location->state = frozen;
+        location->Update(0.25f);
+        EXPECT_FLOAT_EQ(location->locationTime, 0.5f);
+    }
+}
+
+TEST_F(LocationFormTest, AHiddenObjectSceneFadesInAfterTheZoom) {
+    MakeLocation("loc");
+    location->logic->clickedObject = AddObject(location, "cellar_door", 300, 200, 400, 300);
+    cLocationForm* ispy = MakeSublocation("l1_1_ispy_cellar");
+    StartIspyZoom(location);
+    ispy->SelectState(cGameForm::kAppear);
+    EXPECT_EQ(ispy->GetParent(), ispy->renderTarget);
+    EXPECT_TRUE(ispy->renderTarget->force);
+    EXPECT_EQ(Alpha(ispy), 0.0f);
+    const auto advance = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i)
+            ispy->TickAppear(0.01f);
+    };
+    advance(0.8f);
+    EXPECT_NEAR(Alpha(ispy), 0.0f, 0.01f);
+    advance(0.35f);
+    EXPECT_GT(Alpha(ispy), 0.2f);
+    advance(0.35f);
+    EXPECT_NEAR(Alpha(ispy), 1.0f, 0.01f);
+    ispy->SelectState(cGameForm::kWorking);
+    EXPECT_EQ(ispy->GetParent(), location);
+    EXPECT_FALSE(ispy->renderTarget->IsActive());
+    // Hidden, it gives the parent its camera back: the next sub-location fades in over 0.5 s.
+    ispy->Hide();
+    EXPECT_FLOAT_EQ(subFadeDuration, 0.5f);
+    cLocationForm* desk = MakeSublocation("closeup_1_1_desk");
+    desk->SelectState(cGameForm::kAppear);
+    EXPECT_FLOAT_EQ(desk->fadeTime, 0.5f);
+    cLocationForm* quick = MakeSublocation("quick");
+    quick->properties.SetProperty("skip_fade", "true");
+    quick->SelectState(cGameForm::kAppear);
+    EXPECT_EQ(Alpha(quick), 1.0f);
+}
+
+TEST_F(LocationFormTest, TheCurrentLocationDisappearsOverOneSecondWithoutTheLayer) {
+    MakeLocation("loc");
+    location->SelectState(cGameForm::kWorking);
+    location->SelectState(cGameForm::kDisappear);
+    int ticks = 0;
+    while (!location->TickDisappear(0.1f) && ticks < 100)
+        ++ticks;
+    EXPECT_NEAR(ticks, 10, 1);
+    // A change to the state it has does nothing.
+    location->fadeTime = 0.3f;
+    location->SelectState(cGameForm::kDisappear);
+    EXPECT_FLOAT_EQ(location->fadeTime, 0.3f);
+}
+
+TEST_F(LocationFormTest, ParkedObjectsLeaveTheTreeAndComeBackReversed) {
+    MakeLocation("loc");
+    cGameObject* a = new cGameObject("a", location);
+    cGameObject* b = new cGameObject("b", location);
+    cLocationForm* sub = MakeSublocation("sub");
+    const std::vector<cGameObject*> before = location->node.children;
+    ParkLocationObjects(location, true);
+    EXPECT_EQ(location->parkHolder->GetParent(), nullptr);
+    EXPECT_EQ(a->GetParent(), location->parkHolder);
+    EXPECT_EQ(b->GetParent(), location->parkHolder);
+    // The sub-locations stay.
+    EXPECT_EQ(sub->GetParent(), location);
+    ParkLocationObjects(location, false);
+    std::vector<cGameObject*> expected;
+    for (cGameObject* child : before)
+        if (child != sub)
+            expected.push_back(child);
+    std::reverse(expected.begin(), expected.end());
+    expected.insert(expected.begin(), sub);
+    EXPECT_EQ(location->node.children, expected);
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// The in-game panel: the slide (forced in over the first location, kept when unchanged, reversed mid-way), the
+// automatic slide out and back, the figure house, the pages' cross-fade, the developer keys, Escape, the diary and
+// house clicks, the end effect, the rebuild of the strip from the profile, and the panel's part of a saved game.
+#include "GamePanelFixture.h"
+
+#include "framework/cMemoryStream.h"
+#include "scene/forms/cModalForm.h"
+#include "scene/objects/cGameText.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/panels/cDiary.h"
+
+namespace {
+
+using paneltest::GamePanelTest;
+
+// DirectInput key codes.
+const int kEscape = 1;
+const int kDigit3 = 4;
+
+class GamePanelBehaviourTest : public GamePanelTest {
+protected:
+    float SlideY() { return panel->node.FindChild("inv_panel")->transform.worldMatrix.m[3][1]; }
+    float Alpha(int page) { return panel->pages[page]->transform.localColour.a; }
+};
+
+TEST_F(GamePanelBehaviourTest, TheSlideOutAndBackReversesWhereItIs) {
+    ASSERT_TRUE(panel->IsPanelVisible());
+    EXPECT_FLOAT_EQ(SlideY(), 0.0f);
+    // The same value only restarts the timer.
+    panel->autoHideTimer = 0.5f;
+    panel->ShowPanel(true);
+    EXPECT_FLOAT_EQ(panel->autoHideTimer, 2.0f);
+    EXPECT_FALSE(panel->animation.IsPlaying("show_panel"));
+
+    panel->ShowPanel(false);
+    EXPECT_EQ(profile->GetVariable("gpanel.panel_visible"), "false");
+    Mouse(512, 500);
+    Run(0.2f);
+    const float midway = SlideY();
+    EXPECT_LT(midway, -20.0f);
+    EXPECT_GT(midway, -110.0f);
+    panel->ShowPanel(true);
+    Frame(0.0f);
+    EXPECT_NEAR(SlideY(), midway, 1.0f);
+    Run(0.6f);
+    EXPECT_FLOAT_EQ(SlideY(), 0.0f);
+    EXPECT_EQ(profile->GetVariable("gpanel.panel_visible"), "true");
+}
+
+TEST_F(GamePanelBehaviourTest, TheFirstLocationKeepsThePanelIn) {
+    EnterLocation("location_1_1");
+    panel->ShowPanel(false);
+    EXPECT_TRUE(panel->IsPanelVisible());
+    Mouse(512, 500);
+    Run(3.0f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+}
+
+TEST_F(GamePanelBehaviourTest, ThePanelSlidesOutTwoSecondsAfterTheMouseLeft) {
+    Mouse(512, 60);
+    Run(3.0f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+    Mouse(512, 500);
+    Run(1.9f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+    Run(0.2f);
+    EXPECT_FALSE(panel->IsPanelVisible());
+    Run(1.0f);
+    EXPECT_NEAR(SlideY(), -130.0f, 0.01f);
+    // Back in when the mouse reaches the lowest part of the screen.
+    Mouse(512, 10);
+    Run(0.1f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+    // Without a zone the panel stays.
+    panel->mouseOverZone = nullptr;
+    Mouse(512, 500);
+    Run(3.0f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+}
+
+TEST_F(GamePanelBehaviourTest, TheHouseButtonAndTheFigureHouse) {
+    cGameObject* house = panel->houseButton;
+    Run(0.1f);
+    EXPECT_FALSE(house->animation.IsPlaying("house"));
+    Give({"(3)slimeman"});
+    Run(0.1f);
+    EXPECT_TRUE(house->animation.IsPlaying("house"));
+    inventory->DropItem("(3)slimeman", 1);
+    Run(0.1f);
+    EXPECT_FALSE(house->animation.IsPlaying("house"));
+
+    Give({"(2)boy"});
+    EnterLocation("figurehouse");
+    panel->StorePanelVisible(false);
+    Run(0.1f);
+    EXPECT_TRUE(panel->IsPanelVisible());
+    EXPECT_FALSE(house->animation.IsPlaying("house"));
+}
+
+TEST_F(GamePanelBehaviourTest, PagesCrossFade) {
+    // The current page: opaque and enabled, no fade.
+    panel->SwitchPage(0, 0.5f, 0.0f);
+    EXPECT_TRUE(panel->pageTracks.empty());
+    EXPECT_FLOAT_EQ(Alpha(0), 1.0f);
+    EXPECT_TRUE(panel->pages[0]->IsEnabled());
+
+    panel->SwitchPage(1, 0.5f, 0.0f);
+    EXPECT_FALSE(panel->pages[0]->IsEnabled());
+    EXPECT_TRUE(panel->pages[1]->IsEnabled());
+    EXPECT_EQ(panel->currentPage, 1);
+    // A track shows the time it had before each step: six steps show 0.25 s.
+    for (int i = 0; i < 6; ++i)
+        panel->Update(0.05f);
+    EXPECT_NEAR(Alpha(0), 0.5f, 0.001f);
+    EXPECT_NEAR(Alpha(1), 0.5f, 0.001f);
+    // Interrupted: the fading page keeps its alpha, the new outgoing one starts from opaque.
+    panel->SwitchPage(2, 0.5f, 0.2f);
+    EXPECT_NEAR(Alpha(0), 0.5f, 0.001f);
+    EXPECT_FLOAT_EQ(Alpha(1), 1.0f);
+    EXPECT_FLOAT_EQ(Alpha(2), 0.0f);
+    for (int i = 0; i < 20; ++i)
+        panel->Update(0.05f);
+    EXPECT_FLOAT_EQ(Alpha(1), 0.0f);
+    EXPECT_FLOAT_EQ(Alpha(2), 1.0f);
+    EXPECT_TRUE(panel->pageTracks.empty());
+    EXPECT_NEAR(Alpha(0), 0.5f, 0.001f);
+
+    panel->SelectPage(0);
+    EXPECT_FLOAT_EQ(Alpha(0), 1.0f);
+    EXPECT_FLOAT_EQ(Alpha(2), 0.0f);
+    EXPECT_TRUE(panel->pages[0]->IsEnabled());
+    EXPECT_FALSE(panel->pages[2]->IsEnabled());
+
+    panel->SetMinigameTitle("minigames\\lock");
+    EXPECT_EQ(static_cast<cGameText*>(panel->pages[1]->node.FindChild("minigame"))->textModel.text,
+              u"Find the way through the locked workshop.");
+}
+
+TEST_F(GamePanelBehaviourTest, DeveloperKeysNeedTheCheatFlag) {
+    Key(kDigit3, true);
+    Frame();
+    EXPECT_TRUE(Strip().empty());
+    Key(kDigit3, false);
+    Frame();
+    cProfileManager::Instance()->cheatMode = true;
+    Key(kDigit3, true);
+    Frame();
+    Frame();
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"(10)arrow_1", "(9)arrow_2", "(12)minigamedoor_key", "(4)meat"}));
+    Key(kDigit3, false);
+    Frame();
+    Key(kDigit3, true);
+    Frame();
+    EXPECT_EQ(Strip(),
+              (std::vector<std::string>{"(10)arrow_1#2", "(9)arrow_2#2", "(12)minigamedoor_key#2", "(4)meat#2"}));
+    Key(kDigit3, false);
+}
+
+TEST_F(GamePanelBehaviourTest, EscapeOpensTheOptionsOnlyWhenTheMenuButtonWould) {
+    cGameForm* options = panel->optionsWindow;
+    ASSERT_NE(options, nullptr);
+    auto press = [&]() {
+        Key(kEscape, true);
+        Frame();
+        Key(kEscape, false);
+        Frame();
+    };
+    panel->menuButton->properties.SetEnabled(false);
+    press();
+    EXPECT_FALSE(options->IsActive());
+    panel->menuButton->properties.SetEnabled(true);
+    cScreenFade::Instance()->running = true;
+    press();
+    EXPECT_FALSE(options->IsActive());
+    cScreenFade::Instance()->running = false;
+    press();
+    EXPECT_TRUE(options->IsActive());
+    EXPECT_TRUE(panel->IsWindowOpen());
+    EXPECT_FLOAT_EQ(options->transform.localMatrix.m[3][2], -1600.0f);
+}
+
+TEST_F(GamePanelBehaviourTest, TheDiaryOpensOnAClickUnlessATipShowsOrThePanelIsNotWorking) {
+    auto* diary = new cDiary("diary", scene->GetDefaultCamera());
+    cDiary::instance = diary;
+    const float x = panel->diaryButton->transform.worldMatrix.m[3][0];
+    const float y = panel->diaryButton->transform.worldMatrix.m[3][1];
+    auto click = [&]() {
+        FrameAt(x, y);
+        FrameAt(x, y, true);
+    };
+    // A help manager outside the scene, so that nothing but the test changes its tip flag.
+    auto* help = new cHelpManager(nullptr);
+    scene->ForgetQueued(help);
+    help->tipShown = true;
+    click();
+    EXPECT_EQ(diary->GetState(), cGameForm::kIdle);
+    help->tipShown = false;
+    // Appearing (the panel's own input, as the walk would call it in that state).
+    panel->SelectState(cGameForm::kAppear);
+    Mouse(x, y);
+    Mouse(x, y, true);
+    EXPECT_TRUE(panel->OnInput());
+    EXPECT_EQ(diary->GetState(), cGameForm::kIdle);
+    panel->SelectState(cGameForm::kWorking);
+    click();
+    EXPECT_NE(diary->GetState(), cGameForm::kIdle);
+    EXPECT_TRUE(panel->diaryButton->animation.HasCurrentClip("mouse_over"));
+    delete help;
+}
+
+TEST_F(GamePanelBehaviourTest, TheHouseTakesTheHeldFigureToTheFigureHouse) {
+    Give({"(2)boy"});
+    SetClickEnabled(panel->houseButton, true);
+    const float x = panel->houseButton->transform.worldMatrix.m[3][0];
+    const float y = panel->houseButton->transform.worldMatrix.m[3][1];
+    inventory->SetCursorItem("(2)boy");
+    // Refused while a transition runs: nothing is written.
+    cScreenFade::Instance()->running = true;
+    FrameAt(x, y);
+    FrameAt(x, y, true);
+    EXPECT_TRUE(pendingLocation.empty());
+    EXPECT_EQ(profile->GetVariable("global.location"), "");
+    cScreenFade::Instance()->running = false;
+    FrameAt(x, y);
+    FrameAt(x, y, true);
+    EXPECT_EQ(pendingLocation, "figurehouse");
+    EXPECT_TRUE(location->leaving);
+    EXPECT_EQ(profile->GetVariable("global.location"), "location_2_1");
+    EXPECT_EQ(profile->GetVariable("global.figurehouse"), "(2)boy");
+}
+
+TEST_F(GamePanelBehaviourTest, TheEndEffectRunsFromZeroToOneAndGoes) {
+    EXPECT_FALSE(panel->IsEndEffectPlaying());
+    panel->PlayEndEffect();
+    ASSERT_TRUE(panel->IsEndEffectPlaying());
+    EXPECT_NEAR(panel->GetEndEffectProgress(), 0.0f, 1e-5f);
+    for (int i = 0; i < 12; ++i)
+        panel->Update(0.05f);
+    EXPECT_NEAR(panel->GetEndEffectProgress(), 0.5f, 0.01f);
+    cGameObject* effect = panel->endEffect;
+    for (int i = 0; i < 14 && panel->IsEndEffectPlaying(); ++i) {
+        EXPECT_LE(panel->GetEndEffectProgress(), 1.0f);
+        panel->Update(0.05f);
+    }
+    EXPECT_EQ(panel->endEffect, nullptr);
+    EXPECT_TRUE(effect->deletePending);
+}
+
+TEST_F(GamePanelBehaviourTest, RestoreStateRebuildsTheStripInProfileOrderWithoutFlights) {
+    profile->items = {{"crank", 1}, {"coins!", 5}, {"lantern", 2}};
+    panel->StorePanelVisible(false);
+    panel->RestoreState();
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"crank", "coins!#5", "lantern#2"}));
+    ASSERT_EQ(profile->items.size(), 3u);
+    EXPECT_EQ(profile->items[1].name, "coins!");
+    EXPECT_EQ(profile->items[1].count, 5);
+    for (const cInventorySlot* slot : inventory->shownSlots) {
+        EXPECT_TRUE(slot->flyLayer->trails.empty());
+        EXPECT_TRUE(slot->shown);
+    }
+    EXPECT_FALSE(inventory->IsAnimating());
+    // Slid out and standing still.
+    Frame(0.0f);
+    EXPECT_NEAR(SlideY(), -130.0f, 0.01f);
+    Run(0.5f);
+    EXPECT_NEAR(SlideY(), -130.0f, 0.01f);
+}
+
+TEST_F(GamePanelBehaviourTest, TheSavedGameKeepsThePanel) {
+    Give({"crank", "lantern"});
+    inventory->AddItem(cInventoryAdd("coins!", 4));
+    profile->goals.push_back({1, "find_ada", u"Find Ada"});
+    panel->ShowPanel(false);
+    panel->SaveState();
+    ASSERT_TRUE(profile->FindRecord("gpanel"));
+    cMemoryStream saved;
+    profile->WriteBody(saved);
+    const std::vector<uint8_t> bytes(saved.GetData(), saved.GetData() + saved.GetSize());
+
+    // A fresh profile loads the same bytes and writes them back unchanged.
+    auto fresh = std::make_unique<cGameProfile>();
+    cMemoryStream in;
+    in.Write(bytes.data(), uint32_t(bytes.size()));
+    in.Seek(0, cStream::kSeekBegin);
+    ASSERT_TRUE(fresh->ReadBody(in));
+    cMemoryStream again;
+    fresh->WriteBody(again);
+    EXPECT_EQ(std::vector<uint8_t>(again.GetData(), again.GetData() + again.GetSize()), bytes);
+
+    // The panel takes its strip and slide back from it.
+    fresh->ApplySettings();
+    inventory->Clear();
+    panel->RestoreState();
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"crank", "lantern", "coins!#4"}));
+    EXPECT_FALSE(panel->IsPanelVisible());
+    Frame(0.0f);
+    EXPECT_NEAR(SlideY(), -130.0f, 0.01f);
+    EXPECT_EQ(fresh->goals.size(), 1u);
+    profile->ApplySettings();
+
+    // Cut short, the load fails.
+    for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
+        cGameProfile shortened;
+        cMemoryStream part;
+        part.Write(bytes.data(), uint32_t(cut));
+        part.Seek(0, cStream::kSeekBegin);
+        log.clear();
+        EXPECT_FALSE(shortened.ReadBody(part)) << cut;
+        EXPECT_FALSE(log.empty()) << cut;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class GamePanelDeathTest : public paneltest::PanelTest {};
+
+TEST_F(GamePanelDeathTest, AMissingPanelSceneEndsTheProgramNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            // The log goes to standard error in the dying process.
+            plat::SetDebugOutputHook(nullptr);
+            cResourceManager::GetSceneTable().erase("gamepanel");
+            new cGamePanel(nullptr);
+        },
+        "Game panel scene 'gamepanel' not found");
+}
+
+} // namespace
