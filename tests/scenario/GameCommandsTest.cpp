@@ -30,7 +30,6 @@ struct TestClock {
 
 class GameCommandsTest : public ::testing::Test {
 protected:
-
     // Entering runs the first frame of "startup"; before runs just ahead of it.
     void Enter(const std::string& states, const std::function<void()>& before = {}) {
         bench.Serve("loc", "<scenario>" + states + "</scenario>");
