@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using d3dxtest::D3DXDeviceTest;
@@ -142,8 +145,10 @@ TEST_F(D3DXTextureTest, EveryFileKindLoadsWithItsInformation) {
     Bytes jpg;
     ASSERT_TRUE(plat::EncodeJpeg(flat, 2, 2, 100, jpg));
     // 24-bit bitmap, bottom-up rows padded to 4 bytes.
-    Bytes bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
-    bmp.resize(54, 0);
+    Bytes bmp(54, 0);
+    const uint8_t header[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                              0,   0,   0,  2, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0};
+    std::copy(std::begin(header), std::end(header), bmp.begin());
     for (int i : {2, 3, 0, 1}) {
         bmp.insert(bmp.end(), {uint8_t(px[i]), uint8_t(px[i] >> 8), uint8_t(px[i] >> 16)});
         if (i == 3 || i == 1)

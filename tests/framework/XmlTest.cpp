@@ -45,8 +45,11 @@ std::string Dump(const XmlNode& node) {
             out += show(a->name) + "=" + show(a->text) + (a->next ? "," : "");
         out += "]";
     }
-    if (!node.text.empty())
-        out += "{" + show(node.text) + "}";
+    if (!node.text.empty()) {
+        out += '{';
+        out += show(node.text);
+        out += '}';
+    }
     if (node.firstChild) {
         out += "(";
         for (XmlNode* c = node.firstChild; c; c = c->next)

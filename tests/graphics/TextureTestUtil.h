@@ -122,11 +122,13 @@ inline uint32_t Colour(uint32_t x, uint32_t y) {
 
 // RGBA 8888 pixels (bytes R, G, B, A) of Colour.
 inline Bytes Rgba8888(uint32_t width, uint32_t height) {
-    Bytes b;
+    Bytes b(size_t(width) * height * 4);
+    size_t at = 0;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t c = Colour(x, y);
-            b.insert(b.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)});
+            for (uint8_t byte : {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)})
+                b[at++] = byte;
         }
     return b;
 }

@@ -221,7 +221,9 @@ TEST_F(PlatFiles, CreateCopyMoveDelete) {
     EXPECT_TRUE(plat::CreateFolder("one\\two"));
     EXPECT_TRUE(fs::is_directory("one/two"));
 
-    Put("src", std::string(200000, 'a') + "end");
+    std::string big(200000, 'a');
+    big += "end";
+    Put("src", big);
     Put("dst", "old and longer than nothing");
     EXPECT_FALSE(plat::CopyFile("src", "dst", true));
     EXPECT_EQ(Get("dst"), "old and longer than nothing");
