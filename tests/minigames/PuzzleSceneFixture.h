@@ -8,6 +8,7 @@
 #include "GameMain.h"
 #include "resource_man/cResourceHandle.h"
 #include "scene/core/GameObjectUtils.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
@@ -36,16 +37,23 @@ protected:
         profile.reset();
     }
 
-    // The location built from its demo scene, working and current.
+    // The location built from its demo scene, working and current (the one before is deleted).
     cLocationForm* Load(const std::string& name) {
+        Build(name);
+        scene->Update(0.0f);
+        return location;
+    }
+    // The same before its first update.
+    void Build(const std::string& name) {
+        currentLocationForm = nullptr;
+        delete location;
         MakeLocation(name);
         cResourceHandle handle;
         handle.AssignScene(name);
         EXPECT_TRUE(LoadFromSceneRoot(location, handle)) << name;
+        CollectScriptableObjects(location, location);
         location->SelectState(cGameForm::kWorking);
         currentLocationForm = location;
-        scene->Update(0.0f);
-        return location;
     }
     cGameObject* Find(const std::string& path) const { return location->node.FindByPath(path); }
     std::string& Var(const std::string& name) { return profile->GetVariable(name); }

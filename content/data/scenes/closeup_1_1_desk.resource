@@ -5,7 +5,7 @@
 <resources>
 	<resource name="closeup_1_1_desk" type="scene_resource">
 		<geometry name="background" model="locations.bg_closeup_1_1_desk" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<keylock_hardcode name="drawer_lock" scriptable="true" click_enable="true" model="locations.keylock_plate" local="1 0 0 0 1 0 0 0 1 512 420 50">
+		<keylock_hardcode name="drawer_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.keylock_plate" local="1 0 0 0 1 0 0 0 1 512 420 50">
 			<geometry name="redkey" model="locations.key_red" collision="locations.hit_key" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -90 -50 -2">
 				<add_motion name="state_1" first="36" last="30" length="0.3"/>
 				<add_motion name="state_2" first="66" last="60" length="0.3"/>
@@ -45,9 +45,9 @@
 				</geometry>
 			</object>
 		</keylock_hardcode>
-		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 220 45">
-			<geometry name="lamp_base" model="locations.morph_disc" scriptable="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" tooltip="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 220 45">
+			<geometry name="lamp_base" model="locations.morph_disc" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
-		<diary_fragment name="fragment_1" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 820 160 40"/>
+		<diary_fragment name="fragment_1" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 820 160 40"/>
 	</resource>
 </resources>

@@ -9,7 +9,7 @@
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30"/>
-		<morphing_object name="morph_1" scriptable="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 300 470 20">
+		<morphing_object name="morph_1" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 300 470 20">
 			<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
