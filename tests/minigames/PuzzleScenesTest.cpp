@@ -76,7 +76,7 @@ TEST_F(PuzzleScenesTest, TheDollHouseWithItsFirstRoomChainedAndGood) {
 TEST_F(PuzzleScenesTest, TheHallsMorphingObjectHalfWayThroughACrossFade) {
     plat::SeedRand(7);
     Load("location_1_1");
-    auto* morph = dynamic_cast<cMorphingObject*>(Find("morph_1"));
+    auto* morph = dynamic_cast<cMorphingObject*>(Find("background/morph_1"));
     ASSERT_NE(morph, nullptr);
     while (!morph->fadeIn.playing)
         Frame(0.05f);
