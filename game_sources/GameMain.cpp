@@ -35,6 +35,7 @@
 #include "sources/framework/cLightObject.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventorySlot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +82,7 @@ void RegisterGameObjectTypes() {
     using Creator = cObjectFactory::Creator;
     static const std::pair<const char*, Creator> kTypes[] = {
         {"light", &cObjectFactory::Create<cLightObject>},
-        {"inventory", &cObjectFactory::Create<cGameObject>},
+        {"inventory", &cObjectFactory::Create<cInventorySlot>},
         {"character", &cObjectFactory::Create<cCharacter>},
         {"room", &cObjectFactory::Create<cGameObject>},
         {"figurehouse_hardcode", &cObjectFactory::Create<cGameObject>},
