@@ -23,10 +23,9 @@ std::string ReadDemo(const std::string& name) {
 }
 
 // The tags of the commands still to come, which the loader skips with a warning until they exist.
-const std::set<std::string> kLaterTags = {"special",      "command",       "dialog",        "journey",
-                                          "addinventory", "location",      "sublocation",   "changedialog",
-                                          "debug",        "isininventory", "dropinventory", "sound",
-                                          "music",        "sound_effects", "ispy",          "game"};
+const std::set<std::string> kLaterTags = {"special",       "command",     "dialog",       "journey", "addinventory",
+                                          "location",      "sublocation", "changedialog", "debug",   "isininventory",
+                                          "dropinventory", "ispy",        "game"};
 
 TEST(DemoScenarios, LoadWithOnlyTheLaterCommandsSkipped) {
     for (const char* name :

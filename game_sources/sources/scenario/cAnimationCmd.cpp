@@ -31,7 +31,7 @@ cGameObject* cAnimationCmd::Target(const Item& item, std::string& animation, std
         return nullptr;
     if (path.empty())
         return location;
-    return FindObjectByDottedPath(location, path);
+    return ResolveObjectPathFrom(path, location);
 }
 
 void cAnimationCmd::Start() {
@@ -41,9 +41,14 @@ void cAnimationCmd::Start() {
         std::string path;
         cGameObject* target = Target(item, animation, path);
         if (!target) {
-            if (!SetSavedAnimation(path, animation, item.mode != kStop, item.mode == kStart, item.mode != kBackward))
-                KLOG(kLogError, "Location '%s' error. Object '%s' not found\n", CommandLocationName(this).c_str(),
-                     path.c_str());
+            // The path may name a location that is not open: its saved animation states change instead.
+            if (currentGameProfile &&
+                currentGameProfile->SetObjectAnimPlaying(path, animation, item.mode != kStop, item.mode == kStart)) {
+                currentGameProfile->SetObjectAnimForward(path, animation, item.mode != kBackward);
+                continue;
+            }
+            KLOG(kLogError, "Location '%s' error. Object '%s' not found\n", CommandLocationName(this).c_str(),
+                 path.c_str());
             continue;
         }
         if (location && location->fader)

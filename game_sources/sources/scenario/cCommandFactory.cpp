@@ -23,8 +23,11 @@
 #include "sources/scenario/cIsVisible.h"
 #include "sources/scenario/cJourney.h"
 #include "sources/scenario/cLocationCmd.h"
+#include "sources/scenario/cMusic.h"
 #include "sources/scenario/cSetVariables.h"
 #include "sources/scenario/cShow.h"
+#include "sources/scenario/cSoundCmd.h"
+#include "sources/scenario/cSoundEffects.h"
 #include "sources/scenario/cSpecial.h"
 #include "sources/scenario/cStateCmd.h"
 #include "sources/scenario/cSwitchVariable.h"
@@ -58,6 +61,9 @@ cCommandFactory::cCommandFactory() {
     AddNamedCreator("compare_variable", &CreateCommand<cCompareVariable>);
     AddNamedCreator("set_variables", &CreateCommand<cSetVariables>);
     AddNamedCreator("switch_variable", &CreateCommand<cSwitchVariable>);
+    AddNamedCreator("sound", &CreateCommand<cSoundCmd>);
+    AddNamedCreator("sound_effects", &CreateCommand<cSoundEffects>);
+    AddNamedCreator("music", &CreateCommand<cMusic>);
     AddNamedCreator("animation", &CreateCommand<cAnimationCmd>);
     AddNamedCreator("animation_rnd", &CreateCommand<cAnimationRnd>);
     AddNamedCreator("delay", &CreateCommand<cDelay>);

@@ -2,10 +2,6 @@
 #include "sources/scenario/cIsEnabled.h"
 
 #include "framework/XmlNode.h"
-#include "framework/cLog.h"
-#include "scene/core/cGameObject.h"
-#include "scene/profiles/cProfileManager.h"
-#include "sources/framework/cGameProfile.h"
 #include "sources/scenario/FadeItems.h"
 #include "sources/scenario/ObjectCommandSupport.h"
 #include "sources/scenario/ScriptValues.h"
@@ -15,32 +11,8 @@ void cIsEnabled::Start() {
 }
 
 bool cIsEnabled::Evaluate() {
-    bool answer = true;
-    for (const std::string& name : names) {
-        cResolvedPath path;
-        ResolveObjectPath(name, path, ScopeNameOf(this));
-        if (path.object) {
-            if (!IsClickEnabled(path.object))
-                return false;
-            continue;
-        }
-        cObjectState* state = nullptr;
-        if (currentGameProfile) {
-            auto record = currentGameProfile->records.find(path.scope);
-            if (record != currentGameProfile->records.end())
-                state = record->second.FindObjectState(path.name);
-        }
-        if (state) {
-            answer = state->clickEnabled;
-            if (!answer)
-                return false;
-        } else if (cProfileManager::Exists() && cProfileManager::Instance()->cheatMode) {
-            cLog::Instance()->Report(kLogError, ".\\sources\\scenario\\commands\\items\\cIsEnabled", 35,
-                                     "Location '%s' error. Object '%s' not found\n", CommandLocationName(this).c_str(),
-                                     name.c_str());
-        }
-    }
-    return answer;
+    return AreObjectsEnabled(this, names, false, CommandLocationName(this),
+                             {".\\sources\\scenario\\commands\\items\\cIsEnabled", 35});
 }
 
 int32_t cIsEnabled::Update() {
