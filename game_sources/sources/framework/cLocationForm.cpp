@@ -17,6 +17,7 @@
 #include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLightObject.h"
+#include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cLocationSound.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cObjectFader.h"
@@ -95,6 +96,7 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
     closeUp = std::make_unique<cCloseUpPopup>(this);
+    popups = std::make_unique<cLocationPopups>(this);
     if (!parent) {
         if (currentGameProfile)
             currentGameProfile->currentLocation = name;

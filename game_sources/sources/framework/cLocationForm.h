@@ -15,6 +15,7 @@
 class cCharacterSet;
 class cCloseUpPopup;
 class cGameLogic;
+class cLocationPopups;
 class cLocationSound;
 class cGamePanel;
 class cGameRenderTarget;
@@ -71,6 +72,8 @@ public:
     std::unique_ptr<cGameLogic> logic;
     std::unique_ptr<cSublocationList> sublocations;
     std::unique_ptr<cCloseUpPopup> closeUp;
+    // Comic pages, effect forms and minigames made on demand.
+    std::unique_ptr<cLocationPopups> popups;
     // Sparkles on the areas the hints point at.
     cActiveAreaStars activeAreas;
     // The objects flagged "scriptable", once each, in order of registration.

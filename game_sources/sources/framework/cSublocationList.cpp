@@ -5,6 +5,9 @@
 #include "resource_man/cResourceHandle.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sources/framework/LocationLinks.h"
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cObjectFader.h"
@@ -51,12 +54,22 @@ cLocationForm* cSublocationList::GetOrCreate(const std::string& name) {
     for (cLocationForm* location : sublocationForms)
         if (location->name == name)
             return location;
-    // The new location appends itself to this list while it is built.
-    return new cLocationForm(name, owner);
+    auto* location = new cLocationForm(name, owner);
+    AddSublocation(location);
+    return location;
 }
 
 void cSublocationList::AddSublocation(cLocationForm* location) {
-    sublocationForms.push_back(location);
+    if (std::find(sublocationForms.begin(), sublocationForms.end(), location) == sublocationForms.end())
+        sublocationForms.push_back(location);
+}
+
+void cSublocationList::Open(cLocationForm* location) {
+    ClearTooltip();
+    if (cGameCursorManager* cursor = GameCursorManager())
+        cursor->SetCursor("cursor");
+    openSublocation = location;
+    location->Show();
 }
 
 cGameForm* cSublocationList::Find(const std::string& name) {

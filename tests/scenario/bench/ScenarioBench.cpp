@@ -327,7 +327,7 @@ void ScenarioBench::Store() {
     record.stored = true;
 }
 
-cLocationForm* ScenarioBench::Rebuild() {
+cLocationForm* ScenarioBench::Rebuild(const std::function<void(cLocationForm*)>& beforeEnter) {
     const std::string name = location_->name;
     const float time = location_->locationTime;
     std::vector<std::pair<std::string, std::string>> objects;
@@ -341,6 +341,8 @@ cLocationForm* ScenarioBench::Rebuild() {
     location->locationTime = time;
     for (const auto& entry : objects)
         AddObject(location, entry.second);
+    if (beforeEnter)
+        beforeEnter(location);
     Enter(location);
     return location;
 }
