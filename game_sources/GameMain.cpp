@@ -34,6 +34,14 @@
 #include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cLightObject.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/minigames/cClockScene.h"
+#include "sources/minigames/cCodeLock.h"
+#include "sources/minigames/cDiaryFragment.h"
+#include "sources/minigames/cFigureHouse.h"
+#include "sources/minigames/cFlashlight.h"
+#include "sources/minigames/cKeyLock.h"
+#include "sources/minigames/cMorphingObject.h"
+#include "sources/minigames/cRoom.h"
 #include "sources/panels/cGamePanel.h"
 
 #include <cstdio>
@@ -76,6 +84,8 @@ void ReportStartFailure(const std::string& text) {
     plat::ShowMessageBox("Vesperhall Lodge", text, plat::MessageBoxIcon::Error);
 }
 
+} // namespace
+
 // The game's object types in their order; a type whose class has not come yet makes a plain object.
 void RegisterGameObjectTypes() {
     using Creator = cObjectFactory::Creator;
@@ -83,19 +93,21 @@ void RegisterGameObjectTypes() {
         {"light", &cObjectFactory::Create<cLightObject>},
         {"inventory", &cObjectFactory::Create<cGameObject>},
         {"character", &cObjectFactory::Create<cCharacter>},
-        {"room", &cObjectFactory::Create<cGameObject>},
-        {"figurehouse_hardcode", &cObjectFactory::Create<cGameObject>},
-        {"diary_fragment", &cObjectFactory::Create<cGameObject>},
-        {"morphing_object", &cObjectFactory::Create<cGameObject>},
-        {"codelock_hardcode", &cObjectFactory::Create<cGameObject>},
-        {"keylock_hardcode", &cObjectFactory::Create<cGameObject>},
-        {"clockscene_hardcode", &cObjectFactory::Create<cGameObject>},
-        {"flashlight_hardcode", &cObjectFactory::Create<cGameObject>},
+        {"room", &cObjectFactory::Create<cRoom>},
+        {"figurehouse_hardcode", &cObjectFactory::Create<cFigureHouse>},
+        {"diary_fragment", &cObjectFactory::Create<cDiaryFragment>},
+        {"morphing_object", &cObjectFactory::Create<cMorphingObject>},
+        {"codelock_hardcode", &cObjectFactory::Create<cCodeLock>},
+        {"keylock_hardcode", &cObjectFactory::Create<cKeyLock>},
+        {"clockscene_hardcode", &cObjectFactory::Create<cClockScene>},
+        {"flashlight_hardcode", &cObjectFactory::Create<cFlashlight>},
         {"playlist_entry", &cObjectFactory::Create<cGameObject>}};
     cObjectFactory& factory = cSceneManager::Instance()->factory;
     for (const auto& [type, creator] : kTypes)
         factory.Register(type, creator);
 }
+
+namespace {
 
 void CreateGraphics() {
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();

@@ -30,5 +30,8 @@ cGameApplication* GetGameApplication();
 // The in-game shell until it has gone, else null.
 cGameShellForm* GetGameShell();
 
+// Registers the game's scene object types with the scene manager's object factory (start-up does it).
+void RegisterGameObjectTypes();
+
 // The profile factory of the profile manager: a new game profile.
 std::unique_ptr<cProfile> CreateGameProfile();

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- Shed as static art: the background alone. -->
+<!-- The Shed: the background and the lantern's light "lantern_light", which follows the mouse. -->
 <resources>
 	<resource name="location_2_2_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_1" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<flashlight_hardcode name="lantern_light" model="locations.lantern_light" local="1 0 0 0 1 0 0 0 1 512 384 10"/>
 	</resource>
 </resources>

@@ -1,7 +1,24 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- Cabinet as static art: the background alone. -->
+<!-- The Cabinet: the background and the dial lock "cabinet_lock" (the dial "arrow" turns clockwise with its
+     one-turn "move"; "back/number_01".."number_04" show the entered digits; "clear" empties them). -->
 <resources>
 	<resource name="location_3_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_3_2" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<codelock_hardcode name="cabinet_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.codelock_plate" local="1 0 0 0 1 0 0 0 1 512 384 50">
+			<geometry name="arrow" model="locations.codelock_dial" collision="locations.hit_dial" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 30 -2">
+				<add_motion name="move" first="66" last="30" length="1.0"/>
+			</geometry>
+			<object name="back" local="1 0 0 0 1 0 0 0 1 0 -110 -2">
+				<geometry name="cell_1" model="locations.codelock_digit" local="1 0 0 0 1 0 0 0 1 -84 0 0"/>
+				<geometry name="cell_2" model="locations.codelock_digit" local="1 0 0 0 1 0 0 0 1 -28 0 0"/>
+				<geometry name="cell_3" model="locations.codelock_digit" local="1 0 0 0 1 0 0 0 1 28 0 0"/>
+				<geometry name="cell_4" model="locations.codelock_digit" local="1 0 0 0 1 0 0 0 1 84 0 0"/>
+				<text name="number_01" model="locations.codelock_digit" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 -84 0 -1"/>
+				<text name="number_02" model="locations.codelock_digit" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 -28 0 -1"/>
+				<text name="number_03" model="locations.codelock_digit" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 28 0 -1"/>
+				<text name="number_04" model="locations.codelock_digit" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 84 0 -1"/>
+			</object>
+			<button name="clear" model="locations.codelock_clear" collision="locations.hit_clear" local="1 0 0 0 1 0 0 0 1 105 140 -2"/>
+		</codelock_hardcode>
 	</resource>
 </resources>
