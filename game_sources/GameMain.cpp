@@ -25,6 +25,7 @@
 #include "scene/profiles/cProfileManager.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/bonus/cPlaylistEntry.h"
 #include "sources/framework/GameCommandLine.h"
 #include "sources/framework/GameConfig.h"
 #include "sources/framework/WindowLaunchers.h"
@@ -101,7 +102,7 @@ void RegisterGameObjectTypes() {
         {"keylock_hardcode", &cObjectFactory::Create<cKeyLock>},
         {"clockscene_hardcode", &cObjectFactory::Create<cClockScene>},
         {"flashlight_hardcode", &cObjectFactory::Create<cFlashlight>},
-        {"playlist_entry", &cObjectFactory::Create<cGameObject>}};
+        {"playlist_entry", &cObjectFactory::Create<cPlaylistEntry>}};
     cObjectFactory& factory = cSceneManager::Instance()->factory;
     for (const auto& [type, creator] : kTypes)
         factory.Register(type, creator);

@@ -15,7 +15,6 @@
 			<add_motion name="game_start" first="10" last="0" length="0.5"/>
 			<add_motion name="main" first="80" last="90" length="0.1"/>
 			<add_motion name="firstrun" first="20" last="30" length="0.4"/>
-			<add_motion name="saw_loop" first="20" last="30" length="1" loop="1"/>
 			<button name="start" model="ui.btn_start" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 204 -1"/>
 			<button name="start_ce" model="ui.btn_start_ce" collision="ui.hit_button" visible="0" local="1 0 0 0 1 0 0 0 1 0 136 -1"/>
 			<button name="options" model="ui.btn_options" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 136 -1"/>
@@ -23,6 +22,7 @@
 				<add_motion name="unlock_extra_content" first="20" last="30" length="0.6"/>
 				<add_motion name="reset_extra_content" first="0" last="10" length="0.1"/>
 				<add_motion name="open_extra_content" first="20" last="30" length="0.4"/>
+				<add_motion name="saw_loop" first="20" last="30" length="1" loop="1"/>
 			</button>
 			<button name="strategy" model="ui.btn_strategy" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			<button name="credits" model="ui.btn_credits" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -68 -1"/>

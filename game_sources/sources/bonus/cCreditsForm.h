@@ -1,10 +1,17 @@
-// The credits form over the main menu. Here: a modal form built from the scene "credits_scene".
+// The credits over the main menu: a modal form that plays "movie_credits", switches the menu behind it off while it
+// works, and closes on a click or at the clip's end, deleting itself.
 #pragma once
 
 #include "scene/forms/cModalForm.h"
 
 class cCreditsForm : public cModalForm {
 public:
-    // Under the given parent, built from "credits_scene" when it exists.
-    explicit cCreditsForm(cGameObject* parent);
+    // Under the default camera, built from "credits_scene" when it exists; the window behind is not owned.
+    explicit cCreditsForm(cGameObject* windowBehind);
+
+    bool OnInput() override;
+    void Show() override;
+    void SelectState(int32_t newState) override;
+
+    cGameObject* windowBehind = nullptr;
 };

@@ -11,12 +11,20 @@ cNeedHelpWindow::cNeedHelpWindow(const std::string& name, cGameObject* parent) :
     AssignSceneByName(scene, "select_level");
     LoadFromSceneRoot(this, scene);
     scene.Release();
-    if (cGameObject* yes = node.FindByPath("window_profile_small/yes"))
-        yes->SetEventHandler("on_click", MakeDelegate(this, &cNeedHelpWindow::OnYes));
-    if (cGameObject* no = node.FindByPath("window_profile_small/no"))
-        no->SetEventHandler("on_click", MakeDelegate(this, &cNeedHelpWindow::OnNo));
+    SetEventHandlerByPath("window_profile_small/yes", "on_click", MakeDelegate(this, &cNeedHelpWindow::OnYes));
+    SetEventHandlerByPath("window_profile_small/no", "on_click", MakeDelegate(this, &cNeedHelpWindow::OnNo));
     showSound.AssignSound("window");
     hideSound.AssignSound("close_window");
+}
+
+void cNeedHelpWindow::Answer(bool hardMode) {
+    if (cGameProfile* profile = currentGameProfile) {
+        // The profile's spare saved flag records that the question was answered.
+        profile->reservedFlag = true;
+        profile->GetVariable("global.show_help") = "true";
+        profile->noHelp = hardMode;
+    }
+    Hide();
 }
 
 void cNeedHelpWindow::OnYes(cGameObject*) {
@@ -25,14 +33,4 @@ void cNeedHelpWindow::OnYes(cGameObject*) {
 
 void cNeedHelpWindow::OnNo(cGameObject*) {
     Answer(true);
-}
-
-void cNeedHelpWindow::Answer(bool hardMode) {
-    if (currentGameProfile) {
-        // The profile's spare flag remembers that the question was answered.
-        currentGameProfile->reservedFlag = true;
-        currentGameProfile->GetVariable("global.show_help") = "true";
-        currentGameProfile->noHelp = hardMode;
-    }
-    Hide();
 }

@@ -168,7 +168,7 @@ void OnMainMenuGame(cGameObject*) {
 }
 
 void OpenCredits(cGameObject*) {
-    auto* credits = new cCreditsForm(cSceneManager::Instance()->GetDefaultCamera());
+    auto* credits = new cCreditsForm(mainMenuLauncher.window);
     credits->Show();
 }
 

@@ -19,6 +19,7 @@
 #include "scene/forms/cModalForm.h"
 #include "scene/objects/cGameCamera.h"
 #include "scene/profiles/cProfileManager.h"
+#include "sources/bonus/cInGameOptions.h"
 #include "sources/framework/cEffectsDesc.h"
 #include "sources/framework/cEmitterList.h"
 #include "sources/framework/cGameCursorManager.h"
@@ -124,12 +125,7 @@ cGamePanel::cGamePanel(cGameObject* parent) : cGameForm("game_panel", nullptr) {
     inventoryPage = node.FindChild("inv_panel");
     mouseOverZone = inventoryPage ? inventoryPage->node.FindChild("mouse_over") : nullptr;
     menuButton = node.FindByPath("panel_menu/menu");
-    // The in-game options window until its own class comes.
-    auto* options = new cModalForm("in_game_options", nullptr);
-    cResourceHandle optionsScene;
-    optionsScene.AssignScene("in_game_options");
-    LoadFromSceneRoot(options, optionsScene);
-    optionsWindow = options;
+    optionsWindow = new cInGameOptions("in_game_options");
     animation.Play("reset");
     modelAnimation.Play("reset");
 
@@ -152,7 +148,6 @@ cGamePanel::cGamePanel(cGameObject* parent) : cGameForm("game_panel", nullptr) {
     if (!target)
         target = sceneManager->GetDefaultCamera();
     sceneManager->AttachLater(this, target, cSharedPtr<cDelegate>());
-    sceneManager->AttachLater(options, target, cSharedPtr<cDelegate>());
     autoHideTimer = 0.0f;
 }
 
