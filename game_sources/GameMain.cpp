@@ -44,6 +44,7 @@
 #include "sources/minigames/cMorphingObject.h"
 #include "sources/minigames/cRoom.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventorySlot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +93,7 @@ void RegisterGameObjectTypes() {
     using Creator = cObjectFactory::Creator;
     static const std::pair<const char*, Creator> kTypes[] = {
         {"light", &cObjectFactory::Create<cLightObject>},
-        {"inventory", &cObjectFactory::Create<cGameObject>},
+        {"inventory", &cObjectFactory::Create<cInventorySlot>},
         {"character", &cObjectFactory::Create<cCharacter>},
         {"room", &cObjectFactory::Create<cRoom>},
         {"figurehouse_hardcode", &cObjectFactory::Create<cFigureHouse>},

@@ -4,10 +4,14 @@
 #include "GamePanelFixture.h"
 
 #include "framework/cMemoryStream.h"
+#include "scene/controls/cMouseCursor.h"
 #include "scene/forms/cModalForm.h"
 #include "scene/objects/cGameText.h"
+#include "sources/framework/cGameCursorManager.h"
+#include "sources/framework/cGameLogic.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/panels/cDiary.h"
+#include "sources/scenario/cEvent.h"
 
 namespace {
 
@@ -154,6 +158,102 @@ TEST_F(GamePanelBehaviourTest, DeveloperKeysNeedTheCheatFlag) {
     EXPECT_EQ(Strip(),
               (std::vector<std::string>{"(10)arrow_1#2", "(9)arrow_2#2", "(12)minigamedoor_key#2", "(4)meat#2"}));
     Key(kDigit3, false);
+}
+
+// The items a developer key gives fly in from the object the player clicked last.
+TEST_F(GamePanelBehaviourTest, DeveloperKeysFlyFromTheLastClickedObject) {
+    cProfileManager::Instance()->cheatMode = true;
+    auto* clicked = new cGameObject("drawer", location);
+    cMatrix place;
+    place.InitTranslation({300.0f, 500.0f, 0.0f});
+    clicked->transform.SetWorldMatrix(place);
+    clicked->transform.worldMatrix = place;
+    location->logic->clickedObject = clicked;
+    const int kDigit1 = 2;
+    Key(kDigit1, true);
+    Frame();
+    Key(kDigit1, false);
+    ASSERT_EQ(Strip(), std::vector<std::string>{"(2)boy"});
+    EXPECT_TRUE(inventory->IsAnimating());
+    const std::vector<cSlotTrail>& trails = inventory->shownSlots[0]->flyLayer->trails;
+    ASSERT_EQ(trails.size(), 1u);
+    ASSERT_FALSE(trails[0].track.keys.empty());
+    EXPECT_NEAR(trails[0].track.keys[0].matrix.m[3][0], 300.0f, 1.0f);
+    EXPECT_NEAR(trails[0].track.keys[0].matrix.m[3][1], 500.0f, 1.0f);
+    Run(3.0f);
+    EXPECT_FALSE(inventory->IsAnimating());
+    EXPECT_TRUE(inventory->shownSlots[0]->shown);
+}
+
+// The exit button fires the location's "exit" event for the scenario commands that wait for it.
+TEST_F(GamePanelBehaviourTest, TheExitButtonFiresTheExitEvent) {
+    cEvent exitEvent;
+    exitEvent.eventName = "exit";
+    cEvent otherEvent;
+    otherEvent.eventName = "on_show";
+    location->logic->events = {&exitEvent, &otherEvent};
+    inventory->underMouse = false;
+    FrameAt(860, 740);
+    FrameAt(860, 740, true);
+    FrameAt(860, 740);
+    EXPECT_TRUE(exitEvent.fired);
+    EXPECT_FALSE(otherEvent.fired);
+    EXPECT_TRUE(inventory->underMouse);
+    location->logic->events.clear();
+    // Without a location the click does nothing more.
+    delete location;
+    location = nullptr;
+    panel->OnExitClick();
+    EXPECT_TRUE(inventory->underMouse);
+}
+
+// The hand over the menu button, the shown house and the strip's arrows, the arrow elsewhere; an object carried
+// on the cursor keeps the cursor as it is.
+TEST_F(GamePanelBehaviourTest, TheCursorOverThePanel) {
+    struct Case {
+        float x, y;
+        const char* cursor;
+    };
+    const Case cases[] = {{960, 740, "hand"}, {56, 712, "hand"},   {254, 40, "hand"},
+                          {766, 40, "hand"},  {600, 40, "cursor"}, {512, 400, "cursor"}};
+    cMouseCursor* cursor = cMouseCursor::Instance();
+    for (const Case& c : cases) {
+        cursor->SetCursor("lens");
+        Mouse(c.x, c.y);
+        panel->UpdateCursor();
+        EXPECT_EQ(cursor->GetRequestedName(), c.cursor) << c.x << "," << c.y;
+    }
+    // A hidden house is no button.
+    panel->houseButton->properties.active = false;
+    Mouse(56, 712);
+    panel->UpdateCursor();
+    EXPECT_EQ(cursor->GetRequestedName(), "cursor");
+    panel->houseButton->properties.active = true;
+    cGameObject carried("carried", nullptr);
+    panel->cursorManager->attached.push_back(&carried);
+    cursor->SetCursor("lens");
+    Mouse(960, 740);
+    panel->UpdateCursor();
+    EXPECT_EQ(cursor->GetRequestedName(), "lens");
+    panel->cursorManager->attached.clear();
+}
+
+// The parts the mouse can be over: the house, the hint part, the hidden-object page; the menu group has no shape
+// of its own, and a hidden part counts for nothing.
+TEST_F(GamePanelBehaviourTest, TheMouseOverThePanelsParts) {
+    struct Case {
+        float x, y;
+        bool over;
+    };
+    const Case cases[] = {{56, 712, true}, {960, 48, true}, {960, 740, false}, {512, 400, false}};
+    for (const Case& c : cases) {
+        Mouse(c.x, c.y);
+        EXPECT_EQ(panel->IsMouseOverPanelParts(), c.over) << c.x << "," << c.y;
+    }
+    panel->houseButton->properties.active = false;
+    Mouse(56, 712);
+    EXPECT_FALSE(panel->IsMouseOverPanelParts());
+    panel->houseButton->properties.active = true;
 }
 
 TEST_F(GamePanelBehaviourTest, EscapeOpensTheOptionsOnlyWhenTheMenuButtonWould) {

@@ -6,6 +6,7 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -249,6 +250,35 @@ TEST_F(CursorItemTest, ALocationsItemHidesItsObjectUntilTheCursorDropsIt) {
     EXPECT_TRUE(inventory->selectedItem.empty());
     EXPECT_FLOAT_EQ(key->transform.localColour.a, 1.0f);
     EXPECT_TRUE(location->logic->selectedItem.empty());
+}
+
+} // namespace
+
+namespace {
+
+class WrongSlotTypeTest : public paneltest::GamePanelTest {};
+
+// A numbered slot the scene makes of another type is left out of the strip with a line naming it; the strip
+// goes on with the rest.
+TEST_F(WrongSlotTypeTest, ANumberedSlotOfAnotherTypeIsLeftOut) {
+    delete panel;
+    panel = nullptr;
+    scene->factory.Register("inventory", [](const std::string& name, cGameObject* parent) -> cGameObject* {
+        if (name == "inventory_3")
+            return new cGameObject(name, parent);
+        return new cInventorySlot(name, parent);
+    });
+    std::string log;
+    plat::SetDebugOutputHook([&log](const char* text) { log += text; });
+    panel = new cGamePanel(nullptr);
+    plat::SetDebugOutputHook(nullptr);
+    inventory = panel->inventoryPanel.get();
+    EXPECT_NE(log.find("\"inventory_3\" is not of type \"inventory\""), std::string::npos) << log;
+    ASSERT_EQ(inventory->slotObjects.size(), 8u);
+    for (const cInventorySlot* slot : inventory->slotObjects)
+        EXPECT_NE(slot->name, "inventory_3");
+    Give({"a", "b", "c", "d", "e", "f", "g", "h", "i"});
+    EXPECT_EQ(inventory->shownSlots.size(), 8u);
 }
 
 } // namespace

@@ -1,27 +1,8 @@
-// What the location services ask of the in-game panel, the current location and the player's profile, in one
-// place.
+// What has no other home yet among the calls into the in-game panel: showing it from the scenario, and clearing the
+// game cursor's tooltip from the places that have no panel of their own in reach.
 #pragma once
 
-#include <map>
-#include <string>
-
-class cGameObject;
-class cGamePanel;
-
-cGameObject* PanelAsParent(cGamePanel* panel);
-void StartPanelEffect(cGamePanel* panel, const std::string& effect);
 // Shows the in-game panel, or hides it.
 void ShowGamePanel(bool show);
-// Drops the item held on the cursor, when there is a panel.
-void DropCursorItem();
 // Clears the game cursor's tooltip, when there is a panel.
 void ClearPanelTooltip();
-// This frame's click once more to the panel and to the current top-level location.
-void PassClickOn();
-
-// The current player's tutorial switch and the tips dismissed; both null without a current profile.
-struct TutorialState {
-    bool* showTips = nullptr;
-    std::map<std::string, bool>* shownTips = nullptr;
-};
-TutorialState CurrentTutorialState();

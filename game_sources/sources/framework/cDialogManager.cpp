@@ -10,7 +10,9 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/objects/cGameCamera.h"
-#include "sources/framework/GamePanelLink.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
 
 #include <algorithm>
 
@@ -95,7 +97,8 @@ void cDialogManager::ShowDialog(const std::string& group, const std::string& dia
         pendingDialog = dialog;
         return;
     }
-    DropCursorItem();
+    if (gamePanel && gamePanel->inventoryPanel)
+        gamePanel->inventoryPanel->ClearCursorItem();
     currentDialog = dialog;
     if (cMouseCursor::Exists())
         cMouseCursor::Instance()->SetCursor("cursor");

@@ -7,7 +7,7 @@
 #include "graphics/text/cGraphicsTextBase.h"
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/cSceneManager.h"
-#include "sources/framework/GamePanelLink.h"
+#include "sources/panels/cGamePanel.h"
 
 #include <algorithm>
 
@@ -30,8 +30,7 @@ ScreenSize GetScreenSize() {
 
 } // namespace
 
-cGameCursorManager::cGameCursorManager(cGamePanel* panel)
-    : cGameObject("cursor_manager", PanelAsParent(panel)), panel(panel) {
+cGameCursorManager::cGameCursorManager(cGamePanel* panel) : cGameObject("cursor_manager", panel), panel(panel) {
     tooltipMesh.SetFont(cGraphicsTextBase::Instance()->GetFont(kTooltipFont));
     drawWithoutModel = true;
 }
@@ -80,7 +79,8 @@ void cGameCursorManager::StartSlowdown() {
     savedCursor = cursor->GetRequestedName();
     cWin32Application::Instance()->SetMouseSpeed(kSlowMouse);
     slowdownTimer = kSlowdownSeconds;
-    StartPanelEffect(panel, "slowdown_effect");
+    if (panel)
+        panel->StartEffect("slowdown_effect");
     cursor->SetCursor("hot_animation");
 }
 

@@ -8,6 +8,9 @@
 #include "scene/core/GameObjectUtils.h"
 #include "sound/cSoundPlayer.h"
 #include "sources/framework/GamePanelLink.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
 
 #include <algorithm>
 
@@ -84,10 +87,10 @@ void cHelpManager::Hide() {
 }
 
 void cHelpManager::ShowTip(const std::string& key, const std::string& name, cGameObject* target, cGameObject* pulse) {
-    TutorialState tutorial = CurrentTutorialState();
-    if (!tutorial.showTips || !*tutorial.showTips)
+    cGameProfile* profile = currentGameProfile;
+    if (!profile || !profile->showTips)
         return;
-    if (!name.empty() && (*tutorial.shownTips)[name])
+    if (!name.empty() && profile->shownTips[name])
         return;
     ignoreClicksTimer = kIgnoreClicks;
     tipName = name;
@@ -130,14 +133,17 @@ void cHelpManager::ShowTip(const std::string& key, const std::string& name, cGam
 void cHelpManager::Dismiss() {
     tipShown = false;
     // A tip without a name is not remembered, so it can be shown again.
-    TutorialState tutorial = CurrentTutorialState();
-    if (!tipName.empty() && tutorial.shownTips)
-        (*tutorial.shownTips)[tipName] = true;
+    if (!tipName.empty() && currentGameProfile)
+        currentGameProfile->shownTips[tipName] = true;
     SetModal(false);
     helpForm->Hide();
     PlayModelFirst(helpForm, "disappear2");
     ForgetPulse();
-    PassClickOn();
+    // The dismissing click reaches the panel and the location in the same frame.
+    if (gamePanel)
+        gamePanel->DispatchInput(false);
+    if (currentLocationForm)
+        currentLocationForm->DispatchInput(false);
     dismissed = true;
 }
 
@@ -179,7 +185,6 @@ int cHelpManager::Update(float dt) {
 void cHelpManager::OnSkipTutorClicked(cGameObject* checkbox) {
     if (!checkbox)
         return;
-    TutorialState tutorial = CurrentTutorialState();
-    if (tutorial.showTips)
-        *tutorial.showTips = !IsTrueString(checkbox->properties.GetProperty("checked"));
+    if (currentGameProfile)
+        currentGameProfile->showTips = !IsTrueString(checkbox->properties.GetProperty("checked"));
 }

@@ -20,6 +20,7 @@
 #include "scene/objects/cGameCamera.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sources/bonus/cInGameOptions.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cEffectsDesc.h"
 #include "sources/framework/cEmitterList.h"
 #include "sources/framework/cGameCursorManager.h"
@@ -82,8 +83,10 @@ bool HelpTipShown() {
     return helpManager && helpManager->tipShown;
 }
 
-// The location's logic learns of the exit click once it keeps event commands.
+// Scenario commands waiting for the event "exit" go on.
 void FireExitEvent() {
+    if (currentLocationForm && currentLocationForm->logic)
+        currentLocationForm->logic->FireEvent("exit");
 }
 
 } // namespace
@@ -178,7 +181,7 @@ bool cGamePanel::OnInput() {
         for (const DeveloperKey& key : kDeveloperKeys)
             if (keys.WentDown(key.code))
                 for (const char* item : key.items)
-                    inventoryPanel->AddItem(cInventoryAdd(item, 1));
+                    FlyItemToInventory(currentLocationForm, cInventoryAdd(item, 1));
 
     if (!IsPanelVisible()) {
         if (inventoryPage && inventoryPage->IsEnabled() && mouseOverZone && mouseOverZone->HitTestPickRay())

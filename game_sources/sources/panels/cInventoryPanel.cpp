@@ -74,9 +74,18 @@ cInventoryPanel::cInventoryPanel(cGamePanel* owner) : owner(owner) {
     if (rightArrow)
         rightArrow->SetEventHandler("on_click", MakeDelegate(this, &cInventoryPanel::ScrollRight));
 
-    std::vector<cGameObject*> objects;
+    std::vector<cGameObject*> numbered;
     if (cGameObject* parent = require("inv_panel/cut_frame/slots_parent"))
-        parent->node.CollectNumberedChildren(objects, "inventory_", 0);
+        parent->node.CollectNumberedChildren(numbered, "inventory_", 0);
+    // The strip treats every slot as an inventory slot: one of another type is left out.
+    std::vector<cGameObject*> objects;
+    for (cGameObject* object : numbered) {
+        if (dynamic_cast<cInventorySlot*>(object))
+            objects.push_back(object);
+        else
+            KLOG(kLogError, "gamepanel: \"%s\" is not of type \"inventory\"; the strip leaves it out",
+                 object->name.c_str());
+    }
     animator.SetSlots(objects);
     animator.reindexCallback = MakeDelegate(this, &cInventoryPanel::OnReindex);
     animator.countChangedCallback = MakeDelegate(this, &cInventoryPanel::RefreshInView);
@@ -85,9 +94,7 @@ cInventoryPanel::cInventoryPanel(cGamePanel* owner) : owner(owner) {
     Clear();
 
     for (cGameObject* object : objects) {
-        auto* slot = dynamic_cast<cInventorySlot*>(object);
-        if (!slot)
-            continue;
+        auto* slot = static_cast<cInventorySlot*>(object);
         slotObjects.push_back(slot);
         slot->clipFrame = clipFrame;
         slot->SetEventHandler("click", MakeDelegate(this, &cInventoryPanel::OnSlotClick));

@@ -8,14 +8,16 @@
 
 namespace {
 
+// Both are made once and never destroyed: singletons and static objects that observe deletions are destroyed at
+// exit after function-local statics made before them, and must still find the list.
 std::recursive_mutex& ListLock() {
-    static std::recursive_mutex lock;
-    return lock;
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 std::vector<cDeleteObserver*>& Observers() {
-    static std::vector<cDeleteObserver*> observers;
-    return observers;
+    static std::vector<cDeleteObserver*>* observers = new std::vector<cDeleteObserver*>;
+    return *observers;
 }
 
 } // namespace
