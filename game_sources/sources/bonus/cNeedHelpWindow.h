@@ -9,6 +9,8 @@ public:
     // Built from the scene "select_level".
     cNeedHelpWindow(const std::string& name, cGameObject* parent);
 
+    static constexpr const char* kSceneName = "select_level";
+
     void OnYes(cGameObject* button);
     void OnNo(cGameObject* button);
 
