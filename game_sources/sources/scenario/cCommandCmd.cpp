@@ -5,6 +5,7 @@
 #include "framework/cFunctionDelegate.h"
 #include "framework/cLog.h"
 #include "framework/win32/cWin32Application.h"
+#include "resource_man/cResourceHandle.h"
 #include "resource_man/cTextManager.h"
 #include "scene/core/cGameObject.h"
 #include "scene/forms/MessageBoxFunctions.h"
@@ -110,8 +111,11 @@ void cCommandCmd::OnAttach() {
     } else if (action == "movie") {
         if (cLocationPopups* popups = TopPopups())
             popups->AddEffect(item.Argument(0));
-    } else if (action == "ask_need_help" && location) {
-        if (!cSublocationList::Find(kNeedHelpName))
+    } else if (action == "ask_need_help" && location && !cSublocationList::Find(kNeedHelpName)) {
+        // Without its scene the window would be an empty modal form that nobody can answer.
+        cResourceHandle scene;
+        scene.AssignScene(cNeedHelpWindow::kSceneName);
+        if (scene)
             cSublocationList::Register(new cNeedHelpWindow(kNeedHelpName, location));
     }
 }
