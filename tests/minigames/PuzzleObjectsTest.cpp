@@ -278,7 +278,7 @@ protected:
         PuzzleSceneTest::SetUp();
         plat::SeedRand(7);
         Load("location_1_1");
-        morph = dynamic_cast<cMorphingObject*>(Find("morph_1"));
+        morph = dynamic_cast<cMorphingObject*>(Find("background/morph_1"));
         ASSERT_NE(morph, nullptr);
         ASSERT_EQ(morph->node.children.size(), 3u);
     }
@@ -439,12 +439,12 @@ TEST_F(SavedPuzzlesTest, SolvedLocksStaySolvedAndIgnoreTheMouse) {
 
 TEST_F(SavedPuzzlesTest, AFoundMorphStaysGoneAndRoomsShowTheirSavedLook) {
     Load("location_1_1");
-    cGameObject* morph = Find("morph_1");
+    cGameObject* morph = Find("background/morph_1");
     ClickOn(morph);
     Run(1.0f);
     ASSERT_EQ(profile->morphingFound, 1);
     Reload("location_1_1");
-    morph = Find("morph_1");
+    morph = Find("background/morph_1");
     EXPECT_EQ(profile->morphingFound, 1);
     EXPECT_FALSE(IsClickEnabled(morph));
     const auto [x, y] = At(morph);

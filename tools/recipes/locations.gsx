@@ -23,53 +23,123 @@
 	<quad name="bg_location_3_2" texture="bg_location_3_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_1" texture="bg_location_4_1" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_2" texture="bg_location_4_2" size="1024 768" anchor="bottomleft" address="clamp"/>
-	<!-- The puzzle objects, drawn as plain coloured shapes: the desk's key lock (keys point up at angle 0, each
-	     picture is a dial whose bar points up), the cabinet's dial lock, the clock face and its hands (anchored at
-	     their pivot), the diary fragments, the shed's lantern light, the morphing objects' three shapes, and the
-	     doll house with its rooms' looks and locks. -->
-	<quad name="bg_closeup_1_1_desk" size="1024 768" anchor="bottomleft" colour="0.24 0.16 0.1 1"/>
-	<quad name="keylock_plate" size="360 240" colour="0.45 0.33 0.2 1"/>
-	<mesh name="key_red">
-		<quad size="44 44" colour="0.8 0.15 0.1 1"/>
-		<quad size="12 56" at="0 40" colour="0.8 0.15 0.1 1"/>
-	</mesh>
-	<mesh name="key_blue">
-		<quad size="44 44" colour="0.15 0.3 0.85 1"/>
-		<quad size="12 56" at="0 40" colour="0.15 0.3 0.85 1"/>
-	</mesh>
-	<collision name="hit_key" polygon="-30 -30 30 -30 30 70 -30 70"/>
-	<mesh name="key_picture">
-		<quad size="90 90" colour="0.9 0.85 0.7 1"/>
-		<quad size="10 40" at="0 20" z="-1" colour="0.2 0.15 0.1 1"/>
-	</mesh>
-	<quad name="fragment" size="90 64" colour="0.95 0.92 0.8 1"/>
+	<!-- The puzzle objects (art in puzzles.img): the desk's key lock (keys point up at angle 0, each picture is a
+	     dial whose bar points up), the cabinet's dial lock, the clock face and its hands (anchored at their pivot),
+	     the diary fragments, the shed's lantern light, the morphing objects' three shapes, and the doll house with
+	     its rooms' looks and locks. -->
+	<quad name="bg_closeup_1_1_desk" texture="bg_closeup_1_1_desk" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="keylock_plate" atlas="obj_puzzles" cell="keylock_plate"/>
+	<quad name="key_red" atlas="obj_puzzles" cell="key_red"/>
+	<quad name="key_blue" atlas="obj_puzzles" cell="key_blue"/>
+	<collision name="hit_key" polygon="-30 -60 30 -60 30 60 -30 60"/>
+	<quad name="key_picture" atlas="obj_puzzles" cell="key_picture"/>
+	<quad name="fragment" atlas="obj_puzzles" cell="fragment"/>
 	<collision name="hit_fragment" polygon="-45 -32 45 -32 45 32 -45 32"/>
-	<quad name="codelock_plate" size="300 340" colour="0.3 0.3 0.34 1"/>
-	<mesh name="codelock_dial">
-		<quad size="150 150" colour="0.6 0.6 0.65 1"/>
-		<quad size="14 60" at="0 45" z="-1" colour="0.9 0.2 0.1 1"/>
-	</mesh>
+	<quad name="codelock_plate" atlas="obj_puzzles" cell="codelock_plate"/>
+	<quad name="codelock_dial" atlas="obj_puzzles" cell="codelock_dial"/>
 	<collision name="hit_dial" polygon="-75 -75 75 -75 75 75 -75 75"/>
-	<quad name="codelock_digit" size="48 52" colour="0.08 0.08 0.08 1"/>
-	<quad name="codelock_clear" size="70 34" colour="0.75 0.2 0.15 1"/>
+	<quad name="codelock_digit" atlas="obj_puzzles" cell="codelock_digit"/>
+	<quad name="codelock_clear" atlas="obj_puzzles" cell="codelock_clear"/>
 	<collision name="hit_clear" polygon="-35 -17 35 -17 35 17 -35 17"/>
-	<quad name="clock_face" size="400 400" colour="0.92 0.9 0.82 1"/>
+	<quad name="clock_face" atlas="obj_puzzles" cell="clock_face"/>
 	<collision name="hit_clock_face" polygon="-200 -200 200 -200 200 200 -200 200"/>
-	<quad name="clock_hour" size="16 100" anchor="bottom" at="0 -8" colour="0.1 0.1 0.1 1"/>
-	<quad name="clock_minute" size="10 160" anchor="bottom" at="0 -8" colour="0.25 0.2 0.6 1"/>
+	<quad name="clock_hour" atlas="obj_puzzles" cell="clock_hour" anchor="bottom" at="0 -8"/>
+	<quad name="clock_minute" atlas="obj_puzzles" cell="clock_minute" anchor="bottom" at="0 -8"/>
 	<collision name="hit_clock_hand" polygon="-20 -20 20 -20 20 170 -20 170"/>
-	<quad name="lantern_light" size="240 240" colour="1 0.95 0.6 0.35"/>
-	<quad name="morph_disc" size="80 80" colour="0.85 0.55 0.1 1"/>
-	<quad name="morph_tall" size="50 110" colour="0.3 0.7 0.3 1"/>
-	<quad name="morph_wide" size="110 50" colour="0.55 0.3 0.75 1"/>
+	<quad name="lantern_light" atlas="obj_puzzles" cell="lantern_light"/>
+	<quad name="morph_disc" atlas="obj_puzzles" cell="morph_disc"/>
+	<quad name="morph_tall" atlas="obj_puzzles" cell="morph_tall"/>
+	<quad name="morph_wide" atlas="obj_puzzles" cell="morph_wide"/>
 	<collision name="hit_morph" polygon="-55 -55 55 -55 55 55 -55 55"/>
-	<quad name="bg_figurehouse" size="1024 768" anchor="bottomleft" colour="0.2 0.14 0.18 1"/>
-	<quad name="room_chain" size="160 140" colour="0.4 0.4 0.42 1"/>
-	<quad name="room_dark_good" size="160 140" colour="0.1 0.25 0.12 1"/>
-	<quad name="room_dark_evil" size="160 140" colour="0.3 0.08 0.08 1"/>
-	<quad name="room_good" size="160 140" colour="0.45 0.85 0.4 1"/>
-	<quad name="room_evil" size="160 140" colour="0.85 0.25 0.2 1"/>
+	<quad name="bg_figurehouse" texture="bg_figurehouse" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="room_chain" atlas="obj_puzzles" cell="room_chain"/>
+	<quad name="room_dark_good" atlas="obj_puzzles" cell="room_dark_good"/>
+	<quad name="room_dark_evil" atlas="obj_puzzles" cell="room_dark_evil"/>
+	<quad name="room_good" atlas="obj_puzzles" cell="room_good"/>
+	<quad name="room_evil" atlas="obj_puzzles" cell="room_evil"/>
 	<collision name="hit_room" polygon="-80 -70 80 -70 80 70 -80 70"/>
-	<quad name="room_lock" size="40 40" colour="0.8 0.7 0.2 1"/>
-	<quad name="room_scene" size="600 300" colour="0.1 0.1 0.15 0.85"/>
+	<quad name="room_lock" atlas="obj_puzzles" cell="room_lock"/>
+	<quad name="room_scene" texture="room_scene" size="600 300" address="clamp"/>
+	<!-- "turns": clockwise turns for the puzzle objects, one key per position shown (clips stop on keys): 0-60 a
+	     full turn in 6 degree steps ("move" of dials and hands), 100-106 sixths of a turn (the lock's keys),
+	     200-208 eighths (its pictures). -->
+	<object_clip name="turns">
+		<key frame="0" move="0 0 0" turn="0" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="1" move="0 0 0" turn="-6" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="2" move="0 0 0" turn="-12" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="3" move="0 0 0" turn="-18" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="4" move="0 0 0" turn="-24" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="5" move="0 0 0" turn="-30" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="6" move="0 0 0" turn="-36" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="7" move="0 0 0" turn="-42" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="8" move="0 0 0" turn="-48" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="9" move="0 0 0" turn="-54" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="10" move="0 0 0" turn="-60" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="11" move="0 0 0" turn="-66" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="12" move="0 0 0" turn="-72" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="13" move="0 0 0" turn="-78" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="14" move="0 0 0" turn="-84" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="15" move="0 0 0" turn="-90" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="16" move="0 0 0" turn="-96" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="17" move="0 0 0" turn="-102" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="18" move="0 0 0" turn="-108" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="19" move="0 0 0" turn="-114" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="20" move="0 0 0" turn="-120" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="21" move="0 0 0" turn="-126" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="22" move="0 0 0" turn="-132" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="23" move="0 0 0" turn="-138" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="24" move="0 0 0" turn="-144" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="25" move="0 0 0" turn="-150" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="26" move="0 0 0" turn="-156" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="27" move="0 0 0" turn="-162" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="28" move="0 0 0" turn="-168" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="29" move="0 0 0" turn="-174" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="30" move="0 0 0" turn="-180" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="31" move="0 0 0" turn="-186" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="32" move="0 0 0" turn="-192" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="33" move="0 0 0" turn="-198" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="34" move="0 0 0" turn="-204" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="35" move="0 0 0" turn="-210" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="36" move="0 0 0" turn="-216" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="37" move="0 0 0" turn="-222" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="38" move="0 0 0" turn="-228" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="39" move="0 0 0" turn="-234" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="40" move="0 0 0" turn="-240" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="41" move="0 0 0" turn="-246" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="42" move="0 0 0" turn="-252" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="43" move="0 0 0" turn="-258" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="44" move="0 0 0" turn="-264" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="45" move="0 0 0" turn="-270" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="46" move="0 0 0" turn="-276" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="47" move="0 0 0" turn="-282" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="48" move="0 0 0" turn="-288" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="49" move="0 0 0" turn="-294" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="50" move="0 0 0" turn="-300" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="51" move="0 0 0" turn="-306" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="52" move="0 0 0" turn="-312" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="53" move="0 0 0" turn="-318" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="54" move="0 0 0" turn="-324" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="55" move="0 0 0" turn="-330" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="56" move="0 0 0" turn="-336" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="57" move="0 0 0" turn="-342" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="58" move="0 0 0" turn="-348" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="59" move="0 0 0" turn="-354" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="60" move="0 0 0" turn="-360" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="100" move="0 0 0" turn="0" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="101" move="0 0 0" turn="-60" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="102" move="0 0 0" turn="-120" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="103" move="0 0 0" turn="-180" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="104" move="0 0 0" turn="-240" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="105" move="0 0 0" turn="-300" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="106" move="0 0 0" turn="-360" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="200" move="0 0 0" turn="0" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="201" move="0 0 0" turn="-45" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="202" move="0 0 0" turn="-90" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="203" move="0 0 0" turn="-135" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="204" move="0 0 0" turn="-180" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="205" move="0 0 0" turn="-225" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="206" move="0 0 0" turn="-270" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="207" move="0 0 0" turn="-315" scale="0 0 0" colour="1 1 1 1"/>
+		<key frame="208" move="0 0 0" turn="-360" scale="0 0 0" colour="1 1 1 1"/>
+	</object_clip>
 </gscene>

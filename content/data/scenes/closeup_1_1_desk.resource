@@ -6,42 +6,42 @@
 	<resource name="closeup_1_1_desk" type="scene_resource">
 		<geometry name="background" model="locations.bg_closeup_1_1_desk" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<keylock_hardcode name="drawer_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.keylock_plate" local="1 0 0 0 1 0 0 0 1 512 420 50">
-			<geometry name="redkey" model="locations.key_red" collision="locations.hit_key" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -90 -50 -2">
-				<add_motion name="state_1" first="36" last="30" length="0.3"/>
-				<add_motion name="state_2" first="66" last="60" length="0.3"/>
-				<add_motion name="state_3" first="60" last="54" length="0.3"/>
-				<add_motion name="state_4" first="54" last="48" length="0.3"/>
-				<add_motion name="state_5" first="48" last="42" length="0.3"/>
-				<add_motion name="state_6" first="42" last="36" length="0.3"/>
+			<geometry name="redkey" model="locations.key_red" collision="locations.hit_key" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 -90 -50 -2">
+				<add_motion name="state_1" first="105" last="106" length="0.3"/>
+				<add_motion name="state_2" first="100" last="101" length="0.3"/>
+				<add_motion name="state_3" first="101" last="102" length="0.3"/>
+				<add_motion name="state_4" first="102" last="103" length="0.3"/>
+				<add_motion name="state_5" first="103" last="104" length="0.3"/>
+				<add_motion name="state_6" first="104" last="105" length="0.3"/>
 			</geometry>
-			<geometry name="bluekey" model="locations.key_blue" collision="locations.hit_key" motion="anim.std" local="1 0 0 0 1 0 0 0 1 90 -50 -2">
-				<add_motion name="state_1" first="36" last="30" length="0.3"/>
-				<add_motion name="state_2" first="66" last="60" length="0.3"/>
-				<add_motion name="state_3" first="60" last="54" length="0.3"/>
-				<add_motion name="state_4" first="54" last="48" length="0.3"/>
-				<add_motion name="state_5" first="48" last="42" length="0.3"/>
-				<add_motion name="state_6" first="42" last="36" length="0.3"/>
+			<geometry name="bluekey" model="locations.key_blue" collision="locations.hit_key" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 90 -50 -2">
+				<add_motion name="state_1" first="105" last="106" length="0.3"/>
+				<add_motion name="state_2" first="100" last="101" length="0.3"/>
+				<add_motion name="state_3" first="101" last="102" length="0.3"/>
+				<add_motion name="state_4" first="102" last="103" length="0.3"/>
+				<add_motion name="state_5" first="103" last="104" length="0.3"/>
+				<add_motion name="state_6" first="104" last="105" length="0.3"/>
 			</geometry>
 			<object name="pictures" local="1 0 0 0 1 0 0 0 1 0 0 0">
-				<geometry name="pic_up" model="locations.key_picture" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -90 60 -2">
-					<add_motion name="pic_1" first="34.5" last="30" length="0.3"/>
-					<add_motion name="pic_2" first="66" last="61.5" length="0.3"/>
-					<add_motion name="pic_3" first="61.5" last="57" length="0.3"/>
-					<add_motion name="pic_4" first="57" last="52.5" length="0.3"/>
-					<add_motion name="pic_5" first="52.5" last="48" length="0.3"/>
-					<add_motion name="pic_6" first="48" last="43.5" length="0.3"/>
-					<add_motion name="pic_7" first="43.5" last="39" length="0.3"/>
-					<add_motion name="pic_8" first="39" last="34.5" length="0.3"/>
+				<geometry name="pic_up" model="locations.key_picture" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 -90 60 -2">
+					<add_motion name="pic_1" first="207" last="208" length="0.3"/>
+					<add_motion name="pic_2" first="200" last="201" length="0.3"/>
+					<add_motion name="pic_3" first="201" last="202" length="0.3"/>
+					<add_motion name="pic_4" first="202" last="203" length="0.3"/>
+					<add_motion name="pic_5" first="203" last="204" length="0.3"/>
+					<add_motion name="pic_6" first="204" last="205" length="0.3"/>
+					<add_motion name="pic_7" first="205" last="206" length="0.3"/>
+					<add_motion name="pic_8" first="206" last="207" length="0.3"/>
 				</geometry>
-				<geometry name="pic_down" model="locations.key_picture" motion="anim.std" local="1 0 0 0 1 0 0 0 1 90 60 -2">
-					<add_motion name="pic_1" first="34.5" last="30" length="0.3"/>
-					<add_motion name="pic_2" first="66" last="61.5" length="0.3"/>
-					<add_motion name="pic_3" first="61.5" last="57" length="0.3"/>
-					<add_motion name="pic_4" first="57" last="52.5" length="0.3"/>
-					<add_motion name="pic_5" first="52.5" last="48" length="0.3"/>
-					<add_motion name="pic_6" first="48" last="43.5" length="0.3"/>
-					<add_motion name="pic_7" first="43.5" last="39" length="0.3"/>
-					<add_motion name="pic_8" first="39" last="34.5" length="0.3"/>
+				<geometry name="pic_down" model="locations.key_picture" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 90 60 -2">
+					<add_motion name="pic_1" first="207" last="208" length="0.3"/>
+					<add_motion name="pic_2" first="200" last="201" length="0.3"/>
+					<add_motion name="pic_3" first="201" last="202" length="0.3"/>
+					<add_motion name="pic_4" first="202" last="203" length="0.3"/>
+					<add_motion name="pic_5" first="203" last="204" length="0.3"/>
+					<add_motion name="pic_6" first="204" last="205" length="0.3"/>
+					<add_motion name="pic_7" first="205" last="206" length="0.3"/>
+					<add_motion name="pic_8" first="206" last="207" length="0.3"/>
 				</geometry>
 			</object>
 		</keylock_hardcode>

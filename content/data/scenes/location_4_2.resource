@@ -6,13 +6,13 @@
 		<geometry name="background" model="locations.bg_location_4_2" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<clockscene_hardcode name="clock" scriptable="true" tooltip="true" click_enable="true" model="locations.clock_face" collision="locations.hit_clock_face" local="1 0 0 0 1 0 0 0 1 512 384 50">
 			<object name="chas" local="1 0 0 0 1 0 0 0 1 0 0 -2">
-				<geometry name="chas" model="locations.clock_hour" collision="locations.hit_clock_hand" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 0">
-					<add_motion name="move" first="66" last="30" length="1.0"/>
+				<geometry name="chas" model="locations.clock_hour" collision="locations.hit_clock_hand" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 0 0 0">
+					<add_motion name="move" first="0" last="60" length="1.0"/>
 				</geometry>
 			</object>
 			<object name="minuta" local="1 0 0 0 1 0 0 0 1 0 0 -4">
-				<geometry name="minuta" model="locations.clock_minute" collision="locations.hit_clock_hand" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 0">
-					<add_motion name="move" first="66" last="30" length="1.0"/>
+				<geometry name="minuta" model="locations.clock_minute" collision="locations.hit_clock_hand" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 0 0 0">
+					<add_motion name="move" first="0" last="60" length="1.0"/>
 				</geometry>
 			</object>
 		</clockscene_hardcode>
