@@ -87,16 +87,16 @@
 		<geometry name="outtake_2" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 560 560 -5"/>
 	</resource>
 	<resource name="extracontent_outtakes_big" type="scene_resource">
-		<geometry name="outtake_2" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="outtake_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="outtake_2" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="outtake_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="extracontent_wallpapers_small" type="scene_resource">
 		<geometry name="wallpaper_hall" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 330 560 -5"/>
 		<geometry name="wallpaper_tower" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 560 560 -5"/>
 	</resource>
 	<resource name="extracontent_wallpapers_big" type="scene_resource">
-		<geometry name="wallpaper_tower" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="wallpaper_hall" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="wallpaper_tower" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="wallpaper_hall" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="extracontent_conceptart_small" type="scene_resource">
 		<geometry name="concept_1" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 330 560 -5"/>
@@ -104,9 +104,9 @@
 		<geometry name="concept_3" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 790 560 -5"/>
 	</resource>
 	<resource name="extracontent_conceptart_big" type="scene_resource">
-		<geometry name="concept_3" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="concept_2" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="concept_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="concept_3" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="concept_2" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="concept_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="extracontent_preview" type="scene_resource">
 		<geometry name="dim" model="ui.dim" local="1 0 0 0 1 0 0 0 1 0 0 20"/>
@@ -114,7 +114,7 @@
 		<text name="page" model="ui.box_label" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 120 -20"/>
 		<button name="next" model="ui.btn_plus" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 724 120 -20"/>
 		<button name="set" model="ui.btn_ok" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 512 60 -20"/>
-		<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 860 60 -20"/>
+		<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 760 60 -20"/>
 	</resource>
 	<resource name="extracontent_video_small" type="scene_resource">
 		<geometry name="intro" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 400 600 -5"/>
@@ -131,7 +131,7 @@
 	<resource name="tracklist_entry" type="scene_resource">
 		<object name="line" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<geometry name="selection" model="ui.box_slot" local="1 0 0 0 1 0 0 0 1 0 0 1"/>
-			<text name="text" model="ui.box_label" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 -60 0 -1"/>
+			<text name="text" model="ui.box_label" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 -10 0 -1"/>
 			<button name="play" model="ui.btn_plus" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 -200 0 -1"/>
 			<button name="stop" model="ui.btn_minus" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 -200 0 -2"/>
 		</object>
@@ -165,15 +165,15 @@
 		<geometry name="picture_1" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 -100 -40 -2"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_1_big" type="scene_resource">
-		<geometry name="picture_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="picture_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_2_small" type="scene_resource">
 		<geometry name="picture_1" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 -100 -40 -2"/>
 		<geometry name="picture_2" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 100 -40 -2"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_2_big" type="scene_resource">
-		<geometry name="picture_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_2" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="picture_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_2" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_3_small" type="scene_resource">
 		<geometry name="picture_1" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 -100 -40 -2"/>
@@ -181,9 +181,9 @@
 		<geometry name="picture_3" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 -100 -110 -2"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_3_big" type="scene_resource">
-		<geometry name="picture_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_2" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_3" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="picture_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_2" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_3" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_4_small" type="scene_resource">
 		<geometry name="picture_1" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 -100 -40 -2"/>
@@ -192,13 +192,13 @@
 		<geometry name="picture_4" model="ui.user_slot" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 100 -110 -2"/>
 	</resource>
 	<resource name="strategy_guide_page_picture_4_big" type="scene_resource">
-		<geometry name="picture_1" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_2" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_3" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
-		<geometry name="picture_4" model="ui.panel_dark" local="2.2 0 0 0 4.5 0 0 0 1 512 400 -10"/>
+		<geometry name="picture_1" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_2" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_3" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
+		<geometry name="picture_4" model="ui.window_profile_small" local="1.3 0 0 0 1.3 0 0 0 1 512 420 -10"/>
 	</resource>
 	<resource name="strategy_close" type="scene_resource">
 		<geometry name="dim" model="ui.dim" local="1 0 0 0 1 0 0 0 1 0 0 20"/>
-		<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 860 60 -20"/>
+		<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 760 60 -20"/>
 	</resource>
 </resources>

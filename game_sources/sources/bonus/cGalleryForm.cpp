@@ -33,6 +33,15 @@ void FadeKeys(cKeyframeTrack& track, const cColor& from, const cColor& to) {
 
 } // namespace
 
+void cPictureFadeTarget::SetKeyframeLocalColor(const cColor& color) {
+    if (object)
+        object->transform.SetLocalColour(color);
+}
+
+cColor cPictureFadeTarget::GetKeyframeWorldColor() const {
+    return object ? object->transform.worldColour : cColor{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
 void SetObjectTexture(cGameObject* object, cResource* texture) {
     if (!object || !object->GetModel() || !texture)
         return;

@@ -3,15 +3,26 @@
 // with their models deferred; each loads when first shown.
 #pragma once
 
+#include "framework/cKeyframeTarget.h"
 #include "framework/cKeyframeTrack.h"
 #include "sources/framework/cGameWindow.h"
-#include "sources/minigames/cObjectKeyframeTarget.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class cResource;
+
+// What a picture's fade drives: only its own colour.
+class cPictureFadeTarget : public cKeyframeTarget {
+public:
+    void SetKeyframeMatrix(const cMatrix&, bool) override {}
+    void SetKeyframeLocalColor(const cColor& color) override;
+    cColor GetKeyframeWorldColor() const override;
+
+    // Not owned.
+    cGameObject* object = nullptr;
+};
 
 class cGalleryForm : public cGameWindow {
 public:
@@ -53,8 +64,8 @@ private:
     // Ends both fades and unbinds them: their pictures are about to go.
     void StopFades();
 
-    cObjectKeyframeTarget fadeInTarget_;
-    cObjectKeyframeTarget fadeOutTarget_;
+    cPictureFadeTarget fadeInTarget_;
+    cPictureFadeTarget fadeOutTarget_;
 };
 
 // Puts the texture on layer 0 of the first part of the object's mesh, when it has one.

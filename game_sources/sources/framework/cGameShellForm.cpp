@@ -173,10 +173,13 @@ void OpenCredits(cGameObject*) {
 }
 
 void OnExtraContentOpened(cGameForm* window) {
+    // The launcher copies its own flag into the window at every show.
+    extraContentLauncher.removeOnClose = true;
     window->removeOnClose = true;
 }
 
 void OnStrategyGuideOpened(cGameForm* window) {
+    strategyGuideLauncher.removeOnClose = true;
     window->removeOnClose = true;
     window->transform.localMatrix.InitScaleTranslation(cVector3{0.0f, 0.0f, -1700.0f}, cVector3{1.0f, 1.0f, 0.01f});
     window->transform.localMatrixChanged = true;
