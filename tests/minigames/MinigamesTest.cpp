@@ -3,11 +3,14 @@
 #include "MinigameGameFixture.h"
 
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
 #include "sources/minigames/cClownMinigame.h"
 #include "sources/minigames/cDetailsMinigame.h"
 #include "sources/minigames/cGateMinigame.h"
 #include "sources/minigames/cLockRoomMinigame.h"
 #include "sources/minigames/cSkullsMinigame.h"
+#include "sources/panels/cGamePanel.h"
 
 #include <array>
 #include <cmath>
@@ -128,6 +131,58 @@ TEST_F(MinigameWindowTest, AMinigameWithoutWhatItsRulesNeedTakesNoInputButCanBeS
         EXPECT_TRUE(RunUntil([&] { return made->GetState() == cGameForm::kClosed || !made->IsActive(); }, 3.0f));
         delete made;
     }
+}
+
+// Over a location with its panel: the panel turns to the minigame page with the title, the house and diary
+// buttons hide and the hint doll goes; a full-screen minigame parks every other object of its location while it
+// works; a win closes it once 0.3 of the panel's end effect has run, and everything comes back.
+TEST_F(MinigameWindowTest, OverALocationThePanelAndTheParking) {
+    auto profile = std::make_unique<cGameProfile>();
+    profile->ApplySettings();
+    auto* location = new cLocationForm("location_2_3", nullptr);
+    // In the scene, as a running location is, so the minigame inside it is updated.
+    location->node.SetParent(cSceneManager::Instance()->GetDefaultCamera(), false);
+    auto* lamp = new cGameObject("lamp", location);
+    auto* panel = new cGamePanel(nullptr);
+    ASSERT_EQ(gamePanel, panel);
+    panel->Show();
+    Run(0.5f);
+    cGameObject* doll = panel->node.FindByPath("panel_hint/doll");
+    ASSERT_NE(doll, nullptr);
+
+    // Live, as the location a "game" command runs in.
+    location->properties.active = true;
+    minigame = cMinigameFactory::Instance()->CreateByName("minigame_l2_gate", "minigame_l2_gate", location);
+    ASSERT_NE(minigame, nullptr);
+    minigame->boundLocation = location;
+    minigame->Show();
+    EXPECT_EQ(panel->currentPage, cGamePanel::kMinigamePage);
+    EXPECT_FALSE(doll->IsActive());
+    EXPECT_FALSE(IsClickEnabled(panel->houseButton));
+    EXPECT_EQ(lamp->GetParent(), location) << "nothing is parked before the minigame works";
+    ASSERT_TRUE(RunUntil([&] { return minigame->GetState() == cGameForm::kWorking; }, 2.0f))
+        << minigame->GetState() << " " << location->IsActive() << " " << (location->GetParent() != nullptr) << " "
+        << location->GetState();
+    EXPECT_EQ(lamp->GetParent(), location->parkHolder);
+    EXPECT_EQ(minigame->GetParent(), location);
+
+    minigame->Win();
+    EXPECT_TRUE(panel->IsEndEffectPlaying());
+    Frame();
+    EXPECT_EQ(minigame->GetState(), cGameForm::kWorking) << "the end effect has not yet run 0.3 of its length";
+    ASSERT_TRUE(RunUntil([&] { return minigame->GetState() != cGameForm::kWorking; }, 2.0f));
+    EXPECT_GE(panel->GetEndEffectProgress(), 0.3f);
+    EXPECT_EQ(lamp->GetParent(), location);
+    EXPECT_EQ(minigame->boundLocation, nullptr);
+    EXPECT_EQ(panel->currentPage, cGamePanel::kInventoryPage);
+    EXPECT_TRUE(doll->IsActive());
+    EXPECT_TRUE(IsClickEnabled(panel->houseButton));
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+
+    delete minigame;
+    minigame = nullptr;
+    delete panel;
+    delete location;
 }
 
 class GateTest : public MinigameGameTest {

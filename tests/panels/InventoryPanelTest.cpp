@@ -3,10 +3,10 @@
 // the in-view test at touching edges, a full strip, and counts of 0 or less for items no slot shows.
 #include "GamePanelFixture.h"
 
+#include "platform/DebugOutput.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 

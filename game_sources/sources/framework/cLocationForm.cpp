@@ -388,6 +388,19 @@ void StartIspyZoom(cLocationForm* location) {
 }
 
 void ParkLocationObjects(cLocationForm* location, bool park) {
+    ParkObjectsExcept(location, park, {});
+}
+
+cLocationForm* FindInnermostLocation() {
+    cLocationForm* location = currentLocationForm;
+    while (location && location->sublocations && location->sublocations->openSublocation)
+        location = location->sublocations->openSublocation;
+    return location;
+}
+
+void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGameObject*>& kept) {
+    if (!location)
+        return;
     cGameObject* holder = location->parkHolder;
     if (!holder)
         return;
@@ -401,7 +414,7 @@ void ParkLocationObjects(cLocationForm* location, bool park) {
         for (size_t i = 0; i < listed.size(); ++i) {
             if (listed[i] == holder)
                 location->parkIndex = i;
-            else
+            else if (std::find(kept.begin(), kept.end(), listed[i]) == kept.end())
                 listed[i]->node.SetParent(holder, false);
         }
         holder->node.SetParent(nullptr, false);

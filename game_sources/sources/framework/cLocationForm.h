@@ -98,6 +98,10 @@ void SetPendingLocation(cLocationForm* location, const std::string& next, const 
 // Moves the location's children (the holder included) out of the tree under its holder, or brings them back in the
 // reverse of their order before.
 void ParkLocationObjects(cLocationForm* location, bool park);
+// The same, leaving the kept objects in the location when parking; unparking brings every parked one back.
+void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGameObject*>& kept);
+// The current location followed down through each open sub-location; null without a location.
+cLocationForm* FindInnermostLocation();
 // Parks or unparks the current location and the open sub-locations down to, not including, the sub-location.
 void ParkParentLocations(bool park, cLocationForm* sub);
 // The camera: the scroller advanced, its matrix on the location (or on its render target while it fades).

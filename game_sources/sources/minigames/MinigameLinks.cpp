@@ -1,47 +1,16 @@
-// The minigames' links to the panel, the profile, the location and the dialogues. The services these reach are
-// being built alongside; until each is there its steps do nothing, as they do for a minigame opened without a
-// location.
+// The minigames' calls into the panel's hint part.
 #include "sources/minigames/MinigameLinks.h"
 
-#include "sources/framework/GamePanelLink.h"
-#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
 
-void EnterMinigamePanel(const std::string&) {
+// The profile keeps no hint charge yet: the hint part will own it.
+void EmptyHintCharge() {
 }
 
-void LeaveMinigamePanel() {
-}
-
-void PlayPanelEndEffect() {
-}
-
-bool PanelEndEffectAllowsClose() {
-    return true;
-}
-
-void ParkLocationForMinigame(cLocationForm*, cGameObject*) {
-}
-
-void UnparkLocationAfterMinigame(cLocationForm*) {
-}
-
-void ShowMinigameDialog(const std::string& locationName, const std::string& dialogName) {
-    if (!dialogManager)
+void ShowHintDoll(bool show) {
+    if (!gamePanel)
         return;
-    if (dialogManager->dialogLength == 1)
-        dialogManager->Clear();
-    if (dialogManager->IsBusy())
-        return;
-    ClearPanelTooltip();
-    dialogManager->ShowDialog(locationName, dialogName);
-}
-
-bool IsDialogBusy() {
-    return dialogManager && dialogManager->IsBusy();
-}
-
-void AttachMeshToCursor(cGameObject*) {
-}
-
-void DetachMeshFromCursor() {
+    if (cGameObject* doll = gamePanel->node.FindByPath("panel_hint/doll"))
+        doll->properties.active = show;
 }

@@ -1,12 +1,18 @@
 // The lock room: holding and applying items, the room's reactions to clicks, its devices and the win.
 #include "sources/minigames/cLockRoomMinigame.h"
 
+#include "graphics/mesh/cDeviceMeshInstance.h"
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/cGameObject.h"
-#include "sources/minigames/MinigameLinks.h"
+#include "scene/models/cObjectModel.h"
+#include "sources/framework/cGameCursorManager.h"
+#include "sources/framework/cLocationForm.h"
 #include "sources/minigames/MinigameUtils.h"
+#include "sources/minigames/cMinigame.h"
+#include "sources/panels/cGamePanel.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -70,7 +76,13 @@ void cLockRoomMinigame::EndHolding(bool used) {
     heldItem = nullptr;
     heldCursorObject = nullptr;
     SetCursorVisible(true);
-    DetachMeshFromCursor();
+    // The cursor manager's carried image goes and the inventory's placement comes back.
+    if (gamePanel && gamePanel->cursorManager) {
+        cGameCursorManager* cursor = gamePanel->cursorManager;
+        cursor->SetAttachedImage(nullptr);
+        cursor->attachedImageOffset = {30.0f, -40.0f, 0.0f};
+        cursor->attachedImageScale = {0.8f, 0.8f, 0.8f};
+    }
 }
 
 bool cLockRoomMinigame::PickUp() {
@@ -90,7 +102,15 @@ bool cLockRoomMinigame::PickUp() {
     heldCursorObject = node.FindChild(item->name + "_cursor");
     if (!heldCursorObject)
         heldCursorObject = item;
-    AttachMeshToCursor(heldCursorObject);
+    // A copy of the held object's mesh follows the mouse, at the mouse itself and at full size.
+    if (gamePanel && gamePanel->cursorManager) {
+        cGameCursorManager* cursor = gamePanel->cursorManager;
+        cObjectModel* model = heldCursorObject->GetModel();
+        cDeviceMeshInstance* mesh = model ? model->GetDeviceMeshInstance() : nullptr;
+        cursor->SetAttachedImage(mesh ? std::make_unique<cDeviceMeshInstance>(*mesh) : nullptr);
+        cursor->attachedImageOffset = {0.0f, 0.0f, 0.0f};
+        cursor->attachedImageScale = {1.0f, 1.0f, 1.0f};
+    }
     heldItem->properties.active = false;
     heldCursorObject->properties.active = false;
     SetCursorVisible(false);

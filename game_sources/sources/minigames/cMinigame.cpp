@@ -4,8 +4,13 @@
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/GameObjectUtils.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/GamePanelLink.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
 #include "sources/minigames/MinigameLinks.h"
 #include "sources/minigames/MinigameUtils.h"
+#include "sources/panels/cGamePanel.h"
 
 cMinigame::cMinigame(const std::string& name, cGameObject* parent) : cGameWindow(name, parent) {
     renderToTexture = true;
@@ -39,18 +44,33 @@ void cMinigame::Show() {
     cGameWindow::Show();
     animation.Play("main");
     modelAnimation.Play("main");
-    EnterMinigamePanel(titleTextId);
+    // A minigame opened from the command line has no panel: those steps are skipped.
+    if (gamePanel) {
+        gamePanel->SwitchPage(cGamePanel::kMinigamePage, 0.5f, 0.0f);
+        gamePanel->SetMinigameTitle(titleTextId);
+    }
+    EmptyHintCharge();
+    ShowHintDoll(false);
+    if (gamePanel)
+        gamePanel->ShowDiaryButtons(false);
 }
 
 void cMinigame::Hide() {
     cGameWindow::Hide();
-    LeaveMinigamePanel();
+    if (gamePanel) {
+        if (gamePanel->houseButton)
+            SetClickEnabled(gamePanel->houseButton, true);
+        gamePanel->SwitchPage(cGamePanel::kInventoryPage, 0.5f, 0.0f);
+    }
+    ShowHintDoll(true);
+    if (gamePanel)
+        gamePanel->ShowDiaryButtons(true);
     if (current_ == this)
         current_ = nullptr;
 }
 
 int cMinigame::Update(float dt) {
-    if (waitingForDialog_ && !IsDialogBusy()) {
+    if (waitingForDialog_ && !(dialogManager && dialogManager->IsBusy())) {
         waitingForDialog_ = false;
         properties.SetEnabled(true);
     }
@@ -59,7 +79,9 @@ int cMinigame::Update(float dt) {
         bool ending = false;
         for (const std::string& clip : endAnimations)
             ending = ending || animation.IsPlaying(clip) || modelAnimation.IsPlaying(clip);
-        if (!ending && PanelEndEffectAllowsClose())
+        const bool effectHolds =
+            gamePanel && gamePanel->IsEndEffectPlaying() && gamePanel->GetEndEffectProgress() < 0.3f;
+        if (!ending && !effectHolds)
             Hide();
     }
     return cGameWindow::Update(dt);
@@ -68,13 +90,24 @@ int cMinigame::Update(float dt) {
 void cMinigame::SelectState(int32_t newState) {
     if (boundLocation) {
         if (newState == kWorking) {
-            ParkLocationForMinigame(boundLocation, this);
+            ParkObjectsExcept(boundLocation, true, {this});
         } else if (newState == kDisappear) {
-            UnparkLocationAfterMinigame(boundLocation);
+            ParkLocationObjects(boundLocation, false);
             boundLocation = nullptr;
         }
     }
     cGameWindow::SelectState(newState);
+}
+
+void ShowMinigameDialog(const std::string& locationName, const std::string& dialogName) {
+    if (!dialogManager)
+        return;
+    if (dialogManager->dialogLength == 1)
+        dialogManager->Clear();
+    if (dialogManager->IsBusy())
+        return;
+    ClearPanelTooltip();
+    dialogManager->ShowDialog(locationName, dialogName);
 }
 
 void cMinigame::StartDialog(const std::string& locationName, const std::string& dialogName) {
@@ -93,6 +126,7 @@ void cMinigame::PlayEndSequence() {
 
 void cMinigame::Win() {
     result = "win";
-    PlayPanelEndEffect();
+    if (gamePanel)
+        gamePanel->PlayEndEffect();
     PlayEndSequence();
 }

@@ -52,3 +52,7 @@ private:
     // Disabled by StartDialog until the dialogue manager is idle again.
     bool waitingForDialog_ = false;
 };
+
+// A dialogue over a minigame: cleared when its cloud counter is 1, nothing while busy, else the tooltip cleared and
+// the dialogue shown. Nothing without a dialogue manager.
+void ShowMinigameDialog(const std::string& locationName, const std::string& dialogName);
