@@ -5,6 +5,22 @@
 
 #include "sources/framework/GamePanelLink.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/minigames/cMinigame.h"
+#include "sources/panels/cHintPanel.h"
+
+namespace {
+
+// The hint panel's skip button wins the running minigame; the panel library reaches it only through this hook.
+void SkipCurrentMinigame() {
+    if (cMinigame* minigame = cMinigame::GetCurrent()) {
+        minigame->result = "win";
+        minigame->PlayEndSequence();
+    }
+}
+
+const bool skipHooked = (cHintPanel::skipMinigame = &SkipCurrentMinigame, true);
+
+} // namespace
 
 void EnterMinigamePanel(const std::string&) {
 }

@@ -171,6 +171,9 @@ void cHintPanel::SetRechargeParameter() {
 }
 
 void cHintPanel::Update(float dt) {
+    // A panel scene without the hint part (the scenario bench, the fuzz harnesses) has no hints to run.
+    if (!hintButton && !doll && !rechargeDisplay)
+        return;
     // 1. The button and its caption.
     cGameObject* caption = hintButton ? hintButton->node.FindChild("text") : nullptr;
     bool show = false;
@@ -306,11 +309,11 @@ void cHintPanel::Update(float dt) {
 }
 
 void cHintPanel::OnHintClick(cGameObject*) {
-    if (cMinigame* minigame = cMinigame::GetCurrent()) {
-        minigame->result = "win";
+    if (cMinigame::GetCurrent()) {
         if (owner)
             owner->PlayEndEffect();
-        minigame->PlayEndSequence();
+        if (skipMinigame)
+            skipMinigame();
         return;
     }
     if (currentGameProfile && !currentGameProfile->ispyScenes.empty()) {
