@@ -1,21 +1,30 @@
-// A hidden-object item: an object of a location that the player has to find. Here: the binding the scenario makes.
+// One item of a hidden-object scene: the object to find in the location, its shadow and inventory picture beside
+// it, and its display text.
 #pragma once
 
-#include <memory>
+#include <string>
 
 class cGameObject;
+class cIspyListPanel;
 class cLocationForm;
 
-class cIspyItem {
-public:
-    // A new item bound to the object of the location.
-    static std::unique_ptr<cIspyItem> Bind(cLocationForm* location, cGameObject* object) {
-        auto item = std::make_unique<cIspyItem>();
-        item->location = location;
-        item->object = object;
-        return item;
-    }
-
-    cLocationForm* location = nullptr;
+struct cIspyItem {
+    // The object's sibling "<name>_sh", or null.
+    cGameObject* shadow = nullptr;
     cGameObject* object = nullptr;
+    // The object's sibling "<name>_inv", or null.
+    cGameObject* inventoryPicture = nullptr;
+    std::u16string text;
+
+    // The item of an object of the location; its text is the location's "default" text of the object's name.
+    static cIspyItem Bind(cLocationForm* location, cGameObject* object);
+    // Shadow and object shown opaque, the inventory picture hidden and clear.
+    void ResetVisuals() const;
+    // Starts the flight of the found item to its text on the list.
+    void FlyToList(cIspyListPanel* list) const;
 };
+
+// The object and all its parents are visible and its world alpha is above 0.0001.
+bool IsSeen(const cGameObject* object);
+// Plays a "sound" resource once, when it exists.
+void PlaySoundOnce(const std::string& name);
