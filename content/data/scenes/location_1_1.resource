@@ -1,12 +1,21 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Entrance Hall as static art: the background and the objects of the room, no scenario. -->
+<!-- The Entrance Hall: the background and the rug (kept out of the scenario by "ignore") and the objects of the room. The scriptable ones with a tooltip show and take
+     clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
+     to the study and the garden are unseen clickable areas at the upper corners. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50"/>
-		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40"/>
-		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30"/>
-		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30"/>
-		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30"/>
+		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50" ignore="true"/>
+		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" scriptable="true"/>
+		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
+		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
+		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
+		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
+		<geometry name="exit_study" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 90 700 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 934 700 60" scriptable="true" tooltip="true"/>
+	</resource>
+	<resource name="closeup_1_1_desk" type="scene_resource">
+		<geometry name="background" model="locations.chest" local="3 0 0 0 3 0 0 0 1 512 384 20" ignore="true"/>
+		<subscene name="frame" scene="closeup_frame" local="1 0 0 0 1 0 0 0 1 512 384 10"/>
 	</resource>
 </resources>

@@ -16,9 +16,6 @@ void StartPanelEffect(cGamePanel* panel, const std::string& effect) {
         panel->StartEffect(effect);
 }
 
-void ShowGamePanel(bool) {
-}
-
 void DropCursorItem() {
     if (gamePanel && gamePanel->inventoryPanel)
         gamePanel->inventoryPanel->ClearCursorItem();

@@ -10,8 +10,6 @@ class cGamePanel;
 
 cGameObject* PanelAsParent(cGamePanel* panel);
 void StartPanelEffect(cGamePanel* panel, const std::string& effect);
-// Shows the in-game panel, or hides it.
-void ShowGamePanel(bool show);
 // Drops the item held on the cursor, when there is a panel.
 void DropCursorItem();
 // Clears the game cursor's tooltip, when there is a panel.

@@ -203,6 +203,8 @@ void ScenarioBench::RegisterCommands() {
 }
 
 ScenarioBench::~ScenarioBench() {
+    // A deleted location saves itself into the current profile: the bench's tests store by hand (Store).
+    currentGameProfile = nullptr;
     while (!locations_.empty())
         locations_.pop_back();
     cScenarioManager::Instance()->Clear();
@@ -334,7 +336,10 @@ cLocationForm* ScenarioBench::Rebuild() {
     for (const auto& entry : objects_)
         if (entry.first == name)
             objects.push_back(entry);
+    // Deleting the location would save it over what the test planted in the profile: Store is the bench's save.
+    currentGameProfile = nullptr;
     locations_.clear();
+    currentGameProfile = profile.get();
     objects_.clear();
     cScenarioManager::Instance()->Clear();
     cLocationForm* location = MakeLocation(name);
