@@ -6,7 +6,7 @@
 	<resource name="location_1_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
 		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50" ignore="true"/>
-		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" scriptable="true"/>
+		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" visible="0" scriptable="true"/>
 		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
