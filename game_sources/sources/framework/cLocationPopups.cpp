@@ -1,71 +1,74 @@
-// The location's popups.
+// The location's comic pages, effect forms and minigame forms (GetMinigame is with the minigame creation, so
+// that what links the locations alone needs no minigames).
 #include "sources/framework/cLocationPopups.h"
 
-#include "framework/cLog.h"
-#include "resource_man/cResourceHandle.h"
-#include "scene/data/cSceneResource.h"
-#include "sources/framework/MinigameCreation.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cLocationForm.h"
-#include "sources/framework/cPopupForm.h"
 #include "sources/framework/cPressKeyForm.h"
-#include "sources/minigames/cMinigame.h"
-#include "sources/minigames/cMinigameFactory.h"
+#include "sources/framework/cResourceForm.h"
 
 namespace {
 
-cGameForm* ShowIn(std::map<std::string, cGameForm*>& forms, const std::string& name) {
-    auto found = forms.find(name);
-    if (found == forms.end() || !found->second)
+template <typename Form> void Forget(std::map<std::string, Form*>& forms, const cGameObject* object) {
+    std::erase_if(forms, [object](const auto& entry) { return entry.second == object; });
+}
+
+} // namespace
+
+cLocationPopups::cLocationPopups(cLocationForm* owner) : owner(owner) {
+}
+
+cLocationPopups::~cLocationPopups() = default;
+
+void cLocationPopups::OnObjectDeleted(cGameObject* object) {
+    Forget(comics, object);
+    Forget(effects, object);
+    Forget(minigames, object);
+}
+
+void cLocationPopups::AddComic(const std::string& name) {
+    if (!comics.count(name))
+        comics[name] = new cPressKeyForm(name, owner);
+}
+
+cPressKeyForm* cLocationPopups::ShowComic(const std::string& name) {
+    ClearTooltip();
+    const auto found = comics.find(name);
+    if (found == comics.end())
         return nullptr;
     found->second->Show();
     return found->second;
 }
 
-} // namespace
-
-void cLocationPopups::AddComic(const std::string& name) {
-    if (comics.count(name))
-        return;
-    cResourceHandle scene;
-    scene.AssignScene(name);
-    if (!scene) {
-        KLOG(kLogWarning, "form scene is missing: %s", name.c_str());
-        return;
-    }
-    comics[name] = new cPressKeyForm(name, owner);
-}
-
 void cLocationPopups::AddEffect(const std::string& name) {
-    if (effects.count(name))
-        return;
-    cResourceHandle scene;
-    scene.AssignScene(name);
-    const cSceneNode* root = scene ? scene.GetAs<cSceneResource>()->GetRoot() : nullptr;
-    if (!root) {
-        KLOG(kLogWarning, "form scene is missing: %s", name.c_str());
-        return;
+    if (!effects.count(name))
+        effects[name] = new cResourceForm(name, owner);
+}
+
+cResourceForm* cLocationPopups::PlayEffect(const std::string& name) {
+    if (!effectsPrepared && name != "level_complete_sfx" && name != "ispy_complete" && name != "minigame_effect") {
+        for (auto& [effectName, form] : effects)
+            form->ApplyPendingModel();
+        effectsPrepared = true;
     }
-    auto* form = new cPopupForm(name, owner);
-    form->LoadFromNode(*root);
-    effects[name] = form;
+    ClearTooltip();
+    const auto found = effects.find(name);
+    if (found == effects.end())
+        return nullptr;
+    found->second->Show();
+    return found->second;
 }
 
-cGameForm* cLocationPopups::ShowComic(const std::string& name) {
-    return ShowIn(comics, name);
+void cLocationPopups::HideComics() {
+    for (auto& [name, form] : comics)
+        form->properties.active = false;
 }
 
-cGameForm* cLocationPopups::PlayEffect(const std::string& name) {
-    return ShowIn(effects, name);
-}
-
-cMinigame* cLocationPopups::GetMinigame(const std::string& name) {
-    auto found = minigames.find(name);
-    if (found != minigames.end() && found->second)
-        return found->second;
-    cMinigame* minigame = dynamic_cast<cMinigame*>(CreateMinigameByName(name, cMinigameFactory::Instance(), owner));
-    if (minigame)
-        minigames[name] = minigame;
-    return minigame;
+bool cLocationPopups::IsMinigameRunning() const {
+    for (const auto& [name, form] : minigames)
+        if (form->state == cGameForm::kAppear || form->state == cGameForm::kWorking)
+            return true;
+    return false;
 }
 
 bool cLocationPopups::IsShowing(const cGameForm* form) {

@@ -3,11 +3,10 @@
 
 #include "framework/cLog.h"
 #include "resource_man/cResourceHandle.h"
+#include "scene/controls/cMouseCursor.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
-#include "sources/framework/LocationLinks.h"
 #include "sources/framework/LocationLookups.h"
-#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cObjectFader.h"
@@ -54,22 +53,25 @@ cLocationForm* cSublocationList::GetOrCreate(const std::string& name) {
     for (cLocationForm* location : sublocationForms)
         if (location->name == name)
             return location;
-    auto* location = new cLocationForm(name, owner);
-    AddSublocation(location);
-    return location;
+    // The new location appends itself to this list while it is built.
+    return cLocationForm::Create(name, owner);
+}
+
+void cSublocationList::Open(cLocationForm* location) {
+    ClearTooltip();
+    cMouseCursor::Instance()->SetCursor("cursor");
+    openSublocation = location;
+    location->Start();
+}
+
+void cSublocationList::SaveSublocations() {
+    for (cLocationForm* location : sublocationForms)
+        location->SaveToProfile();
 }
 
 void cSublocationList::AddSublocation(cLocationForm* location) {
     if (std::find(sublocationForms.begin(), sublocationForms.end(), location) == sublocationForms.end())
         sublocationForms.push_back(location);
-}
-
-void cSublocationList::Open(cLocationForm* location) {
-    ClearTooltip();
-    if (cGameCursorManager* cursor = GameCursorManager())
-        cursor->SetCursor("cursor");
-    openSublocation = location;
-    location->Show();
 }
 
 cGameForm* cSublocationList::Find(const std::string& name) {

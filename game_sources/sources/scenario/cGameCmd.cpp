@@ -23,7 +23,7 @@ cLocationForm* LocationOf(const cCommand* command) {
 void cGameCmd::Start() {
     reattached = false;
     if (!minigame && currentLocationForm)
-        minigame = currentLocationForm->popups->GetMinigame(minigameName);
+        minigame = dynamic_cast<cMinigame*>(currentLocationForm->popups->GetMinigame(minigameName));
     if (!minigame) {
         // The script goes on as if the minigame were won.
         KLOG(kLogError, "Location '%s' error. Minigame '%s' not found",
