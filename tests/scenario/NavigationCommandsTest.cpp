@@ -169,7 +169,7 @@ TEST_F(NavigationCommandsTest, GameWaitsForTheMinigameAndFinishesWithItsResult) 
     Enter(R"(<state name="startup"><click><game result="go"><item name="fullscreen"/><item name="test_game"/>
              <mark result="win" name="won"/><mark result="" name="lost"/></game></click></state>)");
     Go();
-    cMinigame* minigame = loc->popups->GetMinigame("test_game");
+    auto* minigame = dynamic_cast<cMinigame*>(loc->popups->GetMinigame("test_game"));
     ASSERT_NE(nullptr, minigame);
     EXPECT_EQ(loc, minigame->boundLocation);
     EXPECT_EQ(cGameForm::kAppear, minigame->state);
@@ -199,7 +199,7 @@ TEST_F(NavigationCommandsTest, SaveWhileAMinigameWorksReopensItWorking) {
     bench.Store();
     cLocationForm* again = bench.Rebuild();
     bench.Frame(0.1f);
-    cMinigame* minigame = again->popups->minigames["test_game"];
+    auto* minigame = dynamic_cast<cMinigame*>(again->popups->minigames["test_game"]);
     ASSERT_NE(nullptr, minigame);
     EXPECT_EQ(cGameForm::kWorking, minigame->state);
     EXPECT_EQ(0u, Marks("won"));

@@ -117,44 +117,6 @@ void ClearTooltip() {
         cursor->ClearTooltip();
 }
 
-namespace {
-
-std::string CursorPath(const std::string& path, const cLocationForm* location) {
-    return location ? location->name + "." + path : path;
-}
-
-} // namespace
-
-void AttachObjectToCursor(const std::string& path, cLocationForm* location) {
-    cGameObject* object = location ? ResolveObjectPathFrom(path, location) : nullptr;
-    cGameCursorManager* cursor = GameCursorManager();
-    if (!object || !cursor) {
-        KLOG(kLogError, "Location '%s' error. Object '%s' not found", location ? location->name.c_str() : "",
-             path.c_str());
-        return;
-    }
-    cursor->Attach(object);
-    if (currentGameProfile)
-        AddUniqueName(currentGameProfile->cursorObjects, CursorPath(path, location));
-}
-
-void DetachObjectFromCursor(const std::string& path, cLocationForm* location) {
-    cGameCursorManager* cursor = GameCursorManager();
-    if (path.empty()) {
-        // No path: everything on the cursor goes.
-        if (cursor)
-            cursor->Detach(nullptr);
-        if (currentGameProfile)
-            currentGameProfile->cursorObjects.clear();
-        return;
-    }
-    cGameObject* object = location ? ResolveObjectPathFrom(path, location) : nullptr;
-    if (object && cursor)
-        cursor->Detach(object);
-    if (currentGameProfile)
-        RemoveName(currentGameProfile->cursorObjects, CursorPath(path, location));
-}
-
 bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker) {
     if (!dialogManager)
         return false;

@@ -23,10 +23,6 @@ cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object)
 cGameObject* FindChildByDottedPath(const std::string& path, cGameObject* root);
 // The innermost location form holding the object, within the current location; null without one.
 cLocationForm* GetObjectOwnerForm(cGameObject* object);
-// Puts the object at the path on the game cursor, or takes it off (an empty path: every object), and records
-// or removes its dotted path in the profile's cursor list.
-void AttachObjectToCursor(const std::string& path, cLocationForm* location);
-void DetachObjectFromCursor(const std::string& path, cLocationForm* location);
 // Empties the game cursor's tooltip.
 void ClearTooltip();
 // Shows the dialogue for the speaker unless one of more than one line is running; true when one was running.

@@ -53,13 +53,6 @@ bool IspyListsOpen(const cGamePanel* owner) {
 
 } // namespace
 
-cLocationForm* FindInnermostLocation() {
-    cLocationForm* location = currentLocationForm;
-    while (location && location->sublocations && location->sublocations->openSublocation)
-        location = location->sublocations->openSublocation;
-    return location;
-}
-
 cHintPanel::cHintPanel(cGamePanel* owner) : owner(owner) {
     cGameObject* root = owner;
     auto find = [&](const char* path) {

@@ -71,6 +71,3 @@ public:
     // The doll's breathing pace, one for the process.
     static inline float breatheTimer = 0.0f;
 };
-
-// The top location followed down through each form's open sub-location; null without a location.
-cLocationForm* FindInnermostLocation();

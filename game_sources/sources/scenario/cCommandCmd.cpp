@@ -21,6 +21,8 @@
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cLocationSound.h"
+#include "sources/framework/cPressKeyForm.h"
+#include "sources/framework/cResourceForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
@@ -201,8 +203,8 @@ void cCommandCmd::Start() {
         SetAmbient(location, false);
         cLocationPopups* popups = TopPopups();
         shownPopup = !popups              ? nullptr
-                     : action == "comics" ? popups->ShowComic(item.Argument(0))
-                                          : popups->PlayEffect(item.Argument(0));
+                     : action == "comics" ? static_cast<cGameForm*>(popups->ShowComic(item.Argument(0)))
+                                          : static_cast<cGameForm*>(popups->PlayEffect(item.Argument(0)));
         if (!shownPopup)
             KLOG(kLogError, "Location '%s' error. Object '%s' not found", location ? location->name.c_str() : "",
                  item.Argument(0).c_str());

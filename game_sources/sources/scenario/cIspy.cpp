@@ -8,6 +8,7 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cIspyControl.h"
 #include "sources/panels/cIspyItem.h"
 #include "sources/panels/cIspyPanel.h"
 #include "sources/scenario/Scenario.h"
@@ -88,9 +89,11 @@ void cIspy::Start() {
             panel->ResetItems();
         } else if (action == "add_item") {
             for (const auto& argument : item.arguments) {
-                if (cGameObject* object = Resolve(argument.second, location))
-                    panel->CurrentList()->AddItem(cIspyItem::Bind(location, object));
-                else
+                if (cGameObject* object = Resolve(argument.second, location)) {
+                    // No list when the scene's list type is unknown: the panel has said so already.
+                    if (panel->currentList)
+                        panel->currentList->AddItem(cIspyItem::Bind(location, object));
+                } else
                     KLOG(kLogInfo, "ispy add_item object not found %s", argument.second.c_str());
             }
             panel->BindLocation(location);
