@@ -32,6 +32,9 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         RecordProperty(std::string(name) + "_ms", std::to_string(ms));
         ASSERT_GT(location->node.children.size(), 5u);
         for (cGameObject* object : location->node.children) {
+            // The Hall's exits are unseen pick areas: a collision shape and no picture.
+            if (object->name == "exit_study" || object->name == "exit_garden")
+                continue;
             cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;
             EXPECT_TRUE(mesh && mesh->GetMesh()) << object->name;
         }

@@ -108,4 +108,30 @@ TEST_F(LocationFormTest, ParkedObjectsLeaveTheTreeAndComeBackReversed) {
     EXPECT_EQ(location->node.children, expected);
 }
 
+TEST_F(LocationFormTest, AKeptChildStaysWhileTheOthersParkAndTheInnermostIsFoundDownTheOpenChain) {
+    MakeLocation("loc");
+    cGameObject* a = new cGameObject("a", location);
+    cGameObject* game = new cGameObject("minigame", location);
+    cGameObject* b = new cGameObject("b", location);
+    ParkObjectsExcept(location, true, {game});
+    EXPECT_EQ(game->GetParent(), location);
+    EXPECT_EQ(a->GetParent(), location->parkHolder);
+    EXPECT_EQ(b->GetParent(), location->parkHolder);
+    // Parking twice moves nothing more; the kept child is not taken by a later plain unpark either.
+    ParkObjectsExcept(location, true, {});
+    EXPECT_EQ(game->GetParent(), location);
+    ParkLocationObjects(location, false);
+    const std::vector<cGameObject*> expected{game, b, a, location->parkHolder};
+    EXPECT_EQ(location->node.children, expected);
+
+    EXPECT_EQ(FindInnermostLocation(), location);
+    cLocationForm* sub = MakeSublocation("sub");
+    cLocationForm* inner = new cLocationForm("inner", sub);
+    sub->sublocations->AddSublocation(inner);
+    EXPECT_EQ(FindInnermostLocation(), location);
+    location->sublocations->openSublocation = sub;
+    sub->sublocations->openSublocation = inner;
+    EXPECT_EQ(FindInnermostLocation(), inner);
+}
+
 } // namespace

@@ -2,9 +2,14 @@
 // ends, the old location replaced and the profile naming the new one), and a missing snapshot object.
 #include "LocationsFixture.h"
 
+#include "resource_man/cResourceHandle.h"
+#include "resource_man/cResourceManager.h"
 #include "scene/objects/cGameRenderTarget.h"
+#include "sound/cSoundManager.h"
+#include "sound/cSoundPlayer.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/panels/cGamePanel.h"
 
 using namespace gametest;
 
@@ -14,12 +19,18 @@ class ScreenFadeTest : public LocationsTest {
 protected:
     void SetUp() override {
         LocationsTest::SetUp();
+        // The demo's sounds were read before any sound type existed: the manager registers it, then they are read.
+        cSoundManager::Instance();
+        cResourceManager::Instance()->AddSource(std::string(KARVEL_DEMO_DIR) + "/data/sound");
         profile = std::make_unique<cGameProfile>();
         currentGameProfile = profile.get();
     }
     void TearDown() override {
         pendingLocation.clear();
         pendingTransitionScene.clear();
+        delete location;
+        location = nullptr;
+        delete gamePanel;
         LocationsTest::TearDown();
         currentGameProfile = nullptr;
         profile.reset();
@@ -31,8 +42,95 @@ protected:
         cScreenFade::Instance()->Step();
     }
 
+    // Runs the fade until its effect has ended.
+    void FinishFade() {
+        for (int i = 0; i < 60 && cScreenFade::Instance()->running; ++i)
+            FadeFrame(1.0f / 30.0f);
+    }
+    static bool Playing(const std::string& sound) {
+        cResourceHandle handle;
+        handle.AssignSound(sound);
+        return handle && cSoundPlayer::Instance()->HasSound(handle);
+    }
+    static int TopsPlaying() { return int(Playing("top1")) + int(Playing("top2")) + int(Playing("top3")); }
+    // A change from the location to the next through Begin, up to the switch.
+    void ChangeTo(const std::string& next) {
+        ASSERT_TRUE(cScreenFade::RequestLocationChange(location, next, ""));
+        cScreenFade::Instance()->Begin(location);
+        location = nullptr;
+        FadeFrame(0.0f);
+        FadeFrame(0.0f);
+        location = currentLocationForm;
+        ASSERT_NE(location, nullptr);
+        ASSERT_EQ(location->name, next);
+    }
+
     std::unique_ptr<cGameProfile> profile;
 };
+
+TEST_F(ScreenFadeTest, ALocationChangePlaysOneTopSoundSavesTheOldLocationAndBuildsTheNewFromItsScene) {
+    cSoundPlayer::Instance()->ReleaseSounds();
+    MakeLocation("location_1_1");
+    location->locationTime = 3.0f;
+    ChangeTo("location_2_3");
+    EXPECT_EQ(TopsPlaying(), 1);
+    // The old location stored itself as it went.
+    const cLocationRecord* record = profile->FindRecord("location_1_1");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->stored);
+    EXPECT_FLOAT_EQ(record->time, 3.0f);
+    EXPECT_NE(location->node.FindChild("background"), nullptr);
+    EXPECT_NE(location->movieForm, nullptr);
+    FinishFade();
+    // While one still plays no other starts.
+    ChangeTo("location_2_2_1");
+    EXPECT_LE(TopsPlaying(), 1);
+}
+
+TEST_F(ScreenFadeTest, NoTopSoundLeavingTheFigurehouse) {
+    cSoundPlayer::Instance()->ReleaseSounds();
+    MakeLocation("figurehouse");
+    ChangeTo("location_2_3");
+    EXPECT_EQ(TopsPlaying(), 0);
+}
+
+TEST_F(ScreenFadeTest, FromTheMenuThePanelAndTheLocationAreMadeAndAKeptLocationIsNotRebuilt) {
+    cSoundPlayer::Instance()->ReleaseSounds();
+    cScreenFade* fade = cScreenFade::Instance();
+    ASSERT_EQ(gamePanel, nullptr);
+    fade->StartFromMenu("location_2_3");
+    EXPECT_EQ(fade->mode, cScreenFade::kFromMenu);
+    FadeFrame(0.0f);
+    FadeFrame(0.0f);
+    location = currentLocationForm;
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->name, "location_2_3");
+    EXPECT_NE(gamePanel, nullptr);
+    EXPECT_EQ(profile->currentLocation, "location_2_3");
+    EXPECT_NE(location->GetState(), cGameForm::kIdle);
+    FinishFade();
+
+    // Back from the menu to the kept location: the same form, active again; the default effect brings no sound.
+    cLocationForm* kept = location;
+    fade->StartFromMenu("location_2_3");
+    FadeFrame(0.0f);
+    EXPECT_FALSE(kept->properties.active);
+    FadeFrame(0.0f);
+    EXPECT_EQ(currentLocationForm, kept);
+    EXPECT_TRUE(kept->properties.active);
+    EXPECT_FALSE(Playing("trance_location"));
+    FinishFade();
+
+    // Under an effect named as a trance, the return sounds.
+    const std::string name = fade->defaultEffect->name;
+    fade->defaultEffect->name = "rt_trans_test";
+    fade->StartFromMenu("location_2_3");
+    FadeFrame(0.0f);
+    FadeFrame(0.0f);
+    EXPECT_TRUE(Playing("trance_location"));
+    FinishFade();
+    fade->defaultEffect->name = name;
+}
 
 TEST_F(ScreenFadeTest, ALocationChangeFreezesTheLogicUntilTheEffectEnds) {
     MakeLocation("location_1_1");
@@ -82,6 +180,7 @@ TEST_F(ScreenFadeTest, AMissingTransitionSceneFallsBackToTheDefault) {
 TEST_F(ScreenFadeTest, WithoutASnapshotObjectTheSwitchHappensAtOnce) {
     MakeLocation("location_1_1");
     cScreenFade* fade = cScreenFade::Instance();
+    cGameObject* kept = fade->defaultEffect;
     fade->defaultEffect = nullptr;
     cScreenFade::SetPendingLocation("location_2_3", location, "");
     fade->Begin(location);
@@ -91,6 +190,8 @@ TEST_F(ScreenFadeTest, WithoutASnapshotObjectTheSwitchHappensAtOnce) {
     EXPECT_EQ(currentLocationForm->name, "location_2_3");
     EXPECT_FALSE(fade->running);
     location = currentLocationForm;
+    fade->defaultEffect = kept;
+    fade->effect = kept;
 }
 
 } // namespace

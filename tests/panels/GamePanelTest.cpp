@@ -304,7 +304,8 @@ TEST_F(GamePanelBehaviourTest, TheDiaryOpensOnAClickUnlessATipShowsOrThePanelIsN
     panel->SelectState(cGameForm::kWorking);
     click();
     EXPECT_NE(diary->GetState(), cGameForm::kIdle);
-    EXPECT_TRUE(panel->diaryButton->animation.HasCurrentClip("mouse_over"));
+    // The opening diary hides the panel's diary and house buttons (their clips replace "mouse_over").
+    EXPECT_TRUE(diary->IsOpen());
     delete help;
 }
 

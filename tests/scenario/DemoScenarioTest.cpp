@@ -2,17 +2,27 @@
 // desk's reaction to its lock's result).
 #include "bench/ScenarioBench.h"
 
+#include "framework/Xml.h"
+#include "framework/XmlNode.h"
+#include "framework/cMemoryStream.h"
+
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cObjectFader.h"
+#include "sources/minigames/cMinigameFactory.h"
 #include "sources/scenario/Scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace scenariotest {
 namespace {
@@ -22,27 +32,219 @@ std::string ReadDemo(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The tags of the commands still to come, which the loader skips with a warning until they exist.
-const std::set<std::string> kLaterTags = {"special",       "command",     "dialog",       "journey", "addinventory",
-                                          "location",      "sublocation", "changedialog", "debug",   "isininventory",
-                                          "dropinventory", "ispy",        "game"};
+// Every scenario of the demo.
+const char* const kDemoScenarios[] = {"location_1_1",   "l1_1_ispy_cellar", "closeup_1_1_desk", "figurehouse",
+                                      "location_3_01",  "location_3_2",     "location_6_1",     "location_2_3",
+                                      "location_2_2_1", "location_2_2_2",   "location_4_1",     "location_4_2",
+                                      "ce_location_3_2"};
 
-TEST(DemoScenarios, LoadWithOnlyTheLaterCommandsSkipped) {
-    for (const char* name :
-         {"location_1_1", "closeup_1_1_desk", "figurehouse", "location_2_2_2", "location_4_2", "ce_location_3_2"}) {
+std::unique_ptr<XmlNode> ParseXml(const std::string& text) {
+    cMemoryStream stream;
+    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+    stream.Seek(0, cStream::kSeekBegin);
+    return Xml(stream).Parse();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(std::string(KARVEL_TEST_DIR) + "/../../content/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void ForEachElement(const XmlNode* node, const std::function<void(const XmlNode&)>& visit) {
+    for (const XmlNode* child = node->firstChild; child; child = child->next) {
+        visit(*child);
+        ForEachElement(child, visit);
+    }
+}
+
+// An item's values after its "name", in element order.
+std::vector<std::string> Arguments(const XmlNode& item) {
+    std::vector<std::string> values;
+    for (const XmlNode* attribute = item.firstAttribute; attribute; attribute = attribute->next)
+        if (attribute->name != "name")
+            values.push_back(attribute->text.str());
+    return values;
+}
+
+// The demo's scene resources, each with the names of every object in it.
+const std::map<std::string, std::set<std::string>>& DemoScenes() {
+    static const std::map<std::string, std::set<std::string>> scenes = [] {
+        std::map<std::string, std::set<std::string>> found;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(KARVEL_TEST_DIR) + "/../../content/data/scenes")) {
+            auto tree = ParseXml(ReadFile("data/scenes/" + entry.path().filename().string()));
+            if (!tree)
+                continue;
+            for (const XmlNode* resource = tree->firstChild; resource; resource = resource->next) {
+                if (GetXmlAttribute(resource, "type", "") != "scene_resource")
+                    continue;
+                std::set<std::string>& names = found[GetXmlAttribute(resource, "name", "")];
+                ForEachElement(resource,
+                               [&](const XmlNode& object) { names.insert(GetXmlAttribute(&object, "name", "")); });
+            }
+        }
+        return found;
+    }();
+    return scenes;
+}
+
+// The dialogues of each location in the "dialogs" data.
+std::map<std::string, std::set<std::string>> DemoDialogs() {
+    std::map<std::string, std::set<std::string>> dialogs;
+    auto tree = ParseXml(ReadFile("localization/dialogs.xml"));
+    if (!tree)
+        return dialogs;
+    for (const XmlNode* group = tree->firstChild; group; group = group->next)
+        for (const XmlNode* dialog = group->firstChild; dialog; dialog = dialog->next)
+            dialogs[GetXmlAttribute(group, "name", "")].insert(GetXmlAttribute(dialog, "name", ""));
+    return dialogs;
+}
+
+// What the demo's scenarios name, gathered from their text.
+struct Named {
+    std::vector<std::string> states;
+    std::vector<std::string> minigames;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> forms;
+    std::vector<std::string> objects;
+};
+
+void AddObject(Named& named, const std::string& name) {
+    // Variables, another location's objects and the fade keyword are no objects of this scene.
+    if (!name.empty() && name.front() != '#' && name.find('.') == std::string::npos && name != "fade")
+        named.objects.push_back(name);
+}
+
+Named Gather(const XmlNode& scenario) {
+    static const std::set<std::string> kObjectTags = {"show", "hide", "enable", "disable", "isvisible", "isenabled"};
+    Named named;
+    ForEachElement(&scenario, [&](const XmlNode& element) {
+        const std::string tag = element.name.str();
+        if (tag == "state" && element.parent != &scenario)
+            named.states.push_back(GetXmlAttribute(&element, "name", ""));
+        if (tag == "animation")
+            for (const XmlNode* item = element.firstChild; item; item = item->next)
+                AddObject(named, GetXmlAttribute(item, "object", ""));
+        for (const XmlNode* item = element.firstChild; item; item = item->next) {
+            if (item->name != "item")
+                continue;
+            const std::string action = GetXmlAttribute(item, "name", "");
+            const std::vector<std::string> args = Arguments(*item);
+            const std::string first = args.empty() ? std::string() : args[0];
+            if (tag == "call")
+                named.states.push_back(action);
+            else if (tag == "special" && action == "call")
+                named.states.push_back(first);
+            else if (tag == "game" && action != "fullscreen")
+                named.minigames.push_back(action);
+            else if (tag == "dialog")
+                named.dialogs.push_back(action);
+            else if (tag == "command" && (action == "comics" || action == "movie"))
+                named.forms.push_back(first);
+            else if (tag == "special" && (action == "run_form" || action == "stop_form"))
+                named.forms.push_back(first);
+            else if (tag == "ispy" && action == "enable" && args.size() >= 2)
+                named.forms.push_back(args[1]);
+            else if (kObjectTags.count(tag))
+                AddObject(named, action);
+            else if (tag == "addinventory" && !first.empty())
+                AddObject(named, first);
+            else if (tag == "ispy" && (action == "add_item" || action == "add_hint" || action == "pick_up"))
+                for (const std::string& path : args)
+                    AddObject(named, path);
+            else if (tag == "special" &&
+                     (action == "output" || action == "set_var" || action == "mouse_over" || action == "add_parent"))
+                AddObject(named, first);
+            else if (tag == "command" && (action == "add_to_cursor" || action == "fly_start"))
+                AddObject(named, first);
+        }
+    });
+    return named;
+}
+
+// Objects the placeholder scenes do not have yet, as "location:object" (the Study and the Workshop have no scene
+// at all; the clock face's script names hands its scene calls "chas" and "minuta").
+const std::set<std::string> kKnownObjectGaps = {"ce_location_3_2:chart_1",
+                                                "ce_location_3_2:chart_2",
+                                                "ce_location_3_2:chart_3",
+                                                "closeup_1_1_desk:drawer_lock",
+                                                "closeup_1_1_desk:drawer_open",
+                                                "closeup_1_1_desk:lamp_base",
+                                                "figurehouse:lock1",
+                                                "figurehouse:room1",
+                                                "location_1_1:rug_open",
+                                                "location_2_2_1:lantern_light",
+                                                "location_2_2_1:police_doll",
+                                                "location_2_2_2:birds",
+                                                "location_2_2_2:morph_2",
+                                                "location_2_2_2:spray",
+                                                "location_2_3:gate",
+                                                "location_2_3:leaves",
+                                                "location_3_01:door",
+                                                "location_3_01:note_text",
+                                                "location_3_2:cabinet_lock",
+                                                "location_3_2:crank",
+                                                "location_3_2:slimeman",
+                                                "location_4_2:hands",
+                                                "location_4_2:hour_hand",
+                                                "location_4_2:minute_hand"};
+
+TEST(DemoScenarios, LoadWithEveryTagKnown) {
+    for (const char* name : kDemoScenarios) {
         ScenarioBench bench;
         const std::string text = ReadDemo(name);
         ASSERT_FALSE(text.empty()) << name;
         auto scenario = ParseScenario(name, text);
         EXPECT_TRUE(scenario->FindState("startup")) << name;
         EXPECT_TRUE(scenario->FindState("main")) << name;
-        for (const std::string& line : bench.log) {
-            const size_t at = line.find("unknown command '");
-            ASSERT_NE(std::string::npos, at) << name << ": " << line;
-            const std::string tag = line.substr(at + 17, line.find('\'', at + 17) - at - 17);
-            EXPECT_TRUE(kLaterTags.count(tag)) << name << ": " << line;
-        }
+        for (const std::string& line : bench.log)
+            EXPECT_EQ(line.find("unknown command '"), std::string::npos) << name << ": " << line;
     }
+}
+
+TEST(DemoScenarios, EverythingNamedExists) {
+    const auto dialogs = DemoDialogs();
+    const auto& scenes = DemoScenes();
+    std::vector<std::string> gaps;
+    for (const char* name : kDemoScenarios) {
+        auto tree = ParseXml(ReadDemo(name));
+        ASSERT_TRUE(tree) << name;
+        std::set<std::string> declared;
+        for (const XmlNode* state = tree->firstChild; state; state = state->next)
+            declared.insert(GetXmlAttribute(state, "name", ""));
+        const Named named = Gather(*tree);
+        for (const std::string& state : named.states)
+            EXPECT_TRUE(declared.count(state)) << name << ": state " << state;
+        for (const std::string& minigame : named.minigames)
+            EXPECT_GE(cMinigameFactory::Instance()->FindIndex(minigame), 0) << name << ": minigame " << minigame;
+        for (const std::string& dialog : named.dialogs)
+            EXPECT_TRUE(dialogs.count(name) && dialogs.at(name).count(dialog)) << name << ": dialog " << dialog;
+        for (const std::string& form : named.forms)
+            EXPECT_TRUE(scenes.count(form)) << name << ": scene " << form;
+        auto scene = scenes.find(name);
+        for (const std::string& object : named.objects)
+            if (scene == scenes.end() || !scene->second.count(object))
+                gaps.push_back(std::string(name) + ":" + object);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    std::string unexpected;
+    for (const std::string& gap : gaps)
+        if (!kKnownObjectGaps.count(gap))
+            unexpected += "\"" + gap + "\", ";
+    EXPECT_EQ("", unexpected);
+    for (const std::string& known : kKnownObjectGaps)
+        EXPECT_TRUE(std::binary_search(gaps.begin(), gaps.end(), known)) << "no longer missing: " << known;
+}
+
+TEST(DemoScenarios, TheTestBuildsEndAndRestartRunThrough) {
+    ScenarioBench bench;
+    std::ifstream file(std::string(KARVEL_TEST_DIR) + "/data/beta_test.xml", std::ios::binary);
+    bench.Serve("beta", std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    cLocationForm* location = bench.MakeLocation("beta");
+    bench.Enter(location);
+    EXPECT_EQ("main", location->logic->runner.scenario->GetCurrentStateName());
+    EXPECT_TRUE(bench.log.empty());
 }
 
 TEST(DemoScenarios, TheHallsStartupShowsAndEnablesItsObjects) {

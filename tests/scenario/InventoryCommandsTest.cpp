@@ -104,12 +104,16 @@ TEST_F(InventoryCommandsTest, AddFliesFromTheSourceObjectWithTheStyle) {
 }
 
 TEST_F(InventoryCommandsTest, FormModeWaitsForThePopupAndHandsItTheItems) {
-    bench.Serve("loc", R"(<scenario><state name="startup"><addinventory><item name="form"/><item name="a"/>
-                         <item name="b#2"/><mark name="done"/></addinventory></state></scenario>)");
+    // Under a click: a fresh thread of the state would give the items again once the popup has gone.
+    bench.Serve("loc", R"(<scenario><state name="startup"><click><addinventory result="x"><item name="form"/>
+                         <item name="a"/><item name="b#2"/><mark name="done"/></addinventory></click></state>
+                         </scenario>)");
     loc = bench.MakeLocation("loc");
     auto& popup = *new cAddInventoryForm(cAddInventory::kFormName, loc);
     cSublocationList::Register(&popup);
     bench.Enter(loc);
+    bench.Click("x");
+    bench.Frame(0.1f);
     EXPECT_EQ(0, ItemCount("a"));
     EXPECT_EQ(cGameForm::kAppear, popup.state);
     ASSERT_EQ(2u, popup.items.size());

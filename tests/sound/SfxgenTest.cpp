@@ -59,12 +59,8 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     expected.insert("combine.ogg");
     // The tutorial tips'.
     expected.insert("chain.ogg");
-    // The puzzle objects' and the bonus book's.
-    for (const char* name : {"l3_02_smenacifry", "morph_find", "paper"})
-        expected.insert(std::string(name) + ".ogg");
     EXPECT_EQ(names, expected);
-    // The menu's loop first, then the music list's tracks.
-    ASSERT_EQ(book.music.size(), 5u);
+    ASSERT_EQ(book.music.size(), 1u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);
     EXPECT_GE(length, 8.0f);

@@ -19,6 +19,7 @@
 	<quad name="cellar_box" atlas="obj_l1_1_ispy_cellar" cell="cellar_box"/>
 	<quad name="bg_location_2_3" texture="bg_location_2_3" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_2_2_1" texture="bg_location_2_2_1" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="bird" atlas="obj_location_1_1" cell="lamp"/>
 	<quad name="bg_location_2_2_2" texture="bg_location_2_2_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_3_2" texture="bg_location_3_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_1" texture="bg_location_4_1" size="1024 768" anchor="bottomleft" address="clamp"/>

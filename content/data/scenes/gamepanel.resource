@@ -132,10 +132,10 @@
 				<object name="idle_anim" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 				<object name="breathe_animation" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			</geometry>
-			<object name="button_parent" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 60 -1">
-				<add_motion name="show_hint_button" first="0" last="10" length="0.3"/>
-				<add_motion name="hide_hint_button" first="10" last="0" length="0.3"/>
-				<button name="hint" model="panel.btn_hint" local="1 0 0 0 1 0 0 0 1 0 0 0">
+			<object name="button_parent" local="1 0 0 0 1 0 0 0 1 0 60 -1">
+				<button name="hint" model="panel.btn_hint" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 0">
+					<add_motion name="show_hint_button" first="0" last="10" length="0.3"/>
+					<add_motion name="hide_hint_button" first="10" last="0" length="0.3"/>
 					<text name="text" model="panel.box_hint" font_id="0" text_id="hint" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 				</button>
 			</object>

@@ -2,7 +2,7 @@
 <!-- The cellar as static art: the background, the box and the hidden items with their shadows, no scenario. -->
 <resources>
 	<resource name="l1_1_ispy_cellar" type="scene_resource">
-		<geometry name="background" model="locations.bg_l1_1_ispy_cellar" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<geometry name="background" model="locations.bg_l1_1_ispy_cellar" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
 		<geometry name="cellar_box" model="locations.cellar_box" local="1 0 0 0 1 0 0 0 1 230 190 50"/>
 		<geometry name="key_1" model="locations.key" local="1 0 0 0 1 0 0 0 1 180 300 20"/>
 		<geometry name="key_1_sh" model="locations.key" local="1 0 0 0 1 0 0 0 1 186 294 25" color="0.4 0 0 0"/>

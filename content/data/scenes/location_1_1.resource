@@ -1,19 +1,24 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Entrance Hall: the background, the objects of the room and the morphing object "morph_1" (three
-     shapes; it stands on the background, so every object of the room has a mesh of its own). -->
+<!-- The Entrance Hall: the background and the rug (kept out of the scenario by "ignore"), the morphing object
+     "morph_1" (three shapes, standing on the background) and the objects of the room. The scriptable ones with a
+     tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
+     to the study and the garden are unseen clickable areas at the upper corners. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100">
+		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true">
 			<morphing_object name="morph_1" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 300 470 -80">
 				<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 				<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 				<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
 			</morphing_object>
 		</geometry>
-		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50"/>
-		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40"/>
-		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30"/>
-		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30"/>
-		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30"/>
+		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50" ignore="true"/>
+		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" visible="0" scriptable="true"/>
+		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
+		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
+		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
+		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
+		<geometry name="exit_study" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 90 700 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 934 700 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -1,12 +1,16 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Fountain: the background and the morphing object "morph_2" (three shapes). -->
+<!-- The Fountain: the background, the morphing object "morph_2" (three shapes) and its two birds, who share one
+     perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
+     for the perch as the first. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
 		<morphing_object name="morph_2" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 760 230 20">
 			<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
 		</morphing_object>
+		<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
+		<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 	</resource>
 </resources>

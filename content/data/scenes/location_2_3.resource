@@ -2,6 +2,6 @@
 <!-- Garden as static art: the background alone. -->
 <resources>
 	<resource name="location_2_3" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_2_3" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<geometry name="background" model="locations.bg_location_2_3" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
 	</resource>
 </resources>

@@ -3,7 +3,7 @@
      one-turn "move"; "back/number_01".."number_04" show the entered digits; "clear" empties them). -->
 <resources>
 	<resource name="location_3_2" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_3_2" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<geometry name="background" model="locations.bg_location_3_2" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
 		<codelock_hardcode name="cabinet_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.codelock_plate" local="1 0 0 0 1 0 0 0 1 512 384 50">
 			<geometry name="arrow" model="locations.codelock_dial" collision="locations.hit_dial" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 0 30 -2">
 				<add_motion name="move" first="0" last="60" length="1.0"/>

@@ -8,7 +8,7 @@
 
 cNeedHelpWindow::cNeedHelpWindow(const std::string& name, cGameObject* parent) : cModalForm(name, parent) {
     cResourceHandle scene;
-    AssignSceneByName(scene, "select_level");
+    AssignSceneByName(scene, kSceneName);
     LoadFromSceneRoot(this, scene);
     scene.Release();
     SetEventHandlerByPath("window_profile_small/yes", "on_click", MakeDelegate(this, &cNeedHelpWindow::OnYes));

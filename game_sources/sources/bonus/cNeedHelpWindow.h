@@ -8,6 +8,9 @@
 
 class cNeedHelpWindow : public cModalForm {
 public:
+    // The question's scene.
+    static constexpr const char* kSceneName = "select_level";
+
     // Built from "select_level" under the parent (the command passes "difficultyMenu" and the location form).
     cNeedHelpWindow(const std::string& name, cGameObject* parent);
 

@@ -5,9 +5,6 @@
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 
-void ShowGamePanel(bool) {
-}
-
 void ClearPanelTooltip() {
     if (gamePanel && gamePanel->cursorManager)
         gamePanel->cursorManager->ClearTooltip();

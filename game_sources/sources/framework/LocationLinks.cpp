@@ -7,6 +7,7 @@
 #include "sources/panels/cEffectList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cIspyPanel.h"
 
 namespace {
 
@@ -54,15 +55,17 @@ std::vector<std::string>* PersistentSounds() {
     return currentGameProfile ? &currentGameProfile->persistentSounds : nullptr;
 }
 
-void IspyHandleInput(cGameObject*) {
+void IspyHandleInput(cGameObject* candidate) {
+    if (gamePanel && gamePanel->ispyPanel)
+        gamePanel->ispyPanel->HandleInput(candidate);
 }
 
 bool IspyFoundItemThisFrame() {
-    return false;
+    return gamePanel && gamePanel->ispyPanel && gamePanel->ispyPanel->foundThisFrame;
 }
 
 bool IspyHasOpenScene() {
-    return false;
+    return gamePanel && gamePanel->ispyPanel && gamePanel->ispyPanel->HasOpenScene();
 }
 
 bool InventorySlotTookPress() {

@@ -2,6 +2,7 @@
 #include "sources/framework/LocationLookups.h"
 
 #include "framework/cLog.h"
+#include "resource_man/cTextManager.h"
 #include "scene/core/cGameObject.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
@@ -12,9 +13,13 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cAimsPanel.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryAdd.h"
 #include "sources/scenario/ScriptValues.h"
 #include "sources/scenario/cResolvedPath.h"
@@ -145,6 +150,76 @@ void FlyItemToInventory(cLocationForm* location, cInventoryAdd request) {
         request.hasStart = true;
     }
     AddToInventory(request);
+}
+
+namespace {
+
+// The object's name prefixed by each ancestor's below the current location.
+std::string CursorPath(const cGameObject* object) {
+    std::string path = object->name;
+    for (const cGameObject* at = object->GetParent(); at && at != currentLocationForm; at = at->GetParent())
+        path = at->name + "." + path;
+    return path;
+}
+
+} // namespace
+
+void AttachObjectToCursor(const std::string& path, cLocationForm* location) {
+    cGameObject* object = ResolveObjectPathFrom(path, location);
+    if (!object)
+        return;
+    if (currentGameProfile)
+        AddUniqueName(currentGameProfile->cursorObjects, CursorPath(object));
+    if (cGameCursorManager* cursor = GameCursorManager())
+        cursor->Attach(object);
+}
+
+void DetachObjectFromCursor(const std::string& path, cLocationForm* location) {
+    if (path.empty())
+        return;
+    cGameObject* object = ResolveObjectPathFrom(path, location);
+    if (!object)
+        return;
+    if (currentGameProfile)
+        RemoveName(currentGameProfile->cursorObjects, CursorPath(object));
+    if (cGameCursorManager* cursor = GameCursorManager())
+        cursor->Detach(object);
+}
+
+void AddAimWithText(const std::string& goal) {
+    const std::u16string text = cTextManager::Instance()->FindText("default", "aims", goal);
+    // Without a panel the profile's goal record is all there is.
+    AddAim(goal, gamePanel ? gamePanel->goals.get() : nullptr, text);
+}
+
+void ShowGamePanel(bool show) {
+    if (show) {
+        if (gamePanel && !(gamePanel->IsActive() &&
+                           (gamePanel->state == cGameForm::kAppear || gamePanel->state == cGameForm::kWorking))) {
+            cMatrix matrix = gamePanel->transform.worldMatrix;
+            matrix.m[3][2] = -1000.0f;
+            gamePanel->transform.SetWorldMatrix(matrix);
+            gamePanel->Show();
+            if (cGameCursorManager* cursor = GameCursorManager()) {
+                const std::vector<cGameObject*> attached = cursor->attached;
+                for (cGameObject* object : attached)
+                    cursor->Detach(object);
+            }
+            if (currentGameProfile) {
+                const std::vector<std::string> paths = currentGameProfile->cursorObjects;
+                for (const std::string& path : paths)
+                    AttachObjectToCursor(path, currentLocationForm);
+            }
+        }
+    } else {
+        if (cDiary* diary = cDiary::instance;
+            diary && diary->state >= cGameForm::kAppear && diary->state <= cGameForm::kDisappear)
+            diary->Hide();
+        if (gamePanel && gamePanel->state != cGameForm::kDisappear)
+            gamePanel->Hide();
+    }
+    if (currentGameProfile && currentLocationForm)
+        currentGameProfile->FindOrAddRecord(currentLocationForm->name).gamePanelShown = show;
 }
 
 bool AddUniqueName(std::vector<std::string>& list, const std::string& name) {

@@ -31,6 +31,15 @@ bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker);
 void AddInventoryItemByName(cLocationForm* location, const std::string& itemName);
 // The request flies in from the centre of the location's last clicked object, or shows at once without one.
 void FlyItemToInventory(cLocationForm* location, cInventoryAdd request);
+// Puts the object at the path on the game cursor and remembers its full path in the profile, once.
+void AttachObjectToCursor(const std::string& path, cLocationForm* location);
+// Takes it off again and forgets its path.
+void DetachObjectFromCursor(const std::string& path, cLocationForm* location);
+// Adds the goal with its text ("default" / "aims" / goal) to the panel's goal list.
+void AddAimWithText(const std::string& goal);
+// Shows the in-game panel (with the profile's cursor objects put back on the cursor) or hides it (and an open
+// diary); the current location's record remembers which.
+void ShowGamePanel(bool show);
 // Appends the name unless present (false then); RemoveName drops its first copy (false when absent).
 bool AddUniqueName(std::vector<std::string>& list, const std::string& name);
 bool RemoveName(std::vector<std::string>& list, const std::string& name);

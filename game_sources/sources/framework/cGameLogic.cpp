@@ -15,11 +15,14 @@
 #include "sources/framework/cActiveAreaStars.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameCursorManager.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationObject.h"
 #include "sources/framework/cMissingDescriptions.h"
 #include "sources/framework/cObjectFader.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cEvent.h"
 #include "sources/scenario/cHintContext.h"
@@ -404,6 +407,25 @@ void cGameLogic::OnShow() {
     FireEvent("on_show");
     runner.RunOnRun();
     runner.Update();
+}
+
+bool cGameLogic::LoadThreadsOrStart() {
+    if (cLocationRecord* record = currentGameProfile ? currentGameProfile->FindRecord(location->name) : nullptr;
+        record && record->stored) {
+        record->threadData.Seek(0, cStream::kSeekBegin);
+        if (runner.LoadThreads(record->threadData))
+            return true;
+    }
+    if (location == currentLocationForm) {
+        // Threads that do not fit the scenario cannot be trusted with the rest of the game either: it starts anew.
+        KLOG(kLogWarning, "the saved threads of %s do not load: the game starts anew", location->name.c_str());
+        if (currentGameProfile)
+            currentGameProfile->Reset();
+        if (gamePanel && gamePanel->inventoryPanel)
+            gamePanel->inventoryPanel->Clear();
+    }
+    Start();
+    return false;
 }
 
 void cGameLogic::OnHide() {

@@ -198,18 +198,7 @@ bool ReadGameBody(plat::BinaryReader& in, cGameProfile& out) {
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         cIspyScene scene;
-        uint32_t found = 0;
-        if (!ReadCount(in, kStringSize + 1, found))
-            return false;
-        for (uint32_t j = 0; j < found; ++j) {
-            std::string item;
-            bool flag = false;
-            if (!ReadString(in, item) || !ReadBool(in, flag))
-                return false;
-            scene.items[item] = flag;
-        }
-        if (!ReadString(in, scene.sceneName) || !ReadString(in, scene.listType) || !ReadBool(in, scene.spare) ||
-            !ReadBool(in, scene.open))
+        if (!ReadIspyScene(in, scene))
             return false;
         out.ispyScenes.push_back(scene);
     }
@@ -295,17 +284,8 @@ void cGameProfile::WriteBody(cStream& stream) {
     WriteBool(stream, reservedFlag);
     WriteFloat(stream, hintProgress);
     WriteInt32(stream, static_cast<int32_t>(ispyScenes.size()));
-    for (const cIspyScene& scene : ispyScenes) {
-        WriteInt32(stream, static_cast<int32_t>(scene.items.size()));
-        for (const auto& [item, found] : scene.items) {
-            WriteString(stream, item);
-            WriteBool(stream, found);
-        }
-        WriteString(stream, scene.sceneName);
-        WriteString(stream, scene.listType);
-        WriteBool(stream, scene.spare);
-        WriteBool(stream, scene.open);
-    }
+    for (const cIspyScene& scene : ispyScenes)
+        WriteIspyScene(stream, scene);
     WriteBool(stream, gameFinished);
     WriteStringVector(stream, journalTexts);
     WriteIntVector(stream, reservedNumbers);

@@ -3,8 +3,11 @@
 #include "sources/framework/cLocationForm.h"
 
 #include "framework/cInputManager.h"
+#include "framework/cLog.h"
 #include "framework/win32/cWin32Application.h"
+#include "resource_man/cResourceHandle.h"
 #include "scene/core/cSceneManager.h"
+#include "scene/data/cSceneResource.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sources/framework/LocationLinks.h"
@@ -17,16 +20,22 @@
 #include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLightObject.h"
+#include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cLocationSound.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cObjectFader.h"
+#include "sources/framework/cPopupForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cHintPanel.h"
+#include "sources/panels/cIspyPanel.h"
+#include "sources/scenario/cScenarioThread.h"
 
 #include <algorithm>
 
 cLocationForm* currentLocationForm = nullptr;
+cLocationForm* dialogueOwner = nullptr;
 cGamePanel* gamePanel = nullptr;
 float subFadeDuration = 0.5f;
 FadeCurve subFadeCurve;
@@ -92,9 +101,8 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     logic = std::make_unique<cGameLogic>(this);
     sublocations = std::make_unique<cSublocationList>(this);
     ambience = std::make_unique<cLocationSound>(this);
-    if (cGameObject* frame = node.FindChild("frame"))
-        closeButton = frame->node.FindDescendant("close");
     closeUp = std::make_unique<cCloseUpPopup>(this);
+    popups = std::make_unique<cLocationPopups>(this);
     if (!parent) {
         if (currentGameProfile)
             currentGameProfile->currentLocation = name;
@@ -104,8 +112,20 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
 }
 
 cLocationForm::~cLocationForm() {
-    if (currentLocationForm == this)
+    if (dialogueOwner == this) {
+        if (dialogManager) {
+            dialogManager->Hide();
+            dialogManager->properties.active = false;
+        }
+        dialogueOwner = nullptr;
+    }
+    const bool topLevel = !parentLocation && currentLocationForm == this;
+    if (currentLocationForm == this) {
         sublocations->CloseDisappearingForms();
+        currentLocationForm = nullptr;
+    }
+    if (topLevel)
+        SaveToProfile();
     // A sub-location leaves its parent's lists; its own sub-locations, deleted after this form's members as its
     // children, no longer reach back.
     if (parentLocation) {
@@ -116,8 +136,136 @@ cLocationForm::~cLocationForm() {
     ForgetParent(this, this);
     // The logic goes first: its runner unbinds the scenario while the location still stands.
     logic.reset();
-    if (currentLocationForm == this)
-        currentLocationForm = nullptr;
+}
+
+cLocationForm* cLocationForm::Create(const std::string& name, cLocationForm* parent) {
+    auto* location = new cLocationForm(name, parent);
+    location->Build();
+    return location;
+}
+
+void cLocationForm::Build() {
+    if (!parentLocation) {
+        std::lock_guard<plat::CriticalSection> lock(cSceneManager::Instance()->sceneLock);
+        dialogueOwner = this;
+        if (dialogManager)
+            dialogManager->properties.active = false;
+        if (gamePanel)
+            gamePanel->SelectPage(0);
+    }
+    cResourceHandle scene;
+    scene.AssignScene(name);
+    const cSceneResource* resource = scene ? scene.GetAs<cSceneResource>() : nullptr;
+    const cSceneNode* root = resource ? resource->GetRoot() : nullptr;
+    if (!root) {
+        KLOG(kLogFatal, "missing location scene: %s", name.c_str());
+        return;
+    }
+    const cSceneNode* own = resource->FindNode(name + "/" + name);
+    LoadFromNode(own ? *own : *root);
+    if (cGameObject* frame = node.FindChild("frame"))
+        closeButton = frame->node.FindDescendant("close");
+    if (parentLocation)
+        parentLocation->sublocations->AddSublocation(this);
+    if (!cSublocationList::Find("form_dialog_shadow")) {
+        cResourceHandle shadowScene;
+        shadowScene.AssignScene("form_dialog_shadow");
+        if (const cSceneNode* shadowRoot = shadowScene ? shadowScene.GetAs<cSceneResource>()->GetRoot() : nullptr) {
+            auto* shadow = new cPopupForm("form_dialog_shadow", this);
+            shadow->LoadFromNode(*shadowRoot);
+            cSublocationList::Register(shadow);
+        }
+    }
+    movieForm = dynamic_cast<cMovieForm*>(cSublocationList::Find("movie_form"));
+    if (!movieForm) {
+        movieForm = new cMovieForm("movie_form", this);
+        cSublocationList::Register(movieForm);
+    }
+    SetClickEnabledRecursive(this, false);
+    properties.SetEnabled(true);
+    if (!parentLocation) {
+        if (gamePanel && gamePanel->ispyPanel)
+            gamePanel->ispyPanel->Reset();
+        currentLocationForm = this;
+    }
+    logic->runner.Bind();
+    RestoreOrStart();
+    if (parentLocation) {
+        renderTarget = new cGameRenderTarget("rt", parentLocation);
+        renderTarget->sort = 0;
+        renderTarget->properties.active = false;
+    } else {
+        if (currentGameProfile)
+            currentGameProfile->currentLocation = name;
+        pendingLocation.clear();
+    }
+    firstUpdateDone = false;
+    zeroNextStep = false;
+    ResetLocationCamera(this);
+    SetSortRecursive(0);
+    // The time spent loading must not reach the next step.
+    cWin32Application::Instance()->ResetFrameTimer();
+}
+
+void cLocationForm::RestoreOrStart() {
+    cLocationRecord* record = currentGameProfile ? currentGameProfile->FindRecord(name) : nullptr;
+    if (!record || !record->stored) {
+        logic->Start();
+        return;
+    }
+    locationTime = record->time;
+    const std::string open = record->openSublocation;
+    if (!logic->LoadThreadsOrStart())
+        return;
+    // The threads loaded, so the profile was not reset: the record still stands.
+    record = currentGameProfile->FindRecord(name);
+    if (!record)
+        return;
+    currentGameProfile->RestoreLocationObjects(*record, std::string(), this);
+    if (currentLocationForm && currentLocationForm->popups)
+        currentLocationForm->popups->HideComics();
+    if (!open.empty()) {
+        cLocationForm* sub = sublocations->GetOrCreate(open);
+        sublocations->openSublocation = sub;
+        sub->properties.active = true;
+    }
+    if (this == currentLocationForm)
+        if (cGameForm* added = cSublocationList::Find("add_inventory_form"); added && added->IsActive())
+            added->Show();
+    RefreshTree(true, true);
+    Update(0.0f);
+}
+
+void cLocationForm::SaveToProfile() {
+    cGameProfile* profile = currentGameProfile;
+    if (!profile)
+        return;
+    ParkLocationObjects(this, false);
+    // Fades still running would store half-faded objects: they end where they were going.
+    fader->FinishAll();
+    for (const auto& thread : logic->runner.threads)
+        thread->fader.FinishAll();
+    cLocationRecord& record = profile->FindOrAddRecord(name);
+    record.time = locationTime;
+    const cLocationForm* open = sublocations->openSublocation;
+    record.openSublocation =
+        forgetOpenSublocation || exitToRoot || !open || open->state == kDisappear ? std::string() : open->name;
+    if (parentLocation)
+        record.parentLocation = parentLocation->name;
+    record.stored = true;
+    sublocations->DetachSublocations();
+    profile->SaveLocationObjects(name, std::string(), this);
+    cMemoryStream threads;
+    logic->runner.SaveThreads(threads);
+    // The record may have moved: saving the objects adds records of nothing else, but look again all the same.
+    cLocationRecord& stored = profile->FindOrAddRecord(name);
+    stored.threadData.SetSize(0);
+    stored.threadData.Seek(0, cStream::kSeekBegin);
+    stored.threadData.Write(threads.GetData(), threads.GetSize());
+    sublocations->AttachSublocations();
+    sublocations->SaveSublocations();
+    if (!parentLocation && gamePanel)
+        gamePanel->SaveState();
 }
 
 const char* cLocationForm::GetTypeName() {
@@ -192,13 +340,30 @@ int cLocationForm::Update(float dt) {
 }
 
 void cLocationForm::Show() {
+    if (gamePanel) {
+        gamePanel->RestoreState();
+        const cLocationRecord* record = currentGameProfile ? currentGameProfile->FindRecord(name) : nullptr;
+        if (record && record->gamePanelShown)
+            ShowGamePanel(true);
+        else if (gamePanel->IsActive())
+            ShowGamePanel(false);
+    }
     Start();
 }
 
 void cLocationForm::Start() {
     PlayOn(this, "start");
-    if (parentLocation && name.find("ispy") != std::string::npos)
+    const bool ispy = name.find("ispy") != std::string::npos;
+    if (parentLocation && ispy)
         StartIspyZoom(parentLocation);
+    if (gamePanel) {
+        if (name == "figurehouse" || ispy)
+            gamePanel->ShowDiaryButtons(false);
+        if (gamePanel->ispyPanel) {
+            gamePanel->ispyPanel->BindLocation(this);
+            gamePanel->ispyPanel->RestoreScenes();
+        }
+    }
     if (this == currentLocationForm && dialogManager) {
         dialogManager->MoveAmongSiblings(false);
         dialogManager->Show();
@@ -223,9 +388,22 @@ void cLocationForm::Hide() {
         ResetLocationCamera(parentLocation);
     if (state == kDisappear)
         return;
-    if (name == "figurehouse" || name.find("ispy") != std::string::npos)
+    const bool ispy = name.find("ispy") != std::string::npos;
+    if (name == "figurehouse" || ispy) {
+        if (gamePanel)
+            gamePanel->ShowDiaryButtons(true);
         if (cGameCursorManager* cursor = GameCursorManager())
             cursor->EndSlowdown();
+    }
+    if (gamePanel) {
+        if (gamePanel->hintPanel) {
+            if (ispy)
+                gamePanel->hintPanel->ResetHint();
+            gamePanel->hintPanel->ClearHint();
+        }
+        if (gamePanel->ispyPanel)
+            gamePanel->ispyPanel->RemoveTempObjects();
+    }
     cGameForm::Hide();
     for (cLocationForm* at = this; at; at = at->sublocations->openSublocation)
         at->fader->FinishAll();
@@ -385,18 +563,7 @@ void StartIspyZoom(cLocationForm* location) {
     AddFadeCurveKey(subFadeCurve, 1.5f, 1.5f);
 }
 
-void ParkLocationObjects(cLocationForm* location, bool park) {
-    ParkObjectsExcept(location, park, {});
-}
-
-cLocationForm* FindInnermostLocation() {
-    cLocationForm* location = currentLocationForm;
-    while (location && location->sublocations && location->sublocations->openSublocation)
-        location = location->sublocations->openSublocation;
-    return location;
-}
-
-void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGameObject*>& kept) {
+void ParkObjectsExcept(cLocationForm* location, bool park, const std::set<const cGameObject*>& keep) {
     if (!location)
         return;
     cGameObject* holder = location->parkHolder;
@@ -412,7 +579,7 @@ void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGa
         for (size_t i = 0; i < listed.size(); ++i) {
             if (listed[i] == holder)
                 location->parkIndex = i;
-            else if (std::find(kept.begin(), kept.end(), listed[i]) == kept.end())
+            else if (!keep.count(listed[i]))
                 listed[i]->node.SetParent(holder, false);
         }
         holder->node.SetParent(nullptr, false);
@@ -425,6 +592,17 @@ void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGa
     parked.insert(parked.begin() + static_cast<std::ptrdiff_t>(std::min(location->parkIndex, parked.size())), holder);
     for (auto at = parked.rbegin(); at != parked.rend(); ++at)
         (*at)->node.SetParent(location, false);
+}
+
+void ParkLocationObjects(cLocationForm* location, bool park) {
+    ParkObjectsExcept(location, park, {});
+}
+
+cLocationForm* FindInnermostLocation() {
+    cLocationForm* at = currentLocationForm;
+    while (at && at->sublocations && at->sublocations->openSublocation)
+        at = at->sublocations->openSublocation;
+    return at;
 }
 
 void ParkParentLocations(bool park, cLocationForm* sub) {

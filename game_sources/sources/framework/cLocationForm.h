@@ -9,12 +9,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class cCharacterSet;
 class cCloseUpPopup;
 class cGameLogic;
+class cLocationPopups;
 class cLocationSound;
 class cGamePanel;
 class cGameRenderTarget;
@@ -24,8 +26,19 @@ class cSublocationList;
 
 class cLocationForm : public cGameForm {
 public:
+    // The form and its parts only, with no scene: Create builds a location as the game enters it.
     cLocationForm(const std::string& name, cLocationForm* parent);
+    // A top-level location saves itself into the current profile.
     ~cLocationForm() override;
+
+    // The whole location: the form, its scene (a missing one ends the program), its registered forms, its
+    // scenario, then its state restored from the profile or started afresh.
+    static cLocationForm* Create(const std::string& name, cLocationForm* parent);
+    // A visited location takes back its clock, threads, objects and open sub-location; another starts afresh.
+    void RestoreOrStart();
+    // Fades end first; then the record, the objects' states and the threads, those of each sub-location, and for a
+    // top-level location the panel's state.
+    void SaveToProfile();
 
     const char* GetTypeName() override;
     void PreInput() override;
@@ -70,6 +83,8 @@ public:
     std::unique_ptr<cLocationSound> ambience;
     std::unique_ptr<cGameLogic> logic;
     std::unique_ptr<cSublocationList> sublocations;
+    // Top-level locations only: the comic pages, effect forms and minigames.
+    std::unique_ptr<cLocationPopups> popups;
     std::unique_ptr<cCloseUpPopup> closeUp;
     // Sparkles on the areas the hints point at.
     cActiveAreaStars activeAreas;
@@ -87,17 +102,18 @@ public:
     std::map<std::string, cCharacterSet*> characterSets;
     // A change to another location was requested from here.
     bool leaving = false;
+
+private:
+    // The rest of the construction after the form and its parts: scene, registered forms, scenario, state.
+    void Build();
 };
 
-// Asks for the move to the next location with its entry argument: the scenario step ends at once and the location
-// is flagged as leaving.
-void SetPendingLocation(cLocationForm* location, const std::string& next, const std::string& argument);
 // Moves the location's children (the holder included) out of the tree under its holder, or brings them back in the
 // reverse of their order before.
 void ParkLocationObjects(cLocationForm* location, bool park);
-// The same, leaving the kept objects in the location when parking; unparking brings every parked one back.
-void ParkObjectsExcept(cLocationForm* location, bool park, const std::vector<cGameObject*>& kept);
-// The current location followed down through each open sub-location; null without a location.
+// The same, keeping the children in the set where they are (a full-screen minigame keeps itself in).
+void ParkObjectsExcept(cLocationForm* location, bool park, const std::set<const cGameObject*>& keep);
+// The current location followed down through each open sub-location to the innermost one; null without one.
 cLocationForm* FindInnermostLocation();
 // Parks or unparks the current location and the open sub-locations down to, not including, the sub-location.
 void ParkParentLocations(bool park, cLocationForm* sub);
@@ -113,5 +129,7 @@ extern FadeCurve subFadeCurve;
 
 // The current top-level location, or null.
 extern cLocationForm* currentLocationForm;
+// The top-level location that took over the dialogue manager, or null.
+extern cLocationForm* dialogueOwner;
 // The in-game panel, null until the first location is built.
 extern cGamePanel* gamePanel;

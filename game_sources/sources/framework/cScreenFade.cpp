@@ -268,7 +268,7 @@ void cScreenFade::SwitchLocations(cGameRenderTarget* rt) {
     if (currentGameProfile)
         currentGameProfile->currentLocation = nextLocation;
     SaveProfile();
-    newLocation = new cLocationForm(nextLocation, nullptr);
+    newLocation = cLocationForm::Create(nextLocation, nullptr);
     newLocation->node.SetParent(LocationParent(), false);
     HideOpenMessageBoxes();
     newLocation->Start();
@@ -294,7 +294,7 @@ void cScreenFade::SwitchFromMenu(cGameRenderTarget* rt) {
     if (!gamePanel)
         new cGamePanel(LocationParent());
     if (!currentLocationForm) {
-        newLocation = new cLocationForm(nextLocation, nullptr);
+        newLocation = cLocationForm::Create(nextLocation, nullptr);
         newLocation->node.SetParent(LocationParent(), false);
         HideOpenMessageBoxes();
         newLocation->Show();

@@ -3,8 +3,10 @@
 
 #include "framework/cLog.h"
 #include "resource_man/cResourceHandle.h"
+#include "scene/controls/cMouseCursor.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cObjectFader.h"
@@ -52,11 +54,24 @@ cLocationForm* cSublocationList::GetOrCreate(const std::string& name) {
         if (location->name == name)
             return location;
     // The new location appends itself to this list while it is built.
-    return new cLocationForm(name, owner);
+    return cLocationForm::Create(name, owner);
+}
+
+void cSublocationList::Open(cLocationForm* location) {
+    ClearTooltip();
+    cMouseCursor::Instance()->SetCursor("cursor");
+    openSublocation = location;
+    location->Start();
+}
+
+void cSublocationList::SaveSublocations() {
+    for (cLocationForm* location : sublocationForms)
+        location->SaveToProfile();
 }
 
 void cSublocationList::AddSublocation(cLocationForm* location) {
-    sublocationForms.push_back(location);
+    if (std::find(sublocationForms.begin(), sublocationForms.end(), location) == sublocationForms.end())
+        sublocationForms.push_back(location);
 }
 
 cGameForm* cSublocationList::Find(const std::string& name) {

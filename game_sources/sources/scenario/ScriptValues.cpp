@@ -5,7 +5,9 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cDiary.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cLocationsMap.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cCommand.h"
 
@@ -74,6 +76,12 @@ void ResolveObjectPath(const std::string& path, cResolvedPath& result, const std
     if (result.scope == "gpanel") {
         // Before the panel exists nothing of it can be named.
         result.object = gamePanel ? FindObjectByPath(result.name, gamePanel) : nullptr;
+        return;
+    }
+    if (result.scope == "locations_map") {
+        // The map's objects live in the diary, once it has its map page.
+        cGameObject* map = cDiary::instance ? cDiary::instance->locationsMap : nullptr;
+        result.object = map ? FindObjectByPath(result.name, map) : nullptr;
         return;
     }
     ResolveLocationPath(result, callerScope, path);

@@ -3,6 +3,8 @@
 
 #include "framework/XmlNode.h"
 #include "framework/cLog.h"
+#include "resource_man/cResourceHandle.h"
+#include "scene/data/cSceneResource.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cGameLogic.h"
@@ -109,10 +111,25 @@ void cAddInventory::LoadItem(const XmlNode& element) {
 }
 
 void cAddInventory::OnAttach() {
-    if (!form || !processing || !startPending)
+    cLocationForm* location = LocationOf(this);
+    if (!form || !location)
+        return;
+    if (!location->sublocations->Find(kFormName)) {
+        cResourceHandle scene;
+        scene.AssignScene("ispy_complete");
+        const cSceneNode* root = scene ? scene.GetAs<cSceneResource>()->GetRoot() : nullptr;
+        if (!root) {
+            KLOG(kLogError, "Location '%s' error. Object '%s' not found", location->name.c_str(), "ispy_complete");
+            return;
+        }
+        auto* popup = new cAddInventoryForm(kFormName, location);
+        popup->LoadFromNode(*root);
+        scene.Release();
+        cSublocationList::Register(popup);
+    }
+    if (!processing || !startPending)
         return;
     // Restored while the popup was up: show the same items again.
-    cLocationForm* location = LocationOf(this);
     if (cAddInventoryForm* popup = FindForm(location)) {
         location->sublocations->Show(kFormName);
         popup->SetItems(location, Requests());

@@ -2,13 +2,29 @@
 #include "sources/scenario/cCommandCmd.h"
 
 #include "framework/cFrameworkUtils.h"
+#include "framework/cFunctionDelegate.h"
+#include "framework/cLog.h"
+#include "framework/win32/cWin32Application.h"
+#include "resource_man/cResourceHandle.h"
+#include "resource_man/cTextManager.h"
 #include "scene/core/cGameObject.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cMessageBoxOk.h"
+#include "sources/bonus/cNeedHelpWindow.h"
 #include "sources/framework/GamePanelLink.h"
+#include "sources/framework/LocationLinks.h"
 #include "sources/framework/LocationLookups.h"
+#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cLocationSound.h"
+#include "sources/framework/cPressKeyForm.h"
+#include "sources/framework/cResourceForm.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 #include "sources/panels/cInventorySlot.h"
@@ -49,6 +65,24 @@ cLocationForm* OwnerForm(cGameObject* object) {
     return nullptr;
 }
 
+cLocationPopups* TopPopups() {
+    return currentLocationForm ? currentLocationForm->popups.get() : nullptr;
+}
+
+void SetAmbient(cLocationForm* location, bool on) {
+    if (location)
+        location->ambience->active = on;
+}
+
+void QuitAfterBetaTest(cGameObject*) {
+    if (cWin32Application::Exists())
+        cWin32Application::Instance()->RequestQuit();
+}
+
+std::u16string Text(const char* id) {
+    return cTextManager::Instance()->GetText(id);
+}
+
 } // namespace
 
 const std::string& cCommandCmd::Action() const {
@@ -68,6 +102,35 @@ void cCommandCmd::LoadItem(const XmlNode& element) {
         cursorHint = true;
         cursorTarget = item.Argument(0);
     }
+}
+
+void cCommandCmd::OnAttach() {
+    const std::string& action = Action();
+    cLocationForm* location = LocationOf(this);
+    if (action == "comics") {
+        if (cLocationPopups* popups = TopPopups())
+            popups->AddComic(item.Argument(0));
+    } else if (action == "movie") {
+        if (cLocationPopups* popups = TopPopups())
+            popups->AddEffect(item.Argument(0));
+    } else if (action == "ask_need_help" && location && !cSublocationList::Find(kNeedHelpName)) {
+        // Without its scene the window would be an empty modal form that nobody can answer.
+        cResourceHandle scene;
+        scene.AssignScene(cNeedHelpWindow::kSceneName);
+        if (scene)
+            cSublocationList::Register(new cNeedHelpWindow(kNeedHelpName, location));
+    }
+}
+
+void cCommandCmd::OnDetach() {
+    shownPopup = nullptr;
+    needHelpWindow = nullptr;
+}
+
+bool cCommandCmd::IsIdle() {
+    if (Action() == "ask_need_help" && needHelpWindow)
+        return !cLocationPopups::IsShowing(needHelpWindow);
+    return cCommand::IsIdle();
 }
 
 int32_t cCommandCmd::Execute(cCommand*& running) {
@@ -131,6 +194,28 @@ void cCommandCmd::Start() {
         if (!item.arguments.empty())
             FindObjectsByName(location, item.Argument(0), found);
         location->logic->clickedObject = found.empty() ? nullptr : found.front();
+    } else if (action == "beta_test") {
+        if (g_messageBoxOk)
+            if (cGameObject* text = g_messageBoxOk->node.FindByPath("window_profile_small/text_window"))
+                text->properties.SetProperty("font_id", "62");
+        ShowOkBoxWithHandler(Text("exit_title"), Text("beta_test"), MakeFunctionDelegate(&QuitAfterBetaTest));
+    } else if (action == "comics" || action == "movie") {
+        SetAmbient(location, false);
+        cLocationPopups* popups = TopPopups();
+        shownPopup = !popups              ? nullptr
+                     : action == "comics" ? static_cast<cGameForm*>(popups->ShowComic(item.Argument(0)))
+                                          : static_cast<cGameForm*>(popups->PlayEffect(item.Argument(0)));
+        if (!shownPopup)
+            KLOG(kLogError, "Location '%s' error. Object '%s' not found", location ? location->name.c_str() : "",
+                 item.Argument(0).c_str());
+    } else if (action == "add_to_cursor") {
+        AttachObjectToCursor(item.Argument(0), location);
+    } else if (action == "remove_cursor") {
+        DetachObjectFromCursor(item.Argument(0), location);
+    } else if (action == "enable_mouse") {
+        const std::string& value = item.Argument(0);
+        if (cGameCursorManager* cursor = GameCursorManager(); cursor && (value == "true" || value == "false"))
+            cursor->SetMouseEnabled(value == "true");
     } else if (action == "clear_inventory_cursor") {
         if (gamePanel)
             gamePanel->inventoryPanel->ClearCursorItem();
@@ -145,8 +230,39 @@ void cCommandCmd::Start() {
 }
 
 int32_t cCommandCmd::Update() {
-    if (Action() == "back_mmenu")
+    const std::string& action = Action();
+    cLocationForm* location = LocationOf(this);
+    if (shownPopup) {
+        if (cLocationPopups::IsShowing(shownPopup))
+            return 0;
+        shownPopup = nullptr;
+        SetAmbient(location, true);
+        return 1;
+    }
+    if (action == "back_mmenu")
         return 3;
+    if (action == "ask_need_help") {
+        if (!needHelpWindow) {
+            needHelpWindow = location ? location->sublocations->Show(kNeedHelpName) : nullptr;
+            if (needHelpWindow)
+                return 0;
+            KLOG(kLogError, "Location '%s' error. Object '%s' not found", location ? location->name.c_str() : "",
+                 kNeedHelpName);
+            return 1;
+        }
+        if (location && location->sublocations->IsFormRunning(kNeedHelpName))
+            return 0;
+        needHelpWindow = nullptr;
+        return 1;
+    }
+    if (action == "help") {
+        if ((location && location->state == cGameForm::kAppear) || (helpManager && helpManager->tipShown))
+            return 0;
+        if (helpManager)
+            helpManager->ShowTip(item.Argument(0), item.Argument(1), ResolveTarget(item.Argument(2)),
+                                 item.arguments.size() >= 4 ? ResolveTarget(item.Argument(3)) : nullptr);
+        return 1;
+    }
     return 1;
 }
 

@@ -16,11 +16,13 @@
 #include "sources/scenario/cDropInventory.h"
 #include "sources/scenario/cEnable.h"
 #include "sources/scenario/cEvent.h"
+#include "sources/scenario/cGameCmd.h"
 #include "sources/scenario/cHide.h"
 #include "sources/scenario/cHintCmd.h"
 #include "sources/scenario/cIsEnabled.h"
 #include "sources/scenario/cIsInInventory.h"
 #include "sources/scenario/cIsVisible.h"
+#include "sources/scenario/cIspy.h"
 #include "sources/scenario/cJourney.h"
 #include "sources/scenario/cLocationCmd.h"
 #include "sources/scenario/cMusic.h"
@@ -30,6 +32,7 @@
 #include "sources/scenario/cSoundEffects.h"
 #include "sources/scenario/cSpecial.h"
 #include "sources/scenario/cStateCmd.h"
+#include "sources/scenario/cSublocation.h"
 #include "sources/scenario/cSwitchVariable.h"
 #include "sources/scenario/cThreadCmd.h"
 
@@ -69,6 +72,9 @@ cCommandFactory::cCommandFactory() {
     AddNamedCreator("delay", &CreateCommand<cDelay>);
     AddNamedCreator("event", &CreateCommand<cEvent>);
     AddNamedCreator("location", &CreateCommand<cLocationCmd>);
+    AddNamedCreator("sublocation", &CreateCommand<cSublocation>);
+    AddNamedCreator("game", &CreateCommand<cGameCmd>);
+    AddNamedCreator("ispy", &CreateCommand<cIspy>);
     AddNamedCreator("state", &CreateCommand<cStateCmd>);
     AddNamedCreator("debug", &CreateCommand<cDebugCmd>);
     AddNamedCreator("journey", &CreateCommand<cJourney>);

@@ -5,12 +5,16 @@
 #include "framework/win32/cWin32Application.h"
 #include "platform/Clock.h"
 #include "scene/core/cGameObject.h"
+#include "sources/framework/GamePanelLink.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationSound.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cIspyPanel.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/ScriptValues.h"
 #include "sources/scenario/cCall.h"
@@ -121,6 +125,21 @@ int32_t cSpecial::Update() {
         status = 1;
     } else if (action == "mouse_over") {
         UpdateMouseOver();
+    } else if (action == "play_movie") {
+        UpdatePlayMovie();
+    } else if (action == "run_form") {
+        if (location)
+            location->sublocations->Show(item.Argument(0));
+        status = 1;
+    } else if (action == "stop_form") {
+        cSublocationList::Close(item.Argument(0));
+        status = 1;
+    } else if (action == "on_ispy_complete") {
+        result = gamePanel ? gamePanel->ispyPanel->GetCurrentListName() : std::string();
+        if (!result.empty()) {
+            status = 1;
+            gamePanel->PlayEndEffect();
+        }
     } else if (action == "call") {
         status = 1;
     } else if (action == "abort") {
@@ -129,6 +148,34 @@ int32_t cSpecial::Update() {
         status = 1;
     }
     return status;
+}
+
+void cSpecial::UpdatePlayMovie() {
+    cLocationForm* location = LocationOf(this);
+    if (!location)
+        return;
+    status = 1;
+    cGameForm* movie = cSublocationList::Find(kMovieForm);
+    if (!movie) {
+        KLOG(kLogError, "Location '%s' error. Object '%s' not found", location->name.c_str(), kMovieForm);
+        return;
+    }
+    if (movie->state == cGameForm::kIdle || movie->state == cGameForm::kClosed) {
+        location->sublocations->Show(kMovieForm);
+        movie->properties.SetProperty("movie", item.Argument(0));
+        status = 0;
+        location->ambience->SuspendAll();
+        SuspendMusic(*location->ambience);
+        if (gamePanel && gamePanel->GetState() == cGameForm::kWorking)
+            ShowGamePanel(false);
+    } else if (movie->properties.GetProperty("finished") == "true") {
+        cSublocationList::Close(kMovieForm);
+        ResumeMusic(*location->ambience);
+        location->ambience->ResumeAll();
+        ShowGamePanel(true);
+    } else {
+        status = 0;
+    }
 }
 
 void cSpecial::UpdateClick() {
@@ -178,6 +225,8 @@ void cSpecial::OnAttach() {
     const std::string& action = Action();
     if (action == "mouse_over") {
         mouseOverTarget = FindObject(this, item.Argument(0));
+    } else if (action == "run_form" || action == "stop_form") {
+        cSublocationList::RunForm(item.Argument(0));
     } else if (action == "add_parent" && location) {
         for (const auto& argument : item.arguments)
             AddParentItem(argument.second, location);
@@ -196,6 +245,12 @@ int32_t cSpecial::Execute(cCommand*& running) {
     bool completed = false;
     // A state that completes at once answers for the command: its own Update and children do not run.
     return cCall::CallStateFor(this, item.Argument(0), running, completed);
+}
+
+bool cSpecial::IsIdle() {
+    if (Action() == "run_form")
+        return !cSublocationList::IsFormModal(item.Argument(0));
+    return cCommand::IsIdle();
 }
 
 const char* cSpecial::GetTag() const {

@@ -17,11 +17,15 @@ public:
     void OnDetach() override;
     // "call" runs the named state through the call path.
     int32_t Execute(cCommand*& running) override;
+    // "run_form" waits while its form appears or is modal.
+    bool IsIdle() override;
     const char* GetTag() const override;
     void CollectHintSteps(cHintStep& parentStep) override;
 
     // The application clock in seconds.
     static double Now();
+
+    static constexpr const char* kMovieForm = "movie_form";
 
     cScriptItem item;
     // What Update returns; 2 until an action succeeds, so a command that never ran adds no hint steps.
@@ -36,6 +40,7 @@ public:
 private:
     // The action, or the empty text for a damaged item, which then acts as an unknown one.
     const std::string& Action() const;
+    void UpdatePlayMovie();
     void UpdateClick();
     void UpdateMouseOver();
 };

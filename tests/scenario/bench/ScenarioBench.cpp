@@ -6,6 +6,7 @@
 #include "framework/XmlNode.h"
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
+#include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
 #include "resource_man/cXmlResource.h"
 #include "scene/core/cSceneManager.h"
@@ -141,10 +142,11 @@ void DeclarePanelScene() {
         }
         std::filesystem::path path;
     } data;
-    static bool declared = false;
-    if (declared)
+    // A test that starts the services anew has a resource manager without the folder: it is declared again.
+    cResourceHandle panel;
+    panel.AssignScene("gamepanel");
+    if (panel)
         return;
-    declared = true;
     const std::filesystem::path& folder = data.path;
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "bench.resource") << R"(<?xml version="1.0" encoding="utf-8"?>
@@ -203,6 +205,8 @@ void ScenarioBench::RegisterCommands() {
 }
 
 ScenarioBench::~ScenarioBench() {
+    // A deleted location saves itself into the current profile: the bench's tests store by hand (Store).
+    currentGameProfile = nullptr;
     while (!locations_.empty())
         locations_.pop_back();
     cScenarioManager::Instance()->Clear();
@@ -327,20 +331,25 @@ void ScenarioBench::Store() {
     record.stored = true;
 }
 
-cLocationForm* ScenarioBench::Rebuild() {
+cLocationForm* ScenarioBench::Rebuild(const std::function<void(cLocationForm*)>& beforeEnter) {
     const std::string name = location_->name;
     const float time = location_->locationTime;
     std::vector<std::pair<std::string, std::string>> objects;
     for (const auto& entry : objects_)
         if (entry.first == name)
             objects.push_back(entry);
+    // Deleting the location would save it over what the test planted in the profile: Store is the bench's save.
+    currentGameProfile = nullptr;
     locations_.clear();
+    currentGameProfile = profile.get();
     objects_.clear();
     cScenarioManager::Instance()->Clear();
     cLocationForm* location = MakeLocation(name);
     location->locationTime = time;
     for (const auto& entry : objects)
         AddObject(location, entry.second);
+    if (beforeEnter)
+        beforeEnter(location);
     Enter(location);
     return location;
 }

@@ -6,6 +6,7 @@
 #include "FakeInput.h"
 #include "sources/scenario/cCommand.h"
 
+#include <functional>
 #include <map>
 
 #include <memory>
@@ -83,8 +84,9 @@ public:
 
     // Stores the location's threads and states in its record, as leaving it does.
     void Store();
-    // Deletes the location, forgets every loaded scenario and builds the location again from the profile.
-    cLocationForm* Rebuild();
+    // Deletes the location, forgets every loaded scenario and builds the location again from the profile;
+    // beforeEnter runs on the new location just before its scenario is bound.
+    cLocationForm* Rebuild(const std::function<void(cLocationForm*)>& beforeEnter = {});
 
     // The profile's variable ("scope.name").
     std::string& Variable(const std::string& name);

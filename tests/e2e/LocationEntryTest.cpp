@@ -1,0 +1,60 @@
+// From the main menu's Play into the first location: the transition builds the panel and the Entrance Hall from its
+// scene, the Hall works with its scenario bound, and the profile names it.
+#include "GameFixture.h"
+
+#include "GoldenFrame.h"
+#include "platform/window/KeyCodes.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/profiles/cProfileManager.h"
+#include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cGameShellForm.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/panels/cGamePanel.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
+// The menu's Play button (screen point, y down).
+constexpr float kPlayButton[] = {200, 164};
+
+class LocationEntryTest : public GameTest {};
+
+TEST_F(LocationEntryTest, PlayEntersTheHallWithThePanel) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(RunUntil([&] { return GetGameShell() == nullptr; }, 20.0f));
+    ASSERT_NE(mainMenuLauncher.window, nullptr);
+    // The first start asks for a name.
+    ASSERT_TRUE(RunUntil([] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 3.0f));
+    cGameObject* edit = g_editBoxForm->node.FindByPath("window_profile_small_q/edit_box");
+    ASSERT_NE(edit, nullptr);
+    edit->properties.SetProperty("text", "Mira");
+    edit->FireEvent("on_change");
+    input.KeyDown(plat::kKeyReturn);
+    Frame();
+    input.KeyUp(plat::kKeyReturn);
+    ASSERT_TRUE(RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
+    Run(1.0f);
+
+    Click(kPlayButton[0], kPlayButton[1]);
+    ASSERT_TRUE(
+        RunUntil([] { return currentLocationForm && currentLocationForm->GetState() == cGameForm::kWorking; }, 5.0f));
+    EXPECT_EQ(currentLocationForm->name, "location_1_1");
+    ASSERT_NE(currentGameProfile, nullptr);
+    EXPECT_EQ(currentGameProfile->currentLocation, "location_1_1");
+    // The Hall's own scene with its scriptable objects, and its scenario bound.
+    EXPECT_NE(currentLocationForm->node.FindChild("trapdoor"), nullptr);
+    EXPECT_FALSE(currentLocationForm->scriptableObjects.empty());
+    EXPECT_NE(currentLocationForm->logic->runner.scenario, nullptr);
+    ASSERT_NE(gamePanel, nullptr);
+    EXPECT_TRUE(gamePanel->IsActive());
+    ASSERT_TRUE(RunUntil([] { return !cScreenFade::Instance()->running; }, 3.0f));
+    testsupport::ExpectGoldenFrame(kGolden, "location_entry", Screenshot());
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// A location's life as the game enters it: its scene and registered forms, its scenario started, its state saved
+// into the profile when it goes and taken back when it comes again, an open sub-location restored with it, the
+// fountain's birds kept in the fountain, and a missing scene ending the program.
+#include "LocationsFixture.h"
+
+#include "framework/cMemoryStream.h"
+#include "platform/DebugOutput.h"
+#include "resource_man/cXmlResource.h"
+#include "scene/core/cObjectFactory.h"
+#include "scene/objects/cGameRenderTarget.h"
+#include "sources/framework/cCharacter.h"
+#include "sources/framework/cCharacterSet.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cMovieForm.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/scenario/cScenarioManager.h"
+
+using namespace gametest;
+
+namespace {
+
+// The garden's scenario: "startup" marks its run and moves on to "main", whose thread "timer" waits 10 s before
+// marking "late".
+const char* const kGarden = R"(<?xml version="1.0" encoding="utf-8"?>
+<scenario>
+  <state name="startup">
+    <set_variables><item name="starts" arg="1"/>
+      <state name="main"/>
+    </set_variables>
+  </state>
+  <state name="main">
+    <thread><item name="is_working" arg="timer"/>
+      <thread result="false"><item name="run" arg="timer"/>
+        <delay><item name="10"/>
+          <set_variables><item name="late" arg="yes"/></set_variables>
+        </delay>
+      </thread>
+    </thread>
+  </state>
+</scenario>
+)";
+
+class LocationLifeTest : public LocationsTest {
+protected:
+    void SetUp() override {
+        LocationsTest::SetUp();
+        cSceneManager::Instance()->factory.Register("character", &cObjectFactory::Create<cCharacter>);
+        profile = std::make_unique<cGameProfile>();
+        currentGameProfile = profile.get();
+        Serve("location_2_3", kGarden);
+    }
+    void TearDown() override {
+        Leave();
+        cScenarioManager::Instance()->Clear();
+        for (auto& resource : resources)
+            resource->RemoveFromTable();
+        resources.clear();
+        LocationsTest::TearDown();
+        currentGameProfile = nullptr;
+        profile.reset();
+    }
+    void Serve(const std::string& name, const std::string& xml) {
+        auto* stream = new cMemoryStream();
+        stream->Write(xml.data(), static_cast<uint32_t>(xml.size()));
+        stream->Seek(0, cStream::kSeekBegin);
+        resources.push_back(std::make_unique<cXmlResource>(
+            name, cResourceSource(cSharedPtr<cStream>(stream), name + ".xml", std::string(), false)));
+        resources.back()->AddToTable();
+    }
+    // Enters the location as the game does, under the scene's root.
+    cLocationForm* Enter(const std::string& name) {
+        location = cLocationForm::Create(name, nullptr);
+        location->node.SetParent(&scene->GetRoot(), false);
+        location->properties.active = true;
+        location->state = cGameForm::kWorking;
+        return location;
+    }
+    // Deletes the location, which saves it; the scenarios go as on a return to the menu.
+    void Leave() {
+        delete location;
+        location = nullptr;
+        cScenarioManager::Instance()->Clear();
+    }
+    std::string& Var(const std::string& name) { return profile->GetVariable(name); }
+
+    std::unique_ptr<cGameProfile> profile;
+    std::vector<std::unique_ptr<cXmlResource>> resources;
+};
+
+TEST_F(LocationLifeTest, EnteringBuildsTheSceneRegistersTheFormsAndStartsTheScenario) {
+    Enter("location_2_3");
+    EXPECT_EQ(currentLocationForm, location);
+    EXPECT_EQ(profile->currentLocation, "location_2_3");
+    cGameObject* background = location->node.FindChild("background");
+    ASSERT_NE(background, nullptr);
+    // Every object starts with its clicks off; the location itself stays enabled.
+    EXPECT_EQ(background->properties.GetProperty("click_enable"), "false");
+    ASSERT_NE(location->movieForm, nullptr);
+    EXPECT_EQ(cSublocationList::Find("movie_form"), location->movieForm);
+    EXPECT_NE(cSublocationList::Find("form_dialog_shadow"), nullptr);
+    EXPECT_NE(location->popups, nullptr);
+    EXPECT_EQ(location->renderTarget, nullptr);
+    EXPECT_EQ(Var("location_2_3.starts"), "1");
+    // A fresh start of a top-level location sets its music.
+    EXPECT_EQ(Var("location_2_3.music"), "track01karvel");
+}
+
+TEST_F(LocationLifeTest, AVisitedLocationComesBackWithItsClockThreadsAndObjects) {
+    Enter("location_2_3");
+    for (int i = 0; i < 5; ++i)
+        location->Update(1.0f);
+    // The second update runs with 0: four seconds have passed.
+    EXPECT_FLOAT_EQ(location->locationTime, 4.0f);
+    location->node.FindChild("background")->properties.active = false;
+    Var("location_2_3.starts") = "kept";
+    Leave();
+    const cLocationRecord* record = profile->FindRecord("location_2_3");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->stored);
+    EXPECT_FLOAT_EQ(record->time, 4.0f);
+
+    Enter("location_2_3");
+    EXPECT_FLOAT_EQ(location->locationTime, 4.0f);
+    // "startup" did not run again, the hidden object stays hidden, and the waiting thread goes on where it was.
+    EXPECT_EQ(Var("location_2_3.starts"), "kept");
+    EXPECT_FALSE(location->node.FindChild("background")->properties.active);
+    EXPECT_FALSE(location->logic->runner.threads.empty());
+    for (int i = 0; i < 15 && Var("location_2_3.late").empty(); ++i)
+        location->Update(1.0f);
+    EXPECT_EQ(Var("location_2_3.late"), "yes");
+    EXPECT_GE(location->locationTime, 10.0f);
+}
+
+TEST_F(LocationLifeTest, TheOpenSublocationIsOpenAgainAndTheBirdsStayInTheFountain) {
+    Enter("location_2_3");
+    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(fountain->parentLocation, location);
+    EXPECT_EQ(location->sublocations->sublocationForms, std::vector<cLocationForm*>{fountain});
+    EXPECT_EQ(location->sublocations->GetOrCreate("location_2_2_2"), fountain);
+    // The fade target waits, inactive, in the parent.
+    ASSERT_NE(fountain->renderTarget, nullptr);
+    EXPECT_EQ(fountain->renderTarget->GetParent(), location);
+    EXPECT_FALSE(fountain->renderTarget->properties.active);
+
+    // The birds' set belongs to the fountain, whose scene holds them.
+    ASSERT_EQ(fountain->characterSets.count("birds"), 1u);
+    cCharacterSet* birds = fountain->characterSets["birds"];
+    EXPECT_EQ(birds->GetParent(), fountain);
+    EXPECT_TRUE(location->characterSets.empty());
+    ASSERT_EQ(birds->characters.size(), 2u);
+    for (cCharacter* bird : birds->characters)
+        EXPECT_EQ(bird->GetParent(), birds);
+    EXPECT_EQ(fountain->node.FindDescendant("bird_a")->GetParent(), birds);
+    fountain->properties.active = true;
+    birds->Update(0.0f);
+    EXPECT_NE(birds->characters[0]->IsActive(), birds->characters[1]->IsActive());
+
+    location->sublocations->Open(fountain);
+    EXPECT_EQ(location->sublocations->openSublocation, fountain);
+    fountain->SelectState(cGameForm::kWorking);
+    Leave();
+    EXPECT_EQ(profile->FindRecord("location_2_3")->openSublocation, "location_2_2_2");
+    const cLocationRecord* saved = profile->FindRecord("location_2_2_2");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->stored);
+    EXPECT_EQ(saved->parentLocation, "location_2_3");
+
+    Enter("location_2_3");
+    cLocationForm* open = location->sublocations->openSublocation;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->name, "location_2_2_2");
+    EXPECT_TRUE(open->properties.active);
+}
+
+TEST_F(LocationLifeTest, ALocationLeftWithItsExitToRootFlagForgetsItsSublocation) {
+    Enter("location_2_3");
+    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
+    location->sublocations->Open(fountain);
+    location->forgetOpenSublocation = true;
+    Leave();
+    EXPECT_EQ(profile->FindRecord("location_2_3")->openSublocation, "");
+}
+
+TEST_F(LocationLifeTest, SavedThreadsThatDoNotLoadStartTheGameAnew) {
+    Enter("location_2_3");
+    profile->items.push_back({"key", 1});
+    Var("location_2_3.starts") = "kept";
+    Leave();
+    // Threads cut short: the count says one thread but nothing follows.
+    cLocationRecord& record = *profile->FindRecord("location_2_3");
+    const uint8_t damaged[] = {1, 0, 0, 0};
+    record.threadData.SetSize(0);
+    record.threadData.Seek(0, cStream::kSeekBegin);
+    record.threadData.Write(damaged, sizeof damaged);
+    Enter("location_2_3");
+    EXPECT_TRUE(profile->items.empty());
+    EXPECT_EQ(Var("location_2_3.starts"), "1");
+}
+
+TEST_F(LocationLifeTest, AProfileLessDeleteSavesNothing) {
+    Enter("location_2_3");
+    currentGameProfile = nullptr;
+    Leave();
+    currentGameProfile = profile.get();
+    EXPECT_FALSE(profile->FindRecord("location_2_3")->stored);
+}
+
+using LocationLifeDeathTest = LocationLifeTest;
+
+TEST_F(LocationLifeDeathTest, AMissingSceneEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            // The fatal line goes to the error stream, where the death test reads it.
+            plat::SetDebugOutputHook(nullptr);
+            cLocationForm::Create("no_such_place", nullptr);
+        },
+        "missing location scene: no_such_place");
+}
+
+} // namespace
