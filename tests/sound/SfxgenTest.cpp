@@ -59,8 +59,18 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     expected.insert("combine.ogg");
     // The tutorial tips'.
     expected.insert("chain.ogg");
+    // The puzzle objects' and the bonus book's.
+    for (const char* name : {"l3_02_smenacifry", "morph_find", "paper"})
+        expected.insert(std::string(name) + ".ogg");
+    // The locations' steps and the hidden-object scenes' and hints' sounds.
+    for (const char* name : {"top1", "top2", "top3"})
+        expected.insert(std::string(name) + ".wav");
+    for (const char* name : {"i_spy_complete", "trance_location", "i_spy_find", "i_spy_begin", "panel_change",
+                             "i_spy_crossing", "ispy_item_fly2", "hint", "hint_full", "button"})
+        expected.insert(std::string(name) + ".ogg");
     EXPECT_EQ(names, expected);
-    ASSERT_EQ(book.music.size(), 1u);
+    // The menu's loop first, then the locations' and the music list's tracks.
+    ASSERT_EQ(book.music.size(), 7u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);
     EXPECT_GE(length, 8.0f);
