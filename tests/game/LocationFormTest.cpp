@@ -108,6 +108,21 @@ TEST_F(LocationFormTest, ParkedObjectsLeaveTheTreeAndComeBackReversed) {
     EXPECT_EQ(location->node.children, expected);
 }
 
+TEST_F(LocationFormTest, ALocationDeletedWhileParkedTakesItsParkedObjectsAlong) {
+    struct Counted : cGameObject {
+        Counted(int& deaths, cGameObject* parent) : cGameObject("counted", parent), deaths(deaths) {}
+        ~Counted() override { ++deaths; }
+        int& deaths;
+    };
+    int deaths = 0;
+    MakeLocation("loc");
+    new Counted(deaths, location);
+    ParkObjectsExcept(location, true, {});
+    delete location;
+    location = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(LocationFormTest, AKeptChildStaysWhileTheOthersParkAndTheInnermostIsFoundDownTheOpenChain) {
     MakeLocation("loc");
     cGameObject* a = new cGameObject("a", location);

@@ -206,6 +206,15 @@ TEST_F(LocationLifeTest, AProfileLessDeleteSavesNothing) {
     EXPECT_FALSE(profile->FindRecord("location_2_3")->stored);
 }
 
+TEST_F(LocationLifeTest, ACloseUpWithoutASceneStaysEmptyAndTheLocationGoesOn) {
+    Enter("location_2_3");
+    cLocationForm* missing = location->sublocations->GetOrCreate("no_such_close_up");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->closeButton, nullptr);
+    EXPECT_EQ(location->sublocations->GetOrCreate("no_such_close_up"), missing);
+    EXPECT_EQ(currentLocationForm, location);
+}
+
 using LocationLifeDeathTest = LocationLifeTest;
 
 TEST_F(LocationLifeDeathTest, AMissingSceneEndsTheProgram) {

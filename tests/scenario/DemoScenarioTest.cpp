@@ -163,31 +163,11 @@ Named Gather(const XmlNode& scenario) {
 }
 
 // Objects the placeholder scenes do not have yet, as "location:object" (the Study and the Workshop have no scene
-// at all; the clock face's script names hands its scene calls "chas" and "minuta").
-const std::set<std::string> kKnownObjectGaps = {"ce_location_3_2:chart_1",
-                                                "ce_location_3_2:chart_2",
-                                                "ce_location_3_2:chart_3",
-                                                "closeup_1_1_desk:drawer_lock",
-                                                "closeup_1_1_desk:drawer_open",
-                                                "closeup_1_1_desk:lamp_base",
-                                                "figurehouse:lock1",
-                                                "figurehouse:room1",
-                                                "location_1_1:rug_open",
-                                                "location_2_2_1:lantern_light",
-                                                "location_2_2_1:police_doll",
-                                                "location_2_2_2:birds",
-                                                "location_2_2_2:morph_2",
-                                                "location_2_2_2:spray",
-                                                "location_2_3:gate",
-                                                "location_2_3:leaves",
-                                                "location_3_01:door",
-                                                "location_3_01:note_text",
-                                                "location_3_2:cabinet_lock",
-                                                "location_3_2:crank",
-                                                "location_3_2:slimeman",
-                                                "location_4_2:hands",
-                                                "location_4_2:hour_hand",
-                                                "location_4_2:minute_hand"};
+// at all).
+const std::set<std::string> kKnownObjectGaps = {
+    "ce_location_3_2:chart_1", "ce_location_3_2:chart_2", "ce_location_3_2:chart_3", "location_2_2_1:police_doll",
+    "location_2_2_2:birds",    "location_2_2_2:spray",    "location_2_3:gate",       "location_2_3:leaves",
+    "location_3_01:door",      "location_3_01:note_text", "location_3_2:crank",      "location_3_2:slimeman"};
 
 TEST(DemoScenarios, LoadWithEveryTagKnown) {
     for (const char* name : kDemoScenarios) {

@@ -8,6 +8,7 @@
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cPressKeyForm.h"
 #include "sources/framework/cLocationSound.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/minigames/cMinigame.h"
@@ -295,14 +296,19 @@ TEST_F(NavigationCommandsTest, PlayMovieRunsUntilTheFormIsFinished) {
     EXPECT_EQ(cGameForm::kDisappear, movie->state);
 }
 
-TEST_F(NavigationCommandsTest, MissingPopupsLogOnceAndTheScriptGoesOn) {
+TEST_F(NavigationCommandsTest, AMissingMovieFormLogsOnceAndAComicWaitsUntilItCloses) {
     Enter(R"(<state name="startup"><special><item name="play_movie" a="intro"/>
-             <command><item name="comics" a="no_comic"/><mark name="both"/></command></special></state>)");
-    EXPECT_EQ(1u, Marks("both"));
+             <command><item name="comics" a="page"/><mark name="both"/></command></special></state>)");
     EXPECT_EQ(1u, LogLines("Object 'movie_form' not found"));
-    EXPECT_EQ(1u, LogLines("Object 'no_comic' not found"));
-    // An unknown comic leaves the ambient sounds paused.
+    // The page is made when the scenario is bound, scene or not, and holds the script until it closes.
+    cPressKeyForm* page = loc->popups->comics.at("page");
+    EXPECT_TRUE(cLocationPopups::IsShowing(page));
     EXPECT_FALSE(loc->ambience->active);
+    bench.Frame(0.1f);
+    EXPECT_EQ(0u, Marks("both"));
+    page->state = cGameForm::kClosed;
+    bench.Frame(0.1f);
+    EXPECT_EQ(1u, Marks("both"));
 }
 
 TEST_F(NavigationCommandsTest, RunFormShowsItsFormAndStopFormClosesIt) {

@@ -112,6 +112,9 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
 }
 
 cLocationForm::~cLocationForm() {
+    // Objects parked behind a window that covers the location die with it, not apart from it.
+    if (parkHolder && !parkHolder->GetParent())
+        parkHolder->node.SetParent(this, false);
     if (dialogueOwner == this) {
         if (dialogManager) {
             dialogManager->Hide();
@@ -157,12 +160,19 @@ void cLocationForm::Build() {
     scene.AssignScene(name);
     const cSceneResource* resource = scene ? scene.GetAs<cSceneResource>() : nullptr;
     const cSceneNode* root = resource ? resource->GetRoot() : nullptr;
-    if (!root) {
+    if (root) {
+        const cSceneNode* own = resource->FindNode(name + "/" + name);
+        LoadFromNode(own ? *own : *root);
+    } else if (parentLocation) {
+        // A scenario may name a close-up its data lacks: the form stays empty and listed, so it is made once, and
+        // an empty form never opens.
+        KLOG(kLogError, "missing location scene: %s", name.c_str());
+        parentLocation->sublocations->AddSublocation(this);
+        return;
+    } else {
         KLOG(kLogFatal, "missing location scene: %s", name.c_str());
         return;
     }
-    const cSceneNode* own = resource->FindNode(name + "/" + name);
-    LoadFromNode(own ? *own : *root);
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
     if (parentLocation)
