@@ -52,7 +52,10 @@ TEST_F(GamePanelPlayTest, OverTheFirstLocationThePanelStaysIn) {
 
 TEST_F(GamePanelPlayTest, SlidesItemsTooltipsCursorAndTheHouse) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_2_3"));
-    ASSERT_TRUE(gamePanel->IsPanelVisible());
+    // Entering took longer than the panel waits for the mouse: it is out until the mouse comes.
+    ASSERT_TRUE(HoverObject("inv_panel/mouse_over"));
+    ASSERT_TRUE(RunUntil(
+        "slide in", [] { return gamePanel->IsPanelVisible(); }, 5));
 
     // Out 2 s after the mouse leaves, not before; back when it returns to the zone.
     ASSERT_TRUE(HoverObject("inv_panel/mouse_over"));

@@ -1,5 +1,6 @@
 // From the main menu's Play into the first location: the transition builds the panel and the Entrance Hall from its
-// scene, the Hall works with its scenario bound, and the profile names it.
+// scene, the Hall works with its scenario bound, and the profile names it; the intro, skipped, gives way to the
+// question whether the player wants help.
 #include "GameFixture.h"
 
 #include "GoldenFrame.h"
@@ -12,7 +13,10 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cMovieForm.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 
 namespace {
@@ -54,6 +58,23 @@ TEST_F(LocationEntryTest, PlayEntersTheHallWithThePanel) {
     ASSERT_NE(gamePanel, nullptr);
     EXPECT_TRUE(gamePanel->IsActive());
     ASSERT_TRUE(RunUntil([] { return !cScreenFade::Instance()->running; }, 3.0f));
+    // The intro plays; skipped, it gives the Hall back with the panel, and the Hall asks whether the player wants
+    // help.
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return movie->GetState() == cGameForm::kWorking; }, 3.0f));
+    EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
+    cGameObject* skip = movie->node.FindDescendant("skip");
+    ASSERT_NE(skip, nullptr);
+    skip->FireEvent("on_click");
+    ASSERT_TRUE(RunUntil([&] { return !cLocationPopups::IsShowing(movie); }, 3.0f));
+    ASSERT_TRUE(RunUntil([] { return gamePanel->GetState() == cGameForm::kWorking; }, 3.0f));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            cGameForm* help = cSublocationList::Find("difficultyMenu");
+            return help && help->GetState() == cGameForm::kWorking;
+        },
+        3.0f));
     testsupport::ExpectGoldenFrame(kGolden, "location_entry", Screenshot());
 }
 
