@@ -145,8 +145,8 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
 }
 
 // The lock room full screen over a location and its panel, opened as the Workshop's command opens it (the Workshop
-// has no scene yet): a taken item is drawn at the mouse in the pointer's place; applied where it does not belong it
-// goes back and the pointer returns.
+// has no scene yet): a taken item is drawn at the mouse in the pointer's place; applied where it does not belong, or
+// still held when the room is skipped, it goes back and the pointer returns.
 TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
     // The tiles' start turns come from the generator.
@@ -169,6 +169,23 @@ TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
     EXPECT_EQ(room->heldItem, nullptr);
     EXPECT_EQ(gamePanel->cursorManager->attachedImage, nullptr);
     EXPECT_TRUE(Find("minigame_l6_lock/lighter") != nullptr);
+    EXPECT_TRUE(cMouseCursor::Instance()->IsVisible());
+
+    // Held when the hint button skips the room: the item goes back, the pointer and the carried image's placement
+    // return as the inventory has them.
+    ASSERT_TRUE(ClickObject("minigame_l6_lock/coin"));
+    ASSERT_NE(room->heldItem, nullptr);
+    EXPECT_FALSE(cMouseCursor::Instance()->IsVisible());
+    room->Win();
+    ASSERT_TRUE(Closes(room));
+    EXPECT_EQ(room->heldItem, nullptr);
+    EXPECT_TRUE(room->node.FindChild("coin")->properties.active);
+    EXPECT_TRUE(cMouseCursor::Instance()->IsVisible());
+    const cGameCursorManager* cursor = gamePanel->cursorManager;
+    EXPECT_EQ(cursor->attachedImage, nullptr);
+    EXPECT_FLOAT_EQ(cursor->attachedImageOffset.x, 30.0f);
+    EXPECT_FLOAT_EQ(cursor->attachedImageOffset.y, -40.0f);
+    EXPECT_FLOAT_EQ(cursor->attachedImageScale.x, 0.8f);
 }
 
 } // namespace
