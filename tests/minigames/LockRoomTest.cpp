@@ -95,6 +95,8 @@ TEST_F(LockRoomTest, IsWonByItsScriptedSequence) {
     Frame();
     EXPECT_TRUE(room->won);
     EXPECT_EQ(room->result, "win");
+    // The flower eats the seed as the room's end.
+    EXPECT_TRUE(RunUntil([&] { return room->animation.IsPlaying("flower_eat"); }, 1.0f));
     ExpectEndGolden("lock_end");
     EXPECT_TRUE(RunUntil([&] { return Closed(); }, 4.0f));
 }

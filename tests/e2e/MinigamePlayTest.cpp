@@ -1,0 +1,191 @@
+// The minigames played in their locations as the demo's playthrough plays them: the location's "game" command opens
+// the minigame, injected clicks and drags win it, the script goes on with the win; the game saved and started again
+// from the save comes back past the minigame and does not open it again.
+//
+// The Garden and the Tower are still placeholder art (a background alone): the objects their scripts click ("gate",
+// "door") are missing, so each test adds a pick area of that name where the script expects it, made as the Hall's
+// exits are (a collision shape, no picture). The Study and the Workshop have no scene yet, so their minigames
+// (clown, lock room) are played in tests/minigames only.
+#include "GoldenFrame.h"
+#include "MinigameMoves.h"
+
+#include "platform/Random.h"
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/minigames/cLockRoomMinigame.h"
+#include "sources/panels/cInventorySlot.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace e2e;
+
+class MinigamePlayTest : public MinigameMoves {
+protected:
+    // The game started (or continued, with "-load") in the location, the panel working over it.
+    void Enter(const std::string& commandLine, const std::string& location) {
+        ASSERT_TRUE(StartUp(commandLine));
+        ASSERT_TRUE(RunUntil(
+            "enter " + location,
+            [&] { return CurrentLocation() == location && gamePanel && !cScreenFade::Instance()->running; }, 60 * 60));
+        // The location does not show the panel when it starts: it is shown as the location will show it.
+        if (gamePanel->GetState() == cGameForm::kIdle)
+            gamePanel->Show();
+        ASSERT_TRUE(RunUntil(
+            "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 120));
+    }
+    // A pick area of that name at a point of the screen (units, y up), clickable as the location's own objects.
+    static cGameObject* StandIn(const std::string& name, float x, float y) {
+        cLocationForm* location = currentLocationForm;
+        auto* object = new cGameObject(name, location);
+        object->properties.SetProperty("scriptable", "true");
+        object->properties.SetProperty("tooltip", "true");
+        object->transform.collision.SetFromText("locations.hit_room");
+        object->transform.localBox = object->transform.collision.GetBounds();
+        object->transform.boundsDirty = true;
+        cMatrix place;
+        place.InitTranslation({x, y, 60.0f});
+        object->transform.SetLocalMatrix(place);
+        CollectScriptableObjects(location, location);
+        SetClickEnabled(object, true);
+        return object;
+    }
+};
+
+// DEMO step 30: the gate in the Garden, won by clicks found by search; its quarter turns take about 0.48 s; the
+// script opens the gate. Saved and continued: the gate stays open and no minigame opens.
+TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
+    StandIn("gate", 512.0f, 420.0f);
+    ASSERT_TRUE(ClickObject("gate"));
+    cGateMinigame* gate = Opened<cGateMinigame>("minigame_l2_gate");
+    ASSERT_NE(gate, nullptr);
+
+    // One quarter turn, timed.
+    ASSERT_TRUE(RunUntil(
+        "the gate starts",
+        [&] {
+            return gate->started && !gate->animation.IsPlaying("startgame") &&
+                   !gate->modelAnimation.IsPlaying("startgame");
+        },
+        5 * 60));
+    ASSERT_TRUE(ClickObject("minigame_l2_gate/disk3"));
+    int frames = 0;
+    while (gate->disks[2].IsBusy() && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(float(frames) * kStep, 0.48f, 0.1f);
+
+    ASSERT_TRUE(WinGate(gate));
+    EXPECT_TRUE(gate->won);
+    EXPECT_EQ(gate->result, "win");
+    EXPECT_TRUE(gate->animation.IsPlaying("endgame") || gate->modelAnimation.IsPlaying("endgame"));
+    ASSERT_TRUE(Closes(gate));
+    EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "l2_2_2_klac"), SoundLog().end());
+    ASSERT_TRUE(RunUntil(
+        "the gate opens", [] { return Var("location_2_3.gate_open") == "true" && !Find("gate"); }, 3 * 60));
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+
+    // Quit (the location is saved), then a new start continuing the saved game.
+    Shutdown();
+    ASSERT_NO_FATAL_FAILURE(Enter("-load", "location_2_3"));
+    EXPECT_EQ(Var("location_2_3.gate_open"), "true");
+    Run(2.0f);
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+    // The way to the tower is open: the script takes its exit.
+    StandIn("exit_tower", 512.0f, 600.0f);
+    ASSERT_TRUE(ClickObject("exit_tower"));
+    EXPECT_TRUE(RunUntil(
+        "to the tower",
+        [] { return cScreenFade::Instance()->nextLocation == "location_4_1" || CurrentLocation() == "location_4_1"; },
+        60));
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+}
+
+// DEMO step 33: the crank on the Tower's door opens the details; won by drags, the lamps lighting one after
+// another; the stones follow full screen over the parked tower and are won by slides found by search.
+TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
+    ASSERT_NO_FATAL_FAILURE(Enter("-location location_4_1", "location_4_1"));
+    // The tower takes no mouse in its first second.
+    Run(1.2f);
+    StandIn("door", 512.0f, 420.0f);
+    AddInventoryItemByName(currentLocationForm, "crank");
+    ASSERT_TRUE(RunUntil(
+        "the crank lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));
+    cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot("crank");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(ClickObject("slots_parent/" + slot->name));
+    ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "crank");
+    ASSERT_TRUE(ClickObject("door"));
+
+    cDetailsMinigame* door = Opened<cDetailsMinigame>("minigame_l12_door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_FALSE(HasItem("crank"));
+    // The angles the lamps light at: the door's rule.
+    const std::vector<int> lit = WinDoor(door, {0.607f, 6.105f, 5.33f, 4.926f});
+    EXPECT_EQ(lit, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(door->won);
+    EXPECT_EQ(door->result, "win");
+    ASSERT_TRUE(Closes(door));
+
+    cSkullsMinigame* skulls = Opened<cSkullsMinigame>("minigame_l4_skulls");
+    ASSERT_NE(skulls, nullptr);
+    EXPECT_EQ(skulls->boundLocation, currentLocationForm);
+    ASSERT_TRUE(WinSkulls(skulls));
+    EXPECT_TRUE(skulls->won);
+    EXPECT_EQ(skulls->result, "win");
+    ASSERT_TRUE(Closes(skulls));
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+    // Neither opens again: the script has gone on to its ending.
+    Run(1.0f);
+    EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+}
+
+// The lock room full screen over a location and its panel, opened as the Workshop's command opens it (the Workshop
+// has no scene yet): a taken item is drawn at the mouse in the pointer's place; applied where it does not belong, or
+// still held when the room is skipped, it goes back and the pointer returns.
+TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
+    // The tiles' start turns come from the generator.
+    plat::SeedRand(7);
+    auto* room = dynamic_cast<cLockRoomMinigame*>(currentLocationForm->popups->GetMinigame("minigame_l6_lock"));
+    ASSERT_NE(room, nullptr);
+    room->boundLocation = currentLocationForm;
+    room->Show();
+    ASSERT_EQ(Opened<cLockRoomMinigame>("minigame_l6_lock"), room);
+
+    ASSERT_TRUE(ClickObject("minigame_l6_lock/lighter"));
+    ASSERT_NE(room->heldItem, nullptr);
+    EXPECT_EQ(room->heldItem->name, "lighter");
+    EXPECT_NE(gamePanel->cursorManager->attachedImage, nullptr);
+    input.MoveTo(620.0f, 330.0f);
+    Run(0.5f);
+    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "lock_room_item_at_mouse", Screenshot());
+
+    ASSERT_TRUE(ClickObject("minigame_l6_lock/weight_apply"));
+    EXPECT_EQ(room->heldItem, nullptr);
+    EXPECT_EQ(gamePanel->cursorManager->attachedImage, nullptr);
+    EXPECT_TRUE(Find("minigame_l6_lock/lighter") != nullptr);
+    EXPECT_TRUE(cMouseCursor::Instance()->IsVisible());
+
+    // Held when the hint button skips the room: the item goes back, the pointer and the carried image's placement
+    // return as the inventory has them.
+    ASSERT_TRUE(ClickObject("minigame_l6_lock/coin"));
+    ASSERT_NE(room->heldItem, nullptr);
+    EXPECT_FALSE(cMouseCursor::Instance()->IsVisible());
+    room->Win();
+    ASSERT_TRUE(Closes(room));
+    EXPECT_EQ(room->heldItem, nullptr);
+    EXPECT_TRUE(room->node.FindChild("coin")->properties.active);
+    EXPECT_TRUE(cMouseCursor::Instance()->IsVisible());
+    const cGameCursorManager* cursor = gamePanel->cursorManager;
+    EXPECT_EQ(cursor->attachedImage, nullptr);
+    EXPECT_FLOAT_EQ(cursor->attachedImageOffset.x, 30.0f);
+    EXPECT_FLOAT_EQ(cursor->attachedImageOffset.y, -40.0f);
+    EXPECT_FLOAT_EQ(cursor->attachedImageScale.x, 0.8f);
+}
+
+} // namespace
