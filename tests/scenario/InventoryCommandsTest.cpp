@@ -1,6 +1,7 @@
 // The inventory, location, journey and game-action commands over the game's own panel, profile, popups and screen
 // fade.
 #include "bench/ScenarioBench.h"
+#include "bench/TimedClips.h"
 
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cAddInventoryForm.h"
@@ -182,6 +183,23 @@ TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
              <item name="add_aim" a="aim"/><item name="complete_aim" a="aim"/></journey></state>)");
     EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
     EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->journalTexts);
+}
+
+TEST_F(InventoryCommandsTest, JourneyCompletesAndGivesGoalsInItemOrderAndReplaysAListedPage) {
+    bench.profile->journalPages = {"p1"};
+    GiveClip(bench.Panel(), "addpage", 1.0f, false);
+    Enter(R"(<state name="startup"><journey><item name="complete_aim" a="a"/><item name="add_aim" a="b"/>
+             <item name="add_aim" a="b"/><item name="add_aim" a="a"/><item name="diary" a="p1"/></journey></state>)");
+    // "a" done before "b" was given, and giving it after that changes nothing; "b" given once, with the empty
+    // text of a goal that has none.
+    ASSERT_EQ(2u, bench.profile->goals.size());
+    EXPECT_EQ("a", bench.profile->goals[0].name);
+    EXPECT_EQ(2, bench.profile->goals[0].state);
+    EXPECT_EQ("b", bench.profile->goals[1].name);
+    EXPECT_EQ(1, bench.profile->goals[1].state);
+    EXPECT_EQ(u"", bench.profile->goals[1].text);
+    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
+    EXPECT_TRUE(bench.Panel()->animation.IsPlaying("addpage"));
 }
 
 struct FinishCase {
