@@ -5,6 +5,7 @@
 #include "framework/cSingleton.h"
 #include "platform/Clock.h"
 #include "scene/core/cGameObject.h"
+#include "scene/models/cCollisionShape.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace scenariotest {
 namespace {
@@ -118,6 +120,42 @@ TEST_F(GameCommandsTest, SpecialMouseCheckSetsTheResult) {
           [&] { bench.Panel()->inventoryPanel->selectedItem = "key"; });
     EXPECT_EQ(1u, Marks("yes"));
     EXPECT_EQ(0u, Marks("no"));
+}
+
+// A shape the pick ray hits while the test says so.
+struct SwitchedShape : cCollisionShape {
+    cBoundingBox GetBounds() const override { return {{0, 0, 0}, {1, 1, 1}}; }
+    bool IntersectsSegment(const cRay&) const override { return hit; }
+    bool IntersectRay(const cRay&, cVector3& point) const override {
+        point = {};
+        return hit;
+    }
+    bool hit = false;
+};
+
+TEST_F(GameCommandsTest, SpecialMouseOverRunsItsChildrenWhileOverThenLeavesOnce) {
+    SwitchedShape shape;
+    Enter(R"(<state name="startup"><special><item name="mouse_over" p="x"/><mark name="over"/>
+             <mark result="mouse_leave" name="left"/></special></state>)",
+          [&] { loc->node.FindChild("x")->transform.collision.ResetToCustomShape(&shape); });
+    struct Step {
+        bool hit;
+        bool clickable;
+        size_t over;
+        size_t left;
+    };
+    // Over twice, away (once "mouse_leave", then nothing), over again, and over a target that takes no clicks.
+    const Step steps[] = {{true, true, 1, 0}, {true, true, 2, 0},  {false, true, 2, 1}, {false, true, 2, 1},
+                          {true, true, 3, 1}, {true, false, 3, 2}, {true, false, 3, 2}};
+    cGameObject* x = loc->node.FindChild("x");
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        shape.hit = steps[i].hit;
+        x->properties.SetProperty("click_enable", steps[i].clickable ? "true" : "false");
+        bench.Frame(0.1f);
+        EXPECT_EQ(steps[i].over, Marks("over")) << i;
+        EXPECT_EQ(steps[i].left, Marks("left")) << i;
+    }
+    x->transform.collision.ResetToCustomShape(nullptr);
 }
 
 TEST_F(GameCommandsTest, SpecialClickCountsThreeClicksWithinTheWindow) {

@@ -168,12 +168,23 @@ TEST_F(InventoryCommandsTest, LocationRequestsTheChangeAndEndsTheStep) {
     EXPECT_EQ(0u, Marks("after"));
 }
 
-TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootOrAMissingScopeGoesNowhereNamed) {
+TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootGoesNowhereNamed) {
     Enter(R"(<state name="startup"><location><item name="exit_to_root"/></location></state>)");
     EXPECT_EQ("", pendingLocation);
     EXPECT_TRUE(loc->exitToRoot);
     // The request was made all the same: the location is leaving.
     EXPECT_TRUE(loc->leaving);
+}
+
+TEST_F(InventoryCommandsTest, LocationFromAVariableOfAScopeWithoutARecordNamesNone) {
+    bench.Serve("loc", R"(<scenario><state name="startup"><location><item name="#nowhere.next" arg="gate"/>
+                         </location></state></scenario>)");
+    loc = bench.MakeLocation("loc");
+    pendingLocation = "earlier";
+    bench.Enter(loc);
+    EXPECT_EQ("", pendingLocation);
+    EXPECT_TRUE(loc->leaving);
+    EXPECT_EQ(0u, bench.profile->records.count("nowhere"));
 }
 
 TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {

@@ -8,8 +8,8 @@
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationPopups.h"
-#include "sources/framework/cPressKeyForm.h"
 #include "sources/framework/cLocationSound.h"
+#include "sources/framework/cPressKeyForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/minigames/cMinigame.h"
 #include "sources/minigames/cMinigameFactory.h"
@@ -183,6 +183,20 @@ TEST_F(NavigationCommandsTest, GameWaitsForTheMinigameAndFinishesWithItsResult) 
     EXPECT_EQ(1u, Marks("won"));
     EXPECT_EQ(0u, Marks("lost"));
     EXPECT_EQ(nullptr, loc->logic->clickedObject);
+}
+
+TEST_F(NavigationCommandsTest, AFullscreenGameOfASublocationIsBoundToIt) {
+    TestMinigames registered;
+    Enter(R"(<state name="startup"><click><sublocation result="go"><item name="sub"/></sublocation></click></state>)");
+    Go();
+    ASSERT_EQ(sub, loc->sublocations->openSublocation);
+    bench.Serve("sub", R"(<scenario><state name="startup"><game><item name="fullscreen"/><item name="test_game"/>
+                         </game></state></scenario>)");
+    sub->state = cGameForm::kWorking;
+    bench.Enter(sub);
+    auto* minigame = dynamic_cast<cMinigame*>(loc->popups->GetMinigame("test_game"));
+    ASSERT_NE(nullptr, minigame);
+    EXPECT_EQ(sub, minigame->boundLocation);
 }
 
 TEST_F(NavigationCommandsTest, UnknownMinigameWinsAtOnceAndLogsOnce) {
