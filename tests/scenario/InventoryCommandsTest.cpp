@@ -7,6 +7,7 @@
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
@@ -253,6 +254,38 @@ TEST_F(InventoryCommandsTest, CommandActions) {
     EXPECT_EQ(1, ItemCount("lamp"));
     EXPECT_EQ(0, ItemCount("oil"));
     EXPECT_TRUE(loc->closeToTop);
+}
+
+TEST_F(InventoryCommandsTest, PanelShownWithItsCursorStepAndHiddenOnlyOnceItWorks) {
+    Enter(R"(<state name="startup"/><state name="show"><command><item name="cursor" a="hand"/>
+             <item name="show_panel"/></command></state><state name="hide"><command><item name="hide_panel"/>
+             </command></state>)");
+    cGamePanel& panel = *bench.Panel();
+    loc->logic->runner.RunStateSync("show");
+    EXPECT_EQ(cGameForm::kAppear, panel.state);
+    loc->logic->runner.RunStateSync("hide");
+    EXPECT_EQ(cGameForm::kAppear, panel.state);
+    panel.state = cGameForm::kWorking;
+    loc->logic->runner.RunStateSync("hide");
+    EXPECT_EQ(cGameForm::kDisappear, panel.state);
+}
+
+TEST_F(InventoryCommandsTest, HelpWaitsWhileTheLocationAppearsThenShowsTheTip) {
+    cHelpManager help(nullptr);
+    bench.Serve("loc", R"(<scenario><state name="startup"><command><item name="help" a="d" t="1" o="x"/>
+                         <mark name="after"/></command></state></scenario>)");
+    loc = bench.MakeLocation("loc");
+    bench.AddObject(loc, "x");
+    loc->state = cGameForm::kAppear;
+    bench.Enter(loc);
+    bench.Frame(0.1f);
+    EXPECT_FALSE(help.tipShown);
+    EXPECT_EQ(0u, Marks("after"));
+    loc->state = cGameForm::kWorking;
+    bench.Frame(0.1f);
+    EXPECT_TRUE(help.tipShown);
+    EXPECT_EQ("1", help.tipName);
+    EXPECT_EQ(1u, Marks("after"));
 }
 
 struct HintCase {
