@@ -7,6 +7,7 @@
 #include "scene/core/cGameObject.h"
 #include "scene/models/cCollisionShape.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -207,6 +208,21 @@ TEST_F(GameCommandsTest, DamagedItemsAndMissingObjectsLogOnce) {
     EXPECT_EQ(0u, Marks("output"));
     EXPECT_EQ(1u, Marks("set"));
     EXPECT_EQ(1u, LogLines("Location 'loc' error. Object 'gone' not found"));
+}
+
+TEST_F(GameCommandsTest, ShortItemsOfTheOtherCommandsLogOnceAndGoOn) {
+    // Each command finishes so that the next, its child, runs: a short item acts as an unknown action; a
+    // "changedialog" without items and "debug" items without an argument say nothing.
+    Enter(R"(<state name="startup"><journey><item name="add_aim"/>
+             <command><item name="help" a="d"/><changedialog><debug><item name="object"/><item name="var"/>
+             <mark name="end"/></debug></changedialog></command></journey></state>)");
+    EXPECT_EQ(1u, Marks("end"));
+    EXPECT_TRUE(bench.profile->goals.empty());
+    const std::vector<std::string> expected = {"Scenario 'loc': 'journey' item 'add_aim' needs 1 arguments",
+                                               "Scenario 'loc': 'command' item 'help' needs 3 arguments"};
+    ASSERT_EQ(expected.size(), bench.log.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(std::string::npos, bench.log[i].find(expected[i])) << bench.log[i];
 }
 
 TEST_F(GameCommandsTest, ChangeDialogMapsTheFirstNameToTheLast) {
