@@ -82,6 +82,9 @@ TEST_F(IspyCommandTest, EnableOpensTheSceneAddsTheItemsAndTheHints) {
     EXPECT_EQ(Panel().lists[0], Panel().currentList);
     EXPECT_EQ("cellar", Panel().currentList->name);
     EXPECT_EQ(loc, Panel().location);
+    // The rebind after the items rebuilt the pending list from the location's items that have a text: on the
+    // bench none has one, so nothing is pending any more.
+    EXPECT_TRUE(Panel().currentList->pendingItems.empty());
     // Once for the item, and once for each hint group that named it.
     EXPECT_EQ(3u, LogLines("ispy add_item object not found gone"));
     // The unresolved path leaves its group; a group of none is no hint.
