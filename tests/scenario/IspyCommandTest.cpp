@@ -181,6 +181,18 @@ TEST_F(IspyCommandTest, DisableWaitsForTheFirstThirtyPerCentOfTheEndEffect) {
     }
 }
 
+TEST_F(IspyCommandTest, TheBoundLocationGoingIsForgotten) {
+    Enter(R"(<state name="startup"><click><ispy result="go"><item name="enable" t="text" s="cellar"/></ispy>
+             </click></state>)");
+    bench.Click("go");
+    bench.Frame(0.1f);
+    ASSERT_EQ(loc, Panel().location);
+    bench.Rebuild();
+    EXPECT_EQ(nullptr, Panel().location);
+    // The panel's next frame reads nothing of the deleted location.
+    Panel().Update(0.1f);
+}
+
 TEST_F(IspyCommandTest, AnEnabledSceneGivesOneKindThreeStepOverItsChildren) {
     auto scenario = ParseScenario("loc", R"(<scenario><state name="s">
         <ispy><item name="enable" t="text" s="cellar"/><location><item name="garden"/></location>
