@@ -5,7 +5,9 @@
 #include "framework/cSingleton.h"
 #include "platform/Clock.h"
 #include "scene/core/cGameObject.h"
+#include "scene/models/cCollisionShape.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace scenariotest {
 namespace {
@@ -120,6 +123,42 @@ TEST_F(GameCommandsTest, SpecialMouseCheckSetsTheResult) {
     EXPECT_EQ(0u, Marks("no"));
 }
 
+// A shape the pick ray hits while the test says so.
+struct SwitchedShape : cCollisionShape {
+    cBoundingBox GetBounds() const override { return {{0, 0, 0}, {1, 1, 1}}; }
+    bool IntersectsSegment(const cRay&) const override { return hit; }
+    bool IntersectRay(const cRay&, cVector3& point) const override {
+        point = {};
+        return hit;
+    }
+    bool hit = false;
+};
+
+TEST_F(GameCommandsTest, SpecialMouseOverRunsItsChildrenWhileOverThenLeavesOnce) {
+    SwitchedShape shape;
+    Enter(R"(<state name="startup"><special><item name="mouse_over" p="x"/><mark name="over"/>
+             <mark result="mouse_leave" name="left"/></special></state>)",
+          [&] { loc->node.FindChild("x")->transform.collision.ResetToCustomShape(&shape); });
+    struct Step {
+        bool hit;
+        bool clickable;
+        size_t over;
+        size_t left;
+    };
+    // Over twice, away (once "mouse_leave", then nothing), over again, and over a target that takes no clicks.
+    const Step steps[] = {{true, true, 1, 0}, {true, true, 2, 0},  {false, true, 2, 1}, {false, true, 2, 1},
+                          {true, true, 3, 1}, {true, false, 3, 2}, {true, false, 3, 2}};
+    cGameObject* x = loc->node.FindChild("x");
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        shape.hit = steps[i].hit;
+        x->properties.SetProperty("click_enable", steps[i].clickable ? "true" : "false");
+        bench.Frame(0.1f);
+        EXPECT_EQ(steps[i].over, Marks("over")) << i;
+        EXPECT_EQ(steps[i].left, Marks("left")) << i;
+    }
+    x->transform.collision.ResetToCustomShape(nullptr);
+}
+
 TEST_F(GameCommandsTest, SpecialClickCountsThreeClicksWithinTheWindow) {
     Enter(R"(<state name="startup"><special><item name="click" o="x" n="3" t="1.5"/><mark name="three"/></special>
              </state>)");
@@ -169,6 +208,21 @@ TEST_F(GameCommandsTest, DamagedItemsAndMissingObjectsLogOnce) {
     EXPECT_EQ(0u, Marks("output"));
     EXPECT_EQ(1u, Marks("set"));
     EXPECT_EQ(1u, LogLines("Location 'loc' error. Object 'gone' not found"));
+}
+
+TEST_F(GameCommandsTest, ShortItemsOfTheOtherCommandsLogOnceAndGoOn) {
+    // Each command finishes so that the next, its child, runs: a short item acts as an unknown action; a
+    // "changedialog" without items and "debug" items without an argument say nothing.
+    Enter(R"(<state name="startup"><journey><item name="add_aim"/>
+             <command><item name="help" a="d"/><changedialog><debug><item name="object"/><item name="var"/>
+             <mark name="end"/></debug></changedialog></command></journey></state>)");
+    EXPECT_EQ(1u, Marks("end"));
+    EXPECT_TRUE(bench.profile->goals.empty());
+    const std::vector<std::string> expected = {"Scenario 'loc': 'journey' item 'add_aim' needs 1 arguments",
+                                               "Scenario 'loc': 'command' item 'help' needs 3 arguments"};
+    ASSERT_EQ(expected.size(), bench.log.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(std::string::npos, bench.log[i].find(expected[i])) << bench.log[i];
 }
 
 TEST_F(GameCommandsTest, ChangeDialogMapsTheFirstNameToTheLast) {

@@ -1,11 +1,13 @@
 // The inventory, location, journey and game-action commands over the game's own panel, profile, popups and screen
 // fade.
 #include "bench/ScenarioBench.h"
+#include "bench/TimedClips.h"
 
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
@@ -167,12 +169,23 @@ TEST_F(InventoryCommandsTest, LocationRequestsTheChangeAndEndsTheStep) {
     EXPECT_EQ(0u, Marks("after"));
 }
 
-TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootOrAMissingScopeGoesNowhereNamed) {
+TEST_F(InventoryCommandsTest, LocationWithOnlyExitToRootGoesNowhereNamed) {
     Enter(R"(<state name="startup"><location><item name="exit_to_root"/></location></state>)");
     EXPECT_EQ("", pendingLocation);
     EXPECT_TRUE(loc->exitToRoot);
     // The request was made all the same: the location is leaving.
     EXPECT_TRUE(loc->leaving);
+}
+
+TEST_F(InventoryCommandsTest, LocationFromAVariableOfAScopeWithoutARecordNamesNone) {
+    bench.Serve("loc", R"(<scenario><state name="startup"><location><item name="#nowhere.next" arg="gate"/>
+                         </location></state></scenario>)");
+    loc = bench.MakeLocation("loc");
+    pendingLocation = "earlier";
+    bench.Enter(loc);
+    EXPECT_EQ("", pendingLocation);
+    EXPECT_TRUE(loc->leaving);
+    EXPECT_EQ(0u, bench.profile->records.count("nowhere"));
 }
 
 TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
@@ -182,6 +195,23 @@ TEST_F(InventoryCommandsTest, JourneyKeepsEachNameOnce) {
              <item name="add_aim" a="aim"/><item name="complete_aim" a="aim"/></journey></state>)");
     EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
     EXPECT_EQ((std::vector<std::string>{"h"}), bench.profile->journalTexts);
+}
+
+TEST_F(InventoryCommandsTest, JourneyCompletesAndGivesGoalsInItemOrderAndReplaysAListedPage) {
+    bench.profile->journalPages = {"p1"};
+    GiveClip(bench.Panel(), "addpage", 1.0f, false);
+    Enter(R"(<state name="startup"><journey><item name="complete_aim" a="a"/><item name="add_aim" a="b"/>
+             <item name="add_aim" a="b"/><item name="add_aim" a="a"/><item name="diary" a="p1"/></journey></state>)");
+    // "a" done before "b" was given, and giving it after that changes nothing; "b" given once, with the empty
+    // text of a goal that has none.
+    ASSERT_EQ(2u, bench.profile->goals.size());
+    EXPECT_EQ("a", bench.profile->goals[0].name);
+    EXPECT_EQ(2, bench.profile->goals[0].state);
+    EXPECT_EQ("b", bench.profile->goals[1].name);
+    EXPECT_EQ(1, bench.profile->goals[1].state);
+    EXPECT_EQ(u"", bench.profile->goals[1].text);
+    EXPECT_EQ((std::vector<std::string>{"p1"}), bench.profile->journalPages);
+    EXPECT_TRUE(bench.Panel()->animation.IsPlaying("addpage"));
 }
 
 struct FinishCase {
@@ -224,6 +254,38 @@ TEST_F(InventoryCommandsTest, CommandActions) {
     EXPECT_EQ(1, ItemCount("lamp"));
     EXPECT_EQ(0, ItemCount("oil"));
     EXPECT_TRUE(loc->closeToTop);
+}
+
+TEST_F(InventoryCommandsTest, PanelShownWithItsCursorStepAndHiddenOnlyOnceItWorks) {
+    Enter(R"(<state name="startup"/><state name="show"><command><item name="cursor" a="hand"/>
+             <item name="show_panel"/></command></state><state name="hide"><command><item name="hide_panel"/>
+             </command></state>)");
+    cGamePanel& panel = *bench.Panel();
+    loc->logic->runner.RunStateSync("show");
+    EXPECT_EQ(cGameForm::kAppear, panel.state);
+    loc->logic->runner.RunStateSync("hide");
+    EXPECT_EQ(cGameForm::kAppear, panel.state);
+    panel.state = cGameForm::kWorking;
+    loc->logic->runner.RunStateSync("hide");
+    EXPECT_EQ(cGameForm::kDisappear, panel.state);
+}
+
+TEST_F(InventoryCommandsTest, HelpWaitsWhileTheLocationAppearsThenShowsTheTip) {
+    cHelpManager help(nullptr);
+    bench.Serve("loc", R"(<scenario><state name="startup"><command><item name="help" a="d" t="1" o="x"/>
+                         <mark name="after"/></command></state></scenario>)");
+    loc = bench.MakeLocation("loc");
+    bench.AddObject(loc, "x");
+    loc->state = cGameForm::kAppear;
+    bench.Enter(loc);
+    bench.Frame(0.1f);
+    EXPECT_FALSE(help.tipShown);
+    EXPECT_EQ(0u, Marks("after"));
+    loc->state = cGameForm::kWorking;
+    bench.Frame(0.1f);
+    EXPECT_TRUE(help.tipShown);
+    EXPECT_EQ("1", help.tipName);
+    EXPECT_EQ(1u, Marks("after"));
 }
 
 struct HintCase {

@@ -185,6 +185,20 @@ TEST_F(NavigationCommandsTest, GameWaitsForTheMinigameAndFinishesWithItsResult) 
     EXPECT_EQ(nullptr, loc->logic->clickedObject);
 }
 
+TEST_F(NavigationCommandsTest, AFullscreenGameOfASublocationIsBoundToIt) {
+    TestMinigames registered;
+    Enter(R"(<state name="startup"><click><sublocation result="go"><item name="sub"/></sublocation></click></state>)");
+    Go();
+    ASSERT_EQ(sub, loc->sublocations->openSublocation);
+    bench.Serve("sub", R"(<scenario><state name="startup"><game><item name="fullscreen"/><item name="test_game"/>
+                         </game></state></scenario>)");
+    sub->state = cGameForm::kWorking;
+    bench.Enter(sub);
+    auto* minigame = dynamic_cast<cMinigame*>(loc->popups->GetMinigame("test_game"));
+    ASSERT_NE(nullptr, minigame);
+    EXPECT_EQ(sub, minigame->boundLocation);
+}
+
 TEST_F(NavigationCommandsTest, UnknownMinigameWinsAtOnceAndLogsOnce) {
     Enter(R"(<state name="startup"><game><item name="no_such_game"/><mark result="win" name="won"/></game>
              </state>)");

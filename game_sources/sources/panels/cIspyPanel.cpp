@@ -43,6 +43,12 @@ cIspyPanel::~cIspyPanel() {
     foundEffectScene.Release();
 }
 
+void cIspyPanel::OnObjectDeleted(cGameObject* object) {
+    if (object == location)
+        location = nullptr;
+    std::erase(tempObjects, object);
+}
+
 void cIspyPanel::DeleteLists() {
     for (cIspyControl* list : lists)
         delete list;

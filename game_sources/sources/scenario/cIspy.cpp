@@ -88,9 +88,12 @@ void cIspy::Start() {
             panel->BindLocation(location);
             panel->ResetItems();
         } else if (action == "add_item") {
+            // No scene opened, or one of an unknown list type: the items have no list to go to.
+            if (!panel->currentList)
+                KLOG(kLogError, "Location '%s' error. Object '%s' not found", location ? location->name.c_str() : "",
+                     "current list");
             for (const auto& argument : item.arguments) {
                 if (cGameObject* object = Resolve(argument.second, location)) {
-                    // No list when the scene's list type is unknown: the panel has said so already.
                     if (panel->currentList)
                         panel->currentList->AddItem(cIspyItem::Bind(location, object));
                 } else

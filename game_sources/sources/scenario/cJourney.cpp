@@ -1,32 +1,23 @@
 // The "journey" command.
 #include "sources/scenario/cJourney.h"
 
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/panels/cAimsPanel.h"
 #include "sources/panels/cGamePanel.h"
-
-#include <algorithm>
-
-namespace {
-
-void AddUniqueName(std::vector<std::string>& list, const std::string& name) {
-    if (std::find(list.begin(), list.end(), name) == list.end())
-        list.push_back(name);
-}
-
-void RemoveName(std::vector<std::string>& list, const std::string& name) {
-    list.erase(std::remove(list.begin(), list.end(), name), list.end());
-}
-
-} // namespace
 
 void cJourney::Start() {
     for (const cScriptItem& item : items) {
         if (!item.valid)
             continue;
         const std::string& name = item.Argument(0);
-        // The panel holds no goals list: giving and completing goals leave it untouched.
-        if (item.name == "diary") {
+        // Goals live in the profile's records; the panel's list, when it has one, only shows them.
+        if (item.name == "add_aim") {
+            AddAimWithText(name);
+        } else if (item.name == "complete_aim") {
+            CompleteAim(name, gamePanel ? gamePanel->goals.get() : nullptr);
+        } else if (item.name == "diary") {
             if (currentGameProfile)
                 AddUniqueName(currentGameProfile->journalPages, name);
             if (gamePanel)

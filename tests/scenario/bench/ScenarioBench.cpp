@@ -130,8 +130,8 @@ bool cProbe::Load(const XmlNode& element) {
 
 namespace {
 
-// The objects the game panel and its inventory strip cannot do without, with three slots, as a data folder of the
-// bench's own (declared once a process).
+// The objects the game panel and its inventory strip cannot do without, with three slots, and the house button the
+// hidden-object command switches, as a data folder of the bench's own (declared once a process).
 void DeclarePanelScene() {
     // The folder goes when the process ends; resources may be read from it until then.
     static const struct Folder {
@@ -155,7 +155,7 @@ void DeclarePanelScene() {
     <object name="cut_frame"><object name="center"/><object name="slots_parent">
       <inventory name="inventory_0"/><inventory name="inventory_1"/><inventory name="inventory_2"/>
     </object></object></object>
-  <object name="minigame_panel"/><object name="ispy_panel"/>
+  <object name="minigame_panel"/><object name="ispy_panel"/><object name="house"/>
 </resource></resources>
 )";
     cResourceManager::Instance()->AddSource(folder.string());
