@@ -76,10 +76,17 @@ std::string MakeScenario(int index, bool sub, int& steps) {
            "</state></scenario>";
 }
 
+// "o<index>", built in two steps: GCC's -Wrestrict misreads "o" + a temporary string in Release.
+std::string ObjectName(int index) {
+    std::string name = "o";
+    name += std::to_string(index);
+    return name;
+}
+
 std::string MakeCommandState() {
     std::string xml = "<scenario><state name=\"startup\"/><state name=\"big\">";
     for (int i = 0; i < kCommandGroups; ++i) {
-        const std::string target = "o" + std::to_string(i % 100);
+        const std::string target = ObjectName(i % 100);
         xml += "<click><hint result=\"" + target + "\"><item name=\"action\"/><show><item name=\"" + target +
                "\"/></show><mark name=\"m\"/></hint></click>";
     }
@@ -105,7 +112,7 @@ struct Setup {
         bench.Serve("big", MakeCommandState());
         big = bench.MakeLocation("big");
         for (int i = 0; i < 100; ++i)
-            bench.AddObject(big, "o" + std::to_string(i));
+            bench.AddObject(big, ObjectName(i));
         bench.Enter(big);
         bigState = cScenarioManager::Instance()->GetScenario("big")->FindState("big");
     }
@@ -129,11 +136,11 @@ struct Setup {
         return distances.back();
     }
 
+    // As the game logic's cursor choice does each frame: the same root, emptied and filled again.
     size_t Collect() {
-        cHintStep root;
-        root.Init();
-        bigState->CollectHintSteps(root);
-        return root.subSteps.size();
+        cursorSteps.Init();
+        bigState->CollectHintSteps(cursorSteps);
+        return cursorSteps.subSteps.size();
     }
 
     scenariotest::ScenarioBench bench;
@@ -144,6 +151,7 @@ struct Setup {
     cHintGraph graph;
     std::vector<size_t> predecessors;
     std::vector<int32_t> distances;
+    cHintStep cursorSteps;
 };
 
 Setup& TheSetup() {

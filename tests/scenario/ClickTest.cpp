@@ -164,6 +164,32 @@ TEST_F(ClickHints, FlowCommandsSteps) {
     EXPECT_EQ("bce", targets);
 }
 
+// Kind, target, text and position of each step, with its sub-steps in brackets.
+std::string DescribeSteps(const cHintStep& step) {
+    std::string text =
+        std::to_string(step.kind) + " " + step.target + " " + step.text + " " + std::to_string(step.position.x) + "[";
+    for (const cHintStep& sub : step.subSteps)
+        text += DescribeSteps(sub);
+    return text + "]";
+}
+
+// The cursor collects into one kept root each frame: once emptied by Init it holds the new steps only.
+TEST_F(ClickHints, AKeptRootHoldsOnlyTheLastCollection) {
+    cHintStep kept = Collect(R"(<state name="startup">
+        <click><state result="door" name="opened"/><mark result="far.chest"/></click>
+        <click name="key"><mark result="door"/></click></state>
+        <state name="opened"><click name="key"><mark result="door"/></click></state>)");
+    ASSERT_EQ(3u, kept.subSteps.size());
+    cCommand* opened = loc->logic->runner.scenario->FindState("opened");
+    cHintStep fresh;
+    fresh.Init();
+    opened->CollectHintSteps(fresh);
+    kept.Init();
+    opened->CollectHintSteps(kept);
+    EXPECT_EQ(DescribeSteps(fresh), DescribeSteps(kept));
+    EXPECT_EQ("-1   0.000000[0 door key 10.000000[9   0.000000[]]]", DescribeSteps(kept));
+}
+
 TEST(HintStep, HasKindAndFindKindDepthFirst) {
     cHintStep root;
     root.Init();

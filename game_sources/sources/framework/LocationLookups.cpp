@@ -25,6 +25,7 @@
 #include "sources/scenario/cResolvedPath.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +33,17 @@ void AddScriptable(cLocationForm* location, cGameObject* object) {
     auto& list = location->scriptableObjects;
     if (std::find(list.begin(), list.end(), object) == list.end())
         list.push_back(object);
+}
+
+// The name scans run for every click command each frame (the cursor's hint steps): names are compared inline and
+// from their ends, as a location's names mostly share their length and their beginnings ("lamp_1", "lamp_2").
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -68,9 +80,9 @@ cGameObject* FindObjectByDottedPath(cLocationForm* location, const std::string& 
     if (!location)
         return nullptr;
     const size_t dot = path.find('.');
-    const std::string first = path.substr(0, dot);
+    const std::string_view first = std::string_view(path).substr(0, dot);
     for (cGameObject* object : location->scriptableObjects)
-        if (object->name == first)
+        if (SameName(object->name, first))
             return dot == std::string::npos ? object : FindChildByDottedPath(path.substr(dot + 1), object);
     return FindChildByDottedPath(path, location);
 }
@@ -83,8 +95,9 @@ void FindObjectsByName(cLocationForm* location, const std::string& name, std::ve
             out.push_back(object);
         return;
     }
+    const std::string_view wanted = name;
     for (cGameObject* object : location->scriptableObjects)
-        if (object->name == name)
+        if (SameName(object->name, wanted))
             out.push_back(object);
 }
 

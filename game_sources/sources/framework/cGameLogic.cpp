@@ -257,7 +257,8 @@ void cGameLogic::ChooseCursor(float dt) {
     if (subOpen || IsMinigameRunning() || IsDiaryOpen())
         return;
     std::string cursor = "cursor";
-    cHintStep root;
+    cHintStep& root = cursorSteps;
+    root.Init();
     ResetHintStepDefaults();
     if (runner.scenario && runner.scenario->current)
         runner.scenario->current->CollectHintSteps(root);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/core/cDeleteObserver.h"
+#include "sources/scenario/cHintStep.h"
 #include "sources/scenario/cScenarioRunner.h"
 
 #include <deque>
@@ -13,7 +14,6 @@
 
 class cEvent;
 class cGameObject;
-class cHintStep;
 class cLocationForm;
 class cLocationObject;
 
@@ -85,6 +85,9 @@ private:
     void PickSceneObject(cGameObject* object, cGameObject*& candidate);
     void ChooseCursor(float dt);
     void PlayRandomAnimation(float dt);
+
+    // The cursor's hint steps, collected anew each frame into the same root so its list is not reallocated.
+    cHintStep cursorSteps;
 };
 
 // The dotted path of the object: a "scriptable" object ends the climb, else the parent's path comes first; every

@@ -88,6 +88,7 @@ void cClick::CollectHintSteps(cHintStep& parentStep) {
         hintContext.position = itemPosition;
     };
 
+    std::vector<cGameObject*> objects;
     for (size_t i = 0; i < children.size(); ++i) {
         cCommand* child = children[i];
         child->ParseResultFilter();
@@ -97,10 +98,11 @@ void cClick::CollectHintSteps(cHintStep& parentStep) {
         if (path.object) {
             if (!location)
                 continue;
-            std::vector<cGameObject*> objects;
+            objects.clear();
             FindObjectsByName(location, target, objects);
+            // The visible flag first: it is cheaper than the property lookup.
             for (cGameObject* object : objects)
-                if (IsClickEnabled(object) && object->IsActive())
+                if (object->IsActive() && IsClickEnabled(object))
                     addStep(child, target, object->transform.worldMatrix.GetTranslation());
             continue;
         }
