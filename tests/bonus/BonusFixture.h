@@ -6,6 +6,7 @@
 
 #include "framework/cFrameworkUtils.h"
 #include "movie/MoviePlayback.h"
+#include "resource_man/cResourceManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cMessageBoxOk.h"
 #include "scene/objects/cGameText.h"
@@ -22,6 +23,11 @@ protected:
         PanelTest::SetUp();
         scene->factory.Register("playlist_entry", cObjectFactory::Create<cPlaylistEntry>);
         InitMoviePlayback("");
+        // The movies' type comes after the panel fixture read the data folder: read it again so "intro" and
+        // "ending" are movies.
+        const std::string data = std::string(KARVEL_DEMO_DIR) + "/data";
+        cResourceManager::Instance()->RemoveSource(data);
+        cResourceManager::Instance()->AddSource(data);
         profile = std::make_unique<cGameProfile>();
         profile->ApplySettings();
         Mouse(5, 5);

@@ -3,12 +3,14 @@
 
 #include "scene/menus/cResolutionResources.h"
 #include "sources/bonus/cCreditsForm.h"
+#include "sources/bonus/cExtraMovieForm.h"
 #include "sources/bonus/cGalleryForm.h"
 #include "sources/bonus/cInGameOptions.h"
 #include "sources/bonus/cMainMenuForm.h"
 #include "sources/bonus/cNeedHelpWindow.h"
 #include "sources/bonus/cSlideShow.h"
 #include "sources/bonus/cStrategyGuideForm.h"
+#include "sources/bonus/cVideoGallery.h"
 #include "sources/framework/cGameShellForm.h"
 
 namespace {
@@ -58,6 +60,21 @@ TEST_F(BonusFramesTest, CreditsMidScroll) {
     for (int i = 0; i < 8; ++i)
         scene->Update(0.5f);
     ExpectGolden("credits_mid_scroll", Render());
+}
+
+TEST_F(BonusFramesTest, AMovieFrameWithItsSubtitle) {
+    auto* gallery = new cVideoGallery("gallery", scene->GetDefaultCamera());
+    gallery->properties.SetProperty("pictures", "extracontent_video");
+    scene->Update(0.0f);
+    cExtraMovieForm* form = gallery->movieForm;
+    form->SetMovie("intro");
+    form->Show();
+    ASSERT_TRUE(RunUntilState(form, cGameForm::kWorking));
+    // "intro"'s first subtitle covers 0.5 to 2.5 s of the movie.
+    for (int i = 0; i < 4; ++i)
+        scene->Update(0.25f);
+    ASSERT_EQ(form->GetState(), cGameForm::kWorking);
+    ExpectGolden("movie_subtitle", Render());
 }
 
 TEST_F(BonusFramesTest, GuideHomeSpreadTwoAndAPicture) {
