@@ -9,7 +9,9 @@
 #include "resource_man/cResourceManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cMessageBoxOk.h"
+#include "scene/menus/cResolutionResources.h"
 #include "scene/objects/cGameText.h"
+#include "sources/bonus/cMainMenuForm.h"
 #include "sources/bonus/cPlaylistEntry.h"
 #include "sources/framework/cGameProfile.h"
 
@@ -69,6 +71,15 @@ protected:
         for (float t = 0.0f; t < seconds && form->GetState() != state; t += 0.05f)
             scene->Update(0.05f);
         return form->GetState() == state;
+    }
+    // The game's main menu and the message boxes; the menu asks for no name (a player is current).
+    cMainMenuForm* CreateMainMenu() {
+        cResolutionResources::Instance();
+        CreateMessageBoxForms();
+        auto* menu = new cMainMenuForm("", nullptr);
+        menu->firstShow = false;
+        scene->Update(0.0f);
+        return menu;
     }
     std::string OkBoxText() {
         if (!g_messageBoxOk || !g_messageBoxOk->IsActive())

@@ -1,7 +1,6 @@
 // Golden frames of the game menus' windows and the bonus content on the demo data.
 #include "BonusFixture.h"
 
-#include "scene/menus/cResolutionResources.h"
 #include "sources/bonus/cCreditsForm.h"
 #include "sources/bonus/cExtraMovieForm.h"
 #include "sources/bonus/cGalleryForm.h"
@@ -27,10 +26,7 @@ protected:
 };
 
 TEST_F(BonusFramesTest, MainMenuLockedAndUnlocked) {
-    cResolutionResources::Instance();
-    auto* menu = new cMainMenuForm("", nullptr);
-    menu->firstShow = false;
-    scene->Update(0.0f);
+    cMainMenuForm* menu = CreateMainMenu();
     profile->GetVariable("global.ce_mode") = "false";
     Working(menu);
     scene->Update(1.0f);
