@@ -133,7 +133,7 @@ int ReleaseResource(cResource* resource) {
     return cResourceManager::Instance()->ReleaseResource(resource);
 }
 
-void cResourceManager::DumpTable(const cResourceTable& table, const char* label) {
+void cResourceManager::DumpTable(const cResourceTable& table, const char* label, DumpOrder order) {
     std::vector<cResourceInfo> records;
     double total = 0.0;
     for (const auto& entry : table) {
@@ -145,8 +145,10 @@ void cResourceManager::DumpTable(const cResourceTable& table, const char* label)
         total += info.size;
         records.push_back(info);
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const cResourceInfo& a, const cResourceInfo& b) { return a.size < b.size; });
+    const bool largestFirst = order == DumpOrder::kLargestFirst;
+    std::stable_sort(records.begin(), records.end(), [largestFirst](const cResourceInfo& a, const cResourceInfo& b) {
+        return largestFirst ? a.size > b.size : a.size < b.size;
+    });
     KLOG(kLogInfo, "beginning dumping resource list");
     KLOG(kLogInfo, "resource type: %s", label);
     KLOG(kLogInfo, "total size: %3.2f", total * 0.000001);

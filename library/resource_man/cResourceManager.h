@@ -58,8 +58,9 @@ public:
     // Drops one reference; the new count, or -1 for null or when the manager is gone.
     int ReleaseResource(cResource* resource);
 
-    // Logs the referenced resources of a table, smallest first, with their sizes in millions of bytes.
-    static void DumpTable(const cResourceTable& table, const char* label);
+    enum class DumpOrder { kSmallestFirst, kLargestFirst };
+    // Logs the referenced resources of a table in that order of size, with their sizes in millions of bytes.
+    static void DumpTable(const cResourceTable& table, const char* label, DumpOrder order = DumpOrder::kSmallestFirst);
 
     // Recursive for its owner: taken around a first reference and around every read of a pack entry.
     static plat::CriticalSection& GetLock();

@@ -6,9 +6,12 @@
 
 #include "framework/cFrameworkUtils.h"
 #include "movie/MoviePlayback.h"
+#include "resource_man/cResourceManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cMessageBoxOk.h"
+#include "scene/menus/cResolutionResources.h"
 #include "scene/objects/cGameText.h"
+#include "sources/bonus/cMainMenuForm.h"
 #include "sources/bonus/cPlaylistEntry.h"
 #include "sources/framework/cGameProfile.h"
 
@@ -22,6 +25,11 @@ protected:
         PanelTest::SetUp();
         scene->factory.Register("playlist_entry", cObjectFactory::Create<cPlaylistEntry>);
         InitMoviePlayback("");
+        // The movies' type comes after the panel fixture read the data folder: read it again so "intro" and
+        // "ending" are movies.
+        const std::string data = std::string(KARVEL_DEMO_DIR) + "/data";
+        cResourceManager::Instance()->RemoveSource(data);
+        cResourceManager::Instance()->AddSource(data);
         profile = std::make_unique<cGameProfile>();
         profile->ApplySettings();
         Mouse(5, 5);
@@ -63,6 +71,15 @@ protected:
         for (float t = 0.0f; t < seconds && form->GetState() != state; t += 0.05f)
             scene->Update(0.05f);
         return form->GetState() == state;
+    }
+    // The game's main menu and the message boxes; the menu asks for no name (a player is current).
+    cMainMenuForm* CreateMainMenu() {
+        cResolutionResources::Instance();
+        CreateMessageBoxForms();
+        auto* menu = new cMainMenuForm("", nullptr);
+        menu->firstShow = false;
+        scene->Update(0.0f);
+        return menu;
     }
     std::string OkBoxText() {
         if (!g_messageBoxOk || !g_messageBoxOk->IsActive())

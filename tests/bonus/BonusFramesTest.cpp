@@ -1,14 +1,15 @@
 // Golden frames of the game menus' windows and the bonus content on the demo data.
 #include "BonusFixture.h"
 
-#include "scene/menus/cResolutionResources.h"
 #include "sources/bonus/cCreditsForm.h"
+#include "sources/bonus/cExtraMovieForm.h"
 #include "sources/bonus/cGalleryForm.h"
 #include "sources/bonus/cInGameOptions.h"
 #include "sources/bonus/cMainMenuForm.h"
 #include "sources/bonus/cNeedHelpWindow.h"
 #include "sources/bonus/cSlideShow.h"
 #include "sources/bonus/cStrategyGuideForm.h"
+#include "sources/bonus/cVideoGallery.h"
 #include "sources/framework/cGameShellForm.h"
 
 namespace {
@@ -25,10 +26,7 @@ protected:
 };
 
 TEST_F(BonusFramesTest, MainMenuLockedAndUnlocked) {
-    cResolutionResources::Instance();
-    auto* menu = new cMainMenuForm("", nullptr);
-    menu->firstShow = false;
-    scene->Update(0.0f);
+    cMainMenuForm* menu = CreateMainMenu();
     profile->GetVariable("global.ce_mode") = "false";
     Working(menu);
     scene->Update(1.0f);
@@ -58,6 +56,21 @@ TEST_F(BonusFramesTest, CreditsMidScroll) {
     for (int i = 0; i < 8; ++i)
         scene->Update(0.5f);
     ExpectGolden("credits_mid_scroll", Render());
+}
+
+TEST_F(BonusFramesTest, AMovieFrameWithItsSubtitle) {
+    auto* gallery = new cVideoGallery("gallery", scene->GetDefaultCamera());
+    gallery->properties.SetProperty("pictures", "extracontent_video");
+    scene->Update(0.0f);
+    cExtraMovieForm* form = gallery->movieForm;
+    form->SetMovie("intro");
+    form->Show();
+    ASSERT_TRUE(RunUntilState(form, cGameForm::kWorking));
+    // "intro"'s first subtitle covers 0.5 to 2.5 s of the movie.
+    for (int i = 0; i < 4; ++i)
+        scene->Update(0.25f);
+    ASSERT_EQ(form->GetState(), cGameForm::kWorking);
+    ExpectGolden("movie_subtitle", Render());
 }
 
 TEST_F(BonusFramesTest, GuideHomeSpreadTwoAndAPicture) {

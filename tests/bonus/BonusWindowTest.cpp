@@ -1,7 +1,6 @@
 // The bonus-content window: its tabs, the locked ones, the opening tab, the menu behind it, and its frames.
 #include "BonusFixture.h"
 
-#include "scene/menus/cResolutionResources.h"
 #include "sources/bonus/cExtraContentForm.h"
 #include "sources/bonus/cGalleryForm.h"
 #include "sources/bonus/cMainMenuForm.h"
@@ -23,11 +22,7 @@ class BonusWindowTest : public BonusTest {
 protected:
     void SetUp() override {
         BonusTest::SetUp();
-        cResolutionResources::Instance();
-        CreateMessageBoxForms();
-        menu = new cMainMenuForm("", nullptr);
-        menu->firstShow = false;
-        scene->Update(0.0f);
+        menu = CreateMainMenu();
         extraContentLauncher.windowName = "extra_content";
         extraContentLauncher.createWindow = &cOptionsLauncher::Create<cExtraContentForm>;
         extraContentLauncher.parent = scene->GetDefaultCamera();

@@ -4,7 +4,6 @@
 
 #include "framework/cFrameworkUtils.h"
 #include "scene/controls/cMouseCursor.h"
-#include "scene/menus/cResolutionResources.h"
 #include "sources/bonus/cCreditsForm.h"
 #include "sources/bonus/cInGameOptions.h"
 #include "sources/bonus/cMainMenuForm.h"
@@ -21,13 +20,8 @@ class MainMenuFormTest : public BonusTest {
 protected:
     void SetUp() override {
         BonusTest::SetUp();
-        cResolutionResources::Instance();
-        CreateMessageBoxForms();
-        menu = new cMainMenuForm("", nullptr);
-        scene->Update(0.0f);
+        menu = CreateMainMenu();
         ASSERT_EQ(cMainMenuForm::instance, menu);
-        // The menu asks for no name: the profile manager has a current player.
-        menu->firstShow = false;
         strategyGuideLauncher.windowName = "strategy_guide";
         strategyGuideLauncher.createWindow = &cOptionsLauncher::Create<cStrategyGuideForm>;
         strategyGuideLauncher.parent = scene->GetDefaultCamera();

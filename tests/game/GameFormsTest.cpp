@@ -3,8 +3,6 @@
 #include "StartedGame.h"
 
 #include "GoldenFrame.h"
-#include "graphics/directx/DirectXGlobals.h"
-#include "platform/d3d9/DeviceSeams.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/forms/cModalForm.h"
 #include "scene/objects/cGameCamera.h"
@@ -18,12 +16,6 @@ namespace {
 using namespace gametest;
 
 const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
-plat::Image Screenshot() {
-    plat::Image image;
-    EXPECT_TRUE(plat::ReadBackBuffer(g_device, image));
-    return image;
-}
 
 class GameFormsTest : public StartedGame {
 protected:
@@ -39,14 +31,6 @@ protected:
         form->OnInput();
         input.Button(0, false);
         input.Frame();
-    }
-    template <class Condition> bool RunUntil(Condition condition, float seconds) {
-        for (float t = 0.0f; t < seconds; t += kStep) {
-            if (condition())
-                return true;
-            Frame();
-        }
-        return condition();
     }
     cGameObject* camera_ = nullptr;
 };

@@ -65,19 +65,19 @@ TEST_F(StartUpTest, LocationResetsTheCurrentProfileAndLoadFollowsTheSavedLocatio
     ASSERT_TRUE(cProfileManager::Instance()->CreateProfile(u"Mira"));
     ASSERT_TRUE(cProfileManager::Instance()->SelectProfile(u"Mira"));
     currentGameProfile->currentLocation = "location_4_1";
-    ShutDown();
+    Shutdown();
 
     ASSERT_TRUE(StartUp("-load"));
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Mira");
     EXPECT_TRUE(CompletionStartsTheGame());
     GetGameShell()->FireEvent("on_complete");
     EXPECT_EQ(cScreenFade::Instance()->nextLocation, "location_4_1");
-    ShutDown();
+    Shutdown();
 
     ASSERT_TRUE(StartUp("-location location_2_3"));
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Mira");
     EXPECT_TRUE(currentGameProfile->currentLocation.empty());
-    ShutDown();
+    Shutdown();
 
     // The reset game was saved: "-load" has nothing to continue now.
     ASSERT_TRUE(StartUp("-load"));
@@ -110,7 +110,7 @@ TEST_F(StartUpTest, FormsMinigamesAndEffectFormsTakeOverTheStartOnlyWhenTheyExis
                     shown = true;
             EXPECT_TRUE(shown);
         }
-        ShutDown();
+        Shutdown();
     }
 }
 

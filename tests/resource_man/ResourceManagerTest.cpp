@@ -232,7 +232,7 @@ TEST_F(ResourceManagerTest, MissingLooseFileFailsToLoadButStaysReferenced) {
     ReleaseResource(gone);
 }
 
-TEST(ResourceDumpTest, ListsReferencedResourcesSmallestFirst) {
+TEST(ResourceDumpTest, ListsReferencedResourcesInEitherOrderOfSize) {
     class cSized : public cResource {
     public:
         cSized(const std::string& name, uint32_t size) : cResource(name, cResourceSource()), size_(size) {}
@@ -248,18 +248,20 @@ TEST(ResourceDumpTest, ListsReferencedResourcesSmallestFirst) {
     big.AddRef();
     small.AddRef();
     cResourceTable table{{"big", &big}, {"small", &small}, {"idle", &idle}};
-    LogCapture log;
-    cResourceManager::DumpTable(table, "itexture");
-    std::vector<std::string> expected = {"beginning dumping resource list",
-                                         "resource type: itexture",
-                                         "total size: 4.00",
-                                         "name: small",
-                                         "size: 1.00",
-                                         "name: big",
-                                         "size: 3.00"};
-    ASSERT_EQ(log.GetLines().size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NE(log.GetLines()[i].find(expected[i]), std::string::npos) << log.GetLines()[i];
+    using Order = cResourceManager::DumpOrder;
+    const std::pair<Order, std::vector<std::string>> cases[] = {
+        {Order::kSmallestFirst, {"name: small", "size: 1.00", "name: big", "size: 3.00"}},
+        {Order::kLargestFirst, {"name: big", "size: 3.00", "name: small", "size: 1.00"}}};
+    for (const auto& [order, records] : cases) {
+        LogCapture log;
+        cResourceManager::DumpTable(table, "itexture", order);
+        std::vector<std::string> expected = {"beginning dumping resource list", "resource type: itexture",
+                                             "total size: 4.00"};
+        expected.insert(expected.end(), records.begin(), records.end());
+        ASSERT_EQ(log.GetLines().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NE(log.GetLines()[i].find(expected[i]), std::string::npos) << log.GetLines()[i];
+    }
 }
 
 TEST(NodeValueToBoolTest, OnlyOneAndTrueAreTrue) {

@@ -164,6 +164,25 @@ TEST_F(DemoContentTest, TextTableHoldsTheIdsTheEngineAsksFor) {
         EXPECT_TRUE(found["special"].count("wrong" + std::to_string(i))) << i;
     EXPECT_TRUE(found["special"].count("wrongheroine") && found["special"].count("map_inhome"));
     EXPECT_TRUE(found["hint"].count("exitkp") && found["hint"].count("exitkpce"));
+
+    // The dialogues the puzzle objects name, in the dialogue file: each line has a speaker and a text.
+    cResourceHandle file;
+    file.AssignByName("dialogs");
+    ASSERT_TRUE(file);
+    std::map<std::string, std::set<std::string>> spoken;
+    const XmlNode& fileRoot = static_cast<cXmlResource*>(file.Get())->GetDocument().GetRoot();
+    for (const XmlNode* group = fileRoot.firstChild; group; group = group->next)
+        for (const XmlNode* dialog = group->firstChild; dialog; dialog = dialog->next) {
+            const std::string where = GetXmlAttribute(group, "name", "") + "/" + GetXmlAttribute(dialog, "name", "");
+            EXPECT_NE(dialog->firstChild, nullptr) << where;
+            for (const XmlNode* line = dialog->firstChild; line; line = line->next) {
+                EXPECT_FALSE(GetXmlAttribute(line, "name", "").empty()) << where;
+                EXPECT_FALSE(manager->GetText(GetXmlAttribute(line, "text_id", "")).empty()) << where;
+            }
+            spoken[GetXmlAttribute(group, "name", "")].insert(GetXmlAttribute(dialog, "name", ""));
+        }
+    EXPECT_TRUE(spoken["l8_1_clock"].count("time"));
+    EXPECT_TRUE(spoken["l3_02_door"].count("get_code") && spoken["l3_02_door"].count("has_code"));
 }
 
 TEST_F(DemoContentTest, WallpapersAndHardwareCursorImagesHaveTheirForms) {

@@ -23,6 +23,29 @@ cGameObject* CreateSceneUnder(const std::string& sceneName, cGameObject* parent)
     return object;
 }
 
+cGameObject* ReplaceThumbnails(cGameObject* old, const std::string& sceneName, cGameObject* parent) {
+    if (old)
+        old->DeleteLater();
+    cGameObject* thumbnails = CreateSceneUnder(sceneName, parent);
+    if (thumbnails)
+        for (cGameObject* thumbnail : thumbnails->node.children)
+            SetColour(thumbnail, kDimmed);
+    return thumbnails;
+}
+
+cGameObject* LightHoveredThumbnail(cGameObject* thumbnails) {
+    if (!thumbnails)
+        return nullptr;
+    cGameObject* lit = nullptr;
+    for (cGameObject* thumbnail : thumbnails->node.children) {
+        const bool hovered = thumbnail->HitTestPickRay();
+        SetColour(thumbnail, hovered ? kLit : kDimmed);
+        if (hovered)
+            lit = thumbnail;
+    }
+    return lit;
+}
+
 bool LeftWentDown() {
     return cInputManager::Exists() && cInputManager::Instance()->GetRecord(cInputManager::kMouse).WentDown(0);
 }

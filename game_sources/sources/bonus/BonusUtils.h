@@ -28,6 +28,11 @@ void InstallTextSetter(Owner* owner, const char* name, void (Owner::*setter)(con
 void SetColour(cGameObject* object, const cColor& colour);
 // The root of the named scene resource built as a child of the parent; null when there is no such scene.
 cGameObject* CreateSceneUnder(const std::string& sceneName, cGameObject* parent);
+// Deletes the old row of thumbnails and builds the named scene under the parent in its place, each thumbnail
+// dimmed; null when there is no such scene.
+cGameObject* ReplaceThumbnails(cGameObject* old, const std::string& sceneName, cGameObject* parent);
+// Lights the thumbnails under the cursor and dims the others; the last one lit, null when none is (or no row).
+cGameObject* LightHoveredThumbnail(cGameObject* thumbnails);
 // Whether the left mouse button went down in this frame.
 bool LeftWentDown();
 // Moves the object's local matrix to the translation.

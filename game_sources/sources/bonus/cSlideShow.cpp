@@ -11,31 +11,15 @@ cSlideShow::cSlideShow(const std::string& name, cGameObject* parent) : cGameObje
 }
 
 void cSlideShow::LoadPictures(const std::string& name) {
-    if (thumbnails) {
-        thumbnails->DeleteLater();
-        thumbnails = nullptr;
-    }
-    thumbnails = bonus::CreateSceneUnder(name + "_small", this);
-    if (thumbnails)
-        for (cGameObject* thumbnail : thumbnails->node.children)
-            bonus::SetColour(thumbnail, bonus::kDimmed);
+    thumbnails = bonus::ReplaceThumbnails(thumbnails, name + "_small", this);
     viewer->SetPictures(name + "_big");
 }
 
 bool cSlideShow::OnInput() {
-    if (!thumbnails)
-        return false;
-    const bool click = bonus::LeftWentDown();
-    for (cGameObject* thumbnail : thumbnails->node.children) {
-        if (!thumbnail->HitTestPickRay()) {
-            bonus::SetColour(thumbnail, bonus::kDimmed);
-            continue;
-        }
-        bonus::SetColour(thumbnail, bonus::kLit);
-        if (click) {
-            viewer->ShowPicture(viewer->IndexOfPicture(thumbnail->name), false);
-            viewer->Show();
-        }
+    cGameObject* hovered = bonus::LightHoveredThumbnail(thumbnails);
+    if (hovered && bonus::LeftWentDown()) {
+        viewer->ShowPicture(viewer->IndexOfPicture(hovered->name), false);
+        viewer->Show();
     }
     return false;
 }

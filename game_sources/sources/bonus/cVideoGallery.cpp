@@ -11,30 +11,14 @@ cVideoGallery::cVideoGallery(const std::string& name, cGameObject* parent) : cGa
 }
 
 void cVideoGallery::LoadThumbnails(const std::string& name) {
-    if (thumbnails) {
-        thumbnails->DeleteLater();
-        thumbnails = nullptr;
-    }
-    thumbnails = bonus::CreateSceneUnder(name + "_small", this);
-    if (thumbnails)
-        for (cGameObject* thumbnail : thumbnails->node.children)
-            bonus::SetColour(thumbnail, bonus::kDimmed);
+    thumbnails = bonus::ReplaceThumbnails(thumbnails, name + "_small", this);
 }
 
 bool cVideoGallery::OnInput() {
-    if (!thumbnails)
-        return false;
-    const bool click = bonus::LeftWentDown();
-    for (cGameObject* thumbnail : thumbnails->node.children) {
-        if (!thumbnail->HitTestPickRay()) {
-            bonus::SetColour(thumbnail, bonus::kDimmed);
-            continue;
-        }
-        bonus::SetColour(thumbnail, bonus::kLit);
-        if (click) {
-            movieForm->SetMovie(thumbnail->name);
-            movieForm->Show();
-        }
+    cGameObject* hovered = bonus::LightHoveredThumbnail(thumbnails);
+    if (hovered && bonus::LeftWentDown()) {
+        movieForm->SetMovie(hovered->name);
+        movieForm->Show();
     }
     return false;
 }
