@@ -5,6 +5,7 @@
 
 #include "framework/cVector3.h"
 #include "resource_man/cResourceHandle.h"
+#include "scene/core/cDeleteObserver.h"
 #include "sources/panels/cIspyItem.h"
 #include "sources/panels/cIspyListPanelFactory.h"
 
@@ -17,13 +18,16 @@ class cGamePanel;
 class cIspyControl;
 class cLocationForm;
 
-class cIspyPanel {
+class cIspyPanel : public cDeleteObserver {
 public:
     // Seconds without a find in the cellar before its tip is offered.
     static constexpr float kCellarTipDelay = 15.0f;
 
     explicit cIspyPanel(cGamePanel* owner);
-    ~cIspyPanel();
+    ~cIspyPanel() override;
+
+    // The bound location, its items and effects, or a view deleted elsewhere: their pointers are dropped.
+    void OnObjectDeleted(cGameObject* object) override;
 
     // "ispy" "enable": a new record and list of the type; an unregistered type makes neither.
     void BeginScene(const std::string& type, const std::string& sceneName);
