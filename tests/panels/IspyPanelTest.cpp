@@ -338,6 +338,31 @@ TEST_F(IspyPanelTest, AFoundItemFliesToItsTextAndCountsOffOnArrival) {
     EXPECT_EQ(Object("key_2")->transform.localColour.a, 0.0f);
 }
 
+TEST_F(IspyPanelTest, ADeletedLocationTakesItsItemsFlightsAndEffectsAlong) {
+    Begin();
+    ispy->AddItem(Item("key_2"));
+    ispy->AddItem(Item("compass"));
+    ispy->AddHintGroup({Object("book")});
+    ispy->BindLocation(location);
+    Run(2.0f);
+    ClickAt(700, 400);
+    Frame();
+    ASSERT_EQ(List()->flights.size(), 1u);
+    ASSERT_EQ(ispy->tempObjects.size(), 1u);
+    delete location;
+    location = nullptr;
+    EXPECT_EQ(ispy->location, nullptr);
+    EXPECT_TRUE(List()->pendingItems.empty());
+    EXPECT_TRUE(List()->hintGroups.empty());
+    EXPECT_TRUE(List()->flights.empty());
+    EXPECT_TRUE(ispy->tempObjects.empty());
+    // The panel goes on, and the record keeps the find.
+    Run(1.0f);
+    ispy->RemoveTempObjects();
+    EXPECT_TRUE(Record()->items.at("key_2"));
+    EXPECT_FALSE(ispy->FindHintTarget());
+}
+
 TEST_F(IspyPanelTest, TheFlightsKeys) {
     ispy->BeginScene("text", "cellar");
     cIspyListPanel* list = List();

@@ -115,9 +115,6 @@ cLocationForm::~cLocationForm() {
     // Objects parked behind a window that covers the location die with it, not apart from it.
     if (parkHolder && !parkHolder->GetParent())
         parkHolder->node.SetParent(this, false);
-    // The hidden-object panel outlives the locations it serves.
-    if (gamePanel && gamePanel->ispyPanel && gamePanel->ispyPanel->location == this)
-        gamePanel->ispyPanel->location = nullptr;
     if (dialogueOwner == this) {
         if (dialogManager) {
             dialogManager->Hide();

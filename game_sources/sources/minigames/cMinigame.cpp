@@ -8,9 +8,19 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
-#include "sources/minigames/MinigameLinks.h"
 #include "sources/minigames/MinigameUtils.h"
 #include "sources/panels/cGamePanel.h"
+#include "sources/panels/cHintPanel.h"
+
+namespace {
+
+// The panel's hint doll is hidden while a minigame shows.
+void ShowHintDoll(bool show) {
+    if (gamePanel && gamePanel->hintPanel && gamePanel->hintPanel->doll)
+        gamePanel->hintPanel->doll->properties.active = show;
+}
+
+} // namespace
 
 cMinigame::cMinigame(const std::string& name, cGameObject* parent) : cGameWindow(name, parent) {
     renderToTexture = true;
@@ -49,7 +59,11 @@ void cMinigame::Show() {
         gamePanel->SwitchPage(cGamePanel::kMinigamePage, 0.5f, 0.0f);
         gamePanel->SetMinigameTitle(titleTextId);
     }
-    EmptyHintCharge();
+    // The hint button, which skips the minigame, waits for a whole recharge first.
+    if (gamePanel && gamePanel->hintPanel)
+        gamePanel->hintPanel->SetCharge(0.0f);
+    else if (currentGameProfile)
+        currentGameProfile->hintProgress = 0.0f;
     ShowHintDoll(false);
     if (gamePanel)
         gamePanel->ShowDiaryButtons(false);

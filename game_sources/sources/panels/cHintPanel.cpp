@@ -302,11 +302,12 @@ void cHintPanel::Update(float dt) {
 }
 
 void cHintPanel::OnHintClick(cGameObject*) {
-    if (cMinigame::GetCurrent()) {
+    // The button skips a running minigame as solving it would: "win", the end effect, the end sequence.
+    if (cMinigame* minigame = cMinigame::GetCurrent()) {
+        minigame->result = "win";
         if (owner)
             owner->PlayEndEffect();
-        if (skipMinigame)
-            skipMinigame();
+        minigame->PlayEndSequence();
         return;
     }
     if (currentGameProfile && !currentGameProfile->ispyScenes.empty()) {

@@ -66,8 +66,6 @@ public:
     // The charge when there is no profile to keep it.
     float spareCharge = 1.0f;
 
-    // Wins the running minigame (set by the minigames, which the panel does not link).
-    static inline void (*skipMinigame)() = nullptr;
     // The doll's breathing pace, one for the process.
     static inline float breatheTimer = 0.0f;
 };

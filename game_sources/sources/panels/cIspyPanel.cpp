@@ -32,6 +32,21 @@ cIspyPanel::cIspyPanel(cGamePanel* owner) : owner(owner) {
     foundEffectScene.AssignScene("ispy_item_found");
 }
 
+void cIspyPanel::OnObjectDeleted(cGameObject* object) {
+    if (object == location) {
+        // The items, hint groups and flights live in the location: they go with it; the records keep the finds.
+        location = nullptr;
+        for (cIspyControl* list : lists) {
+            list->pendingItems.clear();
+            list->hintGroups.clear();
+            if (auto* textList = dynamic_cast<cIspyListPanel*>(list))
+                textList->flights.clear();
+        }
+    }
+    std::erase(tempObjects, object);
+    std::erase_if(views, [&](const auto& entry) { return entry.second == object; });
+}
+
 cIspyPanel::~cIspyPanel() {
     DeleteLists();
     for (auto& [viewName, view] : views)
@@ -41,12 +56,6 @@ cIspyPanel::~cIspyPanel() {
     for (cResourceHandle& sound : findSounds)
         sound.Release();
     foundEffectScene.Release();
-}
-
-void cIspyPanel::OnObjectDeleted(cGameObject* object) {
-    if (object == location)
-        location = nullptr;
-    std::erase(tempObjects, object);
 }
 
 void cIspyPanel::DeleteLists() {

@@ -26,7 +26,7 @@ public:
     explicit cIspyPanel(cGamePanel* owner);
     ~cIspyPanel() override;
 
-    // The bound location or a found-item effect going: the panel forgets it.
+    // The bound location, its items and effects, or a view deleted elsewhere: their pointers are dropped.
     void OnObjectDeleted(cGameObject* object) override;
 
     // "ispy" "enable": a new record and list of the type; an unregistered type makes neither.
