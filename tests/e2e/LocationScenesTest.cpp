@@ -25,13 +25,9 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         cResourceHandle handle;
         AssignSceneByName(handle, name);
         ASSERT_TRUE(handle);
-        // A location is its scene's node of its own name where there is one, hidden until the location shows.
-        const cSceneResource* resource = handle.GetAs<cSceneResource>();
-        const cSceneNode* own = resource->FindNode(std::string(name) + "/" + name);
-        cGameObject* location = scene->CreateFromNode(own ? own : resource->GetRoot(), scene->defaultCamera);
+        cGameObject* location = scene->CreateFromNode(handle.GetAs<cSceneResource>()->GetRoot(), scene->defaultCamera);
         handle.Release();
         ASSERT_NE(location, nullptr);
-        location->properties.active = true;
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         RecordProperty(std::string(name) + "_ms", std::to_string(ms));
         ASSERT_GT(location->node.children.size(), 5u);
