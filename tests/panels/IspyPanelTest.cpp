@@ -10,6 +10,7 @@
 #include "scene/objects/cGameText.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sources/framework/cHelpManager.h"
+#include "sources/panels/cHintPanel.h"
 #include "sources/panels/cIspyControl.h"
 #include "sources/panels/cIspyListPanel.h"
 #include "sources/panels/cIspyPanel.h"
@@ -338,6 +339,78 @@ TEST_F(IspyPanelTest, AFoundItemFliesToItsTextAndCountsOffOnArrival) {
     EXPECT_EQ(Object("key_2")->transform.localColour.a, 0.0f);
 }
 
+// A begun list brings its page in 0.7 s later over 0.8 s; a restored open one at once over 0.8 s; a closed one
+// brings the strip back at once over 0.5 s.
+TEST_F(IspyPanelTest, ListsSwitchThePanelsPageAfterTheirDelay) {
+    struct Case {
+        const char* what;
+        int page;
+        float delay, fade;
+    };
+    const Case cases[] = {
+        {"begun", cGamePanel::kIspyPage, 0.7f, 0.8f},
+        {"restored open", cGamePanel::kIspyPage, 0.0f, 0.8f},
+        {"ended", cGamePanel::kInventoryPage, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        panel->SelectPage(c.page == cGamePanel::kIspyPage ? cGamePanel::kInventoryPage : cGamePanel::kIspyPage);
+        if (c.delay > 0.0f)
+            ispy->BeginScene("text", "cellar");
+        else if (c.page == cGamePanel::kIspyPage)
+            ispy->RestoreScenes();
+        else
+            ispy->EndScene("cellar");
+        EXPECT_EQ(panel->currentPage, c.page) << c.what;
+        const cKeyframeTrack* incoming = nullptr;
+        for (const cGamePanel::PageTrack& track : panel->pageTracks)
+            if (track.page == panel->pages[c.page])
+                incoming = &track.track;
+        ASSERT_NE(incoming, nullptr) << c.what;
+        ASSERT_EQ(incoming->keys.size(), 3u);
+        EXPECT_FLOAT_EQ(incoming->keys[1].time, c.delay) << c.what;
+        EXPECT_FLOAT_EQ(incoming->keys[2].time, c.delay + c.fade) << c.what;
+    }
+}
+
+// The hint target: the first shown pending item; else the first shown object of the first hint group that has
+// one; else nothing.
+TEST_F(IspyPanelTest, HintTargetsComeFromPendingItemsThenHintGroups) {
+    Begin();
+    for (const char* name : {"key_1", "key_2"})
+        ispy->AddItem(Item(name));
+    ispy->AddHintGroup({Object("book"), Object("compass")});
+    ispy->AddHintGroup({Object("candle")});
+    cHintPanel* hints = panel->hintPanel.get();
+    struct Case {
+        std::vector<const char*> hidden;
+        const char* target; // nullptr for none
+    };
+    const Case cases[] = {
+        {{}, "key_1"},
+        {{"key_1"}, "key_2"},
+        {{"key_1", "key_2", "book"}, "compass"},
+        {{"key_1", "key_2", "book", "compass"}, "candle"},
+        {{"key_1", "key_2", "book", "compass", "candle"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"key_1", "key_2", "book", "compass", "candle"})
+            Object(name)->properties.active = true;
+        for (const char* name : c.hidden)
+            Object(name)->properties.active = false;
+        hints->displayMode = cHintPanel::kNoDisplay;
+        hints->hintEffect->transform.SetWorldMatrix(cMatrix());
+        EXPECT_EQ(ispy->FindHintTarget(), c.target != nullptr) << c.hidden.size();
+        if (!c.target) {
+            EXPECT_EQ(hints->displayMode, cHintPanel::kNoDisplay);
+            continue;
+        }
+        EXPECT_EQ(hints->displayMode, cHintPanel::kIspyTarget) << c.target;
+        const cVector3 at = Object(c.target)->transform.worldMatrix.GetTranslation();
+        EXPECT_EQ(hints->hintEffect->transform.worldMatrix.m[3][0], at.x) << c.target;
+        EXPECT_EQ(hints->hintEffect->transform.worldMatrix.m[3][1], at.y) << c.target;
+    }
+}
+
 TEST_F(IspyPanelTest, ADeletedLocationTakesItsItemsFlightsAndEffectsAlong) {
     Begin();
     ispy->AddItem(Item("key_2"));
@@ -401,6 +474,54 @@ TEST_F(IspyPanelTest, TheFlightsKeys) {
             EXPECT_LT(first, 0.25f);
         }
     }
+}
+
+// The path keys' pace: slow from the start up to 100 units along, 600 units a second between, slowing to a fifth
+// over the last 200 units. On a path of about 600 units the first step takes 1900 / 12000 s whatever its exact
+// length and a middle one about 0.05 s; below 300 units no step runs at full speed.
+TEST_F(IspyPanelTest, TheFlightsPace) {
+    ispy->BeginScene("text", "cellar");
+    cIspyListPanel* list = List();
+    cGameObject* key = Object("key_2");
+    auto fly = [&](float x, float y) -> std::vector<float> {
+        list->textCounts = {{u"Iron key", 1}};
+        key->properties.active = true;
+        cMatrix at;
+        at.InitTranslation({x, y, 20});
+        key->transform.SetLocalMatrix(at);
+        scene->RefreshObject(location);
+        list->flights.clear();
+        Item("key_2").FlyToList(list);
+        std::vector<float> steps;
+        if (list->flights.size() != 1u)
+            return steps;
+        const std::vector<cKeyframe>& keys = list->flights[0]->track.keys;
+        for (size_t i = 5; i < keys.size(); ++i)
+            steps.push_back(keys[i].time - keys[i - 1].time);
+        return steps;
+    };
+    // The slot of "Iron key" is at (309, 58): 600 units to its right.
+    std::vector<float> steps = fly(909, 58);
+    ASSERT_EQ(steps.size(), 19u);
+    EXPECT_NEAR(steps.front(), 1900.0f / 12000.0f, 1e-4);
+    EXPECT_GE(steps[9], 0.05f);
+    EXPECT_LT(steps[9], 0.056f);
+    // The last step runs at a fifth of full speed: five times a full-speed step.
+    const float fullSpeed = steps.back() / 5.0f;
+    EXPECT_NEAR(steps[9], fullSpeed, 1e-5);
+    // 250 units: every step slower than full speed, the last one a fifth.
+    steps = fly(559, 58);
+    ASSERT_EQ(steps.size(), 19u);
+    for (float step : steps)
+        EXPECT_GT(step, steps.back() / 5.0f * 1.01f);
+    // A text with no slot: no flight; the picture shows where it is.
+    list->textCounts = {{u"Compass", 1}};
+    list->flights.clear();
+    Item("key_1").FlyToList(list);
+    EXPECT_TRUE(list->flights.empty());
+    cGameObject* picture = Object("key_1_inv");
+    EXPECT_TRUE(picture->properties.active);
+    EXPECT_EQ(picture->transform.localColour.a, 1.0f);
 }
 
 TEST(SplinePathTest, TableAndPoints) {
