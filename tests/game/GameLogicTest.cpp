@@ -6,8 +6,14 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cLocationObject.h"
 #include "sources/framework/cObjectFader.h"
+#include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cGamePanel.h"
 #include "sources/scenario/cHintStep.h"
+
+#include "platform/Random.h"
+
+#include <set>
 
 using namespace gametest;
 
@@ -207,6 +213,89 @@ TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
     EXPECT_FALSE(AddUniqueName(names, "a"));
     EXPECT_TRUE(RemoveName(names, "a"));
     EXPECT_FALSE(RemoveName(names, "a"));
+}
+
+TEST_F(GameLogicTest, TheComplaintComesFromTheDollOrTheHeroineAndWaitsForALongerDialogue) {
+    auto* panel = new cGamePanel(scene->GetDefaultCamera());
+    cGameObject* doll = panel->node.FindByPath("panel_hint/doll");
+    ASSERT_NE(doll, nullptr);
+    // Hidden, the manager keeps the asked dialogue pending: that is what the complaint asked for.
+    auto* manager = new cDialogManager(nullptr);
+    plat::SeedRand(3);
+    struct Case {
+        bool doll;
+        int busyLines;
+        bool asked;
+        bool fromDoll;
+    } cases[] = {{true, 0, true, true},
+                 {false, 0, true, false},
+                 {true, 2, false, false},
+                 {true, 1, true, true},
+                 {false, 1, true, false}};
+    for (const Case& c : cases) {
+        doll->properties.active = c.doll;
+        manager->pendingGroup.clear();
+        manager->pendingDialog.clear();
+        manager->queue.assign(size_t(c.busyLines), DialogLine{});
+        manager->dialogLength = c.busyLines;
+        std::set<std::string> said;
+        for (int i = 0; i < 200; ++i) {
+            location->logic->PlayWrongClickReaction();
+            said.insert(manager->pendingDialog);
+        }
+        if (!c.asked) {
+            EXPECT_EQ(said, std::set<std::string>{""});
+            EXPECT_EQ(manager->queue.size(), 2u) << "a longer dialogue goes on";
+            continue;
+        }
+        EXPECT_EQ(manager->pendingGroup, "special");
+        // A one-line dialogue gives way.
+        EXPECT_TRUE(manager->queue.empty());
+        if (!c.fromDoll) {
+            EXPECT_EQ(said, std::set<std::string>{"wrongheroine"});
+            continue;
+        }
+        // "wrong1" to "wrong15", every one of them over 200 complaints.
+        std::set<std::string> all;
+        for (int n = 1; n <= 15; ++n)
+            all.insert("wrong" + std::to_string(n));
+        EXPECT_EQ(said, all);
+    }
+    delete manager;
+    delete panel;
+}
+
+TEST_F(GameLogicTest, EveryInputGateOfTheLocationStopsThePickAndAOneLineDialogueDoesNot) {
+    Register(AddObject(location, "door", 0, 0, 100, 100));
+    auto* manager = new cDialogManager(nullptr);
+    struct Case {
+        const char* gate;
+        int32_t state;
+        int dialogueLines;
+        const char* pending;
+        const char* clicked;
+    } cases[] = {
+        {"none", cGameForm::kWorking, 0, "", "door"},
+        {"appearing", cGameForm::kAppear, 0, "", ""},
+        {"a two-line dialogue", cGameForm::kWorking, 2, "", ""},
+        {"a one-line dialogue", cGameForm::kWorking, 1, "", "door"},
+        {"a change pending", cGameForm::kWorking, 0, "location_2_3", ""},
+    };
+    for (const Case& c : cases) {
+        location->state = c.state;
+        manager->queue.assign(size_t(c.dialogueLines), DialogLine{});
+        manager->dialogLength = c.dialogueLines;
+        pendingLocation = c.pending;
+        PickAt(50, 50);
+        Press(false);
+        Press(true);
+        location->logic->clickedName = "stale";
+        location->OnInput();
+        const std::string clicked = location->logic->clickedName == "stale" ? "" : location->logic->clickedName;
+        EXPECT_EQ(clicked, c.clicked) << c.gate;
+    }
+    pendingLocation.clear();
+    delete manager;
 }
 
 } // namespace

@@ -215,6 +215,26 @@ TEST_F(LocationLifeTest, ACloseUpWithoutASceneStaysEmptyAndTheLocationGoesOn) {
     EXPECT_EQ(currentLocationForm, location);
 }
 
+TEST_F(LocationLifeTest, TheHintTargetsSparkleUnlessThePlayerRefusedHelp) {
+    Serve("sparkle_room", R"(<?xml version="1.0" encoding="utf-8"?>
+<scenario><state name="startup"><click><state result="door" name="opened"/></click></state><state name="opened"/></scenario>
+)");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "help refused" : "help wanted");
+        profile->noHelp = refused;
+        MakeLocation("sparkle_room");
+        cGameObject* door = AddObject(location, "door", 0, 0, 100, 100);
+        location->scriptableObjects.push_back(door);
+        location->logic->RegisterSceneObject(door);
+        location->logic->runner.Bind();
+        ASSERT_NE(location->logic->runner.scenario, nullptr);
+        location->logic->Start();
+        location->logic->Update(0.1f);
+        EXPECT_EQ(location->activeAreas.stars.count("door"), refused ? 0u : 1u);
+        Leave();
+    }
+}
+
 using LocationLifeDeathTest = LocationLifeTest;
 
 TEST_F(LocationLifeDeathTest, AMissingSceneEndsTheProgram) {

@@ -1,12 +1,15 @@
 // The screen fade: refused requests, a location-to-location change (logic frozen from Begin until the effect
-// ends, the old location replaced and the profile naming the new one), and a missing snapshot object.
+// ends, the old location replaced and the profile naming the new one), the ways from and to the menu, and a
+// missing snapshot object.
 #include "LocationsFixture.h"
 
 #include "resource_man/cResourceHandle.h"
 #include "resource_man/cResourceManager.h"
+#include "scene/controls/cMouseCursor.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "sound/cSoundManager.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/WindowLaunchers.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/panels/cGamePanel.h"
@@ -130,6 +133,34 @@ TEST_F(ScreenFadeTest, FromTheMenuThePanelAndTheLocationAreMadeAndAKeptLocationI
     EXPECT_TRUE(Playing("trance_location"));
     FinishFade();
     fade->defaultEffect->name = name;
+}
+
+TEST_F(ScreenFadeTest, ToTheMenuTheLocationIsSavedThePanelGoesAndTheMenuWorks) {
+    cScreenFade* fade = cScreenFade::Instance();
+    fade->StartFromMenu("location_2_3");
+    FadeFrame(0.0f);
+    FadeFrame(0.0f);
+    FinishFade();
+    currentLocationForm->locationTime = 2.0f;
+    location = nullptr;
+    fade->StartExit();
+    EXPECT_EQ(fade->mode, cScreenFade::kToMenu);
+    FadeFrame(0.0f);
+    FadeFrame(0.0f);
+    EXPECT_EQ(currentLocationForm, nullptr);
+    EXPECT_EQ(gamePanel, nullptr);
+    const cLocationRecord* record = profile->FindRecord("location_2_3");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->stored);
+    EXPECT_FLOAT_EQ(record->time, 2.0f);
+    // The menu is opened (the game's shell names its type and parent; here the launcher's own, left unattached,
+    // so the test deletes it).
+    ASSERT_NE(mainMenuLauncher.window, nullptr);
+    EXPECT_EQ(cMouseCursor::Instance()->GetRequestedName(), "hand");
+    FinishFade();
+    EXPECT_FALSE(fade->running);
+    delete mainMenuLauncher.window;
+    EXPECT_EQ(mainMenuLauncher.window, nullptr);
 }
 
 TEST_F(ScreenFadeTest, ALocationChangeFreezesTheLogicUntilTheEffectEnds) {
