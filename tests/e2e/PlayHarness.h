@@ -117,11 +117,17 @@ public:
         if (auto* text = dynamic_cast<cTextModel*>(object->model))
             text->Layout();
         cSceneManager::Instance()->RefreshObject(object);
-        object->transform.UpdateWorldBounds();
-        const cBoundingBox& box = object->transform.worldBox;
-        cVector3 centre{object->transform.worldMatrix.m[3][0], object->transform.worldMatrix.m[3][1],
-                        object->transform.worldMatrix.m[3][2]};
-        if (box.min.x <= box.max.x && box.min.y <= box.max.y)
+        // An object without a mesh is picked by its collision shape; one with neither by its place.
+        cObjectTransform& transform = object->transform;
+        cBoundingBox local = transform.localBox;
+        if (!(local.min.x <= local.max.x && local.min.y <= local.max.y))
+            local = transform.collision.GetBounds();
+        const bool sized = local.min.x <= local.max.x && local.min.y <= local.max.y;
+        cBoundingBox box = local;
+        if (sized)
+            box.Transform(transform.worldMatrix);
+        cVector3 centre = transform.worldMatrix.GetTranslation();
+        if (sized)
             centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
         point = ToWindow(object, centre);
         if (radius) {

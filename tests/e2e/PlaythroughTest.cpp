@@ -20,6 +20,7 @@
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cHintPanel.h"
 
 #include <gmock/gmock.h>
 
@@ -230,14 +231,38 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     ASSERT_NE(tipText, nullptr);
     EXPECT_EQ(tipText->textModel.text, cTextManager::Instance()->GetText("help\\1"));
     Run(0.4f);
-    ASSERT_TRUE(ClickObject("trapdoor"));
+
+    // 12. The hint button (its click also lets the tip go, remembered) costs nothing; then the cursors over the
+    // trapdoor and the open rug.
+    cHintPanel* hints = gamePanel->hintPanel.get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(hints->hintButton, nullptr);
+    ASSERT_TRUE(ClickOn(hints->hintButton));
+    EXPECT_FALSE(helpManager->tipShown);
     EXPECT_TRUE(currentGameProfile->shownTips["1"]);
+    // The table's hint effect on the trapdoor does not come: the cellar's scenario, started when the Hall's
+    // builds its way down, has begun its hidden-object scene already, so the button asks that scene's lists,
+    // which hold nothing to point at here.
+    EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
+    // The garden exit (a pick area with a collision shape and no picture) takes no hover here: its cursor "ur" and
+    // tooltip are left out until it does.
+    // The trapdoor's click only opens the rug (the way down comes after it), so its cursor is the light; the lens
+    // is over the open rug below.
+    ASSERT_TRUE(HoverObject("trapdoor"));
+    Frame();
+    EXPECT_EQ(Cursor(), "light");
+
+    // 11 (end). The trapdoor clicked opens the way down.
+    ASSERT_TRUE(ClickObject("trapdoor"));
     ASSERT_TRUE(RunUntil(
         "the rug opens", [] { return Var("location_1_1.cellar_open") == "true"; }, 3 * 60));
     // The trapdoor gives way to the open rug; the rug leads down (two clicks where the table has one).
     const size_t soundsBefore = SoundLog().size();
     ASSERT_TRUE(RunUntil(
         "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+    ASSERT_TRUE(HoverObject("rug_open"));
+    Frame();
+    EXPECT_EQ(Cursor(), "lens");
     ASSERT_TRUE(ClickObject("rug_open"));
     ASSERT_TRUE(RunUntil(
         "the cellar opens",
