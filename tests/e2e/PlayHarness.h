@@ -13,6 +13,7 @@
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/forms/cGameForm.h"
+#include "scene/models/cTextModel.h"
 #include "scene/objects/cGameCamera.h"
 #include "scene/objects/cGameText.h"
 #include "sound/cSoundChannel.h"
@@ -108,19 +109,31 @@ public:
             ADD_FAILURE() << "no object at \"" << path << "\"";
             return false;
         }
+        LocateObject(object, point, radius);
+        return true;
+    }
+    static void LocateObject(cGameObject* object, Point& point, float* radius = nullptr) {
+        // A text's box comes from its layout, which a drawn frame would have made.
+        if (auto* text = dynamic_cast<cTextModel*>(object->model))
+            text->Layout();
         cSceneManager::Instance()->RefreshObject(object);
-        object->transform.UpdateWorldBounds();
-        const cBoundingBox& box = object->transform.worldBox;
-        cVector3 centre{object->transform.worldMatrix.m[3][0], object->transform.worldMatrix.m[3][1],
-                        object->transform.worldMatrix.m[3][2]};
-        if (box.min.x <= box.max.x && box.min.y <= box.max.y)
+        // An object without a mesh is picked by its collision shape; one with neither by its place.
+        cObjectTransform& transform = object->transform;
+        cBoundingBox local = transform.localBox;
+        if (!(local.min.x <= local.max.x && local.min.y <= local.max.y))
+            local = transform.collision.GetBounds();
+        const bool sized = local.min.x <= local.max.x && local.min.y <= local.max.y;
+        cBoundingBox box = local;
+        if (sized)
+            box.Transform(transform.worldMatrix);
+        cVector3 centre = transform.worldMatrix.GetTranslation();
+        if (sized)
             centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
         point = ToWindow(object, centre);
         if (radius) {
             const Point corner = ToWindow(object, box.max);
             *radius = std::max(4.0f, 0.4f * std::min(std::fabs(corner.x - point.x), std::fabs(corner.y - point.y)));
         }
-        return true;
     }
 
     bool HoverObject(const std::string& path) {
@@ -133,6 +146,18 @@ public:
     // The mouse to the object, then a press and a release one frame apart.
     bool ClickObject(const std::string& path, int button = 0) {
         if (!HoverObject(path))
+            return false;
+        input.Button(button, true);
+        const bool down = Frame();
+        input.Button(button, false);
+        return down && Frame();
+    }
+    // A click on an object the test holds (one whose name is not unique in the scene).
+    bool ClickOn(cGameObject* object, int button = 0) {
+        Point point;
+        LocateObject(object, point);
+        input.MoveTo(point.x, point.y);
+        if (!Frame())
             return false;
         input.Button(button, true);
         const bool down = Frame();

@@ -5,15 +5,22 @@
 
 #include "framework/cFunctionDelegate.h"
 #include "framework/cSettings.h"
+#include "movie/cGameMoviePlayer.h"
 #include "resource_man/cTextManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cEditBoxForm.h"
 #include "scene/forms/cLogoForm.h"
 #include "scene/menus/cGameMainMenu.h"
+#include "scene/menus/cProfileMenu.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameShellForm.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cMovieForm.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/panels/cHintPanel.h"
 
 #include <gmock/gmock.h>
 
@@ -111,6 +118,39 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     ASSERT_TRUE(RunUntil(
         "the menu again", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
 
+    // 6. The profile menu: a second player made, then Tester chosen again and the menu left with Ok.
+    ASSERT_TRUE(ClickObject("text_parent/text_profile_select"));
+    auto* profileMenu = dynamic_cast<cProfileMenu*>(menu->profileLauncher.window);
+    ASSERT_NE(profileMenu, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the profile menu", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/create"));
+    ASSERT_TRUE(RunUntil(
+        "the second name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(TypeText("Second"));
+    ASSERT_TRUE(PressKey(plat::kKeyReturn));
+    ASSERT_TRUE(RunUntil(
+        "the second player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Second"; }, 120));
+    ASSERT_TRUE(RunUntil(
+        "the profile menu again", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    std::vector<std::u16string> names;
+    cProfileManager::Instance()->GetProfileNames(names);
+    ASSERT_THAT(names, ::testing::UnorderedElementsAre(u"Tester", u"Second"));
+    size_t filled = 0;
+    for (cGameObject* slot : profileMenu->profileSlots)
+        filled += slot->properties.enabled ? 1 : 0;
+    EXPECT_EQ(filled, 2u);
+    const size_t tester = size_t(std::find(names.begin(), names.end(), u"Tester") - names.begin());
+    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/user_text_" + std::to_string(tester)));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
+    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/ok"));
+    ASSERT_TRUE(RunUntil(
+        "the profile menu closes", [&] { return profileMenu->GetState() != cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(RunUntil(
+        "the menu after the profiles", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
+    EXPECT_THAT(ShownText("text_profile_welcome"), HasSubstr("Tester"));
+
     // 7. Start: the screen fade from the menu, the first location working under its panel.
     ASSERT_TRUE(ClickObject("main_menu_back/start"));
     ASSERT_TRUE(RunUntil(
@@ -121,6 +161,118 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
         [] { return CurrentLocation() == "location_1_1" && currentLocationForm->GetState() == cGameForm::kWorking; },
         20 * 60));
     EXPECT_NE(gamePanel, nullptr);
+
+    // 8. The intro plays with its subtitles; its skip button ends it and the panel comes back.
+    ASSERT_TRUE(RunUntil(
+        "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+    EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
+    auto* player = dynamic_cast<cGameMoviePlayer*>(movie->moviePlayer);
+    ASSERT_NE(player, nullptr);
+    Run(1.0f);
+    ASSERT_GE(player->movieModel.shownSubtitle, 0) << "no subtitle 1 s into the intro";
+    EXPECT_EQ(player->movieModel.view.subtitles[size_t(player->movieModel.shownSubtitle)].text,
+              cTextManager::Instance()->GetText("subtitles\\intro\\line1"));
+    cGameObject* skip = movie->node.FindDescendant("skip");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(ClickOn(skip));
+    EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
+    ASSERT_TRUE(RunUntil(
+        "the panel after the intro", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+
+    // 9. The question whether the player wants help, answered yes: help on, and not the hard mode.
+    cGameForm* needHelp = nullptr;
+    ASSERT_TRUE(RunUntil(
+        "the need-help question",
+        [&] {
+            needHelp = cSublocationList::Find("difficultyMenu");
+            return needHelp && needHelp->GetState() == cGameForm::kWorking;
+        },
+        3 * 60));
+    ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+    EXPECT_EQ(Var("global.show_help"), "true");
+    EXPECT_FALSE(currentGameProfile->noHelp);
+
+    // 10. The arrival, three lines, each after a click; a click at once after a line is not taken.
+    ASSERT_NE(dialogManager, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the arrival's first line",
+        [] {
+            return dialogManager->currentDialog == "arrival" && dialogManager->currentWindow &&
+                   dialogManager->queue.size() == 2;
+        },
+        5 * 60));
+    // Within 0.2 s of the line: ignored.
+    ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
+    Run(0.1f);
+    EXPECT_EQ(dialogManager->queue.size(), 2u);
+    for (size_t left : {1u, 0u}) {
+        Run(0.3f);
+        ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
+        ASSERT_TRUE(RunUntil(
+            "the arrival's next line", [&] { return dialogManager->queue.size() == left; }, 60));
+    }
+    Run(0.3f);
+    ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
+    ASSERT_TRUE(RunUntil(
+        "the arrival's windows move out", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+
+    // 11. The first tip points at the trapdoor; the click on it is remembered and opens the way to the cellar.
+    ASSERT_NE(helpManager, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the trapdoor's tip", [] { return helpManager->tipShown; }, 5 * 60));
+    cGameObject* arrow = helpManager->arrows["d"];
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->properties.active);
+    auto* tipText = dynamic_cast<cGameText*>(arrow->node.FindByPath("help_window/text_help"));
+    ASSERT_NE(tipText, nullptr);
+    EXPECT_EQ(tipText->textModel.text, cTextManager::Instance()->GetText("help\\1"));
+    Run(0.4f);
+
+    // 12. The hint button (its click also lets the tip go, remembered) costs nothing; then the cursors over the
+    // trapdoor and the open rug.
+    cHintPanel* hints = gamePanel->hintPanel.get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(hints->hintButton, nullptr);
+    ASSERT_TRUE(ClickOn(hints->hintButton));
+    EXPECT_FALSE(helpManager->tipShown);
+    EXPECT_TRUE(currentGameProfile->shownTips["1"]);
+    // The table's hint effect on the trapdoor does not come: the cellar's scenario, started when the Hall's
+    // builds its way down, has begun its hidden-object scene already, so the button asks that scene's lists,
+    // which hold nothing to point at here.
+    EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
+    // The garden exit (a pick area with a collision shape and no picture) takes no hover here: its cursor "ur" and
+    // tooltip are left out until it does.
+    // The trapdoor's click only opens the rug (the way down comes after it), so its cursor is the light; the lens
+    // is over the open rug below.
+    ASSERT_TRUE(HoverObject("trapdoor"));
+    Frame();
+    EXPECT_EQ(Cursor(), "light");
+
+    // 11 (end). The trapdoor clicked opens the way down.
+    ASSERT_TRUE(ClickObject("trapdoor"));
+    ASSERT_TRUE(RunUntil(
+        "the rug opens", [] { return Var("location_1_1.cellar_open") == "true"; }, 3 * 60));
+    // The trapdoor gives way to the open rug; the rug leads down (two clicks where the table has one).
+    const size_t soundsBefore = SoundLog().size();
+    ASSERT_TRUE(RunUntil(
+        "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+    ASSERT_TRUE(HoverObject("rug_open"));
+    Frame();
+    EXPECT_EQ(Cursor(), "lens");
+    ASSERT_TRUE(ClickObject("rug_open"));
+    ASSERT_TRUE(RunUntil(
+        "the cellar opens",
+        [] {
+            cLocationForm* open = currentLocationForm->sublocations->openSublocation;
+            return open && open->name == "l1_1_ispy_cellar" && open->GetState() == cGameForm::kWorking;
+        },
+        5 * 60));
+    EXPECT_THAT(std::vector<std::string>(SoundLog().begin() + long(soundsBefore), SoundLog().end()),
+                ::testing::Contains("window"));
 }
 
 } // namespace

@@ -92,6 +92,28 @@ TEST_F(HelpManagerTest, OnlyAClickOnThePulseObjectDismissesAndItReachesPanelAndL
     delete panel;
 }
 
+// Built hidden, the manager takes no click and would never let a tip go: the current location shows it and hides it
+// with itself.
+TEST_F(HelpManagerTest, TheCurrentLocationShowsItAndHidesItWithItself) {
+    manager->Hide();
+    scene->Update(1.0f);
+    scene->Update(0.0f);
+    ASSERT_NE(manager->GetState(), cGameForm::kWorking);
+    auto* location = new cLocationForm("location_1_1", nullptr);
+    location->node.SetParent(scene->GetDefaultCamera(), false);
+    currentLocationForm = location;
+    location->Show();
+    EXPECT_EQ(manager->GetState(), cGameForm::kWorking);
+    manager->ShowTip("d", "1", target, nullptr);
+    Frame(0.4f);
+    ClickAt(100.0f, 700.0f);
+    EXPECT_FALSE(manager->tipShown);
+    EXPECT_TRUE(profile->shownTips["1"]);
+    location->Hide();
+    EXPECT_NE(manager->GetState(), cGameForm::kWorking);
+    delete location;
+}
+
 TEST_F(HelpManagerTest, BlinkRunsBetweenPointFourAndOneAtOneUnitPerSecond) {
     manager->ShowTip("d", "1", target, target);
     const struct { float dt, alpha; } steps[] = {{0.3f, 0.7f}, {0.3f, 0.4f}, {0.2f, 0.6f}, {0.4f, 1.0f}, {0.1f, 0.9f}};

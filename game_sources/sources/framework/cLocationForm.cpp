@@ -378,6 +378,9 @@ void cLocationForm::Start() {
         dialogManager->MoveAmongSiblings(false);
         dialogManager->Show();
     }
+    // The tips need their manager working: hidden, it takes no click and never lets a tip go.
+    if (this == currentLocationForm && helpManager)
+        helpManager->Show();
     cGameForm::Show();
     ambience->Start();
     if (closeUp)
@@ -435,6 +438,12 @@ void cLocationForm::Hide() {
     if (parentLocation)
         SetEnabled(BorderClose(parentLocation), true);
     fader->ClearWaits();
+    // A closing sub-location leaves its parent with the manager working again.
+    if (helpManager) {
+        helpManager->Hide();
+        if (parentLocation)
+            helpManager->Show();
+    }
 }
 
 void cLocationForm::SelectState(int32_t newState) {
