@@ -7,10 +7,16 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/scenario/cScenarioRunner.h"
+#include "sources/scenario/cScenarioThread.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -116,6 +122,47 @@ TEST_F(GameProfileTest, AFullBodyReadsBackAsWritten) {
     EXPECT_EQ(read.ispyScenes.at(0).items.at("key"), true);
     EXPECT_TRUE(read.ispyScenes.at(0).open);
     EXPECT_FALSE(read.ispyScenes.at(0).spare);
+}
+
+// The file is the body of Fill as the format lays it out; KARVEL_UPDATE_GOLDEN writes it anew.
+TEST_F(GameProfileTest, AFullBodyMatchesItsGoldenBytes) {
+    cGameProfile profile;
+    Fill(profile);
+    const std::vector<uint8_t> bytes = Body(profile);
+    const std::string path = std::string(KARVEL_TEST_DIR) + "/golden/profile_body.bin";
+    if (std::getenv("KARVEL_UPDATE_GOLDEN") || !std::filesystem::exists(path)) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!std::getenv("KARVEL_UPDATE_GOLDEN"))
+            ADD_FAILURE() << path << " was missing and has been written: look at it";
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> golden{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, golden);
+}
+
+TEST_F(GameProfileTest, ThreadsGoIntoTheLocationsRecordAndLoadOnlyOnceItIsStored) {
+    cGameProfile profile;
+    cScenarioRunner runner;
+    EXPECT_FALSE(profile.LoadScenarioThreads("l", runner));
+    cLocationRecord& record = profile.FindOrAddRecord("l");
+    record.threadData.Write("an older, longer save", 21);
+    EXPECT_FALSE(profile.LoadScenarioThreads("l", runner));
+    // Without a scenario the runner writes no threads: four bytes, with nothing of the older save after them.
+    profile.SaveScenarioThreads("l", runner);
+    EXPECT_EQ(record.threadData.GetSize(), 4u);
+    record.stored = true;
+    EXPECT_TRUE(profile.LoadScenarioThreads("l", runner));
+    // A thread that needs a scenario does not load.
+    const uint32_t one = 1;
+    record.threadData.Seek(0, cStream::kSeekBegin);
+    record.threadData.Write(&one, 4);
+    EXPECT_FALSE(profile.LoadScenarioThreads("l", runner));
+    EXPECT_TRUE(runner.threads.empty());
+    // A record made by saving is not stored by that alone.
+    profile.SaveScenarioThreads("new", runner);
+    EXPECT_FALSE(profile.LoadScenarioThreads("new", runner));
 }
 
 TEST_F(GameProfileTest, TheHiddenObjectSceneEndsWithTheSpareFlagThenOpenAndKeysKeepHighBytes) {

@@ -59,20 +59,20 @@ TEST_P(ResolvedPaths, ScopeNameAndObject) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptValues, ResolvedPaths,
-                         ::testing::Values(PathCase{"global.ce_mode", "loc", "global", "ce_mode", nullptr},
-                                           PathCase{"gpanel.panel_visible", "loc", "gpanel", "panel_visible", nullptr},
-                                           PathCase{"gpanel.house", "loc", "gpanel", "house", "house"},
-                                           PathCase{"door", "loc", "loc", "door", "door"},
-                                           PathCase{"other.var", "loc", "other", "var", nullptr},
-                                           PathCase{"nowhere.var", "loc", "loc", "nowhere.var", nullptr},
-                                           PathCase{"a.b.c", "loc", "loc", "a.b.c", nullptr},
-                                           PathCase{"parent.var", "sub", "loc", "var", nullptr},
-                                           PathCase{"parent.door", "sub", "loc", "door", "door"},
-                                           PathCase{"parent.var", "closed", "loc", "var", nullptr},
-                                           PathCase{"parent.var", "loc", "parent", "var", nullptr},
-                                           PathCase{"sub.box", "loc", "sub", "box", "box"},
-                                           PathCase{"loc.door", "sub", "loc", "door", "door"}));
+INSTANTIATE_TEST_SUITE_P(
+    ScriptValues, ResolvedPaths,
+    ::testing::Values(
+        PathCase{"global.ce_mode", "loc", "global", "ce_mode", nullptr},
+        PathCase{"gpanel.panel_visible", "loc", "gpanel", "panel_visible", nullptr},
+        PathCase{"gpanel.house", "loc", "gpanel", "house", "house"}, PathCase{"door", "loc", "loc", "door", "door"},
+        PathCase{"other.var", "loc", "other", "var", nullptr},
+        PathCase{"nowhere.var", "loc", "loc", "nowhere.var", nullptr},
+        PathCase{"a.b.c", "loc", "loc", "a.b.c", nullptr}, PathCase{"parent.var", "sub", "loc", "var", nullptr},
+        PathCase{"parent.door", "sub", "loc", "door", "door"}, PathCase{"parent.var", "closed", "loc", "var", nullptr},
+        PathCase{"parent.var", "loc", "parent", "var", nullptr}, PathCase{"sub.box", "loc", "sub", "box", "box"},
+        PathCase{"loc.door", "sub", "loc", "door", "door"},
+        // Without the diary's map the name is looked for as a location's.
+        PathCase{"locations_map.door", "loc", "loc", "locations_map.door", nullptr}));
 
 TEST_F(ScriptValuesTest, ArgumentsAndVariables) {
     auto scenario = ParseScenario("sub", "<s><state name=\"x\"><probe/></state></s>");

@@ -411,12 +411,8 @@ void cGameLogic::OnShow() {
 }
 
 bool cGameLogic::LoadThreadsOrStart() {
-    if (cLocationRecord* record = currentGameProfile ? currentGameProfile->FindRecord(location->name) : nullptr;
-        record && record->stored) {
-        record->threadData.Seek(0, cStream::kSeekBegin);
-        if (runner.LoadThreads(record->threadData))
-            return true;
-    }
+    if (currentGameProfile && currentGameProfile->LoadScenarioThreads(location->name, runner))
+        return true;
     if (location == currentLocationForm) {
         // Threads that do not fit the scenario cannot be trusted with the rest of the game either: it starts anew.
         KLOG(kLogWarning, "the saved threads of %s do not load: the game starts anew", location->name.c_str());

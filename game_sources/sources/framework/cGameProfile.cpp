@@ -11,6 +11,7 @@
 #include "sources/bonus/cMainMenuForm.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/scenario/cScenarioRunner.h"
 
 cGameProfile* currentGameProfile = nullptr;
 
@@ -462,6 +463,22 @@ bool cGameProfile::RestoreLocationObjects(cLocationRecord& record, const std::st
         RestoreLocationObjects(record, path, child);
     }
     return true;
+}
+
+void cGameProfile::SaveScenarioThreads(const std::string& location, cScenarioRunner& runner) {
+    cLocationRecord& record = FindOrAddRecord(location);
+    // A shorter save leaves nothing of the last one behind.
+    record.threadData.SetSize(0);
+    record.threadData.Seek(0, cStream::kSeekBegin);
+    runner.SaveThreads(record.threadData);
+}
+
+bool cGameProfile::LoadScenarioThreads(const std::string& location, cScenarioRunner& runner) {
+    cLocationRecord* record = FindRecord(location);
+    if (!record || !record->stored)
+        return false;
+    record->threadData.Seek(0, cStream::kSeekBegin);
+    return runner.LoadThreads(record->threadData);
 }
 
 void cGameProfile::StoreLocationState(cLocationForm* location) {

@@ -14,6 +14,7 @@
 
 class cGameObject;
 class cLocationForm;
+class cScenarioRunner;
 
 class cGameProfile : public cProfile {
 public:
@@ -57,6 +58,11 @@ public:
     // The location's clock, its open sub-location (unless it is leaving or the sub-location disappears) and its
     // parent into the record named after it, which then counts as stored.
     void StoreLocationState(cLocationForm* location);
+
+    // The runner's threads into the location's record (created when missing), replacing what it held.
+    void SaveScenarioThreads(const std::string& location, cScenarioRunner& runner);
+    // False when the location has no stored record or its threads do not load.
+    bool LoadScenarioThreads(const std::string& location, cScenarioRunner& runner);
 
     // "location.path" with an exact path; false when there is no such saved state.
     bool SetObjectVisible(const std::string& dotted, bool visible);

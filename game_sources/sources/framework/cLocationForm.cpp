@@ -265,13 +265,7 @@ void cLocationForm::SaveToProfile() {
     record.stored = true;
     sublocations->DetachSublocations();
     profile->SaveLocationObjects(name, std::string(), this);
-    cMemoryStream threads;
-    logic->runner.SaveThreads(threads);
-    // The record may have moved: saving the objects adds records of nothing else, but look again all the same.
-    cLocationRecord& stored = profile->FindOrAddRecord(name);
-    stored.threadData.SetSize(0);
-    stored.threadData.Seek(0, cStream::kSeekBegin);
-    stored.threadData.Write(threads.GetData(), threads.GetSize());
+    profile->SaveScenarioThreads(name, logic->runner);
     sublocations->AttachSublocations();
     sublocations->SaveSublocations();
     if (!parentLocation && gamePanel)

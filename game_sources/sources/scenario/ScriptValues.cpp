@@ -78,10 +78,10 @@ void ResolveObjectPath(const std::string& path, cResolvedPath& result, const std
         result.object = gamePanel ? FindObjectByPath(result.name, gamePanel) : nullptr;
         return;
     }
-    if (result.scope == "locations_map") {
-        // The map's objects live in the diary, once it has its map page.
-        cGameObject* map = cDiary::instance ? cDiary::instance->locationsMap : nullptr;
-        result.object = map ? FindObjectByPath(result.name, map) : nullptr;
+    // The map's objects live in the diary, once it has its map page; before that the name is a location's.
+    if (cGameObject* map = cDiary::instance ? cDiary::instance->locationsMap : nullptr;
+        map && result.scope == map->name) {
+        result.object = FindObjectByPath(result.name, map);
         return;
     }
     ResolveLocationPath(result, callerScope, path);
