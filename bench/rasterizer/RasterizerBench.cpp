@@ -1,10 +1,14 @@
 // The software device against pixman on one frame: a 1024x768 background and 200 alpha-blended sprites of 64 to
-// 256 pixels, some scaled, some point-sampled, some bilinear. The closing lines print the device's frame with 1, 2,
-// 4 and 8 threads and all cores against pixman's on one thread, from frames drawn in turns (the device, then
-// pixman) so that a busy stretch of the machine falls on both alike.
+// 256 pixels, some scaled, some point-sampled, some bilinear. The same frame also goes through the effects'
+// "texture_color" pixel program, as the game draws it, with the device's span loops and with its general loop (the
+// loop every program draw took before the loops knew that program). The closing lines print the device's frame
+// with 1, 2, 4 and 8 threads and all cores against pixman's on one thread, from frames drawn in turns (the device,
+// then pixman) so that a busy stretch of the machine falls on both alike.
 #include "platform/d3d9/DeviceSeams.h"
+#include "platform/d3d9/Programs.h"
 #include "platform/d3d9/WorkerPool.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3dx9/EffectPrograms.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -14,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,9 +93,11 @@ struct Vertex {
 // The device with its textures, buffers and states made once; a frame is the background plus the sprites.
 class DeviceScene {
 public:
-    explicit DeviceScene(unsigned threads) {
+    // program: every draw through the "texture_color" pixel program; fastSpans off: the general loop only.
+    explicit DeviceScene(unsigned threads, bool program = false, bool fastSpans = true) {
         plat::AdapterConfig config = plat::DefaultAdapterConfig();
         config.threads = threads;
+        config.fastSpans = fastSpans;
         plat::SetAdapterConfig(config);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         plat::SetAdapterConfig(plat::DefaultAdapterConfig());
@@ -145,8 +152,14 @@ public:
         device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
         device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        if (program) {
+            auto pass = std::make_shared<plat::ProgrammablePass>();
+            pass->pixel = plat::effect::FindProgram("texture_color", true)->pixelProgram;
+            plat::SetProgrammablePass(device_, pass);
+        }
     }
     ~DeviceScene() {
+        plat::SetProgrammablePass(device_, nullptr);
         device_->SetStreamSource(0, nullptr, 0, 0);
         device_->SetIndices(nullptr);
         device_->SetTexture(0, nullptr);
@@ -213,6 +226,21 @@ void BM_Device(benchmark::State& state) {
     state.counters["pixels/frame"] = static_cast<double>(scene.Pixels()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Device)->Arg(1)->Arg(0)->ArgName("threads(0=all)")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame through the "texture_color" program: the span loops (fast 1) or the general loop (fast 0).
+void BM_DeviceProgram(benchmark::State& state) {
+    DeviceScene scene(static_cast<unsigned>(state.range(0)), true, state.range(1) != 0);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_DeviceProgram)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgNames({"threads(0=all)", "fast"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // pixman's images made once; a frame is the background copied and the sprites composited over it.
 class PixmanScene {

@@ -3,6 +3,9 @@
 // running backwards, and every blend the loops take; in their AVX2 form and in their SSE2 form.
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/Programs.h"
+#include "platform/d3dx9/EffectPrograms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -334,6 +337,124 @@ TEST(FastLoopTest, NearOneToOneOffsetsAtTheEndsOfTheirRange) {
                         std::to_string(modulate));
             }
         }
+    }
+}
+
+// Position and texture coordinate as they come; colour 0 from the parameter "g_Colour" where it is set (any float,
+// as materials give it), else from the vertex.
+class ColourVertexProgram final : public plat::VertexProgram {
+public:
+    uint32_t OutputMask() const override { return plat::VaryingBit(plat::kVaryingColor0) | plat::TexcoordBit(0); }
+    void Prepare(const plat::ParameterBlock& parameters, std::vector<float>& constants) const override {
+        const float* colour = parameters.Find("g_Colour");
+        constants.assign(colour ? colour : kNone, (colour ? colour : kNone) + 5);
+    }
+    void Run(const float* c, const plat::VertexInput& in, plat::VertexOutput& out) const override {
+        plat::Float4 position, uv;
+        in.Fetch(D3DDECLUSAGE_POSITION, 0, position);
+        in.Fetch(D3DDECLUSAGE_TEXCOORD, 0, uv);
+        in.Fetch(D3DDECLUSAGE_COLOR, 0, out.varyings[plat::kVaryingColor0]);
+        if (c[4] != 0.0f)
+            out.varyings[plat::kVaryingColor0] = {c[0], c[1], c[2], c[3]};
+        out.position = {position.x, position.y, position.z, 1.0f};
+        out.varyings[plat::kVaryingTexcoord0] = uv;
+    }
+
+private:
+    static constexpr float kNone[5] = {0, 0, 0, 0, 0};
+};
+
+// Sprites through the effects' own texture-times-colour programs, as every menu and location draws them: the fast
+// loops take a triangle where their byte arithmetic gives the program's bytes, and every pixel must be what the
+// program gives. Each case draws quads of one state over colours a fade passes through (alpha and grey from 0 to 1
+// by 1/255 steps and between them), white, colours past 1, and a quad whose colour changes across it.
+TEST(FastLoopTest, TextureTimesColourProgramsMatchTheGeneralLoop) {
+    enum Blend { kOpaque, kAlpha, kAlphaMax, kAdditive, kMultiply };
+    struct Case {
+        const char* program;
+        D3DFORMAT format; // D3DFMT_UNKNOWN: no texture
+        DWORD filter;
+        DWORD address;
+        Blend blend;
+        bool alphaTest;
+        bool layerTexture; // a texture on stage 1 (read by the layers program)
+    };
+    const Case cases[] = {
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAlpha, false, false},
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kAlpha, false, false},
+        {"texture_color", D3DFMT_X8R8G8B8, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kOpaque, false, false},
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_POINT, D3DTADDRESS_CLAMP, kAlphaMax, false, false},
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAdditive, true, false},
+        {"texture_color", D3DFMT_UNKNOWN, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAlpha, false, false},
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_POINT, D3DTADDRESS_MIRROR, kAlpha, false, false},
+        {"texture_color", D3DFMT_A8R8G8B8, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kMultiply, false, false},
+        {"layers_color", D3DFMT_A8R8G8B8, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, false, false},
+        {"layers_color", D3DFMT_A8R8G8B8, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAlpha, true, true},
+    };
+    // Float colours: fade steps of 1/255 (what vertex colours give) and between them, and past 1.
+    std::vector<plat::Float4> colours = {{1, 1, 1, 1}, {1, 1, 1, 0}, {0, 0, 0, 1}, {1.5f, 0.5f, -0.25f, 2.0f}};
+    for (int step = 1; step < 255; step += 7) {
+        const float f = static_cast<float>(step) / 255.0f;
+        colours.push_back({1, 1, 1, f});
+        colours.push_back({f, f, f, 1});
+        colours.push_back({f, 1.0f - f, 0.3f, f * 0.999f});
+    }
+    int index = 0;
+    for (const Case& c : cases) {
+        ++index;
+        ExpectFastLoopsMatch(
+            160, 128,
+            [&](DeviceTest& f) {
+                IDirect3DDevice9* d = f.device_;
+                if (c.format != D3DFMT_UNKNOWN)
+                    d->SetTexture(0, NoiseTexture(f, 37, 24, c.format));
+                if (c.layerTexture)
+                    d->SetTexture(1, NoiseTexture(f, 8, 8, D3DFMT_A8R8G8B8, true));
+                for (DWORD stage = 0; stage < 2; ++stage) {
+                    d->SetSamplerState(stage, D3DSAMP_MINFILTER, c.filter);
+                    d->SetSamplerState(stage, D3DSAMP_MAGFILTER, c.filter);
+                    d->SetSamplerState(stage, D3DSAMP_ADDRESSU, c.address);
+                    d->SetSamplerState(stage, D3DSAMP_ADDRESSV, c.address);
+                }
+                d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend != kOpaque);
+                d->SetRenderState(D3DRS_SRCBLEND, c.blend == kMultiply ? D3DBLEND_DESTCOLOR : D3DBLEND_SRCALPHA);
+                d->SetRenderState(D3DRS_DESTBLEND, c.blend == kAdditive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+                d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, c.blend == kAlphaMax);
+                d->SetRenderState(D3DRS_BLENDOPALPHA, D3DBLENDOP_MAX);
+                d->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+                d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+                d->SetRenderState(D3DRS_ALPHAREF, 0x40);
+                auto pass = std::make_shared<plat::ProgrammablePass>();
+                pass->vertex = std::make_shared<ColourVertexProgram>();
+                pass->pixel = plat::effect::FindProgram(c.program, true)->pixelProgram;
+                plat::SetProgrammablePass(d, pass);
+                // Clip space from pixels, texel centres on pixel centres at one to one.
+                auto quad = [&](float x, float y, float w, float h, float scale, D3DCOLOR top, D3DCOLOR bottom) {
+                    auto cx = [](float px) { return (px - 0.5f) / 80.0f - 1.0f; };
+                    auto cy = [](float py) { return 1.0f - (py - 0.5f) / 64.0f; };
+                    const float u = w / 37.0f * scale, v = h / 24.0f * scale;
+                    f.Draw({{cx(x), cy(y), 0.5f, top, 0, 0},
+                            {cx(x + w), cy(y), 0.5f, top, u, 0},
+                            {cx(x + w), cy(y + h), 0.5f, bottom, u, v},
+                            {cx(x), cy(y + h), 0.5f, bottom, 0, v}},
+                           {0, 1, 2, 2, 3, 0});
+                };
+                int k = 0;
+                for (const plat::Float4& colour : colours) {
+                    const float parameter[5] = {colour.x, colour.y, colour.z, colour.w, 1.0f};
+                    pass->parameters.Set("g_Colour", parameter, 5);
+                    const float x = static_cast<float>((k * 23) % 130), y = static_cast<float>((k * 17) % 100);
+                    quad(x, y, 37, 24, k % 3 == 0 ? 1.0f : 1.37f, 0, 0);
+                    ++k;
+                }
+                // Colours from the vertices: bytes, and one that changes from top to bottom.
+                const float none[5] = {0, 0, 0, 0, 0};
+                pass->parameters.Set("g_Colour", none, 5);
+                quad(3, 5, 60, 40, 1.0f, 0x80FFFFFF, 0x80FFFFFF);
+                quad(90, 70, 60, 40, 0.8f, 0xFFFF8040, 0x20FFFFFF);
+                plat::SetProgrammablePass(d, nullptr);
+            },
+            std::string("case ") + std::to_string(index) + ", " + c.program);
     }
 }
 

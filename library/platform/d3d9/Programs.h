@@ -97,12 +97,20 @@ struct PixelInput {
     const TextureSampler* sampler;
 };
 
+// What a pixel program computes, where it is a form the rasterizer knows and can draw with its own span loops
+// instead of running the program for every pixel, giving the same bits as Run:
+// - TextureTimesColour: Sample(0, texcoord 0) times colour 0, component by component;
+// - TextureTimesColourLayers: the same, its alpha then multiplied by the alpha of stages 1 to 3's samples (each at
+//   its own texture coordinate).
+enum class PixelProgramForm { General, TextureTimesColour, TextureTimesColourLayers };
+
 // A pixel program: its colour (components 0..1) goes on through the alpha test and blending of the device.
 class PixelProgram {
 public:
     virtual ~PixelProgram() = default;
     virtual void Prepare(const ParameterBlock& parameters, std::vector<float>& constants) const;
     virtual Float4 Run(const float* constants, const PixelInput& in) const = 0;
+    virtual PixelProgramForm Form() const { return PixelProgramForm::General; }
 };
 
 // Either program may be null: that stage stays fixed-function.

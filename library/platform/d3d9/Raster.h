@@ -62,6 +62,9 @@ struct FastPlan {
     bool ok = false;
     bool texture = false;
     bool linear = false;
+    // The draw's pixel program is texture times colour: the texture of its first sampler, the colour of the loops'
+    // sources checked triangle by triangle against the program's arithmetic.
+    bool program = false;
     FastBlend blend = FastBlend::None;
     int addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
     // Stage arguments: whether colour and alpha come from the texel, a constant (diffuse or factor) or both.

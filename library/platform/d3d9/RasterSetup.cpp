@@ -340,9 +340,41 @@ int FastArgs(int op, int arg1, int arg2) {
     }
 }
 
+// A pixel program the loops know: texture times colour, with layers only while stages 1 to 3 have no texture (their
+// alpha then reads 1, which changes nothing). The colour must have its four components and the texture coordinate
+// two, as the loops read them.
+bool PlanProgram(const DrawState& s, FastPlan& plan) {
+    const PixelProgramForm form = s.pixelProgram->Form();
+    if (form == PixelProgramForm::General)
+        return false;
+    if (form == PixelProgramForm::TextureTimesColourLayers)
+        for (int stage = 1; stage < 4; ++stage)
+            if (s.programHasTexture[stage])
+                return false;
+    if (s.layout.components[kVaryingColor0] != 4)
+        return false;
+    plan.program = true;
+    plan.texture = s.programHasTexture[0];
+    if (!plan.texture)
+        return true;
+    const SamplerView& sv = s.programSamplers[0];
+    if (sv.levelCount == 0 || s.layout.components[kVaryingTexcoord0] < 2)
+        return false;
+    if ((sv.addressU != D3DTADDRESS_WRAP && sv.addressU != D3DTADDRESS_CLAMP) ||
+        (sv.addressV != D3DTADDRESS_WRAP && sv.addressV != D3DTADDRESS_CLAMP))
+        return false;
+    // A program samples without a footprint: the first level, through the magnification filter where the two differ.
+    const int filter = sv.needsLod ? sv.magFilter : sv.minFilter;
+    plan.linear = filter != D3DTEXF_POINT && filter != D3DTEXF_NONE;
+    plan.addressU = sv.addressU;
+    plan.addressV = sv.addressV;
+    plan.texcoordOffset = s.layout.offset[kVaryingTexcoord0];
+    return true;
+}
+
 FastPlan MakeFastPlan(const DrawState& s) {
     FastPlan plan;
-    if (!s.fastSpans || s.pixelProgram || s.stageCount > 1 || s.colorWriteMask != 0xFFFFFFFFu)
+    if (!s.fastSpans || (!s.pixelProgram && s.stageCount > 1) || s.colorWriteMask != 0xFFFFFFFFu)
         return plan;
     if (s.depthTest && s.depthFunc != D3DCMP_LESSEQUAL && s.depthFunc != D3DCMP_ALWAYS)
         return plan;
@@ -360,7 +392,10 @@ FastPlan MakeFastPlan(const DrawState& s) {
         else
             return plan;
     }
-    if (s.stageCount == 1) {
+    if (s.pixelProgram) {
+        if (!PlanProgram(s, plan))
+            return plan;
+    } else if (s.stageCount == 1) {
         const StageState& st = s.stages[0];
         plan.colourArgs = FastArgs(st.colorOp, st.colorArg1, st.colorArg2);
         if (st.alphaOp == D3DTOP_DISABLE) {
@@ -428,6 +463,56 @@ struct TriangleShade {
     uint32_t colourConstant = 0, alphaConstant = 0;
 };
 
+// Whether a program's texel channel times c, in floats rounded to a byte as the program's result is, gives for
+// every texel byte what the loops' byte product with c's byte gives (white and black always do, most colours too);
+// byte: c's byte. The last answer for each channel is kept: a draw's triangles mostly share their colour.
+bool ModulatesAsBytes(int channel, float c, uint32_t& byte) {
+    struct Answer {
+        uint32_t bits = 0x7FC00001u; // no colour's: a NaN the arithmetic does not make
+        uint32_t byte = 0;
+        bool same = false;
+    };
+    thread_local Answer last[4];
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    Answer& answer = last[channel];
+    if (answer.bits != bits) {
+        answer.bits = bits;
+        answer.byte = ToByte(c);
+        answer.same = true;
+        // As the program computes it: the texel byte over 255, times the colour.
+        constexpr float k = 1.0f / 255.0f;
+        for (uint32_t texel = 0; texel < 256 && answer.same; ++texel)
+            answer.same = ToByte(static_cast<float>(texel) * k * c) == Mul8(texel, answer.byte);
+    }
+    byte = answer.byte;
+    return answer.same;
+}
+
+// A texture-times-colour program's triangle as the loops' sources: the texel times the colour's bytes, or the
+// colour alone without a texture; none where the bytes would differ from the program's.
+TriangleShade ShadeProgram(const FastPlan& plan, const float* pc) {
+    TriangleShade shade;
+    static constexpr int kShift[4] = {16, 8, 0, 24}; // r, g, b, a
+    uint32_t constant = 0;
+    for (int k = 0; k < 4; ++k) {
+        const float c = pc[3 * k + 2];
+        uint32_t byte = ToByte(c);
+        if (plan.texture && !ModulatesAsBytes(k, c, byte))
+            return shade;
+        constant |= byte << kShift[k];
+    }
+    const ColourSource source = plan.texture ? ColourSource::TexelTimesConstant : ColourSource::Constant;
+    shade.colour = shade.alpha = source;
+    shade.colourConstant = shade.alphaConstant = constant;
+    if (plan.texture && (constant & 0x00FFFFFFu) == 0x00FFFFFFu)
+        shade.colour = ColourSource::Texel;
+    if (plan.texture && constant >= 0xFF000000u)
+        shade.alpha = ColourSource::Texel;
+    shade.fast = plan.span;
+    return shade;
+}
+
 TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& t, const float* p) {
     TriangleShade shade;
     if (!plan.ok || t.perspective)
@@ -439,6 +524,8 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
         for (int k = 0; k < 4; ++k)
             if (pc[3 * k] != 0.0f || pc[3 * k + 1] != 0.0f)
                 return shade;
+        if (plan.program)
+            return ShadeProgram(plan, pc);
         diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
     }
     shade.colour = SourceOf(plan.colourArgs);
@@ -457,7 +544,8 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
 // The rows rowBegin..rowEnd - 1 of triangles first..last - 1 (or, with a list, of the triangles it names), in order.
 void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
                 const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd, uint64_t& pixels) {
-    const SamplerView::Level* level = plan.texture ? &s.stages[0].sampler.levels[0] : nullptr;
+    const SamplerView* sampler = plan.program ? &s.programSamplers[0] : &s.stages[0].sampler;
+    const SamplerView::Level* level = plan.texture ? &sampler->levels[0] : nullptr;
     auto at = [&](size_t k) { return list ? list[k] : k; };
     for (size_t k = first; k < last; ++k) {
         // Small triangles take less time to draw than to fetch from memory: what the next ones read is asked of

@@ -304,6 +304,9 @@ public:
             }
         return colour;
     }
+    PixelProgramForm Form() const override {
+        return layers_ ? PixelProgramForm::TextureTimesColourLayers : PixelProgramForm::TextureTimesColour;
+    }
 
 private:
     bool layers_;
