@@ -71,9 +71,14 @@ bool cSoundPlayer::IsSoundPlaying(const cResourceHandle& sound) {
 void cSoundPlayer::PlayMusic(const cResourceHandle& music, float fadeOut) {
     if (!music)
         return;
-    for (const MusicEntry& entry : music_)
-        if (entry.channel->GetResource() == music.Get() && entry.channel->IsPlaying())
+    // Only a track still on its way up counts as already playing: one fading out (switched away from or
+    // suspended) would fall silent, so the track starts anew beside it.
+    for (const MusicEntry& entry : music_) {
+        const cSoundChannel::State state = entry.channel->GetState();
+        if (entry.channel->GetResource() == music.Get() && !entry.remove &&
+            (state == cSoundChannel::FadingIn || state == cSoundChannel::Playing))
             return;
+    }
     for (MusicEntry& entry : music_) {
         entry.channel->FadeOut(fadeOut);
         entry.remove = true;

@@ -139,6 +139,12 @@ TEST_F(LocationSoundTest, StoppedMusicStaysStoppedAndAClosedSublocationGivesTheP
     cellar.ambience->Stop();
     EXPECT_EQ(Track(), "track01karvel");
     EXPECT_EQ(Var("location_2_3.music"), "track01karvel");
+
+    // Closed again within the cross-fade: the Hall's track, still fading out, comes back instead of falling silent.
+    cellar.ambience->SetMusic("music_ispy_1");
+    cellar.ambience->Stop();
+    EXPECT_EQ(Track(), "track01karvel");
+    EXPECT_NE(Player()->GetMusic().back().channel->GetState(), cSoundChannel::FadingOut);
 }
 
 TEST_F(LocationSoundTest, AFreshStartSetsTheTrackOfTheLocationsKind) {

@@ -87,6 +87,35 @@ TEST_F(PlayerTest, SuspendedTrackResumesOrIsReplaced) {
     EXPECT_EQ(player_->GetMusic().size(), 1u);
 }
 
+// A sub-location closing within the cross-fade asks for the parent's track while it still fades out: the track
+// must come back, not be taken for playing and left to fall silent.
+TEST_F(PlayerTest, PlayMusicOfATrackStillFadingOutStartsItAgain) {
+    const cResourceHandle& parent = Wav(10.0f);
+    const cResourceHandle& child = Wav(10.0f);
+    cSoundChannel* first = PlayMusicToFullLevel(parent);
+    player_->PlayMusic(child, 1.0f);
+    Frame(0.3);
+    ASSERT_EQ(first->GetState(), State::FadingOut);
+
+    player_->PlayMusic(parent, 1.0f);
+    cSoundChannel* back = player_->GetMusic().back().channel;
+    EXPECT_EQ(back->GetResource(), parent.Get());
+    EXPECT_FALSE(player_->GetMusic().back().remove);
+    EXPECT_EQ(back->GetState(), State::FadingIn);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.2);
+    ASSERT_EQ(player_->GetMusic().size(), 1u);
+    EXPECT_EQ(player_->GetMusic()[0].channel, back);
+    EXPECT_EQ(back->GetState(), State::Playing);
+
+    // A suspended track fading out is started again too.
+    player_->SuspendMusic(1.0f);
+    Frame(0.2);
+    player_->PlayMusic(parent, 1.0f);
+    EXPECT_EQ(player_->GetMusic().back().channel->GetState(), State::FadingIn);
+    EXPECT_FALSE(player_->GetMusic().back().remove);
+}
+
 TEST_F(PlayerTest, ResumeMusicBringsAFadingTrackBackAtFullLevel) {
     const cResourceHandle& a = Wav(10.0f);
     const cResourceHandle& b = Wav(10.0f);
