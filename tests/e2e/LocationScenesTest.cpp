@@ -7,6 +7,7 @@
 #include "scene/data/cSceneResource.h"
 #include "scene/models/cObjectModel.h"
 #include "scene/objects/cGameCamera.h"
+#include "scene/objects/cGameText.h"
 
 #include <chrono>
 
@@ -19,7 +20,8 @@ class LocationScenesTest : public GameTest {};
 TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
     ASSERT_TRUE(StartServices());
     cSceneManager* scene = cSceneManager::Instance();
-    for (const char* name : {"location_1_1", "l1_1_ispy_cellar"}) {
+    for (const char* name :
+         {"location_1_1", "l1_1_ispy_cellar", "location_2_3", "location_3_01", "location_4_1", "location_6_1"}) {
         SCOPED_TRACE(name);
         const auto start = std::chrono::steady_clock::now();
         cResourceHandle handle;
@@ -30,10 +32,10 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         ASSERT_NE(location, nullptr);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         RecordProperty(std::string(name) + "_ms", std::to_string(ms));
-        ASSERT_GT(location->node.children.size(), 5u);
+        ASSERT_GT(location->node.children.size(), 3u);
         for (cGameObject* object : location->node.children) {
-            // The Hall's exits are unseen pick areas: a collision shape and no picture.
-            if (object->name == "exit_study" || object->name == "exit_garden")
+            // Exits are unseen pick areas (a collision shape and no picture); a text draws its glyphs itself.
+            if (object->name.rfind("exit_", 0) == 0 || dynamic_cast<cGameText*>(object))
                 continue;
             cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;
             EXPECT_TRUE(mesh && mesh->GetMesh()) << object->name;

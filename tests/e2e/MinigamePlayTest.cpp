@@ -36,29 +36,12 @@ protected:
         ASSERT_TRUE(RunUntil(
             "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 120));
     }
-    // A pick area of that name at a point of the screen (units, y up), clickable as the location's own objects.
-    static cGameObject* StandIn(const std::string& name, float x, float y) {
-        cLocationForm* location = currentLocationForm;
-        auto* object = new cGameObject(name, location);
-        object->properties.SetProperty("scriptable", "true");
-        object->properties.SetProperty("tooltip", "true");
-        object->transform.collision.SetFromText("locations.hit_room");
-        object->transform.localBox = object->transform.collision.GetBounds();
-        object->transform.boundsDirty = true;
-        cMatrix place;
-        place.InitTranslation({x, y, 60.0f});
-        object->transform.SetLocalMatrix(place);
-        CollectScriptableObjects(location, location);
-        SetClickEnabled(object, true);
-        return object;
-    }
 };
 
 // DEMO step 30: the gate in the Garden, won by clicks found by search; its quarter turns take about 0.48 s; the
 // script opens the gate. Saved and continued: the gate stays open and no minigame opens.
 TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
-    StandIn("gate", 512.0f, 420.0f);
     ASSERT_TRUE(ClickObject("gate"));
     cGateMinigame* gate = Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
@@ -96,7 +79,6 @@ TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     Run(2.0f);
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
     // The way to the tower is open: the script takes its exit.
-    StandIn("exit_tower", 512.0f, 600.0f);
     ASSERT_TRUE(ClickObject("exit_tower"));
     EXPECT_TRUE(RunUntil(
         "to the tower",
@@ -111,7 +93,6 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_4_1", "location_4_1"));
     // The tower takes no mouse in its first second.
     Run(1.2f);
-    StandIn("door", 512.0f, 420.0f);
     AddInventoryItemByName(currentLocationForm, "crank");
     ASSERT_TRUE(RunUntil(
         "the crank lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));

@@ -122,6 +122,10 @@ Named Gather(const XmlNode& scenario) {
         const std::string tag = element.name.str();
         if (tag == "state" && element.parent != &scenario)
             named.states.push_back(GetXmlAttribute(&element, "name", ""));
+        // What a click answers to: the result of each of its branches is the clicked object.
+        if (tag == "click")
+            for (const XmlNode* branch = element.firstChild; branch; branch = branch->next)
+                AddObject(named, GetXmlAttribute(branch, "result", ""));
         if (tag == "animation")
             for (const XmlNode* item = element.firstChild; item; item = item->next)
                 AddObject(named, GetXmlAttribute(item, "object", ""));
@@ -162,12 +166,8 @@ Named Gather(const XmlNode& scenario) {
     return named;
 }
 
-// Objects the placeholder scenes do not have yet, as "location:object" (the Study and the Workshop have no scene
-// at all).
-const std::set<std::string> kKnownObjectGaps = {
-    "ce_location_3_2:chart_1", "ce_location_3_2:chart_2", "ce_location_3_2:chart_3", "location_2_2_1:police_doll",
-    "location_2_2_2:birds",    "location_2_2_2:spray",    "location_2_3:gate",       "location_2_3:leaves",
-    "location_3_01:door",      "location_3_01:note_text", "location_3_2:crank",      "location_3_2:slimeman"};
+// Objects the scenes do not have yet, as "location:object": none are left; an entry here must be missing.
+const std::set<std::string> kKnownObjectGaps = {};
 
 TEST(DemoScenarios, LoadWithEveryTagKnown) {
     for (const char* name : kDemoScenarios) {

@@ -24,6 +24,29 @@
 	<quad name="bg_location_3_2" texture="bg_location_3_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_1" texture="bg_location_4_1" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_2" texture="bg_location_4_2" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="bg_location_3_01" texture="bg_location_3_01" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="bg_location_6_1" texture="bg_location_6_1" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="bg_ce_location_3_2" texture="bg_ce_location_3_2" size="1024 768" anchor="bottomleft" address="clamp"/>
+	<quad name="gate" atlas="obj_locations" cell="gate"/>
+	<quad name="leaves" atlas="obj_locations" cell="leaves"/>
+	<quad name="shed" atlas="obj_locations" cell="shed"/>
+	<quad name="fountain" atlas="obj_locations" cell="fountain"/>
+	<quad name="door" atlas="obj_locations" cell="door"/>
+	<quad name="desk" atlas="obj_locations" cell="desk"/>
+	<quad name="cabinet" atlas="obj_locations" cell="cabinet"/>
+	<quad name="note" atlas="obj_locations" cell="note"/>
+	<quad name="machine" atlas="obj_locations" cell="machine"/>
+	<quad name="pendulum" atlas="obj_locations" cell="pendulum"/>
+	<quad name="niche" atlas="obj_locations" cell="niche"/>
+	<quad name="telescope" atlas="obj_locations" cell="telescope"/>
+	<quad name="bell" atlas="obj_locations" cell="bell"/>
+	<quad name="sign" atlas="obj_locations" cell="sign"/>
+	<quad name="crank" atlas="obj_locations" cell="crank"/>
+	<quad name="doll" atlas="obj_locations" cell="doll"/>
+	<quad name="slimeman" atlas="obj_locations" cell="slimeman"/>
+	<quad name="spray" atlas="obj_locations" cell="spray"/>
+	<quad name="chart" atlas="obj_locations" cell="chart"/>
+	<collision name="hit_exit" polygon="-60 -60 60 -60 60 60 -60 60"/>
 	<!-- The puzzle objects (art in puzzles.img): the desk's key lock (keys point up at angle 0, each picture is a
 	     dial whose bar points up), the cabinet's dial lock, the clock face and its hands (anchored at their pivot),
 	     the diary fragments, the shed's lantern light, the morphing objects' three shapes, and the doll house with

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Fountain: the background, the morphing object "morph_2" (three shapes) and its two birds, who share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
-     for the perch as the first. -->
+     for the perch as the first. The group "birds" holds both for the script; the spray and the unseen "close" (back
+     to the Garden, at the bottom) are clickable. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
@@ -10,7 +11,11 @@
 			<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
 		</morphing_object>
-		<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
-		<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
+		<object name="birds" scriptable="true" tooltip="true" local="1 0 0 0 1 0 0 0 1 0 0 0">
+			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
+			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
+		</object>
+		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>
+		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -1,7 +1,18 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- Garden as static art: the background alone. -->
+<!-- The Garden: the gate to the Tower (hidden once its minigame is won; the unseen "exit_tower" behind it), the shed
+     and the fountain with their close-ups, the leaves that stir under the mouse, and unseen exits back to the Hall and
+     on to the Workshop at the lower corners. -->
 <resources>
 	<resource name="location_2_3" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_3" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<geometry name="exit_tower" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 420 60" scriptable="true" tooltip="true"/>
+		<geometry name="gate" model="locations.gate" local="1 0 0 0 1 0 0 0 1 512 420 40" scriptable="true" tooltip="true"/>
+		<geometry name="shed" model="locations.shed" local="1 0 0 0 1 0 0 0 1 180 330 40" scriptable="true" tooltip="true"/>
+		<geometry name="fountain" model="locations.fountain" local="1 0 0 0 1 0 0 0 1 820 260 40" scriptable="true" tooltip="true"/>
+		<geometry name="leaves" model="locations.leaves" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 420 120 30" scriptable="true" tooltip="true">
+			<add_motion name="rustle" first="0" last="2" length="0.3"/>
+		</geometry>
+		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 80 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 80 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>
