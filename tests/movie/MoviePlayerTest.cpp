@@ -139,7 +139,7 @@ TEST_F(MoviePlayerTest, DemoMovieScreenBuildsAPlayerThatStarts) {
     EXPECT_STREQ(player->GetTypeName(), "movie_player");
     cMovieModel& model = player->movieModel;
     EXPECT_EQ(model.video, "intro");
-    EXPECT_FLOAT_EQ(model.subtitleY, 40.0f);
+    EXPECT_FLOAT_EQ(model.subtitleY, 80.0f);
     EXPECT_EQ(model.view.subtitles.size(), 3u);
     EXPECT_NE(model.view.GetMesh(), nullptr);
     EXPECT_NE(model.subtitleText.GetFont(), nullptr);

@@ -5,24 +5,6 @@
 #include "scene/core/cGameObject.h"
 #include "sources/panels/cIspyListPanel.h"
 
-void cFlightTarget::SetKeyframeMatrix(const cMatrix& matrix, bool world) {
-    if (!object)
-        return;
-    if (world)
-        object->transform.SetWorldMatrix(matrix);
-    else
-        object->transform.SetLocalMatrix(matrix);
-}
-
-void cFlightTarget::SetKeyframeLocalColor(const cColor& color) {
-    if (object)
-        object->transform.SetLocalColour(color);
-}
-
-cColor cFlightTarget::GetKeyframeWorldColor() const {
-    return object ? object->transform.worldColour : cColor{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 cIspyFlight::cIspyFlight() {
     track.matrixMode = 1;
     track.colorMode = 0;

@@ -2,23 +2,13 @@
 // particle trail behind it; the list counts it off just before it lands.
 #pragma once
 
-#include "framework/cKeyframeTarget.h"
 #include "framework/cKeyframeTrack.h"
 #include "framework/cMatrix.h"
+#include "sources/minigames/cObjectKeyframeTarget.h"
 #include "sources/panels/cIspyItem.h"
 
 class cGameObject;
 class cIspyListPanel;
-
-// The flying object as the track's target: the track's matrix is its world matrix, its colour the object's own.
-class cFlightTarget : public cKeyframeTarget {
-public:
-    void SetKeyframeMatrix(const cMatrix& matrix, bool world) override;
-    void SetKeyframeLocalColor(const cColor& color) override;
-    cColor GetKeyframeWorldColor() const override;
-
-    cGameObject* object = nullptr;
-};
 
 class cIspyFlight {
 public:
@@ -42,7 +32,8 @@ public:
     cGameObject* FlyingObject() const { return item.inventoryPicture ? item.inventoryPicture : item.object; }
 
     cKeyframeTrack track;
-    cFlightTarget target;
+    // The flying object: the track's matrix is its world matrix, its colour the object's own.
+    cObjectKeyframeTarget target;
     cIspyListPanel* list = nullptr;
     cIspyItem item;
     cMatrix pictureMatrix;
