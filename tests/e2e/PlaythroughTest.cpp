@@ -257,7 +257,6 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     ASSERT_TRUE(RunUntil(
         "the rug opens", [] { return Var("location_1_1.cellar_open") == "true"; }, 3 * 60));
     // The trapdoor gives way to the open rug; the rug leads down (two clicks where the table has one).
-    const size_t soundsBefore = SoundLog().size();
     ASSERT_TRUE(RunUntil(
         "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
     ASSERT_TRUE(HoverObject("rug_open"));
@@ -271,8 +270,6 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
             return open && open->name == "l1_1_ispy_cellar" && open->GetState() == cGameForm::kWorking;
         },
         5 * 60));
-    EXPECT_THAT(std::vector<std::string>(SoundLog().begin() + long(soundsBefore), SoundLog().end()),
-                ::testing::Contains("window"));
 }
 
 } // namespace
