@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlayHarness.h"
+#include "SkullsSlides.h"
 
 #include "sources/minigames/cDetailsMinigame.h"
 #include "sources/minigames/cGateMinigame.h"
@@ -161,51 +162,14 @@ public:
         return lit;
     }
 
-    // The stones: breadth-first over the arrangements (a stone slides to the first free place its place lists) to
-    // the one where each place holds its own stone, then the slides clicked.
+    // The stones: the slides a search finds, clicked.
     bool WinSkulls(cSkullsMinigame* skulls) {
-        using Arrangement = std::array<int, 6>;
-        if (skulls->places.size() != 6)
-            return false;
-        auto arrangement = [&] {
-            Arrangement a{};
-            for (int i = 0; i < 6; ++i)
-                a[i] = skulls->places[i].skull
-                           ? std::atoi(skulls->places[i].skull->properties.GetProperty("id").c_str())
-                           : 0;
-            return a;
-        };
-        const Arrangement goal{0, 1, 2, 3, 4, 5}, start = arrangement();
-        std::map<Arrangement, std::pair<Arrangement, int>> from{{start, {start, -1}}};
-        std::queue<Arrangement> open;
-        open.push(start);
-        while (!open.empty() && !from.count(goal)) {
-            const Arrangement a = open.front();
-            open.pop();
-            for (int p = 0; p < 6; ++p) {
-                if (!a[p])
-                    continue;
-                for (int n : skulls->places[p].neighbours) {
-                    if (a[n])
-                        continue;
-                    Arrangement b = a;
-                    std::swap(b[p], b[n]);
-                    if (!from.count(b)) {
-                        from[b] = {a, p};
-                        open.push(b);
-                    }
-                    break;
-                }
-            }
-        }
-        if (!from.count(goal)) {
+        const std::optional<std::vector<int>> clicks = testsupport::SkullsSlides(*skulls);
+        if (!clicks) {
             ADD_FAILURE() << "no slides put the stones home";
             return false;
         }
-        std::vector<int> clicks;
-        for (Arrangement a = goal; a != start; a = from[a].first)
-            clicks.insert(clicks.begin(), from[a].second);
-        for (int place : clicks)
+        for (int place : *clicks)
             if (!ClickAt(skulls->places[place].skull) ||
                 !RunUntil(
                     "a stone slides", [&] { return skulls->moves.empty(); }, 120))

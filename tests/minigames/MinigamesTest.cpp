@@ -1,6 +1,7 @@
 // The minigame window and the five minigames on the demo data, driven by injected input at their objects' screen
 // points: the registry, the window's showing and closing, each minigame's rules, and a win of each from its start.
 #include "MinigameGameFixture.h"
+#include "SkullsSlides.h"
 
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameProfile.h"
@@ -559,38 +560,10 @@ TEST_F(SkullsTest, SlidesGoToTheFirstFreePlaceTheClickedPlaceLists) {
 }
 
 TEST_F(SkullsTest, IsWonFromItsStartBySlidesFoundBySearch) {
-    using Arr = std::array<int, 6>;
-    const Arr goal{0, 1, 2, 3, 4, 5};
-    std::map<Arr, std::pair<Arr, int>> from;
-    std::queue<Arr> open;
-    const Arr start = Arrangement();
-    from[start] = {start, -1};
-    open.push(start);
-    while (!open.empty() && !from.count(goal)) {
-        const Arr a = open.front();
-        open.pop();
-        for (int p = 0; p < 6; ++p) {
-            if (!a[p])
-                continue;
-            for (int n : skulls->places[p].neighbours) {
-                if (a[n])
-                    continue;
-                Arr b = a;
-                std::swap(b[p], b[n]);
-                if (!from.count(b)) {
-                    from[b] = {a, p};
-                    open.push(b);
-                }
-                break;
-            }
-        }
-    }
-    ASSERT_TRUE(from.count(goal));
+    const std::optional<std::vector<int>> clicks = testsupport::SkullsSlides(*skulls);
+    ASSERT_TRUE(clicks);
     ExpectGolden("skulls_start");
-    std::vector<int> clicks;
-    for (Arr a = goal; a != start; a = from[a].first)
-        clicks.insert(clicks.begin(), from[a].second);
-    for (int place : clicks) {
+    for (int place : *clicks) {
         EXPECT_FALSE(skulls->won);
         Slide(place);
     }
