@@ -12,6 +12,9 @@
 #include "sources/framework/WindowLaunchers.h"
 #include "sources/framework/cScreenFade.h"
 
+#include <map>
+#include <vector>
+
 namespace {
 
 using bonustest::BonusTest;
@@ -53,6 +56,23 @@ TEST_F(MainMenuFormTest, TheLockedMenuShowsTheMainGameAndExplainsTheLockedExtras
     ASSERT_TRUE(RunUntilState(menu, cGameForm::kWorking));
     ClickObject(menu->node.FindDescendant("extra_content"));
     EXPECT_EQ(OkBoxText(), Text("extracontent_open_text"));
+}
+
+// The column's buttons, locked and unlocked: each shown one has a place of its own, and the bonus chapter's start
+// takes the main game's (the two never show together), so no slot stays empty above the options.
+TEST_F(MainMenuFormTest, TheShownButtonsOfTheColumnNeverShareAPlace) {
+    cGameObject* column = menu->node.FindDescendant("main_menu_back");
+    ASSERT_NE(column, nullptr);
+    auto height = [](cGameObject* button) { return button->transform.localMatrix.GetTranslation().y; };
+    for (const bool unlocked : {false, true}) {
+        menu->UpdateState(unlocked);
+        std::map<float, std::string> places;
+        for (cGameObject* button : column->node.children)
+            if (button->properties.active)
+                EXPECT_TRUE(places.emplace(height(button), button->name).second)
+                    << button->name << " over " << places[height(button)] << (unlocked ? " (unlocked)" : "");
+    }
+    EXPECT_FLOAT_EQ(height(menu->node.FindDescendant("start_ce")), height(menu->node.FindDescendant("start")));
 }
 
 TEST_F(MainMenuFormTest, FinishingTheGameUnlocksOnceAndStartsAFreshBonusGame) {
@@ -271,6 +291,40 @@ TEST_F(CreditsTest, TheCreditsHideTheMenuWhileTheyRollAndGoAwayWhenClosed) {
     EXPECT_TRUE(behind->properties.active);
     Run(2.0f);
     EXPECT_FALSE(Alive());
+}
+
+// The credits scroll up through their frame: half way several lines are inside it, and each line has risen by
+// the same amount without moving sideways.
+TEST_F(CreditsTest, HalfWaySeveralLinesShowInsideTheFrame) {
+    cCreditsForm* credits = Open();
+    cGameObject* frame = credits->node.FindDescendant("frame");
+    ASSERT_NE(frame, nullptr);
+    std::vector<cGameObject*> lines;
+    for (int i = 0;; ++i) {
+        cGameObject* line = credits->node.FindDescendant("line_" + std::to_string(i));
+        if (!line)
+            break;
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 4u);
+    auto place = [](cGameObject* object) { return At(object); };
+    std::vector<cVector3> start;
+    for (cGameObject* line : lines)
+        start.push_back(place(line));
+    ASSERT_TRUE(RunUntilState(credits, cGameForm::kWorking));
+    for (int i = 0; i < 8; ++i)
+        scene->Update(0.5f);
+    ASSERT_EQ(credits->GetState(), cGameForm::kWorking);
+    frame->transform.UpdateWorldBounds();
+    const cBoundingBox& box = frame->transform.worldBox;
+    size_t inside = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const cVector3 now = place(lines[i]);
+        EXPECT_FLOAT_EQ(now.x, start[i].x) << lines[i]->name;
+        EXPECT_GT(now.y, start[i].y + 100.0f) << lines[i]->name;
+        inside += now.y > box.min.y && now.y < box.max.y ? 1 : 0;
+    }
+    EXPECT_GE(inside, 4u);
 }
 
 TEST_F(CreditsTest, AClickWhileAppearingHidesAtOnceAndLaterClicksChangeNothing) {

@@ -8,6 +8,7 @@
 
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cObjectFader.h"
 #include "sources/minigames/cMinigameFactory.h"
@@ -270,6 +271,52 @@ TEST(DemoScenarios, TheDeskOpensWhenTheLockIsSolved) {
     EXPECT_EQ("open", bench.Variable("closeup_1_1_desk.lock_state"));
     EXPECT_EQ("opened", desk->logic->runner.scenario->GetCurrentStateName());
     (void)lock;
+}
+
+// The locations the player works in with items show the panel whenever they run, so its menu button and slots
+// are there (a location's own record says whether the panel was shown in it).
+TEST(DemoScenarios, LocationsPlayedWithItemsShowThePanel) {
+    for (const char* name : {"location_1_1", "location_2_3", "location_6_1", "location_4_1", "ce_location_3_2"}) {
+        ScenarioBench bench;
+        bench.Serve(name, ReadDemo(name));
+        cLocationForm* location = bench.MakeLocation(name);
+        location->properties.active = true;
+        bench.Enter(location);
+        // As the location shows itself.
+        location->logic->OnShow();
+        bench.Frame(0.1f);
+        const cLocationRecord* record = bench.profile->FindRecord(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_TRUE(record->gamePanelShown) << name;
+    }
+}
+
+// The Observatory: the three charts, taken one by one, become the star map once the last is held.
+TEST(DemoScenarios, TheObservatorysChartsBecomeTheStarMap) {
+    ScenarioBench bench;
+    bench.Serve("ce_location_3_2", ReadDemo("ce_location_3_2"));
+    cLocationForm* observatory = bench.MakeLocation("ce_location_3_2");
+    observatory->properties.active = true;
+    for (const char* name : {"chart_1", "chart_2", "chart_3", "bell", "telescope", "door"})
+        bench.AddObject(observatory, name);
+    bench.Enter(observatory);
+    bench.Frame(0.1f);
+    auto held = [&](const char* item) {
+        for (const cGameProfile::Item& entry : bench.profile->items)
+            if (entry.name == item)
+                return entry.count;
+        return 0;
+    };
+    for (const char* chart : {"chart_1", "chart_2", "chart_3"}) {
+        EXPECT_EQ(held("star_map"), 0) << "before " << chart;
+        bench.Click(chart);
+        for (int i = 0; i < 120; ++i)
+            bench.Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(bench.Variable("ce_location_3_2.charts"), "3");
+    EXPECT_EQ(held("star_map"), 1);
+    for (const char* chart : {"chart_1", "chart_2", "chart_3"})
+        EXPECT_EQ(held(chart), 0) << chart;
 }
 
 } // namespace

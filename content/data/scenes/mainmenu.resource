@@ -16,7 +16,7 @@
 			<add_motion name="main" first="80" last="90" length="0.1"/>
 			<add_motion name="firstrun" first="20" last="30" length="0.4"/>
 			<button name="start" model="ui.btn_start" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 204 -1"/>
-			<button name="start_ce" model="ui.btn_start_ce" collision="ui.hit_button" visible="0" local="1 0 0 0 1 0 0 0 1 0 136 -1"/>
+			<button name="start_ce" model="ui.btn_start_ce" collision="ui.hit_button" visible="0" local="1 0 0 0 1 0 0 0 1 0 204 -1"/>
 			<button name="options" model="ui.btn_options" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 136 -1"/>
 			<button name="extra_content" model="ui.btn_extra_content" collision="ui.hit_button" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 68 -1">
 				<add_motion name="unlock_extra_content" first="20" last="30" length="0.6"/>
