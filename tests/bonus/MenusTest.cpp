@@ -3,6 +3,7 @@
 #include "BonusFixture.h"
 
 #include "framework/cFrameworkUtils.h"
+#include "framework/cFunctionDelegate.h"
 #include "scene/controls/cMouseCursor.h"
 #include "sources/bonus/cCreditsForm.h"
 #include "sources/bonus/cInGameOptions.h"
@@ -10,6 +11,7 @@
 #include "sources/bonus/cNeedHelpWindow.h"
 #include "sources/bonus/cStrategyGuideForm.h"
 #include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cScreenFade.h"
 
 #include <map>
@@ -104,6 +106,30 @@ TEST_F(MainMenuFormTest, FinishingTheGameUnlocksOnceAndStartsAFreshBonusGame) {
     menu->Show();
     EXPECT_TRUE(Plays("reset_extra_content"));
     EXPECT_EQ(Var("global.some_progress"), "kept");
+}
+
+// With both chapters finished the start only tells so; the column the start faded out comes back, so the menu
+// stays usable.
+TEST_F(MainMenuFormTest, AFinishedBonusChapterOnlyTellsAndTheColumnComesBack) {
+    Var("global.ce_mode") = "true";
+    Var("global.ce_finished") = "true";
+    menu->SetEventHandler("on_game", MakeFunctionDelegate(&OnMainMenuGame));
+    menu->Show();
+    ASSERT_TRUE(RunUntilState(menu, cGameForm::kWorking));
+    cGameObject* quit = menu->node.FindDescendant("quit");
+    auto alpha = [&] {
+        scene->RefreshObject(quit);
+        return quit->transform.worldColour.a;
+    };
+    Run(1.0f);
+    ASSERT_GT(alpha(), 0.99f);
+    menu->OnStartBonusChapter(menu->node.FindDescendant("start_ce"));
+    Run(0.3f);
+    EXPECT_LT(alpha(), 0.9f) << "the column fades out for the start";
+    Run(1.0f);
+    EXPECT_EQ(OkBoxText(), Text("extracontent_finishgame_text"));
+    EXPECT_TRUE(menu->properties.enabled);
+    EXPECT_GT(alpha(), 0.99f) << "the column is back";
 }
 
 TEST_F(MainMenuFormTest, ConsoleWordsAcceptOneLeadingExtraCharacterOnly) {

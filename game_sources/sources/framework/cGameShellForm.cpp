@@ -151,14 +151,31 @@ void OnMainMenuOpened(cGameForm* window) {
     menu->music.AssignSound("music_menu_1");
 }
 
-void OnMainMenuGame(cGameObject*) {
+namespace {
+
+// The menu faded its column out for the start: when no game starts, the column comes back as the menu's show
+// brings it in, so the player keeps a menu to use.
+void BringBackTheMenu(cGameObject* menu) {
+    if (!menu)
+        menu = mainMenuLauncher.window;
+    if (!menu)
+        return;
+    menu->animation.Play("start");
+    menu->modelAnimation.Play("start");
+}
+
+} // namespace
+
+void OnMainMenuGame(cGameObject* menu) {
     cGameProfile* profile = currentGameProfile;
     if (!profile) {
         KLOG(kLogError, "The game cannot start without a current player");
+        BringBackTheMenu(menu);
         return;
     }
     if (profile->GetVariable("global.ce_finished") == "true") {
         ShowOkBox(u"", cTextManager::Instance()->GetText("extracontent_finishgame_text"));
+        BringBackTheMenu(menu);
         return;
     }
     std::string target = profile->currentLocation;

@@ -12,6 +12,7 @@
 #include "GoldenFrame.h"
 #include "PlayHarness.h"
 
+#include "framework/cLog.h"
 #include "framework/cSettings.h"
 #include "movie/cGameMoviePlayer.h"
 #include "platform/window/Desktop.h"
@@ -424,6 +425,15 @@ inline void PlayEnding(PlayHarness& h) {
     ASSERT_NO_FATAL_FAILURE(closeOkBox());
     ASSERT_TRUE(h.RunUntil(
         "the menu after the Ok box", [] { return AtTheMenu() && Menu()->properties.enabled; }, 3 * 60));
+    // The column the start faded out is back.
+    cGameObject* quit = menu->node.FindDescendant("quit");
+    ASSERT_TRUE(h.RunUntil(
+        "the menu's column again",
+        [&] {
+            cSceneManager::Instance()->RefreshObject(quit);
+            return quit->transform.worldColour.a > 0.99f;
+        },
+        2 * 60));
 
     // 41. Quit, yes: the game ends, writing its settings and the player's profile.
     // The engine names files with either separator; the file layer takes both.
@@ -447,6 +457,9 @@ inline void PlayEnding(PlayHarness& h) {
         ended = !h.Frame();
     ASSERT_TRUE(ended) << "the game ends after yes";
     EXPECT_EQ(h.Shutdown(), 0);
+    // The game keeps its log without a file (lines go to the debugger output), so the log's closing line is
+    // written nowhere a player could read it: what can be seen is that the log was closed.
+    EXPECT_FALSE(cLog::Exists());
     EXPECT_TRUE(std::filesystem::exists(settingsFile)) << settingsFile;
     EXPECT_TRUE(std::filesystem::exists(profileFile)) << profileFile;
 }
