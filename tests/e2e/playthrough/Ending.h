@@ -6,7 +6,7 @@
 // is opening or about to; "global.game_finished" is not "true"; no bonus window open.
 // Leaves: the game ended (quit from the main menu, the harness's Shutdown done): the settings file and the player's
 // profile file written again at the quit; the saved player has "global.game_finished", "global.ce_finished" and
-// "global.ce_mode" all "true", current location "ce_location_3_2".
+// "global.ce_mode" all "true"; the wallpaper setter is the platform's own again.
 #pragma once
 
 #include "GoldenFrame.h"
