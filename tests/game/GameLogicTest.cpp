@@ -17,6 +17,7 @@
 
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -40,7 +41,7 @@ protected:
         MakeLocation("loc");
     }
     void Register(cGameObject* object) {
-        location->scriptableObjects.push_back(object);
+        location->scriptableObjects.Add(object);
         location->logic->RegisterSceneObject(object);
     }
     // The pick at (x, y) with a fresh press; the clicked path.
@@ -203,7 +204,7 @@ TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
     cGameObject* box = AddObject(location, "box", 0, 0, 1, 1);
     cGameObject* second = AddObject(box, "key", 0, 0, 1, 1);
     CollectScriptableObjects(location, location);
-    EXPECT_EQ(location->scriptableObjects, (std::vector<cGameObject*>{first, box, second}));
+    EXPECT_EQ(location->scriptableObjects.All(), (std::vector<cGameObject*>{first, box, second}));
     std::vector<cGameObject*> found;
     FindObjectsByName(location, "key", found);
     EXPECT_EQ(found, (std::vector<cGameObject*>{first, second}));
@@ -218,6 +219,48 @@ TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
     EXPECT_FALSE(AddUniqueName(names, "a"));
     EXPECT_TRUE(RemoveName(names, "a"));
     EXPECT_FALSE(RemoveName(names, "a"));
+}
+
+TEST_F(GameLogicTest, TheLookupsFollowAddedDeletedAndRenamedObjects) {
+    cGameObject* first = AddObject(location, "key", 0, 0, 1, 1);
+    cGameObject* box = AddObject(location, "box", 0, 0, 1, 1);
+    cGameObject* second = AddObject(box, "key", 0, 0, 1, 1);
+    cGameObject* lid = AddObject(box, "lid", 0, 0, 1, 1);
+    CollectScriptableObjects(location, location);
+    const auto named = [&](const std::string& name) {
+        std::vector<cGameObject*> found;
+        FindObjectsByName(location, name, found);
+        return found;
+    };
+    using Objects = std::vector<cGameObject*>;
+    EXPECT_EQ(named("key"), (Objects{first, second}));
+    // Objects made scriptable later are found at once, after the earlier ones.
+    auto* late = new cGameObject("key", location);
+    auto* spare = new cGameObject("spare", location);
+    AddParentItem("", location);
+    EXPECT_EQ(named("key"), (Objects{first, second, late}));
+    EXPECT_EQ(FindObjectByDottedPath(location, "spare"), spare);
+    EXPECT_FALSE(location->scriptableObjects.Add(spare));
+    // A deleted object leaves the list and every lookup; its namesakes stay in order.
+    delete first;
+    EXPECT_EQ(named("key"), (Objects{second, late}));
+    EXPECT_EQ(FindObjectByDottedPath(location, "key"), second);
+    // A deleted parent takes its registered children along.
+    delete box;
+    EXPECT_EQ(named("key"), (Objects{late}));
+    EXPECT_TRUE(named("lid").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "box.lid"), nullptr);
+    EXPECT_EQ(std::count(location->scriptableObjects.begin(), location->scriptableObjects.end(), lid), 0);
+    // A renamed object answers to its new name only, whichever is asked first.
+    spare->name = "lamp";
+    EXPECT_EQ(named("lamp"), (Objects{spare}));
+    EXPECT_TRUE(named("spare").empty());
+    late->name = "coin";
+    EXPECT_TRUE(named("key").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "coin"), late);
+    // A name nothing bears.
+    EXPECT_TRUE(named("nothing").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "nothing"), nullptr);
 }
 
 TEST_F(GameLogicTest, TheComplaintComesFromTheDollOrTheHeroineAndWaitsForALongerDialogue) {
