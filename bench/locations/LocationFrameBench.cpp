@@ -97,7 +97,7 @@ cLocationForm* BuildLocation() {
         object->properties.SetProperty("scriptable", "true");
         object->properties.SetProperty("tooltip", "true");
         object->properties.SetProperty("click_enable", "true");
-        location->scriptableObjects.push_back(object);
+        location->scriptableObjects.Add(object);
         location->logic->RegisterSceneObject(object);
         g_objects.push_back(object);
     }

@@ -1,10 +1,14 @@
-// Characters and their sets: the pick by weight, joining the set of the location that holds the character, and
-// no set outside a location.
+// Characters and their sets: the pick by weight, joining the set of the location that holds the character, no
+// set outside a location, and the smaller texture for a device that cannot hold the character's.
 #include "LocationsFixture.h"
 
 #include "framework/MathUtils.h"
+#include "graphics/mesh/cMeshPart.h"
+#include "resource_man/cResourceManager.h"
 #include "sources/framework/cCharacter.h"
 #include "sources/framework/cCharacterSet.h"
+
+#include <filesystem>
 
 using namespace gametest;
 
@@ -71,6 +75,43 @@ TEST_F(CharacterTest, NoSetOutsideALocation) {
     EXPECT_EQ(lone->GetParent(), &holder);
     EXPECT_EQ(lone->prob, 1);
     EXPECT_STREQ(lone->GetTypeName(), "character");
+}
+
+TEST_F(CharacterTest, TheLowTextureOnlyWhenTheTextureIsLargerThanTheDeviceAllows) {
+    MakeLocation("loc");
+    // The bird draws from the 512 x 512 atlas "obj_location_1_1"; a smaller picture named with "_low" stands by.
+    const std::filesystem::path folder = dir / "low_textures";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(std::filesystem::path(KARVEL_DEMO_DIR) / "data/textures/candle.png",
+                               folder / "obj_location_1_1_low.png");
+    cResourceManager::Instance()->AddSource(folder.string());
+    struct Limit {
+        ~Limit() { cCharacter::textureLimit = 0; }
+    } deviceLimitAfter;
+    struct Case {
+        const char* model;
+        int32_t limit; // 0: the device's own
+        const char* texture;
+    } cases[] = {
+        {"locations.bird", 0, "obj_location_1_1"},
+        {"locations.bird", 512, "obj_location_1_1"},
+        {"locations.bird", 511, "obj_location_1_1_low"},
+        {"locations.bird", 64, "obj_location_1_1_low"},
+        // Too large, and no smaller picture: the texture stays.
+        {"locations.key", 256, "obj_l1_1_ispy_cellar"},
+    };
+    for (const Case& c : cases) {
+        cCharacter::textureLimit = c.limit;
+        auto* character = new cCharacter("bird", location);
+        character->SetModel(c.model);
+        character->ApplyPendingModel();
+        auto& parts = character->mesh.meshInstance.GetParts();
+        ASSERT_FALSE(parts.empty()) << c.model;
+        EXPECT_EQ(parts.front().GetLayerTextureName(0), c.texture) << c.model << " " << c.limit;
+        EXPECT_NE(parts.front().GetLayerTexture(0), nullptr) << c.model << " " << c.limit;
+        EXPECT_EQ(bool(character->lowTexture), std::string(c.texture).ends_with("_low")) << c.limit;
+        delete character;
+    }
 }
 
 TEST(RandomInRangeTest, LowWhenTheRangeIsEmpty) {

@@ -4,15 +4,21 @@
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cLocationObject.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cMovieForm.h"
 #include "sources/framework/cObjectFader.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cDiary.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/scenario/cHintStep.h"
 
 #include "platform/Random.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace gametest;
@@ -35,7 +41,7 @@ protected:
         MakeLocation("loc");
     }
     void Register(cGameObject* object) {
-        location->scriptableObjects.push_back(object);
+        location->scriptableObjects.Add(object);
         location->logic->RegisterSceneObject(object);
     }
     // The pick at (x, y) with a fresh press; the clicked path.
@@ -198,7 +204,7 @@ TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
     cGameObject* box = AddObject(location, "box", 0, 0, 1, 1);
     cGameObject* second = AddObject(box, "key", 0, 0, 1, 1);
     CollectScriptableObjects(location, location);
-    EXPECT_EQ(location->scriptableObjects, (std::vector<cGameObject*>{first, box, second}));
+    EXPECT_EQ(location->scriptableObjects.All(), (std::vector<cGameObject*>{first, box, second}));
     std::vector<cGameObject*> found;
     FindObjectsByName(location, "key", found);
     EXPECT_EQ(found, (std::vector<cGameObject*>{first, second}));
@@ -213,6 +219,48 @@ TEST_F(GameLogicTest, LookupsByNameAndDottedPath) {
     EXPECT_FALSE(AddUniqueName(names, "a"));
     EXPECT_TRUE(RemoveName(names, "a"));
     EXPECT_FALSE(RemoveName(names, "a"));
+}
+
+TEST_F(GameLogicTest, TheLookupsFollowAddedDeletedAndRenamedObjects) {
+    cGameObject* first = AddObject(location, "key", 0, 0, 1, 1);
+    cGameObject* box = AddObject(location, "box", 0, 0, 1, 1);
+    cGameObject* second = AddObject(box, "key", 0, 0, 1, 1);
+    cGameObject* lid = AddObject(box, "lid", 0, 0, 1, 1);
+    CollectScriptableObjects(location, location);
+    const auto named = [&](const std::string& name) {
+        std::vector<cGameObject*> found;
+        FindObjectsByName(location, name, found);
+        return found;
+    };
+    using Objects = std::vector<cGameObject*>;
+    EXPECT_EQ(named("key"), (Objects{first, second}));
+    // Objects made scriptable later are found at once, after the earlier ones.
+    auto* late = new cGameObject("key", location);
+    auto* spare = new cGameObject("spare", location);
+    AddParentItem("", location);
+    EXPECT_EQ(named("key"), (Objects{first, second, late}));
+    EXPECT_EQ(FindObjectByDottedPath(location, "spare"), spare);
+    EXPECT_FALSE(location->scriptableObjects.Add(spare));
+    // A deleted object leaves the list and every lookup; its namesakes stay in order.
+    delete first;
+    EXPECT_EQ(named("key"), (Objects{second, late}));
+    EXPECT_EQ(FindObjectByDottedPath(location, "key"), second);
+    // A deleted parent takes its registered children along.
+    delete box;
+    EXPECT_EQ(named("key"), (Objects{late}));
+    EXPECT_TRUE(named("lid").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "box.lid"), nullptr);
+    EXPECT_EQ(std::count(location->scriptableObjects.begin(), location->scriptableObjects.end(), lid), 0);
+    // A renamed object answers to its new name only, whichever is asked first.
+    spare->name = "lamp";
+    EXPECT_EQ(named("lamp"), (Objects{spare}));
+    EXPECT_TRUE(named("spare").empty());
+    late->name = "coin";
+    EXPECT_TRUE(named("key").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "coin"), late);
+    // A name nothing bears.
+    EXPECT_TRUE(named("nothing").empty());
+    EXPECT_EQ(FindObjectByDottedPath(location, "nothing"), nullptr);
 }
 
 TEST_F(GameLogicTest, TheComplaintComesFromTheDollOrTheHeroineAndWaitsForALongerDialogue) {
@@ -296,6 +344,61 @@ TEST_F(GameLogicTest, EveryInputGateOfTheLocationStopsThePickAndAOneLineDialogue
     }
     pendingLocation.clear();
     delete manager;
+}
+
+TEST_F(GameLogicTest, ThePanelsWindowAMinigameTheDiaryAndTheMovieHoldTheLocationsInput) {
+    // Away from the panel's strip at the bottom of the screen.
+    Register(AddObject(location, "door", 400, 300, 500, 400));
+    auto* panel = new cGamePanel(scene->GetDefaultCamera());
+    ASSERT_NE(panel->optionsWindow, nullptr);
+    ASSERT_NE(panel->cursorManager, nullptr);
+    ASSERT_EQ(cDiary::instance, nullptr);
+    auto* diary = new cDiary("diary", scene->GetDefaultCamera());
+    cDiary::instance = diary;
+    auto* minigame = new cGameForm("mg_gate", location);
+    location->popups->minigames["mg_gate"] = minigame;
+    location->movieForm = new cMovieForm("movie_form", location);
+    location->state = cGameForm::kWorking;
+    const auto stateOf = [](cGameForm* form) { return [form](int32_t state) { form->state = state; }; };
+    struct Case {
+        const char* gate;
+        std::function<void(int32_t)> set;
+        int32_t on;
+        int32_t off;
+        bool holds;
+    } cases[] = {
+        {"options window", [&](int32_t on) { panel->optionsWindow->properties.active = on != 0; }, 1, 0, true},
+        {"minigame appearing", stateOf(minigame), cGameForm::kAppear, cGameForm::kIdle, true},
+        {"minigame working", stateOf(minigame), cGameForm::kWorking, cGameForm::kIdle, true},
+        {"minigame disappearing", stateOf(minigame), cGameForm::kDisappear, cGameForm::kIdle, false},
+        {"diary appearing", stateOf(diary), cGameForm::kAppear, cGameForm::kClosed, true},
+        {"diary open", stateOf(diary), cGameForm::kWorking, cGameForm::kClosed, true},
+        {"diary disappearing", stateOf(diary), cGameForm::kDisappear, cGameForm::kClosed, true},
+        {"diary closed", stateOf(diary), cGameForm::kClosed, cGameForm::kIdle, false},
+        {"movie appearing", stateOf(location->movieForm), cGameForm::kAppear, cGameForm::kIdle, true},
+        {"movie playing", stateOf(location->movieForm), cGameForm::kWorking, cGameForm::kIdle, true},
+        {"movie disappearing", stateOf(location->movieForm), cGameForm::kDisappear, cGameForm::kIdle, true},
+        {"movie closed", stateOf(location->movieForm), cGameForm::kClosed, cGameForm::kIdle, false},
+        {"mouse off", [&](int32_t on) { panel->cursorManager->mouseEnabled = on == 0; }, 1, 0, true},
+        {"slow-down", [&](int32_t on) { panel->cursorManager->slowdownTimer = on ? 1.5f : 0.0f; }, 1, 0, true},
+    };
+    const auto clickDoor = [&] {
+        PickAt(450, 350);
+        Press(false);
+        Press(true);
+        location->logic->clickedName = "stale";
+        location->OnInput();
+        return location->logic->clickedName == "stale" ? std::string() : location->logic->clickedName;
+    };
+    ASSERT_EQ(clickDoor(), "door");
+    for (const Case& c : cases) {
+        c.set(c.on);
+        EXPECT_EQ(clickDoor(), c.holds ? "" : "door") << c.gate;
+        c.set(c.off);
+        EXPECT_EQ(clickDoor(), "door") << c.gate << " over";
+    }
+    delete diary;
+    delete panel;
 }
 
 } // namespace

@@ -224,7 +224,7 @@ TEST_F(LocationLifeTest, TheHintTargetsSparkleUnlessThePlayerRefusedHelp) {
         profile->noHelp = refused;
         MakeLocation("sparkle_room");
         cGameObject* door = AddObject(location, "door", 0, 0, 100, 100);
-        location->scriptableObjects.push_back(door);
+        location->scriptableObjects.Add(door);
         location->logic->RegisterSceneObject(door);
         location->logic->runner.Bind();
         ASSERT_NE(location->logic->runner.scenario, nullptr);

@@ -5,9 +5,11 @@
 #include "scene/core/GameObjectUtils.h"
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cCloseUpPopup.h"
+#include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cMorphWindow.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cPopupForm.h"
+#include "sources/framework/cResourceForm.h"
 
 using namespace gametest;
 
@@ -129,6 +131,53 @@ TEST_F(PopupsTest, TheMovieFormIsFinishedUntilShownAndAfterItsMovie) {
     bare.moviePlayer = nullptr;
     bare.properties.SetProperty("movie", "intro");
     EXPECT_EQ(bare.properties.GetProperty("finished"), "true");
+}
+
+// An effect form that counts how often its models were prepared.
+class CountedEffect : public cResourceForm {
+public:
+    CountedEffect(const std::string& name, cGameObject* parent) : cResourceForm(name, parent) {}
+    void ApplyPendingModel() override {
+        ++prepared;
+        cResourceForm::ApplyPendingModel();
+    }
+    int prepared = 0;
+};
+
+TEST_F(PopupsTest, TheEndOfSceneEffectsPlayWithoutPreparingTheOthers) {
+    const char* names[] = {"level_complete_sfx", "ispy_complete", "minigame_effect", "effect_chime"};
+    struct Case {
+        const char* first;
+        bool prepares;
+    } cases[] = {{"level_complete_sfx", false},
+                 {"ispy_complete", false},
+                 {"minigame_effect", false},
+                 {"effect_chime", true},
+                 {"never_added", true}};
+    for (const Case& c : cases) {
+        MakeLocation("loc");
+        cLocationPopups& popups = *location->popups;
+        std::vector<CountedEffect*> effects;
+        for (const char* name : names) {
+            effects.push_back(new CountedEffect(name, location));
+            popups.effects[name] = effects.back();
+        }
+        cResourceForm* shown = popups.PlayEffect(c.first);
+        EXPECT_EQ(shown != nullptr, std::string(c.first) != "never_added") << c.first;
+        if (shown) {
+            EXPECT_EQ(shown->GetState(), cGameForm::kAppear) << c.first;
+        }
+        EXPECT_EQ(popups.effectsPrepared, c.prepares) << c.first;
+        for (const CountedEffect* effect : effects)
+            EXPECT_EQ(effect->prepared, c.prepares ? 1 : 0) << c.first << " " << effect->name;
+        // The next other effect prepares them all, once.
+        popups.PlayEffect("effect_chime");
+        popups.PlayEffect("effect_chime");
+        for (const CountedEffect* effect : effects)
+            EXPECT_EQ(effect->prepared, 1) << c.first << " " << effect->name;
+        delete location;
+        location = nullptr;
+    }
 }
 
 class CloseUpTest : public LocationsTest {

@@ -42,7 +42,7 @@ TEST_F(LanternTest, TheLightFollowsTheRayEveryFrameAndTheClickGoesBelow) {
     auto* light = dynamic_cast<cFlashlight*>(Find("lantern_light"));
     ASSERT_NE(light, nullptr);
     cGameObject* box = AddObject(location, "box", 250, 150, 350, 250, 30);
-    location->scriptableObjects.push_back(box);
+    location->scriptableObjects.Add(box);
     location->logic->RegisterSceneObject(box);
     HoverAt(300, 200);
     EXPECT_NEAR(light->transform.localMatrix.m[3][0], 300.0f, 1.0f);

@@ -4,11 +4,16 @@
 
 #include "framework/cFrameworkUtils.h"
 #include "framework/cMemoryStream.h"
+#include "framework/win32/cWin32Application.h"
 #include "platform/BinaryReader.h"
+#include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/window/KeyCodes.h"
 #include "scene/objects/cGameText.h"
 #include "scene/profiles/cProfileManager.h"
+#include "sources/framework/LocationLinks.h"
+#include "sources/framework/cGameCursorManager.h"
+#include "sources/framework/cGameLogic.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/panels/cHintPanel.h"
 #include "sources/panels/cIspyControl.h"
@@ -434,6 +439,63 @@ TEST_F(IspyPanelTest, ADeletedLocationTakesItsItemsFlightsAndEffectsAlong) {
     ispy->RemoveTempObjects();
     EXPECT_TRUE(Record()->items.at("key_2"));
     EXPECT_FALSE(ispy->FindHintTarget());
+}
+
+TEST_F(IspyPanelTest, FiveClicksWithinTwoSecondsSlowTheCursorAndAClickOnThePanelStartsTheCountAfresh) {
+    cGameLogic& logic = *location->logic;
+    cGameCursorManager& cursor = *panel->cursorManager;
+    // The application's clock, stepped by hand.
+    int64_t ticks = 0;
+    const double perSecond = double(plat::QueryFrequency());
+    plat::SetCounterSource([&ticks] { return ticks; }, 0);
+    struct RealClock {
+        ~RealClock() {
+            plat::SetCounterSource({});
+            cWin32Application::Instance()->SetMouseSpeed(1.0f);
+        }
+    } realClockAfter;
+    const auto clickAt = [&](float x, float y, double seconds) {
+        ticks = int64_t(seconds * perSecond);
+        Mouse(x, y, false);
+        Mouse(x, y, true);
+        logic.ProcessMouse();
+        EXPECT_FALSE(ispy->foundThisFrame);
+        return cursor.slowdownTimer > 0.0f;
+    };
+    const auto stopSlowdown = [&] {
+        cursor.EndSlowdown();
+        cursor.slowdownTimer = 0.0f;
+        logic.clickTimes.clear();
+    };
+    Mouse(960, 48);
+    ASSERT_TRUE(IsMouseOverGamePanel());
+    Mouse(880, 300);
+    ASSERT_FALSE(IsMouseOverGamePanel());
+    // Without an open scene clicks are not counted.
+    for (double t : {0.0, 0.2, 0.4, 0.6, 0.8, 1.0})
+        EXPECT_FALSE(clickAt(880, 300, t));
+    EXPECT_TRUE(logic.clickTimes.empty());
+    Begin();
+    double t = 10.0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(clickAt(880, 300, t += 0.3)) << i;
+    EXPECT_TRUE(clickAt(880, 300, t += 0.3));
+    EXPECT_LT(cWin32Application::Instance()->GetMouseSpeed(), 1.0f);
+    stopSlowdown();
+    // Clicks spread over more than two seconds never add up to five.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(clickAt(880, 300, t += 0.6)) << i;
+    stopSlowdown();
+    // A click on the panel empties the history and is the first of a new count.
+    t += 5.0;
+    for (int i = 0; i < 4; ++i)
+        clickAt(880, 300, t += 0.1);
+    EXPECT_FALSE(clickAt(960, 48, t += 0.1));
+    EXPECT_EQ(logic.clickTimes.size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(clickAt(880, 300, t += 0.1)) << i;
+    EXPECT_TRUE(clickAt(880, 300, t += 0.1));
+    stopSlowdown();
 }
 
 TEST_F(IspyPanelTest, TheFlightsKeys) {

@@ -135,7 +135,7 @@ TEST_F(ObjectCommandTest, DisableSwitchesOffAButtonsEnabledFlagOnly) {
     a = bench.AddObject(loc, "a");
     auto* button = new cButtonObject("btn", loc);
     button->properties.SetProperty("scriptable", "true");
-    loc->scriptableObjects.push_back(button);
+    loc->scriptableObjects.Add(button);
     bench.Enter(loc);
     EXPECT_EQ("false", a->properties.GetProperty("click_enable"));
     EXPECT_TRUE(a->IsEnabled());

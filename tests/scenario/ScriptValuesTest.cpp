@@ -23,7 +23,8 @@ protected:
         sub = bench.MakeLocation("sub", loc);
         bench.AddObject(sub, "box");
         for (cLocationForm* form : {loc, sub})
-            form->scriptableObjects = {form->node.children.begin(), form->node.children.end()};
+            for (cGameObject* child : form->node.children)
+                form->scriptableObjects.Add(child);
         bench.Variable("global.ce_mode") = "true";
         bench.profile->records["other"];
         bench.profile->records["closed"].parentLocation = "loc";

@@ -27,27 +27,6 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
-
-void AddScriptable(cLocationForm* location, cGameObject* object) {
-    auto& list = location->scriptableObjects;
-    if (std::find(list.begin(), list.end(), object) == list.end())
-        list.push_back(object);
-}
-
-// The name scans run for every click command each frame (the cursor's hint steps): names are compared inline and
-// from their ends, as a location's names mostly share their length and their beginnings ("lamp_1", "lamp_2").
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = a.size(); i-- > 0;)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-} // namespace
-
 void AddParentItem(const std::string& path, cLocationForm* location) {
     cGameObject* object = path.empty() ? location : FindObjectByDottedPath(location, path);
     if (!object) {
@@ -58,20 +37,15 @@ void AddParentItem(const std::string& path, cLocationForm* location) {
         if (location->logic)
             location->logic->RegisterSceneObject(child);
         child->properties.SetProperty("scriptable", "true");
-        AddScriptable(location, child);
+        location->scriptableObjects.Add(child);
     }
 }
 
 void CollectScriptableObjects(cLocationForm* location, cGameObject* root) {
     for (cGameObject* child : root->node.children) {
-        if (child->properties.GetProperty("scriptable") == "true") {
-            const auto& list = location->scriptableObjects;
-            if (std::find(list.begin(), list.end(), child) == list.end()) {
-                AddScriptable(location, child);
-                if (location->logic)
-                    location->logic->RegisterSceneObject(child);
-            }
-        }
+        if (child->properties.GetProperty("scriptable") == "true" && location->scriptableObjects.Add(child) &&
+            location->logic)
+            location->logic->RegisterSceneObject(child);
         CollectScriptableObjects(location, child);
     }
 }
@@ -80,10 +54,8 @@ cGameObject* FindObjectByDottedPath(cLocationForm* location, const std::string& 
     if (!location)
         return nullptr;
     const size_t dot = path.find('.');
-    const std::string_view first = std::string_view(path).substr(0, dot);
-    for (cGameObject* object : location->scriptableObjects)
-        if (SameName(object->name, first))
-            return dot == std::string::npos ? object : FindChildByDottedPath(path.substr(dot + 1), object);
+    if (cGameObject* object = location->scriptableObjects.FirstNamed(std::string_view(path).substr(0, dot)))
+        return dot == std::string::npos ? object : FindChildByDottedPath(path.substr(dot + 1), object);
     return FindChildByDottedPath(path, location);
 }
 
@@ -95,10 +67,8 @@ void FindObjectsByName(cLocationForm* location, const std::string& name, std::ve
             out.push_back(object);
         return;
     }
-    const std::string_view wanted = name;
-    for (cGameObject* object : location->scriptableObjects)
-        if (SameName(object->name, wanted))
-            out.push_back(object);
+    const std::vector<cGameObject*>& named = location->scriptableObjects.Named(name);
+    out.insert(out.end(), named.begin(), named.end());
 }
 
 cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object) {

@@ -296,7 +296,10 @@ bool cLocationForm::OnInput() {
     const bool dialogueHolds = dialogManager && dialogManager->IsBusy() && dialogManager->dialogLength != 1;
     const cGameCursorManager* cursor = GameCursorManager();
     const bool movieRuns = movieForm && movieForm->state >= kAppear && movieForm->state <= kDisappear;
-    if (dialogueHolds || IsGamePanelWindowOpen() || IsMinigameRunning() || IsDiaryOpen() ||
+    // The minigames that hold the location are those its popups made; one on its way out already lets go.
+    const bool minigameRuns =
+        currentLocationForm && currentLocationForm->popups && currentLocationForm->popups->IsMinigameRunning();
+    if (dialogueHolds || IsGamePanelWindowOpen() || minigameRuns || IsDiaryOpen() ||
         (cursor && !cursor->mouseEnabled) || !pendingLocation.empty() || (cursor && cursor->slowdownTimer > 0.0f) ||
         movieRuns)
         return false;

@@ -6,6 +6,7 @@
 #include "sources/framework/FadeCurve.h"
 #include "sources/framework/cActiveAreaStars.h"
 #include "sources/framework/cSceneScroller.h"
+#include "sources/framework/cScriptableObjects.h"
 
 #include <map>
 #include <memory>
@@ -88,8 +89,8 @@ public:
     std::unique_ptr<cCloseUpPopup> closeUp;
     // Sparkles on the areas the hints point at.
     cActiveAreaStars activeAreas;
-    // The objects flagged "scriptable", once each, in order of registration.
-    std::vector<cGameObject*> scriptableObjects;
+    // The objects flagged "scriptable", once each, in order of registration, indexed by name.
+    cScriptableObjects scriptableObjects;
     // How long the location has run, in seconds: the clock of scenario delays.
     float locationTime = 0.0f;
     // Leaving this location does not remember the sub-location open in it.
