@@ -136,7 +136,9 @@ inline bool LoadedAsSaved(const SavedPlay& saved) {
 
 // At this point of play: the game saved and quit, a new run with "-load", and what the player had back: the
 // profile as the new run read it (before any of its frames), then what the loaded game shows. Failures name the
-// point. The panel is brought in as the location shows it, so play can go on.
+// point. The stored parts are taken before the new run's first frame: once frames run, the panel slides away from
+// the mouse and changes its variable, which is play, not the save. The panel is brought in as the location shows
+// it, so play can go on.
 inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
     const SavedPlay saved = SavedPlay::Capture();
     ASSERT_FALSE(saved.location.empty()) << point << ": no location to save";
