@@ -435,3 +435,25 @@ TEST_F(HintPanelTest, ResetFillsTheChargeAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A game stored while the button refilled: a panel built over it (a loaded game, or back from the menu) starts the
+// refill over, as after a use, instead of filling the button within a second; a full or spent charge stays.
+TEST_F(HintPanelTest, AStoredRefillStartsOverWhenThePanelIsBuiltAgain) {
+    struct Case {
+        float stored, built;
+        bool fullSoon;
+    };
+    for (const Case& c : {Case{0.5f, 0.0f, false}, Case{0.0f, 0.0f, false}, Case{1.0f, 1.0f, true}}) {
+        profile->hintProgress = c.stored;
+        panel->hintPanel = std::make_unique<cHintPanel>(panel);
+        hints = panel->hintPanel.get();
+        EXPECT_EQ(hints->Charge(), c.built) << c.stored;
+        Run(2.0f);
+        EXPECT_EQ(hints->Charge() >= 1.0f, c.fullSoon) << c.stored;
+        EXPECT_EQ(hints->hintButton->IsEnabled(), c.fullSoon) << c.stored;
+    }
+}
+
+} // namespace

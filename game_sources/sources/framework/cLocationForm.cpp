@@ -27,9 +27,11 @@
 #include "sources/framework/cPopupForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cDiary.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cHintPanel.h"
 #include "sources/panels/cIspyPanel.h"
+#include "sources/panels/cLocationsMap.h"
 #include "sources/scenario/cScenarioThread.h"
 
 #include <algorithm>
@@ -268,8 +270,13 @@ void cLocationForm::SaveToProfile() {
     profile->SaveScenarioThreads(name, logic->runner);
     sublocations->AttachSublocations();
     sublocations->SaveSublocations();
-    if (!parentLocation && gamePanel)
-        gamePanel->SaveState();
+    if (!parentLocation) {
+        if (gamePanel)
+            gamePanel->SaveState();
+        // What the scripts revealed on the diary's map is kept with the game.
+        if (cDiary::instance && cDiary::instance->locationsMap)
+            cDiary::instance->locationsMap->SaveState();
+    }
 }
 
 const char* cLocationForm::GetTypeName() {
@@ -355,6 +362,10 @@ void cLocationForm::Show() {
         else if (gamePanel->IsActive())
             ShowGamePanel(false);
     }
+    // The map as this player's game left it. Only a top-level location takes it back: the map is stored when a
+    // top-level location is, so a close-up shown later would undo what the scripts revealed since.
+    if (!parentLocation && cDiary::instance && cDiary::instance->locationsMap)
+        cDiary::instance->locationsMap->RestoreState();
     Start();
 }
 

@@ -107,6 +107,11 @@ cHintPanel::cHintPanel(cGamePanel* owner) : owner(owner) {
                                                 rechargeDisplay->modelAnimation.GetLength("hint_progress"));
         rechargeDisplay->modelAnimation.Stop("hint_progress");
     }
+    // A game stored while the button refilled comes back refilling. Where the refill stood is not stored (its clip
+    // runs on the display's mesh, or on the doll), and the held charge alone would fill the button at once: the
+    // refill starts over, as right after a use.
+    if (const float charge = Charge(); charge > 0.0f && charge < 0.6f)
+        SetCharge(0.0f);
 }
 
 cHintPanel::~cHintPanel() {

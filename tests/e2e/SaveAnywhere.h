@@ -1,0 +1,162 @@
+// Saves anywhere: at a point of play the game is saved and quit as the player quits it, a new run continues it with
+// "-load", and what the player had must be back: the location, the open close-up (down the chain), the inventory
+// with counts, every scenario variable, and the hidden-object lists (the stored scenes and the lists on screen).
+// Each difference is one failure line naming the point and the thing; play then goes on from the loaded game.
+#pragma once
+
+#include "PlayHarness.h"
+
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cLocationForm.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cInventorySlot.h"
+#include "sources/panels/cIspyListPanel.h"
+#include "sources/panels/cIspyPanel.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What a saved game has to give back, each part as lines that name what they hold.
+struct SavedPlay {
+    std::string location;
+    std::vector<std::string> openSublocations;
+    std::vector<std::string> inventory;
+    // "scope.name" to its value; an empty value stands for a missing one (reading a variable creates it empty).
+    std::map<std::string, std::string> variables;
+    std::vector<std::string> ispyScenes;
+    std::vector<std::string> ispyLists;
+    std::vector<std::string> strip;
+
+    // What the profile holds now: the inventory, the variables, the stored hidden-object scenes.
+    void CaptureStored() {
+        inventory.clear();
+        variables.clear();
+        ispyScenes.clear();
+        cGameProfile* profile = currentGameProfile;
+        if (!profile)
+            return;
+        for (const cGameProfile::Item& item : profile->items)
+            inventory.push_back(item.name + " x " + std::to_string(item.count));
+        for (const auto& [scope, record] : profile->records)
+            for (const auto& [name, value] : record.variables)
+                if (!value.empty())
+                    variables[scope + "." + name] = value;
+        for (const cIspyScene& scene : profile->ispyScenes) {
+            std::string line = scene.listType + " " + scene.sceneName + (scene.open ? " open:" : " closed:");
+            for (const auto& [item, found] : scene.items)
+                line += " " + item + (found ? " found" : "");
+            ispyScenes.push_back(line);
+        }
+    }
+    // What the player sees: the location, the open close-ups, the strip's items, the hidden-object lists.
+    void CaptureShown() {
+        location = PlayHarness::CurrentLocation();
+        openSublocations.clear();
+        for (cLocationForm* at = currentLocationForm; at && at->sublocations && at->sublocations->openSublocation;) {
+            at = at->sublocations->openSublocation;
+            openSublocations.push_back(at->name);
+        }
+        strip.clear();
+        if (gamePanel && gamePanel->inventoryPanel)
+            for (const cInventorySlot* slot : gamePanel->inventoryPanel->slotObjects)
+                strip.push_back(slot->item + " x " + std::to_string(slot->count));
+        ispyLists.clear();
+        if (gamePanel && gamePanel->ispyPanel)
+            for (cIspyControl* list : gamePanel->ispyPanel->lists) {
+                std::string line = list->name + (list->closed ? " closed:" : " open:");
+                // A text counted off as it landed and one restored found are both crossed out.
+                if (auto* texts = dynamic_cast<cIspyListPanel*>(list))
+                    for (const auto& [text, count] : texts->textCounts)
+                        line += " \"" + WideToUtf8String(text) + "\"" +
+                                (count > 0 ? " x " + std::to_string(count) : " crossed");
+                line += "; to find:";
+                for (const cIspyItem& item : list->pendingItems)
+                    line += " " + (item.object ? item.object->name : std::string("?"));
+                ispyLists.push_back(line);
+            }
+    }
+    static SavedPlay Capture() {
+        SavedPlay play;
+        play.CaptureStored();
+        play.CaptureShown();
+        return play;
+    }
+
+    // One line per difference from the saved play.
+    std::vector<std::string> Differences(const SavedPlay& loaded) const {
+        std::vector<std::string> lines;
+        auto join = [](const std::vector<std::string>& parts) {
+            std::string text;
+            for (const std::string& part : parts)
+                text += (text.empty() ? "" : ", ") + part;
+            return "[" + text + "]";
+        };
+        auto list = [&](const char* what, const std::vector<std::string>& saved, const std::vector<std::string>& back) {
+            if (saved != back)
+                lines.push_back(std::string(what) + ": saved " + join(saved) + ", loaded " + join(back));
+        };
+        if (location != loaded.location)
+            lines.push_back("location: saved \"" + location + "\", loaded \"" + loaded.location + "\"");
+        list("open close-ups", openSublocations, loaded.openSublocations);
+        list("inventory", inventory, loaded.inventory);
+        list("inventory strip", strip, loaded.strip);
+        for (const auto& [name, value] : variables) {
+            const auto found = loaded.variables.find(name);
+            const std::string back = found == loaded.variables.end() ? std::string() : found->second;
+            if (back != value)
+                lines.push_back("variable " + name + ": saved \"" + value + "\", loaded \"" + back + "\"");
+        }
+        for (const auto& [name, value] : loaded.variables)
+            if (!variables.count(name))
+                lines.push_back("variable " + name + ": saved \"\", loaded \"" + value + "\"");
+        list("hidden-object scenes", ispyScenes, loaded.ispyScenes);
+        list("hidden-object lists", ispyLists, loaded.ispyLists);
+        return lines;
+    }
+};
+
+// The loaded game is in the saved location, working, no transition running, the saved close-ups open and working.
+inline bool LoadedAsSaved(const SavedPlay& saved) {
+    if (PlayHarness::CurrentLocation() != saved.location || currentLocationForm->GetState() != cGameForm::kWorking ||
+        cScreenFade::Instance()->running)
+        return false;
+    cLocationForm* at = currentLocationForm;
+    for (const std::string& name : saved.openSublocations) {
+        at = at->sublocations ? at->sublocations->openSublocation : nullptr;
+        if (!at || at->name != name || at->GetState() != cGameForm::kWorking)
+            return false;
+    }
+    return true;
+}
+
+// At this point of play: the game saved and quit, a new run with "-load", and what the player had back: the
+// profile as the new run read it (before any of its frames), then what the loaded game shows. Failures name the
+// point. The stored parts are taken before the new run's first frame: once frames run, the panel slides away from
+// the mouse and changes its variable, which is play, not the save. The panel is brought in as the location shows
+// it, so play can go on.
+inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
+    const SavedPlay saved = SavedPlay::Capture();
+    ASSERT_FALSE(saved.location.empty()) << point << ": no location to save";
+    h.Shutdown();
+    ASSERT_TRUE(h.StartUp("-load")) << point << ": the loaded run did not start";
+    ASSERT_NE(currentGameProfile, nullptr) << point << ": no player after the load";
+    SavedPlay loaded;
+    loaded.CaptureStored();
+    ASSERT_TRUE(h.RunUntil(
+        point + ": loaded", [&] { return LoadedAsSaved(saved); }, 90 * 60))
+        << point << ": now in \"" << PlayHarness::CurrentLocation() << "\"";
+    loaded.CaptureShown();
+    for (const std::string& line : saved.Differences(loaded))
+        ADD_FAILURE() << point << ": " << line;
+    if (gamePanel && gamePanel->GetState() == cGameForm::kIdle)
+        gamePanel->Show();
+    ASSERT_TRUE(h.RunUntil(
+        point + ": the panel works", [] { return gamePanel && gamePanel->GetState() == cGameForm::kWorking; }, 120));
+}
+
+} // namespace e2e
