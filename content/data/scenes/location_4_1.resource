@@ -25,11 +25,6 @@
 		<sound_control name="clock_ticks" ignore="true" motion="anim.std" sound1="0, clock_tick" sound2="0.5, clock_tick" local="1 0 0 0 1 0 0 0 1 512 600 40">
 			<add_motion name="start" first="80" last="90" length="1" loop="true"/>
 		</sound_control>
-		<!-- The telescope's eyepiece: a screen showing the sky through a camera of its own. -->
-		<camera_screen name="telescope_view" ignore="true" model="locations.chart" sort="1" use_rt="1" local="0.5 0 0 0 0.5 0 0 0 1 830 600 30">
-			<camera_ex name="camera" local="1 0 0 0 1 0 0 0 1 0 0 -3"/>
-			<geometry name="sky" model="locations.chart" local="0.004 0 0 0 0.004 0 0 0 1 0 0 0"/>
-		</camera_screen>
 		<geometry name="menu_sign" model="locations.sign" local="1 0 0 0 1 0 0 0 1 860 200 40" scriptable="true" tooltip="true"/>
 		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 80 60" scriptable="true" tooltip="true"/>
 	</resource>
