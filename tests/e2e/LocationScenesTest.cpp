@@ -10,6 +10,8 @@
 #include "scene/objects/cGameText.h"
 
 #include <chrono>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -34,8 +36,12 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         RecordProperty(std::string(name) + "_ms", std::to_string(ms));
         ASSERT_GT(location->node.children.size(), 3u);
         for (cGameObject* object : location->node.children) {
-            // Exits are unseen pick areas (a collision shape and no picture); a text draws its glyphs itself.
-            if (object->name.rfind("exit_", 0) == 0 || dynamic_cast<cGameText*>(object))
+            // Exits are unseen pick areas (a collision shape and no picture); a text draws its glyphs itself; lights,
+            // depth clears, sound cues and post effects show no picture of their own.
+            static const std::set<std::string> kNoMesh = {"scene_light", "clear_z", "sound_control", "motionblur",
+                                                          "posteffect"};
+            if (object->name.rfind("exit_", 0) == 0 || dynamic_cast<cGameText*>(object) ||
+                kNoMesh.count(object->GetTypeName()))
                 continue;
             cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;
             EXPECT_TRUE(mesh && mesh->GetMesh()) << object->name;

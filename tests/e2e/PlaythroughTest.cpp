@@ -1,41 +1,17 @@
 // The demo game played from the start as a player plays it, one game run, each step's observable result checked:
 // the logos, a click on the first one, the first start's name typed key by key, the options, and the start of the
 // game into the first location with its panel.
-#include "PlayHarness.h"
+#include "playthrough/Opening.h"
 
-#include "framework/cFunctionDelegate.h"
-#include "framework/cSettings.h"
-#include "movie/cGameMoviePlayer.h"
 #include "resource_man/cTextManager.h"
-#include "scene/forms/MessageBoxFunctions.h"
-#include "scene/forms/cEditBoxForm.h"
-#include "scene/forms/cLogoForm.h"
-#include "scene/menus/cGameMainMenu.h"
-#include "scene/menus/cProfileMenu.h"
-#include "scene/profiles/cProfileManager.h"
-#include "sources/framework/WindowLaunchers.h"
 #include "sources/framework/cDialogManager.h"
-#include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cHelpManager.h"
-#include "sources/framework/cMovieForm.h"
-#include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cHintPanel.h"
-
-#include <gmock/gmock.h>
-
-#include <filesystem>
 
 namespace {
 
 using namespace e2e;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-
-std::vector<std::string> g_appeared;
-void RecordAppear(cGameForm* form) {
-    g_appeared.push_back(form->name);
-}
 
 class PlaythroughTest : public PlayHarness {
 protected:
@@ -44,144 +20,17 @@ protected:
         cTempFolder::Put(home_ / "alsoft.conf", "[wave]\nfile = " + (home_ / "sound.wav").string() + "\n");
         setenv("ALSOFT_CONF", (home_ / "alsoft.conf").c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
-        g_appeared.clear();
     }
     void TearDown() override {
         PlayHarness::TearDown();
         unsetenv("ALSOFT_CONF");
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
-    static std::string Utf8(const std::u16string& text) { return WideToUtf8String(text); }
 };
 
 TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
-    // 1. Boot: the logos in order, each form's appearance recorded.
-    ASSERT_TRUE(StartGame());
-    cGameShellForm* shell = GetGameShell();
-    ASSERT_NE(shell, nullptr);
-    ASSERT_NE(shell->portalLogo, nullptr);
-    for (cGameForm* form :
-         std::initializer_list<cGameForm*>{shell, shell->studioLogo, shell->publisherLogo, shell->portalLogo})
-        form->SetStateListener(cGameForm::kAppear, MakeFunctionDelegate(RecordAppear));
-
-    // 2. A click 0.5 s into the first logo ends it; the next one appears.
-    cLogoForm* portal = shell->portalLogo;
-    Run(0.5f);
-    input.MoveTo(512, 384);
-    input.Button(0, true);
-    Frame();
-    input.Button(0, false);
-    Frame();
-    EXPECT_EQ(portal->GetState(), cGameForm::kDisappear);
-    ASSERT_TRUE(RunUntil(
-        "the next logo", [&] { return g_appeared.size() == 1; }, 60));
-
-    // 3. Loading ends: the main menu works after its first-run clip, and the name box asks for a name.
-    ASSERT_TRUE(RunUntil(
-        "loading ends", [] { return GetGameShell() == nullptr; }, 20 * 60));
-    EXPECT_THAT(g_appeared, ElementsAre("oxmere_logo_splash", "tallowick_logo", "loading"));
-    auto* menu = static_cast<cGameMainMenu*>(mainMenuLauncher.window);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->properties.GetProperty("logo_end"), "true");
-    ASSERT_TRUE(cSoundPlayer::Instance()->IsMusicPlaying());
-    EXPECT_EQ(cSoundPlayer::Instance()->GetMusic().back().channel->GetResource()->GetName(), "music_menu_1");
-    ASSERT_TRUE(RunUntil(
-        "the name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 5 * 60));
-    EXPECT_EQ(ShownText("window_profile_small_q/text_title"), Utf8(cTextManager::Instance()->GetText("enter_title")));
-
-    // 4. "Tester" typed key by key, then Enter: the player exists on disk and the menu greets them.
-    ASSERT_TRUE(TypeText("Tester"));
-    ASSERT_TRUE(PressKey(plat::kKeyReturn));
-    ASSERT_TRUE(RunUntil(
-        "the player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Tester"; }, 120));
-    ASSERT_TRUE(RunUntil(
-        "the menu works", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
-    const std::filesystem::path folder = home_ / "Tallowick" / "Vesperhall_CE";
-    EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
-
-    EXPECT_THAT(ShownText("text_profile_welcome"), HasSubstr("Tester"));
-
-    // 5. Options: the music one step quieter, then closed.
-    ASSERT_TRUE(ClickObject("main_menu_back/options"));
-    cGameForm* options = menu->optionsLauncher.window;
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the options", [&] { return options->GetState() == cGameForm::kWorking; }, 120));
-    const float musicBefore = std::stof(cSettings::Instance()->GetText("music_volume"));
-    ASSERT_TRUE(ClickObject(options->name + "/music/minus"));
-    Frame();
-    // One click is about a tenth quieter (from 1.0 the game gives 0.89; the demo's table says 0.900000).
-    EXPECT_NEAR(std::stof(cSettings::Instance()->GetText("music_volume")), musicBefore - 0.1f, 0.015f);
-    ASSERT_TRUE(ClickObject(options->name + "/close"));
-    ASSERT_TRUE(RunUntil(
-        "the options close", [&] { return options->GetState() != cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(RunUntil(
-        "the menu again", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
-
-    // 6. The profile menu: a second player made, then Tester chosen again and the menu left with Ok.
-    ASSERT_TRUE(ClickObject("text_parent/text_profile_select"));
-    auto* profileMenu = dynamic_cast<cProfileMenu*>(menu->profileLauncher.window);
-    ASSERT_NE(profileMenu, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the profile menu", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/create"));
-    ASSERT_TRUE(RunUntil(
-        "the second name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(TypeText("Second"));
-    ASSERT_TRUE(PressKey(plat::kKeyReturn));
-    ASSERT_TRUE(RunUntil(
-        "the second player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Second"; }, 120));
-    ASSERT_TRUE(RunUntil(
-        "the profile menu again", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
-    std::vector<std::u16string> names;
-    cProfileManager::Instance()->GetProfileNames(names);
-    ASSERT_THAT(names, ::testing::UnorderedElementsAre(u"Tester", u"Second"));
-    size_t filled = 0;
-    for (cGameObject* slot : profileMenu->profileSlots)
-        filled += slot->properties.enabled ? 1 : 0;
-    EXPECT_EQ(filled, 2u);
-    const size_t tester = size_t(std::find(names.begin(), names.end(), u"Tester") - names.begin());
-    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/user_text_" + std::to_string(tester)));
-    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
-    ASSERT_TRUE(ClickObject(profileMenu->name + "/window_users/ok"));
-    ASSERT_TRUE(RunUntil(
-        "the profile menu closes", [&] { return profileMenu->GetState() != cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(RunUntil(
-        "the menu after the profiles", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
-    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
-    EXPECT_THAT(ShownText("text_profile_welcome"), HasSubstr("Tester"));
-
-    // 7. Start: the screen fade from the menu, the first location working under its panel.
-    ASSERT_TRUE(ClickObject("main_menu_back/start"));
-    ASSERT_TRUE(RunUntil(
-        "the fade from the menu",
-        [] { return cScreenFade::Instance()->mode == cScreenFade::kFromMenu || currentLocationForm; }, 5 * 60));
-    ASSERT_TRUE(RunUntil(
-        "location_1_1",
-        [] { return CurrentLocation() == "location_1_1" && currentLocationForm->GetState() == cGameForm::kWorking; },
-        20 * 60));
-    EXPECT_NE(gamePanel, nullptr);
-
-    // 8. The intro plays with its subtitles; its skip button ends it and the panel comes back.
-    ASSERT_TRUE(RunUntil(
-        "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
-    cMovieForm* movie = currentLocationForm->movieForm;
-    ASSERT_NE(movie, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
-    EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
-    auto* player = dynamic_cast<cGameMoviePlayer*>(movie->moviePlayer);
-    ASSERT_NE(player, nullptr);
-    Run(1.0f);
-    ASSERT_GE(player->movieModel.shownSubtitle, 0) << "no subtitle 1 s into the intro";
-    EXPECT_EQ(player->movieModel.view.subtitles[size_t(player->movieModel.shownSubtitle)].text,
-              cTextManager::Instance()->GetText("subtitles\\intro\\line1"));
-    cGameObject* skip = movie->node.FindDescendant("skip");
-    ASSERT_NE(skip, nullptr);
-    ASSERT_TRUE(ClickOn(skip));
-    EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
-    ASSERT_TRUE(RunUntil(
-        "the panel after the intro", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+    // 1-8. The logos, the first start, the options, the profiles and the start into the Hall past its intro.
+    ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
 
     // 9. The question whether the player wants help, answered yes: help on, and not the hard mode.
     cGameForm* needHelp = nullptr;

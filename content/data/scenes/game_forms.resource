@@ -33,6 +33,20 @@
 			</geometry>
 		</object>
 	</resource>
+	<!-- The reunion at the end of the game: the same page with the aunt's answer. -->
+	<resource name="comic_reunion" type="scene_resource">
+		<geometry name="dim" model="ui.dim" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 20">
+			<add_motion name="appear" first="0" last="10" length="0.25"/>
+			<add_motion name="disappear" first="10" last="0" length="0.25"/>
+		</geometry>
+		<object name="root" parts="3" local="1 0 0 0 1 0 0 0 1 512 384 0">
+			<geometry name="page" model="ui.main_menu_back" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="show" first="70" last="90" length="6"/>
+				<add_motion name="disappear" first="10" last="0" length="0.25"/>
+				<text name="text_reunion" model="ui.box_message" font_id="0" text_id="comic_reunion_text" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 40 -1"/>
+			</geometry>
+		</object>
+	</resource>
 	<!-- A chime effect: a small window that pulses through "main" (4 s). -->
 	<resource name="effect_chime" type="scene_resource">
 		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 0">

@@ -16,6 +16,11 @@
 			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 		</object>
 		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>
+		<!-- The basin's water (four frames of the water effect's ripple) and the sparkle over the spray. -->
+		<water2d name="water" ignore="true" model="locations.fountain" shader="water" frames="4" frames_per_line="2" speed="2" local="1.4 0 0 0 0.5 0 0 0 1 400 160 35"/>
+		<emitter name="sparkle" ignore="true" emitter="sparkle" local="1 0 0 0 1 0 0 0 1 400 300 25">
+			<animation name="sparkle"/>
+		</emitter>
 		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -7,10 +7,24 @@
 		<geometry name="clock_face" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 600 40" scriptable="true" tooltip="true"/>
 		<geometry name="door_frame" model="locations.cabinet" color="1 0.4 0.4 0.4" local="1 0 0 0 1 0 0 0 1 512 300 45" scriptable="true" tooltip="true"/>
 		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 512 300 40" scriptable="true" tooltip="true"/>
-		<geometry name="pendulum" model="locations.pendulum" local="1 0 0 0 1 0 0 0 1 690 380 40" scriptable="true" tooltip="true"/>
+		<!-- The pendulum swings; the motion blur, drawn after the rest (sort 100) and swinging with it, smears the
+		     picture along the swing (only where the device runs shader effects: without them it is not made). It is
+		     hidden: on the software device its full-screen passes cost many frames' time (bench/gameframe shows it). -->
+		<geometry name="pendulum" model="locations.pendulum" motion="anim.swing" local="1 0 0 0 1 0 0 0 1 690 380 40" scriptable="true" tooltip="true">
+			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
+		</geometry>
+		<motionblur name="pendulum_blur" motion="anim.swing" sort="100" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 690 380 40">
+			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
+		</motionblur>
 		<geometry name="niche" model="locations.niche" local="1 0 0 0 1 0 0 0 1 160 300 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 830 470 40" scriptable="true" tooltip="true"/>
 		<geometry name="bell" model="locations.bell" local="1 0 0 0 1 0 0 0 1 250 600 40" scriptable="true" tooltip="true"/>
+		<!-- A warm light over the bell, drawn after the depth is cleared; the clock's ticks follow its "tick" clip. -->
+		<scene_light name="bell_light" ignore="true" diffuse="1 0.85 0.6" local="1 0 0 0 1 0 0 0 1 250 600 -200"/>
+		<clear_z name="bell_depth" ignore="true" sort="1"/>
+		<sound_control name="clock_ticks" ignore="true" motion="anim.std" sound1="0, clock_tick" sound2="0.5, clock_tick" local="1 0 0 0 1 0 0 0 1 512 600 40">
+			<add_motion name="start" first="80" last="90" length="1" loop="true"/>
+		</sound_control>
 		<geometry name="menu_sign" model="locations.sign" local="1 0 0 0 1 0 0 0 1 860 200 40" scriptable="true" tooltip="true"/>
 		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 80 60" scriptable="true" tooltip="true"/>
 	</resource>

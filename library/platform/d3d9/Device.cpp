@@ -10,12 +10,35 @@
 #include "platform/d3d9/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 namespace plat::d3d9 {
 
 namespace {
+
+// Adds the time of the outermost timed call to the device's busy time.
+class BusyTime {
+public:
+    BusyTime(uint64_t& total, int& depth) : total_(total), depth_(depth) {
+        if (depth_++ == 0)
+            start_ = std::chrono::steady_clock::now();
+    }
+    ~BusyTime() {
+        if (--depth_ == 0)
+            total_ +=
+                uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+                             .count());
+    }
+    BusyTime(const BusyTime&) = delete;
+    BusyTime& operator=(const BusyTime&) = delete;
+
+private:
+    uint64_t& total_;
+    int& depth_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -267,6 +290,7 @@ void Device::FullViewport() {
 }
 
 void Device::Flush() {
+    const BusyTime busy(stats_.busyNanoseconds, busyDepth_);
     if (!batch_.Empty())
         stats_.pixels += batch_.Flush(pool_.get());
 }
@@ -421,6 +445,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, D3DWINDOW destWindowOverride, const void*) {
     {
         Lock lock(core_->mutex);
+        const BusyTime busy(stats_.busyNanoseconds, busyDepth_);
         Record("Present", {});
         Flush();
         if (loss_ != DeviceLoss::None)
@@ -1143,6 +1168,7 @@ bool Device::UpdateVertexFormat() {
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices,
                                      UINT startIndex, UINT primitiveCount) {
     Lock lock(core_->mutex);
+    const BusyTime busy(stats_.busyNanoseconds, busyDepth_);
     Record("DrawIndexedPrimitive",
            {static_cast<double>(type), static_cast<double>(baseVertexIndex), static_cast<double>(minVertexIndex),
             static_cast<double>(numVertices), static_cast<double>(startIndex), static_cast<double>(primitiveCount)});

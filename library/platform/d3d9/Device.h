@@ -159,6 +159,8 @@ private:
     bool recording_ = false;
     std::vector<RecordedCall> calls_;
     DeviceStats stats_;
+    // Nesting of timed calls: only the outermost one adds to stats_.busyNanoseconds.
+    int busyDepth_ = 0;
     // The vertex format of the last draw, remade only when the declaration's elements or the FVF code change.
     enum class FormatSource { None, Fvf, Declaration };
     std::unique_ptr<VertexFormat> format_;

@@ -92,6 +92,8 @@ struct DeviceStats {
     uint64_t draws = 0;
     uint64_t triangles = 0;
     uint64_t pixels = 0; // pixels covered by the drawn triangles, before the depth and alpha tests
+    // The caller's time in draws, in finishing the waiting draws and in presenting (the device's share of a frame).
+    uint64_t busyNanoseconds = 0;
 };
 DeviceStats GetDeviceStats(IDirect3DDevice9* device);
 

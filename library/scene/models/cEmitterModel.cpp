@@ -6,6 +6,7 @@
 #include "particles/cParticleSystem.h"
 #include "particles/cResourceEmitter.h"
 #include "scene/core/cGameObject.h"
+#include "scene/models/cParticleClock.h"
 
 cEmitterModel::cEmitterModel() = default;
 cEmitterModel::~cEmitterModel() = default;
@@ -88,6 +89,7 @@ cGameObject* cEmitterModel::Ancestor() const {
 }
 
 void cEmitterModel::Update(float dt) {
+    const cParticleClock::Scope clock;
     if (!skipNextUpdate && instance && owner) {
         if (ancestorSpace) {
             cMatrix local;
@@ -102,6 +104,7 @@ void cEmitterModel::Update(float dt) {
 }
 
 void cEmitterModel::Draw() {
+    const cParticleClock::Scope clock;
     if (!instance || !instance->playing)
         return;
     if (ancestorSpace && owner)

@@ -5,6 +5,7 @@
 #include "particles/cParticleEmitter.h"
 #include "particles/cResourceParticle.h"
 #include "scene/core/cGameObject.h"
+#include "scene/models/cParticleClock.h"
 
 cParticleSystemModel::cParticleSystemModel() = default;
 
@@ -52,6 +53,7 @@ bool cParticleSystemModel::IsLooped() {
 }
 
 void cParticleSystemModel::Draw() {
+    const cParticleClock::Scope clock;
     if (!emitter)
         return;
     cDirectXGraphics* graphics = cDirectXGraphics::Instance();
@@ -62,6 +64,7 @@ void cParticleSystemModel::Draw() {
 }
 
 void cParticleSystemModel::Update(float dt) {
+    const cParticleClock::Scope clock;
     if (!skipNextUpdate && emitter && owner) {
         emitter->SetTransform(owner->transform.worldMatrix);
         emitter->Update(dt);

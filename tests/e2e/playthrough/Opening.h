@@ -1,0 +1,180 @@
+// Steps 1-8 of the playthrough: from the logos through the first start, the options and the profile menu into the
+// Hall, whose intro movie is skipped by its button.
+// Starts from: nothing started; the current folder holds the demo's data (loose or packed); no player on disk.
+// Leaves: location_1_1 working under the working panel; players "Tester" (current) and "Second"; the intro
+// finished ("finished"="true"); nothing in the inventory; the Hall's startup script goes on to its need-help
+// question; the main menu's music one step quieter.
+#pragma once
+
+#include "PlayHarness.h"
+
+#include "framework/cFunctionDelegate.h"
+#include "framework/cSettings.h"
+#include "movie/cGameMoviePlayer.h"
+#include "resource_man/cTextManager.h"
+#include "scene/forms/MessageBoxFunctions.h"
+#include "scene/forms/cEditBoxForm.h"
+#include "scene/forms/cLogoForm.h"
+#include "scene/menus/cGameMainMenu.h"
+#include "scene/menus/cProfileMenu.h"
+#include "scene/profiles/cProfileManager.h"
+#include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cGameShellForm.h"
+#include "sources/framework/cMovieForm.h"
+#include "sources/framework/cScreenFade.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace e2e {
+
+// The forms that appeared during the opening, in order.
+inline std::vector<std::string>& OpeningAppeared() {
+    static std::vector<std::string> appeared;
+    return appeared;
+}
+inline void RecordOpeningAppear(cGameForm* form) {
+    OpeningAppeared().push_back(form->name);
+}
+
+inline void PlayOpening(PlayHarness& h) {
+    using ::testing::ElementsAre;
+    using ::testing::HasSubstr;
+    auto utf8 = [](const std::u16string& text) { return WideToUtf8String(text); };
+
+    // 1. Boot: the logos in order, each form's appearance recorded.
+    OpeningAppeared().clear();
+    ASSERT_TRUE(h.StartGame());
+    cGameShellForm* shell = GetGameShell();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->portalLogo, nullptr);
+    for (cGameForm* form :
+         std::initializer_list<cGameForm*>{shell, shell->studioLogo, shell->publisherLogo, shell->portalLogo})
+        form->SetStateListener(cGameForm::kAppear, MakeFunctionDelegate(RecordOpeningAppear));
+
+    // 2. A click 0.5 s into the first logo ends it; the next one appears.
+    cLogoForm* portal = shell->portalLogo;
+    h.Run(0.5f);
+    h.input.MoveTo(512, 384);
+    h.input.Button(0, true);
+    h.Frame();
+    h.input.Button(0, false);
+    h.Frame();
+    EXPECT_EQ(portal->GetState(), cGameForm::kDisappear);
+    ASSERT_TRUE(h.RunUntil(
+        "the next logo", [&] { return OpeningAppeared().size() == 1; }, 60));
+
+    // 3. Loading ends: the main menu works after its first-run clip, and the name box asks for a name.
+    ASSERT_TRUE(h.RunUntil(
+        "loading ends", [] { return GetGameShell() == nullptr; }, 20 * 60));
+    EXPECT_THAT(OpeningAppeared(), ElementsAre("oxmere_logo_splash", "tallowick_logo", "loading"));
+    auto* menu = static_cast<cGameMainMenu*>(mainMenuLauncher.window);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->properties.GetProperty("logo_end"), "true");
+    ASSERT_TRUE(cSoundPlayer::Instance()->IsMusicPlaying());
+    EXPECT_EQ(cSoundPlayer::Instance()->GetMusic().back().channel->GetResource()->GetName(), "music_menu_1");
+    ASSERT_TRUE(h.RunUntil(
+        "the name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 5 * 60));
+    EXPECT_EQ(h.ShownText("window_profile_small_q/text_title"), utf8(cTextManager::Instance()->GetText("enter_title")));
+
+    // 4. "Tester" typed key by key, then Enter: the player exists on disk and the menu greets them.
+    ASSERT_TRUE(h.TypeText("Tester"));
+    ASSERT_TRUE(h.PressKey(plat::kKeyReturn));
+    ASSERT_TRUE(h.RunUntil(
+        "the player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Tester"; }, 120));
+    ASSERT_TRUE(h.RunUntil(
+        "the menu works", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    const std::filesystem::path folder = h.home_ / "Tallowick" / "Vesperhall_CE";
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
+
+    EXPECT_THAT(h.ShownText("text_profile_welcome"), HasSubstr("Tester"));
+
+    // 5. Options: the music one step quieter, then closed.
+    ASSERT_TRUE(h.ClickObject("main_menu_back/options"));
+    cGameForm* options = menu->optionsLauncher.window;
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(h.RunUntil(
+        "the options", [&] { return options->GetState() == cGameForm::kWorking; }, 120));
+    const float musicBefore = std::stof(cSettings::Instance()->GetText("music_volume"));
+    ASSERT_TRUE(h.ClickObject(options->name + "/music/minus"));
+    h.Frame();
+    // One click is about a tenth quieter (from 1.0 the game gives 0.89; the demo's table says 0.900000).
+    EXPECT_NEAR(std::stof(cSettings::Instance()->GetText("music_volume")), musicBefore - 0.1f, 0.015f);
+    ASSERT_TRUE(h.ClickObject(options->name + "/close"));
+    ASSERT_TRUE(h.RunUntil(
+        "the options close", [&] { return options->GetState() != cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.RunUntil(
+        "the menu again", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+
+    // 6. The profile menu: a second player made, then Tester chosen again and the menu left with Ok.
+    ASSERT_TRUE(h.ClickObject("text_parent/text_profile_select"));
+    auto* profileMenu = dynamic_cast<cProfileMenu*>(menu->profileLauncher.window);
+    ASSERT_NE(profileMenu, nullptr);
+    ASSERT_TRUE(h.RunUntil(
+        "the profile menu", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/create"));
+    ASSERT_TRUE(h.RunUntil(
+        "the second name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.TypeText("Second"));
+    ASSERT_TRUE(h.PressKey(plat::kKeyReturn));
+    ASSERT_TRUE(h.RunUntil(
+        "the second player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Second"; }, 120));
+    ASSERT_TRUE(h.RunUntil(
+        "the profile menu again", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    std::vector<std::u16string> names;
+    cProfileManager::Instance()->GetProfileNames(names);
+    ASSERT_THAT(names, ::testing::UnorderedElementsAre(u"Tester", u"Second"));
+    size_t filled = 0;
+    for (cGameObject* slot : profileMenu->profileSlots)
+        filled += slot->properties.enabled ? 1 : 0;
+    EXPECT_EQ(filled, 2u);
+    const size_t tester = size_t(std::find(names.begin(), names.end(), u"Tester") - names.begin());
+    ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/user_text_" + std::to_string(tester)));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
+    ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/ok"));
+    ASSERT_TRUE(h.RunUntil(
+        "the profile menu closes", [&] { return profileMenu->GetState() != cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.RunUntil(
+        "the menu after the profiles", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
+    EXPECT_THAT(h.ShownText("text_profile_welcome"), HasSubstr("Tester"));
+
+    // 7. Start: the screen fade from the menu, the first location working under its panel.
+    ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
+    ASSERT_TRUE(h.RunUntil(
+        "the fade from the menu",
+        [] { return cScreenFade::Instance()->mode == cScreenFade::kFromMenu || currentLocationForm; }, 5 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "location_1_1",
+        [] {
+            return PlayHarness::CurrentLocation() == "location_1_1" &&
+                   currentLocationForm->GetState() == cGameForm::kWorking;
+        },
+        20 * 60));
+    EXPECT_NE(gamePanel, nullptr);
+
+    // 8. The intro plays with its subtitles; its skip button ends it and the panel comes back.
+    ASSERT_TRUE(h.RunUntil(
+        "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(h.RunUntil(
+        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+    EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
+    auto* player = dynamic_cast<cGameMoviePlayer*>(movie->moviePlayer);
+    ASSERT_NE(player, nullptr);
+    h.Run(1.0f);
+    ASSERT_GE(player->movieModel.shownSubtitle, 0) << "no subtitle 1 s into the intro";
+    EXPECT_EQ(player->movieModel.view.subtitles[size_t(player->movieModel.shownSubtitle)].text,
+              cTextManager::Instance()->GetText("subtitles\\intro\\line1"));
+    cGameObject* skip = movie->node.FindDescendant("skip");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(h.ClickOn(skip));
+    EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
+    ASSERT_TRUE(h.RunUntil(
+        "the panel after the intro", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+}
+
+} // namespace e2e
