@@ -1,5 +1,6 @@
 // Moves that win the demo's minigames, played as a player plays them: clicks and drags at the objects' points in
 // the window, found by small searches over what the test sees (which disks a click turns, where a stone may slide).
+// They play through any harness, so a playthrough chapter and a minigame test share them.
 #pragma once
 
 #include "PlayHarness.h"
@@ -19,29 +20,33 @@
 
 namespace e2e {
 
-class MinigameMoves : public PlayHarness {
+class MinigameMoves {
 public:
+    using Point = PlayHarness::Point;
+
+    explicit MinigameMoves(PlayHarness& harness) : h(harness) {}
+
     // Where the object's box centre shows in the window.
     static Point PointOf(cGameObject* object) {
         cSceneManager::Instance()->RefreshObject(object);
         object->transform.UpdateWorldBounds();
         const cBoundingBox& box = object->transform.worldBox;
-        return ToWindow(object,
-                        {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2});
+        return PlayHarness::ToWindow(
+            object, {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2});
     }
     bool ClickAt(cGameObject* object) {
         const Point point = PointOf(object);
-        input.MoveTo(point.x, point.y);
-        Frame();
-        input.Button(0, true);
-        Frame();
-        input.Button(0, false);
-        return Frame();
+        h.input.MoveTo(point.x, point.y);
+        h.Frame();
+        h.input.Button(0, true);
+        h.Frame();
+        h.input.Button(0, false);
+        return h.Frame();
     }
 
     // The minigame of that name once it is current and works; null when it does not come.
     template <class T> T* Opened(const std::string& name) {
-        if (!RunUntil(
+        if (!h.RunUntil(
                 name + " opens",
                 [&] {
                     cMinigame* current = cMinigame::GetCurrent();
@@ -53,7 +58,7 @@ public:
     }
     // Frames until the window has closed.
     bool Closes(cMinigame* minigame) {
-        return RunUntil(
+        return h.RunUntil(
             minigame->name + " closes",
             [&] { return minigame->GetState() == cGameForm::kIdle || minigame->GetState() == cGameForm::kClosed; },
             10 * 60);
@@ -70,17 +75,17 @@ public:
             return q;
         };
         auto click = [&](int i) {
-            return ClickObject(path + std::to_string(i + 1)) && RunUntil(
-                                                                    "disk " + std::to_string(i + 1) + " turns",
-                                                                    [&] {
-                                                                        for (const cDragRotator& disk : gate->disks)
-                                                                            if (disk.IsBusy())
-                                                                                return false;
-                                                                        return true;
-                                                                    },
-                                                                    120);
+            return h.ClickObject(path + std::to_string(i + 1)) && h.RunUntil(
+                                                                      "disk " + std::to_string(i + 1) + " turns",
+                                                                      [&] {
+                                                                          for (const cDragRotator& disk : gate->disks)
+                                                                              if (disk.IsBusy())
+                                                                                  return false;
+                                                                          return true;
+                                                                      },
+                                                                      120);
         };
-        if (gate->disks.size() != 4 || !RunUntil(
+        if (gate->disks.size() != 4 || !h.RunUntil(
                                            "the gate starts",
                                            [&] {
                                                return gate->started && !gate->animation.IsPlaying("startgame") &&
@@ -118,19 +123,22 @@ public:
                     if (!click(i))
                         return false;
             // The frame after the last turn sees every disk home.
-            Frame();
+            h.Frame();
             return true;
         }
         ADD_FAILURE() << "no clicks bring the disks home";
         return false;
     }
 
+    // The angles the door's lamps light at, detail by detail (what a player finds by turning them).
+    static constexpr std::array<float, 4> kDoorLampAngles{0.607f, 6.105f, 5.33f, 4.926f};
+
     // The door: each detail pressed a little above its centre and dragged round it (clockwise on the screen from
     // straight up, through the upper half only) to the angle its lamp lights at; each lamp's clip runs out before
     // the next drag. Returns the order the lamps lit in (detail indices).
-    std::vector<int> WinDoor(cDetailsMinigame* door, const std::array<float, 4>& targets) {
+    std::vector<int> WinDoor(cDetailsMinigame* door, const std::array<float, 4>& targets = kDoorLampAngles) {
         std::vector<int> lit;
-        if (!RunUntil(
+        if (!h.RunUntil(
                 "the door starts", [&] { return door->started && !door->animation.IsPlaying("startgame"); }, 5 * 60))
             return lit;
         constexpr float kPi = 3.1415927f;
@@ -141,24 +149,24 @@ public:
             if (to > kPi)
                 to -= 2 * kPi;
             const Point centre = PointOf(door->details[k].object);
-            auto at = [&](float a) { input.MoveTo(centre.x + 40.0f * std::sin(a), centre.y - 40.0f * std::cos(a)); };
+            auto at = [&](float a) { h.input.MoveTo(centre.x + 40.0f * std::sin(a), centre.y - 40.0f * std::cos(a)); };
             at(from);
-            Frame();
-            input.Button(0, true);
-            Frame();
+            h.Frame();
+            h.input.Button(0, true);
+            h.Frame();
             for (int i = 1; i <= 12; ++i) {
                 at(from + (to - from) * float(i) / 12.0f);
-                Frame();
+                h.Frame();
             }
-            input.Button(0, false);
-            Frame();
+            h.input.Button(0, false);
+            h.Frame();
             const std::string clip = std::to_string(4 - k) + "light";
             if (door->animation.IsPlaying(clip))
                 lit.push_back(k);
-            RunUntil(
+            h.RunUntil(
                 clip + " runs out", [&] { return door->won || !door->animation.IsPlaying(clip); }, 3 * 60);
         }
-        Frame();
+        h.Frame();
         return lit;
     }
 
@@ -171,12 +179,15 @@ public:
         }
         for (int place : *clicks)
             if (!ClickAt(skulls->places[place].skull) ||
-                !RunUntil(
+                !h.RunUntil(
                     "a stone slides", [&] { return skulls->moves.empty(); }, 120))
                 return false;
-        Frame();
+        h.Frame();
         return true;
     }
+
+private:
+    PlayHarness& h;
 };
 
 } // namespace e2e

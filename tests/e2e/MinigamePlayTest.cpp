@@ -1,11 +1,6 @@
 // The minigames played in their locations as the demo's playthrough plays them: the location's "game" command opens
-// the minigame, injected clicks and drags win it, the script goes on with the win; the game saved and started again
-// from the save comes back past the minigame and does not open it again.
-//
-// The Garden and the Tower are still placeholder art (a background alone): the objects their scripts click ("gate",
-// "door") are missing, so each test adds a pick area of that name where the script expects it, made as the Hall's
-// exits are (a collision shape, no picture). The Study and the Workshop have no scene yet, so their minigames
-// (clown, lock room) are played in tests/minigames only.
+// the minigame, injected clicks and drags on the scenes' own objects ("gate", "door") win it, the script goes on with
+// the win; the game saved and started again from the save comes back past the minigame and does not open it again.
 #include "GoldenFrame.h"
 #include "MinigameMoves.h"
 
@@ -22,7 +17,7 @@ namespace {
 
 using namespace e2e;
 
-class MinigamePlayTest : public MinigameMoves {
+class MinigamePlayTest : public PlayHarness {
 protected:
     // The game started (or continued, with "-load") in the location, the panel working over it.
     void Enter(const std::string& commandLine, const std::string& location) {
@@ -36,6 +31,8 @@ protected:
         ASSERT_TRUE(RunUntil(
             "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 120));
     }
+
+    MinigameMoves moves{*this};
 };
 
 // DEMO step 30: the gate in the Garden, won by clicks found by search; its quarter turns take about 0.48 s; the
@@ -43,7 +40,7 @@ protected:
 TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
     ASSERT_TRUE(ClickObject("gate"));
-    cGateMinigame* gate = Opened<cGateMinigame>("minigame_l2_gate");
+    cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
 
     // One quarter turn, timed.
@@ -62,11 +59,11 @@ TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     }
     EXPECT_NEAR(float(frames) * kStep, 0.48f, 0.1f);
 
-    ASSERT_TRUE(WinGate(gate));
+    ASSERT_TRUE(moves.WinGate(gate));
     EXPECT_TRUE(gate->won);
     EXPECT_EQ(gate->result, "win");
     EXPECT_TRUE(gate->animation.IsPlaying("endgame") || gate->modelAnimation.IsPlaying("endgame"));
-    ASSERT_TRUE(Closes(gate));
+    ASSERT_TRUE(moves.Closes(gate));
     EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "l2_2_2_klac"), SoundLog().end());
     ASSERT_TRUE(RunUntil(
         "the gate opens", [] { return Var("location_2_3.gate_open") == "true" && !Find("gate"); }, 3 * 60));
@@ -102,23 +99,22 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
     ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "crank");
     ASSERT_TRUE(ClickObject("door"));
 
-    cDetailsMinigame* door = Opened<cDetailsMinigame>("minigame_l12_door");
+    cDetailsMinigame* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);
     EXPECT_FALSE(HasItem("crank"));
-    // The angles the lamps light at: the door's rule.
-    const std::vector<int> lit = WinDoor(door, {0.607f, 6.105f, 5.33f, 4.926f});
+    const std::vector<int> lit = moves.WinDoor(door);
     EXPECT_EQ(lit, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(door->won);
     EXPECT_EQ(door->result, "win");
-    ASSERT_TRUE(Closes(door));
+    ASSERT_TRUE(moves.Closes(door));
 
-    cSkullsMinigame* skulls = Opened<cSkullsMinigame>("minigame_l4_skulls");
+    cSkullsMinigame* skulls = moves.Opened<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
     EXPECT_EQ(skulls->boundLocation, currentLocationForm);
-    ASSERT_TRUE(WinSkulls(skulls));
+    ASSERT_TRUE(moves.WinSkulls(skulls));
     EXPECT_TRUE(skulls->won);
     EXPECT_EQ(skulls->result, "win");
-    ASSERT_TRUE(Closes(skulls));
+    ASSERT_TRUE(moves.Closes(skulls));
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
     // Neither opens again: the script has gone on to its ending.
     Run(1.0f);
@@ -136,7 +132,7 @@ TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
     ASSERT_NE(room, nullptr);
     room->boundLocation = currentLocationForm;
     room->Show();
-    ASSERT_EQ(Opened<cLockRoomMinigame>("minigame_l6_lock"), room);
+    ASSERT_EQ(moves.Opened<cLockRoomMinigame>("minigame_l6_lock"), room);
 
     ASSERT_TRUE(ClickObject("minigame_l6_lock/lighter"));
     ASSERT_NE(room->heldItem, nullptr);
@@ -158,7 +154,7 @@ TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
     ASSERT_NE(room->heldItem, nullptr);
     EXPECT_FALSE(cMouseCursor::Instance()->IsVisible());
     room->Win();
-    ASSERT_TRUE(Closes(room));
+    ASSERT_TRUE(moves.Closes(room));
     EXPECT_EQ(room->heldItem, nullptr);
     EXPECT_TRUE(room->node.FindChild("coin")->properties.active);
     EXPECT_TRUE(cMouseCursor::Instance()->IsVisible());

@@ -7,13 +7,16 @@ namespace {
 
 using namespace e2e;
 
-class MinigameSideRunTest : public MinigameMoves {};
+class MinigameSideRunTest : public PlayHarness {
+protected:
+    MinigameMoves moves{*this};
+};
 
 TEST_F(MinigameSideRunTest, TheGateOpensIsWonAndCloses) {
     ASSERT_TRUE(StartUp("-minigame minigame_l2_gate"));
     auto* gate = dynamic_cast<cGateMinigame*>(cMinigame::GetCurrent());
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(WinGate(gate));
+    ASSERT_TRUE(moves.WinGate(gate));
     EXPECT_TRUE(gate->won);
     EXPECT_EQ(gate->result, "win");
     ASSERT_TRUE(RunUntil(

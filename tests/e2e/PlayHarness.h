@@ -164,23 +164,36 @@ public:
         input.Button(button, false);
         return down && Frame();
     }
-    // A drag around the object's centre: pressed at the point to the right of it, swept by the angle (positive
-    // clockwise on the screen) at most 0.1 rad a frame, released there.
+    // A drag that turns a knob about the point it turns on (its origin): pressed on the object (at its box centre,
+    // or to the right of the origin when the box is centred there, as a dial's is), swept about the origin by the
+    // angle (positive clockwise on the screen) at most 0.1 rad a frame, released there. A clock hand, drawn out
+    // from its pivot, is pressed along its length.
     bool DragToAngle(const std::string& path, float radians) {
-        Point centre;
-        float radius = 0.0f;
-        if (!Locate(path, centre, &radius))
+        cGameObject* object = Find(path);
+        if (!object) {
+            ADD_FAILURE() << "no object at \"" << path << "\"";
             return false;
+        }
+        Point boxCentre;
+        float radius = 0.0f;
+        LocateObject(object, boxCentre, &radius);
+        const Point pivot = ToWindow(object, object->transform.worldMatrix.GetTranslation());
+        float start = 0.0f;
+        const float offset = std::hypot(boxCentre.x - pivot.x, boxCentre.y - pivot.y);
+        if (offset > 4.0f) {
+            start = std::atan2(boxCentre.y - pivot.y, boxCentre.x - pivot.x);
+            radius = offset;
+        }
         auto at = [&](float angle) {
-            input.MoveTo(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+            input.MoveTo(pivot.x + radius * std::cos(angle), pivot.y + radius * std::sin(angle));
         };
-        at(0.0f);
+        at(start);
         Frame();
         input.Button(0, true);
         Frame();
         const int steps = std::max(1, int(std::ceil(std::fabs(radians) / 0.1f)));
         for (int i = 1; i <= steps; ++i) {
-            at(radians * float(i) / float(steps));
+            at(start + radians * float(i) / float(steps));
             Frame();
         }
         input.Button(0, false);

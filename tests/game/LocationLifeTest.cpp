@@ -198,6 +198,18 @@ TEST_F(LocationLifeTest, SavedThreadsThatDoNotLoadStartTheGameAnew) {
     EXPECT_EQ(Var("location_2_3.starts"), "1");
 }
 
+// Another location's script set one of its variables before it was ever entered; a save read back marks that record
+// stored, with no threads in it. Entering it starts it as new and keeps the game.
+TEST_F(LocationLifeTest, ALocationNeverEnteredStartsAndKeepsTheGame) {
+    profile->items.push_back({"key", 1});
+    Var("location_2_3.code") = "3";
+    profile->FindRecord("location_2_3")->stored = true;
+    Enter("location_2_3");
+    EXPECT_EQ(profile->items.size(), 1u);
+    EXPECT_EQ(Var("location_2_3.code"), "3");
+    EXPECT_EQ(Var("location_2_3.starts"), "1");
+}
+
 TEST_F(LocationLifeTest, AProfileLessDeleteSavesNothing) {
     Enter("location_2_3");
     currentGameProfile = nullptr;

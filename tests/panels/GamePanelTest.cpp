@@ -7,6 +7,7 @@
 #include "scene/controls/cMouseCursor.h"
 #include "scene/forms/cModalForm.h"
 #include "scene/objects/cGameText.h"
+#include "sources/framework/LocationLinks.h"
 #include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cHelpManager.h"
@@ -254,6 +255,21 @@ TEST_F(GamePanelBehaviourTest, TheMouseOverThePanelsParts) {
     Mouse(56, 712);
     EXPECT_FALSE(panel->IsMouseOverPanelParts());
     panel->houseButton->properties.active = true;
+}
+
+// The zone low on the screen that brings the panel back is the panel's while it is on screen; once a location
+// has hidden the panel, a click there is the location's (its exits lie at the lower corners).
+TEST_F(GamePanelBehaviourTest, AHiddenPanelTakesNoMouseFromTheLocation) {
+    Mouse(90, 80);
+    EXPECT_TRUE(IsMouseOverGamePanel());
+    EXPECT_TRUE(IsPickOverInventoryStrip());
+    panel->Hide();
+    for (int i = 0; i < 40 && panel->IsActive(); ++i)
+        Frame(0.05f);
+    ASSERT_FALSE(panel->IsActive());
+    Mouse(90, 80);
+    EXPECT_FALSE(IsMouseOverGamePanel());
+    EXPECT_FALSE(IsPickOverInventoryStrip());
 }
 
 TEST_F(GamePanelBehaviourTest, EscapeOpensTheOptionsOnlyWhenTheMenuButtonWould) {

@@ -142,6 +142,24 @@ TEST_F(SceneCompilerTest, TestCardReadsBackThroughTheEngineReader) {
     EXPECT_EQ(parts.at("corner")->kind, 0u);
 }
 
+// A water surface's quad carries its bump frames as the part's second texture, read back in that order.
+TEST_F(SceneCompilerTest, ABumpTextureIsThePartsSecondTexture) {
+    gscene::GSceneContent content;
+    std::string error;
+    ASSERT_TRUE(Compile("<gscene><quad name=\"pool\" texture=\"surface\" size=\"8 4\" bump=\"ripples\"/>"
+                        "<quad name=\"plain\" texture=\"surface\" size=\"8 4\"/></gscene>",
+                        content, error))
+        << error;
+    cGSceneData data;
+    ExpectRoundTrip(gscene::WriteGScene(content), data);
+    const cGSceneSections& s = data.GetSections();
+    const cGScenePart& pool = s.parts[data.GetMeshMap().at("pool")->parts.first];
+    ASSERT_EQ(pool.textureNames.Count(), 2u);
+    EXPECT_EQ(std::string(data.GetString(s.textureNames[pool.textureNames.first])), "surface");
+    EXPECT_EQ(std::string(data.GetString(s.textureNames[pool.textureNames.first + 1])), "ripples");
+    EXPECT_EQ(s.parts[data.GetMeshMap().at("plain")->parts.first].textureNames.Count(), 1u);
+}
+
 TEST_F(SceneCompilerTest, ClipLibraryHasItsSegments) {
     const std::vector<uint8_t> bytes = gscene::WriteGScene(CompileRecipe("anim.gsx"));
     cGSceneData data;
@@ -180,6 +198,7 @@ TEST_F(SceneCompilerTest, BadRecipesNameTheElement) {
         {"<gscene><quad name=\"a\" atlas=\"testcard_atlas\" cell=\"moon\"/></gscene>", "has no cell \"moon\""},
         {"<gscene><quad name=\"a\" atlas=\"nothing\" cell=\"x\"/></gscene>", "atlas \"nothing\": no map"},
         {"<gscene><quad name=\"a\" texture=\"t\" size=\"1 1\" anchor=\"middle\"/></gscene>", "unknown anchor"},
+        {"<gscene><quad name=\"a\" size=\"1 1\" bump=\"b\"/></gscene>", "needs a texture on stage 0"},
         {"<gscene><flipbook name=\"f\" texture=\"t\" size=\"1 1\" grid=\"2 1\" frames=\"3\"/></gscene>",
          "holds the frames"},
         {"<gscene><flipbook name=\"f\" texture=\"t\" size=\"1 1\" grid=\"2 1\" frames=\"2\">"

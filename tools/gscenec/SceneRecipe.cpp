@@ -1,7 +1,8 @@
 // Compiling scene recipes. Units are screen pixels with y up; a quad's front faces a camera looking along +z.
 //
 //   <quad name= texture= | atlas= cell=  size="w h" uv="u0 v0 u1 v1" anchor= at="x y" z= address=clamp|wrap
-//         colour="r g b a"/>                              a mesh of one quad
+//         colour="r g b a" bump=/>                        a mesh of one quad; "bump" names a second texture, on stage 1
+//                                                       with the same coordinates (a water surface's bump frames)
 //   <mesh name=> <quad .../> ... </mesh>                  one mesh, one part per quad
 //   <flipbook name= texture= size= grid="columns rows" frames= anchor= at= z=> <clip .../> </flipbook>
 //   <morph name= texture= | atlas= cell= anchor=> <key size= uv= | cell= at=/> ... <clip .../> </morph>
@@ -241,6 +242,12 @@ private:
         part.primitiveCount = 2;
         part.addressModes = AddressModes(node);
         part.textureNames = Textures(texture);
+        const std::string bump = GetXmlAttribute(&node, "bump", "");
+        if (!bump.empty()) {
+            if (texture.empty())
+                return Fail(node, "a bump texture needs a texture on stage 0");
+            part.textureNames = Append(s_.textureNames, {c_.Name(texture), c_.Name(bump)});
+        }
         parts.push_back(part);
         for (uint16_t i : {0, 1, 2, 0, 2, 3})
             indices.push_back(uint16_t(base + i));

@@ -19,7 +19,16 @@
 	<quad name="cellar_box" atlas="obj_l1_1_ispy_cellar" cell="cellar_box"/>
 	<quad name="bg_location_2_3" texture="bg_location_2_3" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_2_2_1" texture="bg_location_2_2_1" size="1024 768" anchor="bottomleft" address="clamp"/>
-	<quad name="bird" atlas="obj_location_1_1" cell="lamp"/>
+	<!-- The fountain's birds: a morph whose wings rise and fall ("idle", looping) and which shrinks away ("fly_off"). -->
+	<morph name="bird" atlas="obj_locations" cell="bird">
+		<key size="80 60"/>
+		<key size="80 44"/>
+		<key size="8 6"/>
+		<clip name="idle" first="0" last="1" length="0.6" loop="true"/>
+		<clip name="fly_off" first="1" last="2" length="0.5"/>
+	</morph>
+	<!-- The fountain's water: the surface on stage 0, its bump frames on stage 1. -->
+	<quad name="water" atlas="obj_locations" cell="water" bump="water_bump"/>
 	<quad name="bg_location_2_2_2" texture="bg_location_2_2_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_3_2" texture="bg_location_3_2" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_4_1" texture="bg_location_4_1" size="1024 768" anchor="bottomleft" address="clamp"/>
@@ -47,6 +56,8 @@
 	<quad name="spray" atlas="obj_locations" cell="spray"/>
 	<quad name="chart" atlas="obj_locations" cell="chart"/>
 	<collision name="hit_exit" polygon="-60 -60 60 -60 60 60 -60 60"/>
+	<!-- The shed's lamps, where their lights take the mouse. -->
+	<collision name="hit_lamp" polygon="-32 -80 32 -80 32 80 -32 80"/>
 	<!-- The puzzle objects (art in puzzles.img): the desk's key lock (keys point up at angle 0, each picture is a
 	     dial whose bar points up), the cabinet's dial lock, the clock face and its hands (anchored at their pivot),
 	     the diary fragments, the shed's lantern light, the morphing objects' three shapes, and the doll house with

@@ -18,7 +18,7 @@
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
-		<geometry name="exit_study" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 90 700 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_garden" collision="locations.rug" local="0.4 0 0 0 0.4 0 0 0 1 934 700 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 700 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 700 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

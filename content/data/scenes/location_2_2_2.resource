@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Fountain: the background, the morphing object "morph_2" (three shapes) and its two birds, who share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
-     for the perch as the first. The group "birds" holds both for the script; the spray and the unseen "close" (back
-     to the Garden, at the bottom) are clickable. -->
+     for the perch as the first. The group "birds" holds both for the script; the water moves through its sixteen bump
+     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the bottom) are clickable. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
@@ -15,6 +15,7 @@
 			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
 			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 		</object>
+		<water2d name="water" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 400 140 50"/>
 		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>
 		<!-- The basin's water (four frames of the water effect's ripple) and the sparkle over the spray. -->
 		<water2d name="water" ignore="true" model="locations.fountain" shader="water" frames="4" frames_per_line="2" speed="2" local="1.4 0 0 0 0.5 0 0 0 1 400 160 35"/>

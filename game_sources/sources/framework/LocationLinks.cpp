@@ -31,7 +31,8 @@ bool IsGamePanelWindowOpen() {
 }
 
 bool IsMouseOverGamePanel() {
-    return gamePanel && IsMouseOverTree(gamePanel);
+    // A panel that is not on screen (hidden by the location) takes no mouse from it.
+    return gamePanel && gamePanel->IsActive() && IsMouseOverTree(gamePanel);
 }
 
 void AddToInventory(const cInventoryAdd& request) {
@@ -73,7 +74,7 @@ bool InventorySlotTookPress() {
 }
 
 bool IsPickOverInventoryStrip() {
-    return gamePanel && IsMouseOverTree(gamePanel->inventoryPage);
+    return gamePanel && gamePanel->IsActive() && IsMouseOverTree(gamePanel->inventoryPage);
 }
 
 std::string HeldInventoryItem() {

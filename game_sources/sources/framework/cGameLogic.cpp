@@ -413,7 +413,12 @@ void cGameLogic::OnShow() {
 bool cGameLogic::LoadThreadsOrStart() {
     if (currentGameProfile && currentGameProfile->LoadScenarioThreads(location->name, runner))
         return true;
-    if (location == currentLocationForm) {
+    // A record without threads is not a location's save: it holds variables another location's script set before
+    // this one was ever entered (a save read back marks every record stored). The location starts as new, and the
+    // game goes on.
+    cLocationRecord* record = currentGameProfile ? currentGameProfile->FindRecord(location->name) : nullptr;
+    const bool savedThreads = record && record->threadData.GetSize() > 0;
+    if (location == currentLocationForm && savedThreads) {
         // Threads that do not fit the scenario cannot be trusted with the rest of the game either: it starts anew.
         KLOG(kLogWarning, "the saved threads of %s do not load: the game starts anew", location->name.c_str());
         if (currentGameProfile)
