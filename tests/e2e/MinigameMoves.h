@@ -1,13 +1,17 @@
 // Moves that win the demo's minigames, played as a player plays them: clicks and drags at the objects' points in
-// the window, found by small searches over what the test sees (which disks a click turns, where a stone may slide).
-// They play through any harness, so a playthrough chapter and a minigame test share them.
+// the window, found by small searches over what the test sees (which disks or tiles a click turns, where a stone
+// may slide, which cells the clowns leave open). They play through any harness, so a playthrough chapter and a
+// minigame test share them.
 #pragma once
 
+#include "ClownSteps.h"
 #include "PlayHarness.h"
 #include "SkullsSlides.h"
 
+#include "sources/minigames/cClownMinigame.h"
 #include "sources/minigames/cDetailsMinigame.h"
 #include "sources/minigames/cGateMinigame.h"
+#include "sources/minigames/cLockRoomMinigame.h"
 #include "sources/minigames/cSkullsMinigame.h"
 
 #include <array>
@@ -19,6 +23,141 @@
 #include <vector>
 
 namespace e2e {
+
+// The minigame of that name once it is current and works; null when it does not come.
+template <class T> T* OpenedMinigame(PlayHarness& h, const std::string& name) {
+    if (!h.RunUntil(
+            name + " opens",
+            [&] {
+                cMinigame* current = cMinigame::GetCurrent();
+                return current && current->name == name && current->GetState() == cGameForm::kWorking;
+            },
+            5 * 60))
+        return nullptr;
+    return dynamic_cast<T*>(cMinigame::GetCurrent());
+}
+
+// Frames until the window has closed.
+inline bool MinigameCloses(PlayHarness& h, cMinigame* minigame) {
+    return h.RunUntil(
+        minigame->name + " closes",
+        [&] { return minigame->GetState() == cGameForm::kIdle || minigame->GetState() == cGameForm::kClosed; },
+        10 * 60);
+}
+
+// The clowns' board: the steps a search over (cell, clowns' turn) finds from the start, each a click at the cell's
+// point in the window, the next one once the clowns have turned.
+inline bool WinClown(PlayHarness& h, cClownMinigame* clown) {
+    if (!h.RunUntil(
+            "the clowns take steps",
+            [&] { return clown->IsEnabled() && clown->result != "win" && clown->phase == cClownMinigame::kIdle; },
+            10 * 60))
+        return false;
+    if (clown->currentCell != clown->startCell) {
+        ADD_FAILURE() << "the figure is not on the start";
+        return false;
+    }
+    const std::vector<int> steps = testsupport::ClownSteps(*clown);
+    if (steps.empty()) {
+        ADD_FAILURE() << "no steps lead past the clowns to the finish";
+        return false;
+    }
+    for (int cell : steps) {
+        const cBoundingBox& box = clown->cells[size_t(cell)].box;
+        const cVector3 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2,
+                              clown->transform.worldMatrix.m[3][2]};
+        const PlayHarness::Point point = PlayHarness::ToWindow(clown, centre);
+        h.input.MoveTo(point.x, point.y);
+        h.Frame();
+        h.input.Button(0, true);
+        h.Frame();
+        h.input.Button(0, false);
+        h.Frame();
+        if (clown->currentCell != cell) {
+            ADD_FAILURE() << "the step to cell " << cell << " was refused";
+            return false;
+        }
+        if (!h.RunUntil(
+                "the clowns turn", [&] { return clown->phase == cClownMinigame::kIdle || clown->result == "win"; },
+                3 * 60))
+            return false;
+    }
+    return clown->result == "win";
+}
+
+// The lock room's tiles: each tile clicked once to learn which tiles a click turns, then the numbers of clicks that
+// bring every tile upright searched (4 turns per tile) and clicked.
+inline bool TurnTilesUpright(PlayHarness& h, cTilePuzzle& puzzle) {
+    const size_t n = puzzle.tiles.size();
+    if (n == 0 || n > 6) {
+        ADD_FAILURE() << n << " tiles";
+        return false;
+    }
+    auto turns = [&] {
+        std::vector<int> t;
+        for (const cTilePuzzle::cTile& tile : puzzle.tiles)
+            t.push_back(tile.turns);
+        return t;
+    };
+    std::vector<std::vector<int>> effect(n, std::vector<int>(n, 0));
+    for (size_t i = 0; i < n && !puzzle.solved; ++i) {
+        const std::vector<int> before = turns();
+        if (!h.ClickOn(puzzle.tiles[i].tile))
+            return false;
+        const std::vector<int> after = turns();
+        for (size_t j = 0; j < n; ++j)
+            effect[i][j] = (after[j] - before[j] + 4) % 4;
+    }
+    if (puzzle.solved)
+        return true;
+    const std::vector<int> start = turns();
+    int combinations = 1;
+    for (size_t i = 0; i < n; ++i)
+        combinations *= 4;
+    for (int code = 0; code < combinations; ++code) {
+        std::vector<int> clicks(n);
+        for (size_t i = 0; i < n; ++i)
+            clicks[i] = (code >> (2 * i)) & 3;
+        bool upright = true;
+        for (size_t j = 0; j < n && upright; ++j) {
+            int q = start[j];
+            for (size_t i = 0; i < n; ++i)
+                q += clicks[i] * effect[i][j];
+            upright = q % 4 == 0;
+        }
+        if (!upright)
+            continue;
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < clicks[i]; ++k)
+                if (!h.ClickOn(puzzle.tiles[i].tile))
+                    return false;
+        return puzzle.solved;
+    }
+    ADD_FAILURE() << "no clicks bring the tiles upright";
+    return false;
+}
+
+// The code machine's wheels set to the digits, each by its arrows the shorter way round, read from the digit it
+// shows; false when a wheel does not show the digit.
+inline bool SetCodeWheels(PlayHarness& h, cCodeMachine& machine, const std::array<int, 3>& digits) {
+    for (size_t i = 0; i < 3; ++i) {
+        cCodeWheel& wheel = machine.wheels[i];
+        auto shown = [&] {
+            auto* text = dynamic_cast<cGameText*>(wheel.text);
+            return text ? std::atoi(WideToUtf8String(text->textModel.text).c_str()) : -1;
+        };
+        for (int guard = 0; guard < 10 && shown() != digits[i]; ++guard) {
+            const int ahead = (digits[i] - shown() + 10) % 10;
+            if (!h.ClickOn(ahead <= 5 ? wheel.up : wheel.down))
+                return false;
+        }
+        if (shown() != digits[i]) {
+            ADD_FAILURE() << "wheel " << i + 1 << " shows " << shown() << ", not " << digits[i];
+            return false;
+        }
+    }
+    return true;
+}
 
 class MinigameMoves {
 public:
@@ -44,25 +183,8 @@ public:
         return h.Frame();
     }
 
-    // The minigame of that name once it is current and works; null when it does not come.
-    template <class T> T* Opened(const std::string& name) {
-        if (!h.RunUntil(
-                name + " opens",
-                [&] {
-                    cMinigame* current = cMinigame::GetCurrent();
-                    return current && current->name == name && current->GetState() == cGameForm::kWorking;
-                },
-                5 * 60))
-            return nullptr;
-        return dynamic_cast<T*>(cMinigame::GetCurrent());
-    }
-    // Frames until the window has closed.
-    bool Closes(cMinigame* minigame) {
-        return h.RunUntil(
-            minigame->name + " closes",
-            [&] { return minigame->GetState() == cGameForm::kIdle || minigame->GetState() == cGameForm::kClosed; },
-            10 * 60);
-    }
+    template <class T> T* Opened(const std::string& name) { return OpenedMinigame<T>(h, name); }
+    bool Closes(cMinigame* minigame) { return MinigameCloses(h, minigame); }
 
     // The gate: each disk's click is tried once to learn which disks it turns, then the counts of clicks that
     // bring every disk home are searched (4^4) and clicked.

@@ -1,6 +1,9 @@
 // The minigames played in their locations as the demo's playthrough plays them: the location's "game" command opens
 // the minigame, injected clicks and drags on the scenes' own objects ("gate", "door") win it, the script goes on with
 // the win; the game saved and started again from the save comes back past the minigame and does not open it again.
+//
+// The clown board in the Study and the lock room in the Workshop are played in their locations by the playthrough's
+// chapter of the doll house, the Study and the Workshop (tests/e2e/playthrough/HouseStudyWorkshop.h).
 #include "GoldenFrame.h"
 #include "MinigameMoves.h"
 
@@ -121,9 +124,9 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
 }
 
-// The lock room full screen over a location and its panel, opened as the Workshop's command opens it (the Workshop
-// has no scene yet): a taken item is drawn at the mouse in the pointer's place; applied where it does not belong, or
-// still held when the room is skipped, it goes back and the pointer returns.
+// The lock room full screen over a location and its panel, opened as the Workshop's command opens it: a taken item is
+// drawn at the mouse in the pointer's place; applied where it does not belong, or still held when the room is
+// skipped, it goes back and the pointer returns.
 TEST_F(MinigamePlayTest, TheLockRoomShowsTheTakenItemAtTheMouse) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
     // The tiles' start turns come from the generator.

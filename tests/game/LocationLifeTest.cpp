@@ -10,6 +10,7 @@
 #include "scene/objects/cGameRenderTarget.h"
 #include "sources/framework/cCharacter.h"
 #include "sources/framework/cCharacterSet.h"
+#include "sources/framework/cCloseUpPopup.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cSublocationList.h"
@@ -129,6 +130,17 @@ TEST_F(LocationLifeTest, AVisitedLocationComesBackWithItsClockThreadsAndObjects)
         location->Update(1.0f);
     EXPECT_EQ(Var("location_2_3.late"), "yes");
     EXPECT_GE(location->locationTime, 10.0f);
+}
+
+// A close-up built from its scene closes by the close button of the frame its scene gives it.
+TEST_F(LocationLifeTest, ACloseUpBuiltFromItsSceneClosesByItsFramesButton) {
+    Serve("location_3_01", "<scenario><state name=\"startup\"/></scenario>");
+    Enter("location_3_01");
+    cLocationForm* cabinet = location->sublocations->GetOrCreate("location_3_2");
+    ASSERT_NE(cabinet, nullptr);
+    ASSERT_NE(cabinet->closeButton, nullptr);
+    ASSERT_NE(cabinet->closeUp, nullptr);
+    EXPECT_EQ(cabinet->closeUp->closeButton, cabinet->closeButton);
 }
 
 TEST_F(LocationLifeTest, TheOpenSublocationIsOpenAgainAndTheBirdsStayInTheFountain) {

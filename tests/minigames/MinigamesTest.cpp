@@ -1,5 +1,6 @@
 // The minigame window and the five minigames on the demo data, driven by injected input at their objects' screen
 // points: the registry, the window's showing and closing, each minigame's rules, and a win of each from its start.
+#include "ClownSteps.h"
 #include "MinigameGameFixture.h"
 #include "SkullsSlides.h"
 
@@ -15,8 +16,6 @@
 
 #include <array>
 #include <cmath>
-#include <map>
-#include <queue>
 #include <typeinfo>
 
 namespace {
@@ -419,51 +418,8 @@ TEST_F(ClownTest, RefusedStepsMoveNothing) {
     }
 }
 
-// Breadth-first over (cell, turn mod 4) with the minigame's own rules: the steps to the finish, or (caught) the
-// steps to the first allowed step that the clowns' turn then catches.
-std::vector<int> SearchSteps(const cClownMinigame& clown, bool caught) {
-    using State = std::pair<int, int>;
-    auto guarded = [&](int cell, int turn) {
-        for (cClownMinigame::cClown c : clown.clowns) {
-            c.facing = (clown.cells[c.cell].kind - '1' + turn) % 4;
-            if (clown.IsGuarded(cell, c))
-                return true;
-        }
-        return false;
-    };
-    std::map<State, State> from;
-    std::queue<State> open;
-    const State start{clown.startCell, 0};
-    from[start] = start;
-    open.push(start);
-    while (!open.empty()) {
-        const State s = open.front();
-        open.pop();
-        for (int q = 0; q < int(clown.cells.size()); ++q) {
-            if (guarded(q, s.second) || !IsStepAllowed(clown.cells[s.first], clown.cells[q], false))
-                continue;
-            const State next{q, (s.second + 1) % 4};
-            const bool atFinish = q == clown.finishCell;
-            const bool catches = !atFinish && guarded(q, next.second);
-            if ((caught && catches) || (!caught && atFinish)) {
-                std::vector<int> steps{q};
-                for (State t = s; t != start; t = from[t])
-                    steps.insert(steps.begin(), t.first);
-                return steps;
-            }
-            if (catches || atFinish)
-                continue;
-            if (!from.count(next)) {
-                from[next] = s;
-                open.push(next);
-            }
-        }
-    }
-    return {};
-}
-
 TEST_F(ClownTest, ACaughtFigureStartsTheBoardAgain) {
-    const std::vector<int> steps = SearchSteps(*clown, true);
+    const std::vector<int> steps = testsupport::ClownSteps(*clown, true);
     ASSERT_FALSE(steps.empty());
     for (int cell : steps)
         Step(cell);
@@ -472,7 +428,7 @@ TEST_F(ClownTest, ACaughtFigureStartsTheBoardAgain) {
     for (const cClownMinigame::cClown& c : clown->clowns)
         EXPECT_EQ(c.facing, clown->cells[c.cell].kind - '1');
     // Showing again keeps the board as it is.
-    Step(SearchSteps(*clown, false).front());
+    Step(testsupport::ClownSteps(*clown).front());
     const int cell = clown->currentCell;
     clown->Show();
     EXPECT_EQ(clown->currentCell, cell);
@@ -495,7 +451,7 @@ TEST_F(ClownTest, TheFinishWinsThoughAClownTurnsOntoIt) {
 }
 
 TEST_F(ClownTest, IsWonFromItsStartByStepsFoundBySearch) {
-    const std::vector<int> steps = SearchSteps(*clown, false);
+    const std::vector<int> steps = testsupport::ClownSteps(*clown);
     ASSERT_FALSE(steps.empty());
     ExpectGolden("clown_start");
     for (int cell : steps) {

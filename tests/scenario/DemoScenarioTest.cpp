@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -218,6 +219,82 @@ TEST(DemoScenarios, EverythingNamedExists) {
         EXPECT_TRUE(std::binary_search(gaps.begin(), gaps.end(), known)) << "no longer missing: " << known;
 }
 
+// A location hides, when its scenario binds, each of its own objects that is neither picked ("tooltip"), left alone
+// ("ignore") nor a hidden-object item ("ispy"). What it hides must be something its scenario shows later, or a
+// hidden-object item's picture (its "_sh" shadow, or the item that has one): a background, a text or a puzzle
+// object hidden so would never be seen nor run.
+TEST(DemoScenarios, ALocationHidesOnlyWhatItsScenarioShows) {
+    std::map<std::string, const XmlNode*> roots;
+    std::vector<std::unique_ptr<XmlNode>> trees;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KARVEL_TEST_DIR) + "/../../content/data/scenes")) {
+        trees.push_back(ParseXml(ReadFile("data/scenes/" + entry.path().filename().string())));
+        if (trees.back())
+            for (const XmlNode* resource = trees.back()->firstChild; resource; resource = resource->next)
+                roots[GetXmlAttribute(resource, "name", "")] = resource;
+    }
+    std::string hidden;
+    for (const char* name : kDemoScenarios) {
+        auto scenario = ParseXml(ReadDemo(name));
+        ASSERT_TRUE(scenario) << name;
+        std::set<std::string> shown;
+        ForEachElement(scenario.get(), [&](const XmlNode& element) {
+            if (element.name == "show")
+                for (const XmlNode* item = element.firstChild; item; item = item->next)
+                    shown.insert(GetXmlAttribute(item, "name", ""));
+        });
+        auto root = roots.find(name);
+        ASSERT_NE(root, roots.end()) << name;
+        std::set<std::string> objects;
+        for (const XmlNode* object = root->second->firstChild; object; object = object->next)
+            objects.insert(GetXmlAttribute(object, "name", ""));
+        for (const XmlNode* object = root->second->firstChild; object; object = object->next) {
+            const std::string objectName = GetXmlAttribute(object, "name", "");
+            bool kept = false;
+            for (const char* keep : {"tooltip", "ignore", "ispy"})
+                kept = kept || GetXmlAttribute(object, keep, "") == "true";
+            const bool picture = objectName.size() > 3 && objectName.compare(objectName.size() - 3, 3, "_sh") == 0;
+            if (!kept && !picture && !objects.count(objectName + "_sh") && !shown.count(objectName))
+                hidden += std::string(name) + ":" + objectName + " ";
+        }
+    }
+    EXPECT_EQ(hidden, "");
+}
+
+// An object's "collision" names a collision part ("<file>.<part>") of a mesh file the generator makes from its recipe:
+// a mesh's name there gives the object no shape at all, so it is never picked and has no place to be clicked at.
+TEST(DemoScenarios, EveryCollisionNamesACollisionPart) {
+    std::map<std::string, std::set<std::string>> parts;
+    const std::string recipes = std::string(KARVEL_TEST_DIR) + "/../../tools/recipes";
+    for (const auto& entry : std::filesystem::directory_iterator(recipes)) {
+        if (entry.path().extension() != ".gsx")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        auto tree = ParseXml(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        ASSERT_TRUE(tree) << entry.path();
+        std::set<std::string>& names = parts[entry.path().stem().string()];
+        ForEachElement(tree.get(), [&](const XmlNode& element) {
+            if (element.name == "collision")
+                names.insert(GetXmlAttribute(&element, "name", ""));
+        });
+    }
+    std::string unknown;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KARVEL_TEST_DIR) + "/../../content/data/scenes")) {
+        auto tree = ParseXml(ReadFile("data/scenes/" + entry.path().filename().string()));
+        ASSERT_TRUE(tree) << entry.path();
+        ForEachElement(tree.get(), [&](const XmlNode& object) {
+            const std::string collision = GetXmlAttribute(&object, "collision", "");
+            const size_t dot = collision.find('.');
+            if (collision.empty())
+                return;
+            if (dot == std::string::npos || !parts[collision.substr(0, dot)].count(collision.substr(dot + 1)))
+                unknown += GetXmlAttribute(&object, "name", "") + ":" + collision + " ";
+        });
+    }
+    EXPECT_EQ(unknown, "");
+}
+
 TEST(DemoScenarios, TheTestBuildsEndAndRestartRunThrough) {
     ScenarioBench bench;
     std::ifstream file(std::string(KARVEL_TEST_DIR) + "/data/beta_test.xml", std::ios::binary);
@@ -317,6 +394,55 @@ TEST(DemoScenarios, TheObservatorysChartsBecomeTheStarMap) {
     EXPECT_EQ(held("star_map"), 1);
     for (const char* chart : {"chart_1", "chart_2", "chart_3"})
         EXPECT_EQ(held(chart), 0) << chart;
+}
+
+// The room takes the boy from the cursor itself, so the house does not wait for a click with the boy held: room1 open
+// is "good" with the boy gone from the inventory. Carried only, the boy already makes the room "good" and opens
+// nothing; the key comes once.
+TEST(DemoScenarios, TheDollHouseOpensRoom1OnceTheBoyHasGoneIntoIt) {
+    ScenarioBench bench;
+    bench.Serve("figurehouse", ReadDemo("figurehouse"));
+    cLocationForm* house = bench.MakeLocation("figurehouse");
+    house->properties.active = true;
+    cGameObject* lock = bench.AddObject(house, "lock1");
+    bench.AddObject(house, "room1");
+    SetItemCount("(2)boy", 1);
+    bench.Enter(house);
+    bench.Variable("global.room1") = "good";
+    bench.Frame(0.1f);
+    EXPECT_TRUE(house->fader->fades.empty());
+    EXPECT_EQ(0, ItemCount("study_key"));
+    SetItemCount("(2)boy", 0);
+    bench.Frame(0.1f);
+    ASSERT_EQ(1u, house->fader->fades.size());
+    EXPECT_FALSE(house->fader->fades[0].fadeIn);
+    EXPECT_EQ(1, ItemCount("study_key"));
+    EXPECT_EQ("true", bench.Variable("figurehouse.room1_open"));
+    bench.Frame(0.1f);
+    EXPECT_EQ(1, ItemCount("study_key"));
+    (void)lock;
+}
+
+// The cabinet's lock reads its code from the cabinet's own variable, written when its scenario starts; the Study's
+// note shows the code from the clown's win on, also when the Study is built again.
+TEST(DemoScenarios, TheCabinetHoldsItsCodeAndTheStudysNoteShowsIt) {
+    ScenarioBench bench;
+    bench.Serve("location_3_2", ReadDemo("location_3_2"));
+    cLocationForm* cabinet = bench.MakeLocation("location_3_2");
+    for (const char* name : {"cabinet_lock", "slimeman", "crank"})
+        bench.AddObject(cabinet, name);
+    bench.Enter(cabinet);
+    bench.Frame(0.1f);
+    EXPECT_EQ("4213", bench.Variable("location_3_2.code"));
+
+    bench.Serve("location_3_01", ReadDemo("location_3_01"));
+    bench.Variable("location_3_01.code_text") = "4213";
+    cLocationForm* study = bench.MakeLocation("location_3_01");
+    cGameObject* note = bench.AddObject(study, "note_text");
+    bench.AddObject(study, "door");
+    bench.Enter(study);
+    bench.Frame(0.1f);
+    EXPECT_EQ("4213", note->properties.GetProperty("text"));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Doll House: the house logic "house_logic", five rooms (each shows the child named after its state and
      plays "hide" on the look it leaves; "begin", "play" and "loop" run the room's scene on the shown look), the
-     locks "lock1", "lock2" and "lock6" the scenario hides as rooms open, and the scenes the house replays. -->
+     locks "lock1", "lock2" and "lock6" the scenario hides as rooms open, and the scenes the house replays. The
+     background, the logic and the rooms' holder are "ignore": a location hides the objects it neither picks nor
+     names in a tooltip. -->
 <resources>
 	<resource name="figurehouse" type="scene_resource">
-		<geometry name="background" model="locations.bg_figurehouse" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<figurehouse_hardcode name="house_logic" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-		<object name="rooms" local="1 0 0 0 1 0 0 0 1 0 0 0">
+		<geometry name="background" model="locations.bg_figurehouse" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<figurehouse_hardcode name="house_logic" ignore="true" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+		<object name="rooms" ignore="true" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<room name="room1" collision="locations.hit_room" scriptable="true" tooltip="true" click_enable="true" item1="(3)slimeman" item2="(2)boy" local="1 0 0 0 1 0 0 0 1 200 520 50">
 				<geometry name="chain" model="locations.room_chain" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 0">
 					<add_motion name="hide" first="10" last="0" length="0.4"/>
@@ -171,7 +173,7 @@
 		<geometry name="lock1" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 200 610 40"/>
 		<geometry name="lock2" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 512 610 40"/>
 		<geometry name="lock6" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 824 610 40"/>
-		<geometry name="exit" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 215 60" scriptable="true" tooltip="true"/>
 	</resource>
 	<resource name="room1_scene1" type="scene_resource">
 		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">

@@ -2,7 +2,8 @@
 <!-- The Entrance Hall: the background and the rug (kept out of the scenario by "ignore"), the morphing object
      "morph_1" (three shapes, standing on the background) and the objects of the room. The scriptable ones with a
      tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
-     to the study and the garden are unseen clickable areas at the upper corners. -->
+     to the study and the garden are unseen clickable areas (the exits' square shape) at the upper corners, clear of
+     the panel's house button and its menu buttons. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true">
@@ -18,7 +19,7 @@
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
-		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 700 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 700 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 200 680 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 640 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

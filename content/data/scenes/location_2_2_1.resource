@@ -13,6 +13,6 @@
 			<light name="light" emitter="lamp_glow" local="1 0 0 0 1 0 0 0 1 0 50 -1"/>
 		</geometry>
 		<geometry name="door" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
-		<flashlight_hardcode name="lantern_light" model="locations.lantern_light" local="1 0 0 0 1 0 0 0 1 512 384 10"/>
+		<flashlight_hardcode name="lantern_light" model="locations.lantern_light" ignore="true" local="1 0 0 0 1 0 0 0 1 512 384 10"/>
 	</resource>
 </resources>

@@ -1,10 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Cabinet: the background and the dial lock "cabinet_lock" (the dial "arrow" turns clockwise with its
+<!-- The Cabinet: the background, the close-up frame with its close button (behind the lock) and the dial lock "cabinet_lock" (the dial "arrow" turns clockwise with its
      one-turn "move"; "back/number_01".."number_04" show the entered digits; "clear" empties them); behind it, hidden
      until the code opens the cabinet, the slime man and the crank. -->
 <resources>
 	<resource name="location_3_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_3_2" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 512 384 90"/>
 		<geometry name="slimeman" model="locations.slimeman" local="1 0 0 0 1 0 0 0 1 420 384 60" visible="0" scriptable="true" tooltip="true"/>
 		<geometry name="crank" model="locations.crank" local="1 0 0 0 1 0 0 0 1 620 384 60" visible="0" scriptable="true" tooltip="true"/>
 		<codelock_hardcode name="cabinet_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.codelock_plate" local="1 0 0 0 1 0 0 0 1 512 384 50">

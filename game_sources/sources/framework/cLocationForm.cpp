@@ -177,6 +177,9 @@ void cLocationForm::Build() {
     }
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
+    // The close-up's frame button and background exist only now: the one made with the form found neither, and
+    // such a close-up could never be closed.
+    closeUp = std::make_unique<cCloseUpPopup>(this);
     if (parentLocation)
         parentLocation->sublocations->AddSublocation(this);
     if (!cSublocationList::Find("form_dialog_shadow")) {
