@@ -72,6 +72,45 @@ TEST_F(LocationFormTest, AHiddenObjectSceneFadesInAfterTheZoom) {
     EXPECT_EQ(Alpha(quick), 1.0f);
 }
 
+// As the scene runs it: the render target's update runs the sub-location's and then hands the target's own colour
+// to its quad, so the fade must still be on the quad afterwards (the close-up was drawn opaque from its first frame).
+TEST_F(LocationFormTest, TheFadeSurvivesTheRenderTargetsOwnUpdate) {
+    MakeLocation("loc");
+    cLocationForm* desk = MakeSublocation("closeup_1_1_desk");
+    desk->SelectState(cGameForm::kAppear);
+    cGameRenderTarget* target = desk->renderTarget;
+    target->Update(0.1f);
+    EXPECT_NEAR(Alpha(desk), 0.2f, 0.01f);
+    while (desk->fadeTime > 0.25f + 1e-4f)
+        target->Update(0.05f);
+    EXPECT_NEAR(Alpha(desk), 0.5f, 0.01f);
+    while (desk->GetState() == cGameForm::kAppear)
+        target->Update(0.05f);
+    desk->SelectState(cGameForm::kDisappear);
+    target->Update(0.25f);
+    EXPECT_NEAR(Alpha(desk), 0.5f, 0.01f);
+}
+
+// The parent zoomed in on the clicked object: the sub-location fading in (its render target) and working (itself)
+// ends at its own view, not at the parent's zoom, which it inherits as the parent's child.
+TEST_F(LocationFormTest, ASubLocationShowsAtItsOwnViewUnderItsZoomedParent) {
+    MakeLocation("loc");
+    location->scroller.JumpTo(cVector3{300.0f, 200.0f, 0.0f}, 2.0f);
+    UpdateLocationCamera(location, 0.0f);
+    cLocationForm* ispy = MakeSublocation("l1_1_ispy_cellar");
+    const auto worldScale = [&](cGameObject* object) {
+        scene->RefreshObject(object);
+        return object->transform.worldMatrix.m[0][0];
+    };
+    ASSERT_FLOAT_EQ(worldScale(location), 2.0f);
+    ispy->SelectState(cGameForm::kAppear);
+    EXPECT_FLOAT_EQ(worldScale(ispy->renderTarget), 1.0f);
+    EXPECT_FLOAT_EQ(worldScale(ispy), 1.0f);
+    ispy->SelectState(cGameForm::kWorking);
+    EXPECT_FLOAT_EQ(worldScale(ispy), 1.0f);
+    EXPECT_FLOAT_EQ(ispy->transform.worldMatrix.m[3][0], 0.0f);
+}
+
 TEST_F(LocationFormTest, TheCurrentLocationDisappearsOverOneSecondWithoutTheLayer) {
     MakeLocation("loc");
     location->SelectState(cGameForm::kWorking);

@@ -239,6 +239,18 @@ TEST_F(LocationLifeTest, ACloseUpWithoutASceneStaysEmptyAndTheLocationGoesOn) {
     EXPECT_EQ(currentLocationForm, location);
 }
 
+// The close-up's controller is made once the scene is in: it holds the frame's close button and the background
+// (built before the scene, it found neither, and no close-up closed by its button or by a click outside).
+TEST_F(LocationLifeTest, ACloseUpsControllerHoldsItsFramesCloseButtonAndItsBackground) {
+    Enter("location_2_3");
+    cLocationForm* desk = location->sublocations->GetOrCreate("closeup_1_1_desk");
+    ASSERT_NE(desk->closeUp, nullptr);
+    ASSERT_NE(desk->closeButton, nullptr);
+    EXPECT_EQ(desk->closeUp->closeButton, desk->closeButton);
+    EXPECT_EQ(desk->closeUp->background, desk->node.FindChild("background"));
+    EXPECT_FALSE(desk->closeUp->justClose);
+}
+
 TEST_F(LocationLifeTest, TheHintTargetsSparkleUnlessThePlayerRefusedHelp) {
     Serve("sparkle_room", R"(<?xml version="1.0" encoding="utf-8"?>
 <scenario><state name="startup"><click><state result="door" name="opened"/></click></state><state name="opened"/></scenario>

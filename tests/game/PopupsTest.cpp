@@ -2,7 +2,9 @@
 // form's "finished", and the close-up controller's close button, outside clicks and first frame.
 #include "LocationsFixture.h"
 
+#include "graphics/mesh/cMeshInstance.h"
 #include "scene/core/GameObjectUtils.h"
+#include "scene/models/cMeshModel.h"
 #include "sources/framework/cAddInventoryForm.h"
 #include "sources/framework/cCloseUpPopup.h"
 #include "sources/framework/cLocationPopups.h"
@@ -25,6 +27,18 @@ template <class Form> Form* LoadForm(const std::string& name, const std::string&
     return form;
 }
 
+// Whether the slot shows the model: a geometry slot (one that draws the item's picture) takes "model" as its mesh;
+// a plain object keeps the text. The empty name shows nothing.
+bool Shows(cGameObject* slot, const std::string& model) {
+    auto* mesh = dynamic_cast<cMeshModel*>(slot->model);
+    if (!mesh)
+        return slot->properties.GetProperty("model") == model;
+    const cGSceneMesh* shown = mesh->meshInstance.GetMesh();
+    if (model.empty())
+        return shown == nullptr;
+    return shown && cMeshInstance(model).GetMesh() == shown;
+}
+
 TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
     MakeLocation("loc");
     auto* form = LoadForm<cAddInventoryForm>("add_inventory_form", "ispy_complete", location);
@@ -34,10 +48,10 @@ TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
         std::vector<const char*> slots;
     } cases[] = {
         {{}, {}},
-        {{{"key", 1}}, {"form/item2"}},
-        {{{"key", 1}, {"coin", 2}}, {"form/item21", "form/item22"}},
-        {{{"key", 1}, {"coin", 2}, {"rope", 1}}, {"form/item1", "form/item2", "form/item3"}},
-        {{{"key", 1}, {"coin", 2}, {"rope", 1}, {"lamp", 1}}, {}},
+        {{{"lamp_glass", 1}}, {"form/item2"}},
+        {{{"lamp_glass", 1}, {"(2)boy", 2}}, {"form/item21", "form/item22"}},
+        {{{"lamp_glass", 1}, {"(2)boy", 2}, {"crank", 1}}, {"form/item1", "form/item2", "form/item3"}},
+        {{{"lamp_glass", 1}, {"(2)boy", 2}, {"crank", 1}, {"lantern", 1}}, {}},
     };
     for (const Case& c : cases) {
         form->SetItems(location, c.items);
@@ -45,7 +59,7 @@ TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
         for (size_t i = 0; i < c.slots.size(); ++i) {
             cGameObject* slot = form->node.FindByPath(c.slots[i]);
             EXPECT_EQ(form->slots[i], slot);
-            EXPECT_EQ(slot->properties.GetProperty("model"), "inventory." + c.items[i].itemName);
+            EXPECT_TRUE(Shows(slot, "inventory." + c.items[i].itemName)) << c.items[i].itemName;
         }
         ASSERT_EQ(form->items.size(), c.items.size());
         for (size_t i = 0; i < c.items.size(); ++i) {
@@ -60,7 +74,7 @@ TEST_F(PopupsTest, ItemsFillTheSlotsForTheirNumber) {
     form->SelectState(cGameForm::kDisappear);
     EXPECT_TRUE(form->items.empty());
     EXPECT_EQ(form->location, nullptr);
-    EXPECT_EQ(form->node.FindByPath("form/item2")->properties.GetProperty("model"), "");
+    EXPECT_TRUE(Shows(form->node.FindByPath("form/item2"), ""));
     EXPECT_EQ(location->logic->clickedObject, form->node.FindByPath("form/item2"));
     EXPECT_NE(cSceneManager::Instance()->GetModalTop(), form);
     // Four items and no location: still sent, from nowhere.

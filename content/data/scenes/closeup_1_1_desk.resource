@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The desk close-up: the drawer's key lock (seven clicks on the red key and five on the blue one bring its
-     pictures to the eighth and the seventh position) and the first diary fragment. Each key turns 60 degrees a
-     click ("state_1".."state_6"), each picture 45 degrees ("pic_1".."pic_8"). -->
+     pictures to the eighth and the seventh position) and the first diary fragment, in the close-ups' frame with its
+     close button. Each key turns 60 degrees a click ("state_1".."state_6"), each picture 45 degrees
+     ("pic_1".."pic_8"). The background and the frame are "ignore": no pick, and not hidden for want of a tooltip; the
+     background is marked "background" for the close-up's controller, made before the close-up is open. -->
 <resources>
 	<resource name="closeup_1_1_desk" type="scene_resource">
-		<geometry name="background" model="locations.bg_closeup_1_1_desk" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<geometry name="background" model="locations.bg_closeup_1_1_desk" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true" background="true"/>
+		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 512 420 60"/>
 		<keylock_hardcode name="drawer_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.keylock_plate" local="1 0 0 0 1 0 0 0 1 512 420 50">
 			<geometry name="redkey" model="locations.key_red" collision="locations.hit_key" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 -90 -50 -2">
 				<add_motion name="state_1" first="105" last="106" length="0.3"/>

@@ -110,6 +110,6 @@
 		</geometry>
 	</resource>
 	<resource name="cellar_list" type="scene_resource">
-		<geometry name="frame" model="panel.cut_frame" color="0.3 1 1 1" local="1 0 0 0 1 0 0 0 1 510 40 -4"/>
+		<geometry name="frame" model="panel.page_back" local="1 0 0 0 1 0 0 0 1 510 40 -4"/>
 	</resource>
 </resources>

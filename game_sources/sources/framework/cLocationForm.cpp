@@ -62,6 +62,14 @@ void SetPanelSort(int value) {
         gamePanel->SetSortRecursive(value);
 }
 
+// The render target hands its own colour to its quad on every update of its own, after its subtree (this
+// location) has run: the fade goes on the target object, and on the quad for a draw before that update.
+void SetFadeAlpha(cGameRenderTarget* target, float alpha) {
+    const cColor colour{1.0f, 1.0f, 1.0f, alpha};
+    target->transform.SetLocalColour(colour);
+    target->quadModel.SetColour(colour);
+}
+
 bool InFadeState(const cGameForm* form) {
     return form->state == cGameForm::kAppear || form->state == cGameForm::kDisappear;
 }
@@ -103,7 +111,6 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     logic = std::make_unique<cGameLogic>(this);
     sublocations = std::make_unique<cSublocationList>(this);
     ambience = std::make_unique<cLocationSound>(this);
-    closeUp = std::make_unique<cCloseUpPopup>(this);
     popups = std::make_unique<cLocationPopups>(this);
     if (!parent) {
         if (currentGameProfile)
@@ -177,9 +184,6 @@ void cLocationForm::Build() {
     }
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
-    // The close-up's frame button and background exist only now: the one made with the form found neither, and
-    // such a close-up could never be closed.
-    closeUp = std::make_unique<cCloseUpPopup>(this);
     if (parentLocation)
         parentLocation->sublocations->AddSublocation(this);
     if (!cSublocationList::Find("form_dialog_shadow")) {
@@ -204,6 +208,9 @@ void cLocationForm::Build() {
         currentLocationForm = this;
     }
     logic->runner.Bind();
+    // The close-up's controller looks for the frame's close button and the background: the scene must be in, the
+    // form listed with its parent and its objects known to the scripts.
+    closeUp = std::make_unique<cCloseUpPopup>(this);
     RestoreOrStart();
     if (parentLocation) {
         renderTarget = new cGameRenderTarget("rt", parentLocation);
@@ -486,8 +493,7 @@ void cLocationForm::SelectState(int32_t newState) {
             fadeTime = current ? 0.0f : subFadeDuration;
             if (properties.GetProperty("skip_fade") == "true")
                 fadeTime = 0.0f;
-            const cColor colour{1.0f, 1.0f, 1.0f, fadeTime != 0.0f ? 0.0f : 1.0f};
-            renderTarget->quadModel.SetColour(colour);
+            SetFadeAlpha(renderTarget, fadeTime != 0.0f ? 0.0f : 1.0f);
         }
         break;
     case kWorking:
@@ -502,7 +508,7 @@ void cLocationForm::SelectState(int32_t newState) {
         if (renderTarget) {
             underTarget();
             fadeTime = current ? 0.0f : subFadeDuration;
-            renderTarget->quadModel.SetColour(cColor{1.0f, 1.0f, 1.0f, 1.0f});
+            SetFadeAlpha(renderTarget, 1.0f);
         }
         if (fullscreen)
             ParkParentLocations(false, this);
@@ -528,7 +534,7 @@ bool cLocationForm::TickAppear(float dt) {
         const float duration = subFadeDuration > 0.0f ? subFadeDuration : 1.0f;
         const float alpha =
             std::clamp(EvaluateFadeCurve(subFadeCurve, subFadeDuration - fadeTime) / duration, 0.0f, 1.0f);
-        renderTarget->quadModel.SetColour(cColor{1.0f, 1.0f, 1.0f, alpha});
+        SetFadeAlpha(renderTarget, alpha);
         if (fadeTime >= 0.0f)
             return false;
     }
@@ -539,7 +545,7 @@ bool cLocationForm::TickDisappear(float dt) {
     if (renderTarget && this != currentLocationForm) {
         fadeTime -= dt;
         const float duration = subFadeDuration > 0.0f ? subFadeDuration : 1.0f;
-        renderTarget->quadModel.SetColour(cColor{1.0f, 1.0f, 1.0f, std::clamp(fadeTime / duration, 0.0f, 1.0f)});
+        SetFadeAlpha(renderTarget, std::clamp(fadeTime / duration, 0.0f, 1.0f));
         if (fadeTime < 0.0f)
             return cGameForm::TickDisappear(dt);
         return false;
@@ -558,9 +564,13 @@ bool cLocationForm::TickDisappear(float dt) {
 void UpdateLocationCamera(cLocationForm* location, float dt) {
     location->scroller.Update(dt);
     cMatrix camera = location->scroller.viewMatrix;
+    // A sub-location (or its render target) is a child of its parent location, whose own local matrix is the
+    // parent's view: the parent's inverse view takes it out again, so the sub-location shows at its own view and
+    // not at the parent's zoom (twice, once inherited and once multiplied: the hidden-object scene opened from
+    // its zoomed parent was drawn four times its size).
     if (location->parentLocation) {
         cMatrix combined;
-        camera.Multiply(combined, location->parentLocation->scroller.viewMatrix);
+        camera.Multiply(combined, location->parentLocation->scroller.inverseViewMatrix);
         camera = combined;
     }
     if (location->renderTarget && InFadeState(location)) {

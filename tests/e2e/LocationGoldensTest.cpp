@@ -1,0 +1,187 @@
+// The locations' screens in the running game, each reached by playing and timed by the game's own state: the pause
+// over the Hall once its intro is skipped; the desk's close-up half faded in; the cellar's zoom one second after
+// the way down was clicked; the change from the garden to the workshop half way; the cellar's completed list with
+// its two items. Only the frames the goldens read are drawn.
+#include "PlayHarness.h"
+
+#include "GoldenFrame.h"
+#include "platform/Random.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameApplication.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cMovieForm.h"
+#include "sources/framework/cPauseForm.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/scenario/Scenario.h"
+#include "sources/scenario/cStateDeclaration.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
+
+class LocationGoldensTest : public PlayHarness {
+protected:
+    // The game started with the command line, its sparkles' and sounds' random choices made the same in every run.
+    void Start(const std::string& commandLine) {
+        ASSERT_TRUE(StartUp(commandLine));
+        plat::SeedRand(2024);
+    }
+    // The location works under no transition.
+    static bool Settled(const std::string& location) {
+        return CurrentLocation() == location && currentLocationForm->GetState() == cGameForm::kWorking &&
+               !cScreenFade::Instance()->running;
+    }
+    static std::string ScenarioState() {
+        const cStateDeclaration* state = currentLocationForm && currentLocationForm->logic->runner.scenario
+                                             ? currentLocationForm->logic->runner.scenario->current
+                                             : nullptr;
+        return state ? state->name : std::string();
+    }
+    // The Hall entered directly, its intro skipped with the movie form's own button.
+    void EnterTheHall() {
+        ASSERT_NO_FATAL_FAILURE(Start("-location location_1_1"));
+        ASSERT_TRUE(RunUntil(
+            "enter the Hall", [] { return Settled("location_1_1"); }, 60 * 60));
+        cMovieForm* movie = currentLocationForm->movieForm;
+        ASSERT_NE(movie, nullptr);
+        ASSERT_TRUE(RunUntil(
+            "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+        cGameObject* skip = movie->node.FindDescendant("skip");
+        ASSERT_NE(skip, nullptr);
+        ASSERT_TRUE(ClickOn(skip));
+        ASSERT_TRUE(RunUntil(
+            "the intro ends", [&] { return !cLocationPopups::IsShowing(movie); }, 3 * 60));
+    }
+    // Then help wanted, the arrival clicked through and the tip shown: the Hall takes the player's clicks.
+    void ReachTheHallsClicks() {
+        ASSERT_NO_FATAL_FAILURE(EnterTheHall());
+        cGameForm* needHelp = nullptr;
+        ASSERT_TRUE(RunUntil(
+            "the need-help question",
+            [&] {
+                needHelp = cSublocationList::Find("difficultyMenu");
+                return needHelp && needHelp->GetState() == cGameForm::kWorking;
+            },
+            3 * 60));
+        ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+        ASSERT_NE(dialogManager, nullptr);
+        ASSERT_TRUE(RunUntil(
+            "the arrival", [] { return dialogManager->currentDialog == "arrival" && dialogManager->currentWindow; },
+            5 * 60));
+        for (int line = 0; line < 3; ++line) {
+            const size_t left = dialogManager->queue.size();
+            Run(0.3f);
+            ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
+            if (left > 0) {
+                ASSERT_TRUE(RunUntil(
+                    "the arrival's next line", [&] { return dialogManager->queue.size() < left; }, 60));
+            }
+        }
+        ASSERT_TRUE(RunUntil(
+            "the arrival ends", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+        ASSERT_TRUE(RunUntil(
+            "the Hall's main state", [] { return ScenarioState() == "main"; }, 5 * 60));
+        ASSERT_NE(helpManager, nullptr);
+        ASSERT_TRUE(RunUntil(
+            "the trapdoor's tip", [] { return helpManager->tipShown; }, 5 * 60));
+        Run(0.4f);
+    }
+    static cLocationForm* OpenSublocation() {
+        return currentLocationForm ? currentLocationForm->sublocations->openSublocation : nullptr;
+    }
+    // The application's focus listener, as the window's activation calls it in the running program.
+    static void Activate(bool active) { GetGameApplication()->OnActivate(active); }
+};
+
+TEST_F(LocationGoldensTest, ThePauseOverTheHall) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheHall());
+    cPauseForm* pause = GetGameApplication()->pauseForm;
+    ASSERT_NE(pause, nullptr);
+    Activate(false);
+    ASSERT_TRUE(RunUntil(
+        "paused", [&] { return pause->GetState() == cGameForm::kWorking; }, 60));
+    testsupport::ExpectGoldenFrame(kGolden, "pause_game", Screenshot());
+    Activate(true);
+}
+
+// The Hall once it takes clicks: the desk's close-up half faded in, then closed by its frame's button; the way
+// down opened and the cellar's zoom a second after the click on it.
+TEST_F(LocationGoldensTest, TheDeskHalfFadedInThenTheCellarsZoomAtOneSecond) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheHallsClicks());
+    // The tip's own target, the trapdoor, opens the rug (the way down).
+    ASSERT_TRUE(ClickObject("trapdoor"));
+    ASSERT_TRUE(RunUntil(
+        "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+    ASSERT_FALSE(helpManager->tipShown);
+
+    // The panel's doll stands in front of the chest's middle: the chest is clicked on its left part.
+    Point chest;
+    ASSERT_TRUE(Locate("chest", chest));
+    Click(chest.x - 50.0f, chest.y - 20.0f);
+    ASSERT_TRUE(RunUntil(
+        "the desk appears", [] { return OpenSublocation() && OpenSublocation()->name == "closeup_1_1_desk"; }, 60));
+    cLocationForm* desk = OpenSublocation();
+    ASSERT_EQ(desk->GetState(), cGameForm::kAppear);
+    ASSERT_TRUE(RunUntil(
+        "the desk half faded in", [&] { return desk->fadeTime <= 0.25f + 1e-4f; }, 60));
+    testsupport::ExpectGoldenFrame(kGolden, "closeup_half_faded", Screenshot());
+    ASSERT_TRUE(RunUntil(
+        "the desk works", [&] { return desk->GetState() == cGameForm::kWorking; }, 60));
+    ASSERT_TRUE(ClickOn(Below(desk, "frame/close")));
+    ASSERT_TRUE(RunUntil(
+        "the desk closes", [] { return !OpenSublocation() && ScenarioState() == "main"; }, 2 * 60));
+
+    // The rug leads down with the zoom towards it.
+    ASSERT_TRUE(ClickObject("rug_open"));
+    ASSERT_TRUE(RunUntil(
+        "the cellar appears", [] { return OpenSublocation() && OpenSublocation()->name == "l1_1_ispy_cellar"; }, 60));
+    const cSceneScroller& camera = currentLocationForm->scroller;
+    ASSERT_TRUE(camera.moving);
+    ASSERT_TRUE(RunUntil(
+        "the zoom at one second", [&] { return camera.elapsed >= 1.0f - 1e-4f; }, 2 * 60));
+    testsupport::ExpectGoldenFrame(kGolden, "ispy_zoom_1s", Screenshot());
+}
+
+// The cellar entered directly (its completed list gives the same popup wherever it runs), every item found (the
+// compass by the box's script): once the list's end effect is over, the popup of the two items the list gives.
+TEST_F(LocationGoldensTest, TheCellarsCompletedListShowsItsTwoItems) {
+    ASSERT_NO_FATAL_FAILURE(Start("-location l1_1_ispy_cellar"));
+    ASSERT_TRUE(RunUntil(
+        "enter the cellar", [] { return Settled("l1_1_ispy_cellar") && gamePanel; }, 60 * 60));
+    // The location does not show the panel yet when it starts: it is shown as the location will show it.
+    if (gamePanel->GetState() == cGameForm::kIdle)
+        gamePanel->Show();
+    ASSERT_TRUE(RunUntil(
+        "the list opens", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 5 * 60));
+    for (const char* item : {"key_1", "key_2", "cellar_box", "book", "bottle", "candle", "boy"})
+        ASSERT_TRUE(ClickObject(item)) << item;
+    ASSERT_TRUE(RunUntil(
+        "the popup", [] { return FormState("add_inventory_form") == cGameForm::kWorking; }, 10 * 60));
+    // The end effect's object goes once its clip has ended.
+    ASSERT_TRUE(RunUntil(
+        "the end effect is over", [] { return !Find("game_panel/endeffect"); }, 5 * 60));
+    EXPECT_EQ(ShownText("add_inventory_form/item21/text"), "Lamp glass");
+    EXPECT_EQ(ShownText("add_inventory_form/item22/text"), "Boy figure");
+    testsupport::ExpectGoldenFrame(kGolden, "ispy_complete", Screenshot());
+}
+
+TEST_F(LocationGoldensTest, TheGardenToTheWorkshopHalfWay) {
+    ASSERT_NO_FATAL_FAILURE(Start("-location location_2_3"));
+    ASSERT_TRUE(RunUntil(
+        "enter the garden", [] { return Settled("location_2_3"); }, 60 * 60));
+    ASSERT_TRUE(ClickObject("exit_workshop"));
+    cScreenFade* fade = cScreenFade::Instance();
+    ASSERT_TRUE(RunUntil(
+        "the change begins", [&] { return fade->running; }, 5 * 60));
+    ASSERT_TRUE(RunUntil(
+        "half way", [&] { return fade->effect->animation.GetTime("rt_effect") >= 0.4f - 1e-4f; }, 5 * 60));
+    EXPECT_EQ(CurrentLocation(), "location_6_1");
+    testsupport::ExpectGoldenFrame(kGolden, "transition_half_way", Screenshot());
+}
+
+} // namespace
