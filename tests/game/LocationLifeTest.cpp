@@ -10,6 +10,7 @@
 #include "scene/objects/cGameRenderTarget.h"
 #include "sources/framework/cCharacter.h"
 #include "sources/framework/cCharacterSet.h"
+#include "sources/framework/cCloseUpPopup.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cSublocationList.h"
@@ -213,6 +214,16 @@ TEST_F(LocationLifeTest, ACloseUpWithoutASceneStaysEmptyAndTheLocationGoesOn) {
     EXPECT_EQ(missing->closeButton, nullptr);
     EXPECT_EQ(location->sublocations->GetOrCreate("no_such_close_up"), missing);
     EXPECT_EQ(currentLocationForm, location);
+}
+
+// The close-up's controller is made once its scene is there: it knows the background whose outside closes it.
+TEST_F(LocationLifeTest, ACloseUpKnowsTheBackgroundOfItsScene) {
+    Enter("location_1_1");
+    cLocationForm* desk = location->sublocations->GetOrCreate("closeup_1_1_desk");
+    ASSERT_NE(desk, nullptr);
+    ASSERT_NE(desk->closeUp, nullptr);
+    EXPECT_EQ(desk->closeUp->background, desk->node.FindChild("background"));
+    EXPECT_NE(desk->closeUp->background, nullptr);
 }
 
 TEST_F(LocationLifeTest, TheHintTargetsSparkleUnlessThePlayerRefusedHelp) {

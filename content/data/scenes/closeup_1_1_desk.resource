@@ -1,10 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The desk close-up: the drawer's key lock (seven clicks on the red key and five on the blue one bring its
      pictures to the eighth and the seventh position) and the first diary fragment. Each key turns 60 degrees a
-     click ("state_1".."state_6"), each picture 45 degrees ("pic_1".."pic_8"). -->
+     click ("state_1".."state_6"), each picture 45 degrees ("pic_1".."pic_8"). The picture stands inside the screen with the
+     Hall around it: a click outside it closes the close-up. -->
 <resources>
 	<resource name="closeup_1_1_desk" type="scene_resource">
-		<geometry name="background" model="locations.bg_closeup_1_1_desk" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<geometry name="background" model="locations.bg_closeup_1_1_desk" background="true" local="0.86 0 0 0 0.86 0 0 0 1 72 54 100"/>
 		<keylock_hardcode name="drawer_lock" scriptable="true" tooltip="true" click_enable="true" model="locations.keylock_plate" local="1 0 0 0 1 0 0 0 1 512 420 50">
 			<geometry name="redkey" model="locations.key_red" collision="locations.hit_key" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 -90 -50 -2">
 				<add_motion name="state_1" first="105" last="106" length="0.3"/>
