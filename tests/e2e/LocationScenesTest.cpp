@@ -1,4 +1,5 @@
-// The static location scenes of the demo build from the demo data and draw: every object they name has its mesh.
+// The static location scenes of the demo build from the demo data and draw: every object they name has its mesh,
+// every exit a shape to hit.
 #include "GameFixture.h"
 
 #include "graphics/mesh/cDeviceMeshInstance.h"
@@ -36,12 +37,16 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         RecordProperty(std::string(name) + "_ms", std::to_string(ms));
         ASSERT_GT(location->node.children.size(), 3u);
         for (cGameObject* object : location->node.children) {
-            // Exits are unseen pick areas (a collision shape and no picture); a text draws its glyphs itself; lights,
-            // depth clears, sound cues and post effects show no picture of their own.
+            // Exits are unseen pick areas: a collision shape (a collision part of its file, not a picture's name)
+            // and no picture. A text draws its glyphs itself; lights, depth clears, sound cues and post effects show
+            // no picture of their own.
+            if (object->name.rfind("exit_", 0) == 0) {
+                EXPECT_TRUE(object->transform.collision.HasShape()) << object->name << " cannot be hit";
+                continue;
+            }
             static const std::set<std::string> kNoMesh = {"scene_light", "clear_z", "sound_control", "motionblur",
                                                           "posteffect"};
-            if (object->name.rfind("exit_", 0) == 0 || dynamic_cast<cGameText*>(object) ||
-                kNoMesh.count(object->GetTypeName()))
+            if (dynamic_cast<cGameText*>(object) || kNoMesh.count(object->GetTypeName()))
                 continue;
             cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;
             EXPECT_TRUE(mesh && mesh->GetMesh()) << object->name;

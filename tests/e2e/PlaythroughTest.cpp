@@ -1,6 +1,9 @@
 // The demo game played from the start as a player plays it, one game run, each step's observable result checked:
-// the logos, a click on the first one, the first start's name typed key by key, the options, and the start of the
-// game into the first location with its panel.
+// the logos, a click on the first one, the first start's name typed key by key, the options, the start of the
+// game into the first location with its panel, the Hall's first help, the cellar's hidden-object scene, and the
+// Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object).
+#include "playthrough/Cellar.h"
+#include "playthrough/HallAfterTheCellar.h"
 #include "playthrough/Opening.h"
 
 #include "resource_man/cTextManager.h"
@@ -80,37 +83,47 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     ASSERT_NE(tipText, nullptr);
     EXPECT_EQ(tipText->textModel.text, cTextManager::Instance()->GetText("help\\1"));
     Run(0.4f);
-
-    // 12. The hint button (its click also lets the tip go, remembered) costs nothing; then the cursors over the
-    // trapdoor and the open rug.
-    cHintPanel* hints = gamePanel->hintPanel.get();
-    ASSERT_NE(hints, nullptr);
-    ASSERT_NE(hints->hintButton, nullptr);
-    ASSERT_TRUE(ClickOn(hints->hintButton));
-    EXPECT_FALSE(helpManager->tipShown);
-    EXPECT_TRUE(currentGameProfile->shownTips["1"]);
-    // The table's hint effect on the trapdoor does not come: the cellar's scenario, started when the Hall's
-    // builds its way down, has begun its hidden-object scene already, so the button asks that scene's lists,
-    // which hold nothing to point at here.
-    EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
-    // The garden exit (a pick area with a collision shape and no picture) takes no hover here: its cursor "ur" and
-    // tooltip are left out until it does.
     // The trapdoor's click only opens the rug (the way down comes after it), so its cursor is the light; the lens
     // is over the open rug below.
     ASSERT_TRUE(HoverObject("trapdoor"));
     Frame();
     EXPECT_EQ(Cursor(), "light");
-
-    // 11 (end). The trapdoor clicked opens the way down.
+    // The click on the trapdoor lets the tip go (remembered) and opens the rug.
     ASSERT_TRUE(ClickObject("trapdoor"));
+    EXPECT_FALSE(helpManager->tipShown);
+    EXPECT_TRUE(currentGameProfile->shownTips["1"]);
     ASSERT_TRUE(RunUntil(
         "the rug opens", [] { return Var("location_1_1.cellar_open") == "true"; }, 3 * 60));
-    // The trapdoor gives way to the open rug; the rug leads down (two clicks where the table has one).
     ASSERT_TRUE(RunUntil(
         "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+
+    // 12. The garden exit and the way down under the mouse, then the hint button. The table's "door_garden" is the
+    // exit "exit_garden" here, and its tooltip the text of that name. The trapdoor opens only the rug, so the table's
+    // lens over the trapdoor is over the open rug, and the hint that leaves the charge full (a way to go, not an
+    // action: an action would spend it) points there; before the rug is open the hint is the trapdoor's action.
+    ASSERT_TRUE(HoverObject("exit_garden"));
+    Frame();
+    EXPECT_EQ(Cursor(), "ur");
+    EXPECT_EQ(Tooltip(), Utf8(cTextManager::Instance()->GetText("default\\location_1_1\\exit_garden")));
     ASSERT_TRUE(HoverObject("rug_open"));
     Frame();
     EXPECT_EQ(Cursor(), "lens");
+    cHintPanel* hints = gamePanel->hintPanel.get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(hints->hintButton, nullptr);
+    ASSERT_TRUE(ClickOn(hints->hintButton));
+    // The effect stands on the open rug.
+    cGameObject* effect = nullptr;
+    for (cGameObject* child : currentLocationForm->node.children)
+        if (child->name == "hint")
+            effect = child;
+    ASSERT_NE(effect, nullptr);
+    const cVector3 rug = Find("rug_open")->transform.worldMatrix.GetTranslation();
+    EXPECT_FLOAT_EQ(effect->transform.worldMatrix.GetTranslation().x, rug.x);
+    EXPECT_FLOAT_EQ(effect->transform.worldMatrix.GetTranslation().y, rug.y);
+    EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
+
+    // 11 (end). The open rug leads down (two clicks where the table has one).
     ASSERT_TRUE(ClickObject("rug_open"));
     ASSERT_TRUE(RunUntil(
         "the cellar opens",
@@ -119,6 +132,29 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
             return open && open->name == "l1_1_ispy_cellar" && open->GetState() == cGameForm::kWorking;
         },
         5 * 60));
+    ASSERT_TRUE(RunUntil(
+        "the cellar's list", [] { return cellar::List() && !cellar::List()->closed; }, 3 * 60));
+
+    // 13-16. The cellar. No golden frame is pinned at step 13: entered from the Hall, the cellar is drawn under the
+    // Hall's hidden-object zoom applied twice (its camera is its own view times the Hall's, and it hangs under the
+    // Hall, whose own matrix is that view already) and in the Hall's depth, so the frame shows the Hall magnified
+    // with the cellar's items four times their size over it; a frame that wrong is not pinned.
+    ASSERT_NO_FATAL_FAILURE(PlayCellarTip(*this));
+    ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this));
+
+    // 17-20. The Hall again: the portrait, the desk, the diary and the morphing object.
+    ASSERT_NO_FATAL_FAILURE(PlayHallAfterTheCellar(*this));
+
+    // The end of step 20, where the next chapter starts:
+    // - location "location_1_1" working, no sub-location open, no dialog busy, the diary and the morph window closed,
+    //   the panel working (shown: the Hall keeps it in), no tip shown;
+    // - inventory: "(2)boy" x1, "lantern" x1, nothing else; the house button plays "house";
+    // - variables: "location_1_1.cellar_open"="true", "closeup_1_1_desk.code_valid"="true",
+    //   "global.morphing_found"="1", "global.diary_was_opened"="true",
+    //   "global.show_help"="true"; tips "1" and "10" shown;
+    // - scenarios: the Hall in "main" (trapdoor hidden, "rug_open" shown), the cellar in "done" (its list disabled),
+    //   the desk in "opened" ("drawer_lock", "lamp_base" and "fragment_1" hidden); morph_1 found;
+    // - journal pages "journal_page_1", "journal_page_3"; the hint charge full.
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The game logic: the pick (front-most wins, ties to the first registered, location objects only strictly in
-// front, fades, gates), dotted paths, the click spam guard, the hint cursor, the complaint and deleted objects.
+// front, fades, gates), dotted paths, the click spam guard, the hint cursor, the hovered object's tooltip, the
+// complaint and deleted objects.
 #include "LocationsFixture.h"
 
 #include "sources/framework/LocationLookups.h"
@@ -261,6 +262,31 @@ TEST_F(GameLogicTest, TheLookupsFollowAddedDeletedAndRenamedObjects) {
     // A name nothing bears.
     EXPECT_TRUE(named("nothing").empty());
     EXPECT_EQ(FindObjectByDottedPath(location, "nothing"), nullptr);
+}
+
+// The panel's update empties the tooltip unless something under the mouse claimed it in this frame's input: a
+// hovered object claims it, so its tooltip is drawn; over nothing it goes.
+TEST_F(GameLogicTest, AHoveredObjectKeepsItsTooltipThroughThePanelsUpdate) {
+    auto* panel = new cGamePanel(scene->GetDefaultCamera());
+    ASSERT_EQ(gamePanel, panel);
+    ASSERT_NE(panel->cursorManager, nullptr);
+    Register(AddObject(location, "chest", 0, 0, 100, 100, 5));
+    struct Case {
+        float x;
+        bool claimed;
+    } cases[] = {{50, true}, {500, false}};
+    for (const Case& c : cases) {
+        panel->cursorManager->SetTooltip(u"left over");
+        PickAt(c.x, 50);
+        Press(false);
+        location->logic->ProcessMouse();
+        EXPECT_EQ(panel->locationTooltip, c.claimed) << c.x;
+        // The object's own text (none in this fixture) replaces any other; the panel's update keeps it.
+        panel->cursorManager->SetTooltip(u"chest");
+        panel->Update(0.0f);
+        EXPECT_EQ(panel->cursorManager->tooltip, c.claimed ? u"chest" : u"") << c.x;
+        EXPECT_FALSE(panel->locationTooltip);
+    }
 }
 
 TEST_F(GameLogicTest, TheComplaintComesFromTheDollOrTheHeroineAndWaitsForALongerDialogue) {

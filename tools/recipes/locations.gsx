@@ -8,6 +8,7 @@
 	<quad name="lamp" atlas="obj_location_1_1" cell="lamp"/>
 	<quad name="clock" atlas="obj_location_1_1" cell="clock"/>
 	<quad name="rug" atlas="obj_location_1_1" cell="rug"/>
+	<quad name="portrait" atlas="obj_location_1_1" cell="portrait"/>
 	<quad name="bg_l1_1_ispy_cellar" texture="bg_l1_1_ispy_cellar" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="key" atlas="obj_l1_1_ispy_cellar" cell="key"/>
 	<quad name="compass" atlas="obj_l1_1_ispy_cellar" cell="compass"/>

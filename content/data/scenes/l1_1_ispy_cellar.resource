@@ -1,9 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The cellar: the background, the box and the hidden items with their shadows. The list's items are "ispy"; the
-     compass, inside the box, is "manual": the box's click picks it up. -->
+     compass, inside the box, is "manual": the box's click picks it up. "exit_hall", an unseen pick area over the whole
+     room behind everything, takes the player back up once the list is done. -->
 <resources>
 	<resource name="l1_1_ispy_cellar" type="scene_resource">
 		<geometry name="background" model="locations.bg_l1_1_ispy_cellar" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
+		<geometry name="exit_hall" collision="locations.hit_exit" local="8.6 0 0 0 6.4 0 0 0 1 512 384 90" scriptable="true" tooltip="true"/>
 		<geometry name="cellar_box" tooltip="true" click_enable="true" model="locations.cellar_box" local="1 0 0 0 1 0 0 0 1 230 190 50"/>
 		<geometry name="key_1" ispy="true" click_enable="true" model="locations.key" local="1 0 0 0 1 0 0 0 1 180 300 20"/>
 		<geometry name="key_1_sh" model="locations.key" local="1 0 0 0 1 0 0 0 1 186 294 25" color="0.4 0 0 0"/>

@@ -1,9 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Entrance Hall: the background and the rug (kept out of the scenario by "ignore"), the morphing object
-     "morph_1" (three shapes, standing on the background) and the objects of the room. The scriptable ones with a
+     "morph_1" (three shapes, standing on the background) and the objects of the room. The portrait of aunt Ada only answers
+     an item held over it with a wrong-item remark. The scriptable ones with a
      tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
      to the study and the garden are unseen clickable areas (the exits' square shape) at the upper corners, clear of
-     the panel's house button and its menu buttons. -->
+     the panel's house button and its menu buttons. Nothing that takes clicks stands in the lowest 150 units, where
+     the panel's strip lies over the room. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true">
@@ -16,8 +18,9 @@
 		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50" ignore="true"/>
 		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" visible="0" scriptable="true"/>
 		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
-		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 120 30" scriptable="true" tooltip="true"/>
+		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 250 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
+		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 440 30" scriptable="true" tooltip="true"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
 		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 200 680 60" scriptable="true" tooltip="true"/>
 		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 640 60" scriptable="true" tooltip="true"/>

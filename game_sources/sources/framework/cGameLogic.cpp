@@ -213,8 +213,13 @@ void cGameLogic::ProcessMouse() {
     }
     if (IspyFoundItemThisFrame() || !candidate || InventorySlotTookPress())
         return;
-    if (cGameCursorManager* cursor = GameCursorManager())
+    if (cGameCursorManager* cursor = GameCursorManager()) {
         cursor->SetTooltip(IsPickOverInventoryStrip() ? std::u16string() : GetObjectTooltip(location, candidate->name));
+        // The panel's update, later in this frame, empties the tooltip unless something under the mouse claimed it:
+        // the hovered object has, else no object's tooltip would ever be drawn.
+        if (gamePanel)
+            gamePanel->locationTooltip = true;
+    }
     if (IsTrue(candidate, "click_enable"))
         hoveredName = DottedPath(candidate);
     if (click && !overPanel) {

@@ -267,8 +267,9 @@ void cGamePanel::Draw() {
 }
 
 int cGamePanel::Update(float dt) {
-    if (inventoryPanel && !inventoryPanel->underMouse && cursorManager)
+    if (inventoryPanel && !inventoryPanel->underMouse && !locationTooltip && cursorManager)
         cursorManager->SetTooltip(std::u16string());
+    locationTooltip = false;
     if (CurrentLocationName() == "figurehouse") {
         ShowPanel(true);
         if (houseButton)

@@ -83,6 +83,9 @@ public:
     cGameObject* pages[kPageCount] = {};
     cGameObject* endEffect = nullptr;
     float autoHideTimer = 0.0f;
+    // Set by the location when this frame's input hovered one of its objects and gave the cursor its tooltip; the
+    // panel's update keeps the tooltip then, and clears the flag.
+    bool locationTooltip = false;
     int32_t currentPage = 0;
     // The pages' cross-fade: each track's colour goes to its page.
     struct PageTrack {

@@ -1,0 +1,237 @@
+// The Hall after the cellar (steps 17-20 of the demo's playthrough): a wrong item on the portrait, the desk's key
+// lock and the lantern, the journal page and the diary, the morphing object.
+//
+// Starts from: the Hall "location_1_1" working with the cellar "l1_1_ispy_cellar" open, its list done (scenario in
+// "done"); "lamp_glass" x1 and "(2)boy" x1 held; "location_1_1.cellar_open"="true"; the panel working; no dialog.
+// Leaves: the Hall working, no sub-location open, no dialog busy, the diary closed, the morph window gone; the
+// inventory "(2)boy" x1 and "lantern" x1 (nothing else); "closeup_1_1_desk.code_valid"="true",
+// the desk in its state "opened" with "lamp_base" and "fragment_1" hidden;
+// "global.morphing_found"="1", "global.diary_was_opened"="true"; journal pages "journal_page_1", "journal_page_3".
+#pragma once
+
+#include "../PlayHarness.h"
+
+#include "resource_man/cTextManager.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cObjectFader.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/minigames/PuzzleObjectUtils.h"
+#include "sources/minigames/cKeyLock.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cDiaryPage.h"
+#include "sources/panels/cInventorySlot.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+namespace hall {
+
+inline cLocationForm* OpenSublocation() {
+    return currentLocationForm && currentLocationForm->sublocations ? currentLocationForm->sublocations->openSublocation
+                                                                    : nullptr;
+}
+
+// The panel brought in under the mouse and the item's slot clicked: the item rides on the cursor.
+inline void HoldItem(PlayHarness& h, const std::string& item) {
+    cInventoryPanel* strip = gamePanel->inventoryPanel.get();
+    ASSERT_TRUE(h.HoverObject("inv_panel/mouse_over"));
+    ASSERT_TRUE(h.RunUntil(
+        "the panel in", [] { return gamePanel->IsPanelVisible() && !gamePanel->animation.IsPlaying("show_panel"); },
+        2 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the strip stands still", [&] { return !strip->IsAnimating() && !strip->scrolling; }, 3 * 60));
+    cInventorySlot* slot = strip->FindSlot(item);
+    ASSERT_NE(slot, nullptr) << item;
+    ASSERT_TRUE(h.ClickOn(slot));
+    ASSERT_EQ(strip->selectedItem, item);
+}
+
+// Each line of the current dialogue clicked away until the manager is idle.
+inline void ClickThroughDialog(PlayHarness& h) {
+    for (int line = 0; line < 8 && dialogManager->IsBusy(); ++line) {
+        h.Run(0.3f);
+        if (dialogManager->currentWindow) {
+            ASSERT_TRUE(h.ClickOn(dialogManager->currentWindow));
+        }
+        h.RunUntil([] { return !dialogManager->IsBusy(); }, 0.5f);
+    }
+    ASSERT_TRUE(h.RunUntil(
+        "the dialogue ends", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+}
+
+inline bool Heard(const PlayHarness& h, const std::string& sound) {
+    return std::find(h.SoundLog().begin(), h.SoundLog().end(), sound) != h.SoundLog().end();
+}
+
+// A key of the lock clicked and its quarter turn waited out.
+inline void TurnKey(PlayHarness& h, cGameObject* key) {
+    ASSERT_TRUE(h.ClickOn(key));
+    ASSERT_TRUE(h.RunUntil(
+        "the key turns", [&] { return !IsAnimatingOnEither(key); }, 60));
+}
+
+} // namespace hall
+
+inline void PlayHallAfterTheCellar(PlayHarness& h) {
+    using namespace hall;
+    // The cellar done, a click anywhere in it goes back up.
+    cLocationForm* cellarForm = OpenSublocation();
+    ASSERT_NE(cellarForm, nullptr);
+    ASSERT_EQ(cellarForm->name, "l1_1_ispy_cellar");
+    h.input.MoveTo(512, 300);
+    ASSERT_TRUE(h.RunUntil(
+        "the strip settles", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    ASSERT_TRUE(h.ClickObject("exit_hall"));
+    ASSERT_TRUE(h.RunUntil(
+        "back in the Hall", [] { return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking; },
+        5 * 60));
+
+    // 17. The lamp glass held over the portrait: a wrong-item remark from Mira.
+    ASSERT_NO_FATAL_FAILURE(HoldItem(h, "lamp_glass"));
+    ASSERT_TRUE(h.ClickObject("portrait"));
+    ASSERT_TRUE(h.RunUntil(
+        "the wrong-item remark", [] { return dialogManager->currentWindow != nullptr; }, 2 * 60));
+    EXPECT_THAT(dialogManager->currentDialog, ::testing::MatchesRegex("wrong[0-9]+"));
+    EXPECT_EQ(dialogManager->currentWindow->name, "mira");
+    ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h));
+    // The right button lets the item go.
+    h.input.Button(1, true);
+    h.Frame();
+    h.input.Button(1, false);
+    h.Frame();
+    EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "");
+
+    // 18. The desk: its key lock found by trying the keys (the red one through its eight pictures, and for each
+    // the blue one through its eight), the drawer's lamp base, and the lamp glass on it.
+    ASSERT_TRUE(h.ClickObject("chest"));
+    ASSERT_TRUE(h.RunUntil(
+        "the desk opens",
+        [] {
+            cLocationForm* open = OpenSublocation();
+            return open && open->name == "closeup_1_1_desk" && open->GetState() == cGameForm::kWorking;
+        },
+        5 * 60));
+    cLocationForm* desk = OpenSublocation();
+    auto* lock = dynamic_cast<cKeyLock*>(desk->node.FindDescendant("drawer_lock"));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(lock->redKey, nullptr);
+    ASSERT_NE(lock->blueKey, nullptr);
+    auto solved = [] { return PlayHarness::Var("closeup_1_1_desk.code_valid") == "true"; };
+    int red = 0, blue = 0;
+    for (int r = 0; r < 8 && !solved(); ++r) {
+        for (int b = 0; b < 8 && !solved(); ++b) {
+            h.Frame();
+            if (solved())
+                break;
+            ASSERT_NO_FATAL_FAILURE(TurnKey(h, lock->blueKey));
+            ++blue;
+        }
+        h.Frame();
+        if (solved())
+            break;
+        ASSERT_NO_FATAL_FAILURE(TurnKey(h, lock->redKey));
+        ++red;
+    }
+    ASSERT_TRUE(h.RunUntil("the lock opens", solved, 60));
+    // The search ends where the pictures stand at the eighth and the seventh: 7 red turns and, counted modulo the
+    // blue key's full rounds of eight, 5 blue ones.
+    EXPECT_EQ(red, 7);
+    EXPECT_EQ(blue % 8, 5);
+    ASSERT_TRUE(h.RunUntil(
+        "the drawer opens", [] { return PlayHarness::Find("lamp_base") != nullptr; }, 3 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the drawer shown", [] { return !OpenSublocation()->fader->HasFade(PlayHarness::Find("drawer_open")); },
+        3 * 60));
+    ASSERT_TRUE(h.ClickObject("lamp_base"));
+    ASSERT_TRUE(h.RunUntil(
+        "the lamp base held", [] { return PlayHarness::HasItem("lamp_base"); }, 4 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the lamp base lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    ASSERT_NO_FATAL_FAILURE(HoldItem(h, "lamp_glass"));
+    ASSERT_TRUE(h.ClickObject("lamp_base_slot"));
+    ASSERT_TRUE(h.RunUntil(
+        "the lantern", [] { return PlayHarness::HasItem("lantern"); }, 4 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the strip settles", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    EXPECT_FALSE(PlayHarness::HasItem("lamp_base"));
+    EXPECT_FALSE(PlayHarness::HasItem("lamp_glass"));
+    ASSERT_TRUE(h.RunUntil(
+        "the lantern's slot",
+        [] {
+            for (cInventorySlot* slot : gamePanel->inventoryPanel->shownSlots)
+                if (slot && slot->item == "lantern")
+                    return true;
+            return false;
+        },
+        5 * 60));
+    int lanternSlots = 0;
+    for (cInventorySlot* slot : gamePanel->inventoryPanel->shownSlots)
+        lanternSlots += slot && slot->item == "lantern" ? 1 : 0;
+    EXPECT_EQ(lanternSlots, 1);
+    EXPECT_TRUE(Heard(h, "combine"));
+
+    // 19. The torn page: "addpage" on the panel; the diary opens on its first spread, and its map tab, not for the
+    // Hall, answers with "map_inhome".
+    ASSERT_TRUE(h.ClickObject("fragment_1"));
+    ASSERT_TRUE(h.RunUntil(
+        "addpage", [] { return gamePanel->animation.IsPlaying("addpage"); }, 30));
+    // Out of the desk by its frame's close button.
+    ASSERT_TRUE(h.RunUntil(
+        "the page taken", [&] { return !OpenSublocation()->fader->HasFade(desk->node.FindDescendant("fragment_1")); },
+        60));
+    ASSERT_TRUE(h.ClickOn(PlayHarness::Below(desk, "frame/close")));
+    ASSERT_TRUE(h.RunUntil(
+        "out of the desk", [] { return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking; },
+        5 * 60));
+    ASSERT_NE(gamePanel->diaryButton, nullptr);
+    ASSERT_TRUE(h.ClickOn(gamePanel->diaryButton));
+    cDiary* diary = cDiary::instance;
+    ASSERT_NE(diary, nullptr);
+    ASSERT_TRUE(h.RunUntil(
+        "the diary", [&] { return diary->GetState() == cGameForm::kWorking; }, 3 * 60));
+    EXPECT_EQ(diary->journal->currentSpread, 0);
+    ASSERT_NE(diary->mapButton, nullptr);
+    EXPECT_FALSE(diary->mapButton->IsEnabled());
+    ASSERT_TRUE(h.ClickOn(diary->mapButton));
+    ASSERT_TRUE(h.RunUntil(
+        "map_inhome", [] { return dialogManager->currentDialog == "map_inhome"; }, 60));
+    ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h));
+    ASSERT_TRUE(h.ClickOn(diary->close));
+    ASSERT_TRUE(h.RunUntil(
+        "the diary closes", [&] { return !diary->IsOpen(); }, 3 * 60));
+
+    // 20. The morphing object: the window counts it, one of 36.
+    ASSERT_TRUE(h.RunUntil(
+        "the Hall takes clicks", [] { return currentLocationForm->GetState() == cGameForm::kWorking; }, 60));
+    ASSERT_TRUE(h.ClickObject("morph_1"));
+    EXPECT_EQ(PlayHarness::Var("global.morphing_found"), "1");
+    ASSERT_TRUE(h.RunUntil(
+        "the morph window", [] { return PlayHarness::FormState("morph_window") == cGameForm::kWorking; }, 2 * 60));
+    EXPECT_THAT(PlayHarness::ShownText("morph_window/window/text"), ::testing::MatchesRegex(".*1 .* 36 .*"));
+    ASSERT_TRUE(h.RunUntil(
+        "the morph window goes", [] { return PlayHarness::FormState("morph_window") == -1; }, 6 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the Hall again",
+        [] {
+            return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking &&
+                   !dialogManager->IsBusy();
+        },
+        3 * 60));
+    // What the next chapter starts from.
+    std::vector<std::pair<std::string, int32_t>> held;
+    for (const cGameProfile::Item& item : currentGameProfile->items)
+        if (item.count > 0)
+            held.emplace_back(item.name, item.count);
+    EXPECT_THAT(held, ::testing::UnorderedElementsAre(std::make_pair(std::string("(2)boy"), 1),
+                                                      std::make_pair(std::string("lantern"), 1)));
+    EXPECT_EQ(PlayHarness::Var("global.diary_was_opened"), "true");
+    EXPECT_THAT(currentGameProfile->journalPages, ::testing::ElementsAre("journal_page_1", "journal_page_3"));
+    EXPECT_FLOAT_EQ(currentGameProfile->hintProgress, 1.0f);
+}
+
+} // namespace e2e
