@@ -13,8 +13,9 @@ namespace {
 
 using namespace e2e;
 
-class MenusChapterTest : public MinigameMoves {
+class MenusChapterTest : public PlayHarness {
 protected:
+    MinigameMoves moves{*this};
     // The game started in the location, its panel working over it.
     void Enter(const std::string& location) {
         ASSERT_TRUE(StartUp("-location " + location));
@@ -30,10 +31,10 @@ protected:
 TEST_F(MenusChapterTest, MenuRoundTrip) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_6_1"));
     ASSERT_TRUE(ClickObject("machine"));
-    auto* room = Opened<cLockRoomMinigame>("minigame_l6_lock");
+    auto* room = moves.Opened<cLockRoomMinigame>("minigame_l6_lock");
     ASSERT_NE(room, nullptr);
     room->Win();
-    ASSERT_TRUE(Closes(room));
+    ASSERT_TRUE(moves.Closes(room));
     ASSERT_TRUE(RunUntil(
         "the lock room's items",
         [] {
@@ -59,14 +60,14 @@ TEST_F(MenusChapterTest, Ending) {
     ASSERT_NE(slot, nullptr);
     ASSERT_TRUE(ClickOn(slot));
     ASSERT_TRUE(ClickObject("door"));
-    auto* door = Opened<cDetailsMinigame>("minigame_l12_door");
+    auto* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);
     door->Win();
-    ASSERT_TRUE(Closes(door));
-    auto* skulls = Opened<cSkullsMinigame>("minigame_l4_skulls");
+    ASSERT_TRUE(moves.Closes(door));
+    auto* skulls = moves.Opened<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
     skulls->Win();
-    ASSERT_TRUE(Closes(skulls));
+    ASSERT_TRUE(moves.Closes(skulls));
     ASSERT_NO_FATAL_FAILURE(PlayEnding(*this));
 }
 

@@ -1,9 +1,15 @@
 // The demo game played from the start as a player plays it, one game run, each step's observable result checked:
 // the logos, a click on the first one, the first start's name typed key by key, the options, the start of the
 // game into the first location with its panel, the Hall's first help, the cellar's hidden-object scene, and the
-// Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object).
+// Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object), the doll house,
+// the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
+// tower, the ending, the bonus content and the bonus chapter, and the quit.
 #include "playthrough/Cellar.h"
+#include "playthrough/Ending.h"
+#include "playthrough/GardenTower.h"
 #include "playthrough/HallAfterTheCellar.h"
+#include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/MenuRoundTrip.h"
 #include "playthrough/Opening.h"
 
 #include "resource_man/cTextManager.h"
@@ -31,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
+TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // 1-8. The logos, the first start, the options, the profiles and the start into the Hall past its intro.
     ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
 
@@ -104,7 +110,7 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     ASSERT_TRUE(HoverObject("exit_garden"));
     Frame();
     EXPECT_EQ(Cursor(), "ur");
-    EXPECT_EQ(Tooltip(), Utf8(cTextManager::Instance()->GetText("default\\location_1_1\\exit_garden")));
+    EXPECT_EQ(Tooltip(), WideToUtf8String(cTextManager::Instance()->GetText("default\\location_1_1\\exit_garden")));
     ASSERT_TRUE(HoverObject("rug_open"));
     Frame();
     EXPECT_EQ(Cursor(), "lens");
@@ -155,6 +161,15 @@ TEST_F(PlaythroughTest, FromTheLogosToTheFirstLocation) {
     // - scenarios: the Hall in "main" (trapdoor hidden, "rug_open" shown), the cellar in "done" (its list disabled),
     //   the desk in "opened" ("drawer_lock", "lamp_base" and "fragment_1" hidden); morph_1 found;
     // - journal pages "journal_page_1", "journal_page_3"; the hint charge full.
+
+    // 21-26. The doll house, the Study and the Workshop.
+    ASSERT_NO_FATAL_FAILURE(PlayHouseStudyWorkshop(*this));
+    // 27-28. Out to the main menu and back; then a new process continuing the game.
+    ASSERT_NO_FATAL_FAILURE(PlayMenuRoundTrip(*this));
+    // 29-33. The garden, the gate and the tower.
+    ASSERT_NO_FATAL_FAILURE(PlayGardenTower(*this));
+    // 34-41. The ending, the bonus content, the bonus chapter and the quit.
+    ASSERT_NO_FATAL_FAILURE(PlayEnding(*this));
 }
 
 } // namespace

@@ -13,8 +13,9 @@ namespace {
 
 using namespace e2e;
 
-class SaveAnywhereTest : public MinigameMoves {
+class SaveAnywhereTest : public PlayHarness {
 protected:
+    MinigameMoves moves{*this};
     bool Settled(const std::string& location) {
         return CurrentLocation() == location && currentLocationForm->GetState() == cGameForm::kWorking &&
                !cScreenFade::Instance()->running;
@@ -64,7 +65,7 @@ TEST_F(SaveAnywhereTest, AfterALocationChangeWithACloseUpOpenAndDuringAMinigame)
         "the fountain closes", [] { return !OpenCloseUp(); }, 5 * 60));
 
     ASSERT_TRUE(ClickObject("gate"));
-    cGateMinigame* gate = Opened<cGateMinigame>("minigame_l2_gate");
+    cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(RunUntil(
         "the gate starts",
@@ -78,12 +79,12 @@ TEST_F(SaveAnywhereTest, AfterALocationChangeWithACloseUpOpenAndDuringAMinigame)
         "the turn ends", [&] { return !gate->disks[2].IsBusy(); }, 2 * 60));
     ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "during the gate"));
     // Played on: the gate comes back (its script waits for it) and is won from there.
-    gate = Opened<cGateMinigame>("minigame_l2_gate");
+    gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(RunUntil(
         "the gate starts again", [&] { return gate->started && !gate->animation.IsPlaying("startgame"); }, 5 * 60));
-    ASSERT_TRUE(WinGate(gate));
-    ASSERT_TRUE(Closes(gate));
+    ASSERT_TRUE(moves.WinGate(gate));
+    ASSERT_TRUE(moves.Closes(gate));
     ASSERT_TRUE(RunUntil(
         "the gate opens", [] { return Var("location_2_3.gate_open") == "true" && !Find("gate"); }, 3 * 60));
 }

@@ -79,11 +79,11 @@ TEST_F(CharacterTest, NoSetOutsideALocation) {
 
 TEST_F(CharacterTest, TheLowTextureOnlyWhenTheTextureIsLargerThanTheDeviceAllows) {
     MakeLocation("loc");
-    // The bird draws from the 512 x 512 atlas "obj_location_1_1"; a smaller picture named with "_low" stands by.
+    // The bird draws from the 1024 x 1024 atlas "obj_locations"; a smaller picture named with "_low" stands by.
     const std::filesystem::path folder = dir / "low_textures";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(std::filesystem::path(KARVEL_DEMO_DIR) / "data/textures/candle.png",
-                               folder / "obj_location_1_1_low.png");
+                               folder / "obj_locations_low.png");
     cResourceManager::Instance()->AddSource(folder.string());
     struct Limit {
         ~Limit() { cCharacter::textureLimit = 0; }
@@ -93,10 +93,10 @@ TEST_F(CharacterTest, TheLowTextureOnlyWhenTheTextureIsLargerThanTheDeviceAllows
         int32_t limit; // 0: the device's own
         const char* texture;
     } cases[] = {
-        {"locations.bird", 0, "obj_location_1_1"},
-        {"locations.bird", 512, "obj_location_1_1"},
-        {"locations.bird", 511, "obj_location_1_1_low"},
-        {"locations.bird", 64, "obj_location_1_1_low"},
+        {"locations.bird", 0, "obj_locations"},
+        {"locations.bird", 1024, "obj_locations"},
+        {"locations.bird", 1023, "obj_locations_low"},
+        {"locations.bird", 64, "obj_locations_low"},
         // Too large, and no smaller picture: the texture stays.
         {"locations.key", 256, "obj_l1_1_ispy_cellar"},
     };

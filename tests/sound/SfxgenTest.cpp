@@ -68,6 +68,9 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
     for (const char* name : {"i_spy_complete", "trance_location", "i_spy_find", "i_spy_begin", "panel_change",
                              "i_spy_crossing", "ispy_item_fly2", "hint", "hint_full", "button"})
         expected.insert(std::string(name) + ".ogg");
+    // The locations' own sounds.
+    for (const char* name : {"door_creak", "clock_tick", "bell", "bird", "wind_1", "wind_2"})
+        expected.insert(std::string(name) + ".ogg");
     EXPECT_EQ(names, expected);
     // The menu's loop first, then the locations' and the music list's tracks.
     ASSERT_EQ(book.music.size(), 7u);

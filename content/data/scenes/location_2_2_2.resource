@@ -15,10 +15,9 @@
 			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
 			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 		</object>
-		<water2d name="water" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 400 140 50"/>
+		<water2d name="water" ignore="true" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 400 140 50"/>
 		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>
-		<!-- The basin's water (four frames of the water effect's ripple) and the sparkle over the spray. -->
-		<water2d name="water" ignore="true" model="locations.fountain" shader="water" frames="4" frames_per_line="2" speed="2" local="1.4 0 0 0 0.5 0 0 0 1 400 160 35"/>
+		<!-- The sparkle over the spray. -->
 		<emitter name="sparkle" ignore="true" emitter="sparkle" local="1 0 0 0 1 0 0 0 1 400 300 25">
 			<animation name="sparkle"/>
 		</emitter>

@@ -12,7 +12,7 @@
 		<geometry name="leaves" model="locations.leaves" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 420 120 30" scriptable="true" tooltip="true">
 			<add_motion name="rustle" first="0" last="2" length="0.3"/>
 		</geometry>
-		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 80 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 80 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -10,8 +10,8 @@
 		<geometry name="note" model="locations.note" local="1 0 0 0 1 0 0 0 1 290 200 35" scriptable="true" tooltip="true"/>
 		<text name="note_text" model="locations.note" font_id="1" alignment="cc" ignore="true" local="1 0 0 0 1 0 0 0 1 290 200 30"/>
 		<diary_fragment name="fragment_2" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 620 140 38"/>
-		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 80 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 80 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
 		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 512 384 20" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

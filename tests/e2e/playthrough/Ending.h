@@ -2,7 +2,7 @@
 // bonus chapter played to its end, the bonus content once more, and the player quitting.
 //
 // Starts: location "location_4_1" (the Tower) under its panel, right after the stones minigame was won (step 33,
-// the door's lamps lit): the script has gone on to its ending ("special call ending"), so the comic "comic_letter"
+// the door's lamps lit): the script has gone on to its ending ("special call ending"), so the comic "comic_reunion"
 // is opening or about to; "global.game_finished" is not "true"; no bonus window open.
 // Leaves: the game ended (quit from the main menu, the harness's Shutdown done): the settings file and the player's
 // profile file written again at the quit; the saved player has "global.game_finished", "global.ce_finished" and
@@ -125,7 +125,7 @@ inline void PlayEnding(PlayHarness& h) {
     ASSERT_TRUE(h.RunUntil(
         "the comic",
         [&] {
-            comic = dynamic_cast<cPressKeyForm*>(PlayHarness::Find("comic_letter"));
+            comic = dynamic_cast<cPressKeyForm*>(PlayHarness::Find("comic_reunion"));
             return Working(comic) && comic->animation.IsPlaying("show");
         },
         10 * 60));
