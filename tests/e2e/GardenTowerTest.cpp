@@ -3,6 +3,7 @@
 // leaves it), the items and variables of the earlier steps given through the game's own calls, the Workshop entered,
 // the game quit, and a new process continuing the save with "-load", as step 28 does.
 #include "playthrough/GardenTower.h"
+#include "playthrough/HelpQuestion.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
@@ -31,17 +32,7 @@ protected:
             },
             5 * 60));
         ASSERT_TRUE(ClickOn(skip));
-        cGameForm* needHelp = nullptr;
-        ASSERT_TRUE(RunUntil(
-            "the need-help question",
-            [&] {
-                needHelp = cSublocationList::Find("difficultyMenu");
-                return needHelp && needHelp->GetState() == cGameForm::kWorking;
-            },
-            5 * 60));
-        cGameObject* yes = needHelp->node.FindByPath("window_profile_small/yes");
-        ASSERT_NE(yes, nullptr);
-        ASSERT_TRUE(ClickOn(yes));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
         ASSERT_TRUE(RunUntil(
             "the arrival", [] { return dialogManager && dialogManager->currentDialog == "arrival"; }, 5 * 60));
         ASSERT_TRUE(RunUntil(

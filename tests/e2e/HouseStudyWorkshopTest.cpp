@@ -4,6 +4,7 @@
 // game's own calls; then the chapter.
 #include "playthrough/HouseStudyWorkshop.h"
 #include "PlayHarness.h"
+#include "playthrough/HelpQuestion.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameProfile.h"
@@ -29,15 +30,7 @@ protected:
             "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
         ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
         // Help: yes.
-        cGameForm* needHelp = nullptr;
-        ASSERT_TRUE(RunUntil(
-            "the need-help question",
-            [&] {
-                needHelp = cSublocationList::Find("difficultyMenu");
-                return needHelp && needHelp->GetState() == cGameForm::kWorking;
-            },
-            5 * 60));
-        ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
         // The arrival, line by line.
         ASSERT_TRUE(RunUntil(
             "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));

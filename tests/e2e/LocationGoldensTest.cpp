@@ -1,8 +1,9 @@
 // The locations' screens in the running game, each reached by playing and timed by the game's own state: the pause
-// over the Hall once its intro is skipped; the desk's close-up half faded in; the cellar's zoom one second after
-// the way down was clicked; the change from the garden to the workshop half way; the cellar's completed list with
-// its two items. Only the frames the goldens read are drawn.
+// over the Hall once its intro is skipped; the desk's close-up half faded in and working; the cellar's zoom one
+// second after the way down was clicked, and the cellar working; the change from the garden to the workshop half way;
+// the cellar's completed list with its two items. Only the frames the goldens read are drawn.
 #include "PlayHarness.h"
+#include "playthrough/HelpQuestion.h"
 
 #include "GoldenFrame.h"
 #include "platform/Random.h"
@@ -60,15 +61,7 @@ protected:
     // Then help wanted, the arrival clicked through and the tip shown: the Hall takes the player's clicks.
     void ReachTheHallsClicks() {
         ASSERT_NO_FATAL_FAILURE(EnterTheHall());
-        cGameForm* needHelp = nullptr;
-        ASSERT_TRUE(RunUntil(
-            "the need-help question",
-            [&] {
-                needHelp = cSublocationList::Find("difficultyMenu");
-                return needHelp && needHelp->GetState() == cGameForm::kWorking;
-            },
-            3 * 60));
-        ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
         ASSERT_NE(dialogManager, nullptr);
         ASSERT_TRUE(RunUntil(
             "the arrival", [] { return dialogManager->currentDialog == "arrival" && dialogManager->currentWindow; },
@@ -109,8 +102,9 @@ TEST_F(LocationGoldensTest, ThePauseOverTheHall) {
     Activate(true);
 }
 
-// The Hall once it takes clicks: the desk's close-up half faded in, then closed by its frame's button; the way
-// down opened and the cellar's zoom a second after the click on it.
+// The Hall once it takes clicks: the desk's close-up half faded in, then working over the whole screen, closed by
+// its frame's button; the way down opened, the cellar's zoom a second after the click on it, then the cellar
+// working.
 TEST_F(LocationGoldensTest, TheDeskHalfFadedInThenTheCellarsZoomAtOneSecond) {
     ASSERT_NO_FATAL_FAILURE(ReachTheHallsClicks());
     // The tip's own target, the trapdoor, opens the rug (the way down).
@@ -132,6 +126,9 @@ TEST_F(LocationGoldensTest, TheDeskHalfFadedInThenTheCellarsZoomAtOneSecond) {
     testsupport::ExpectGoldenFrame(kGolden, "closeup_half_faded", Screenshot());
     ASSERT_TRUE(RunUntil(
         "the desk works", [&] { return desk->GetState() == cGameForm::kWorking; }, 60));
+    // Working, the close-up takes the whole screen: the Hall's objects are parked, none draws over it.
+    Run(0.5f);
+    testsupport::ExpectGoldenFrame(kGolden, "closeup_working", Screenshot());
     ASSERT_TRUE(ClickOn(Below(desk, "frame/close")));
     ASSERT_TRUE(RunUntil(
         "the desk closes", [] { return !OpenSublocation() && ScenarioState() == "main"; }, 2 * 60));
@@ -145,6 +142,11 @@ TEST_F(LocationGoldensTest, TheDeskHalfFadedInThenTheCellarsZoomAtOneSecond) {
     ASSERT_TRUE(RunUntil(
         "the zoom at one second", [&] { return camera.elapsed >= 1.0f - 1e-4f; }, 2 * 60));
     testsupport::ExpectGoldenFrame(kGolden, "ispy_zoom_1s", Screenshot());
+    ASSERT_TRUE(RunUntil(
+        "the cellar works", [] { return OpenSublocation()->GetState() == cGameForm::kWorking; }, 5 * 60));
+    // Working, the cellar alone under the panel's list.
+    Run(1.0f);
+    testsupport::ExpectGoldenFrame(kGolden, "ispy_working", Screenshot());
 }
 
 // The cellar entered directly (its completed list gives the same popup wherever it runs), every item found (the

@@ -8,6 +8,7 @@
 #include "playthrough/Ending.h"
 #include "playthrough/GardenTower.h"
 #include "playthrough/HallAfterTheCellar.h"
+#include "playthrough/HelpQuestion.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/MenuRoundTrip.h"
 #include "playthrough/Opening.h"
@@ -42,15 +43,7 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
 
     // 9. The question whether the player wants help, answered yes: help on, and not the hard mode.
-    cGameForm* needHelp = nullptr;
-    ASSERT_TRUE(RunUntil(
-        "the need-help question",
-        [&] {
-            needHelp = cSublocationList::Find("difficultyMenu");
-            return needHelp && needHelp->GetState() == cGameForm::kWorking;
-        },
-        3 * 60));
-    ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
     EXPECT_EQ(Var("global.show_help"), "true");
     EXPECT_FALSE(currentGameProfile->noHelp);
 

@@ -3,6 +3,7 @@
 // saved and quit, continued by a new run with "-load", checked against what was saved, and played on from there.
 #include "SaveAnywhere.h"
 #include "MinigameMoves.h"
+#include "playthrough/HelpQuestion.h"
 
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cHelpManager.h"
@@ -130,15 +131,7 @@ TEST_F(SaveAnywhereTest, DuringADialogue) {
     ASSERT_TRUE(RunUntil(
         "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
     ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-    cGameForm* needHelp = nullptr;
-    ASSERT_TRUE(RunUntil(
-        "the need-help question",
-        [&] {
-            needHelp = cSublocationList::Find("difficultyMenu");
-            return needHelp && needHelp->GetState() == cGameForm::kWorking;
-        },
-        5 * 60));
-    ASSERT_TRUE(ClickOn(needHelp->node.FindByPath("window_profile_small/yes")));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
     ASSERT_TRUE(RunUntil(
         "the arrival's first line",
         [] { return dialogManager && dialogManager->currentDialog == "arrival" && dialogManager->currentWindow; },
