@@ -186,6 +186,17 @@ public:
     template <class T> T* Opened(const std::string& name) { return OpenedMinigame<T>(h, name); }
     bool Closes(cMinigame* minigame) { return MinigameCloses(h, minigame); }
 
+    // Frames until the gate's start clip has run and its disks take clicks.
+    bool GateStarts(cGateMinigame* gate) {
+        return h.RunUntil(
+            "the gate starts",
+            [&] {
+                return gate->started && !gate->animation.IsPlaying("startgame") &&
+                       !gate->modelAnimation.IsPlaying("startgame");
+            },
+            5 * 60);
+    }
+
     // The gate: each disk's click is tried once to learn which disks it turns, then the counts of clicks that
     // bring every disk home are searched (4^4) and clicked.
     bool WinGate(cGateMinigame* gate) {
@@ -207,13 +218,7 @@ public:
                                                                       },
                                                                       120);
         };
-        if (gate->disks.size() != 4 || !h.RunUntil(
-                                           "the gate starts",
-                                           [&] {
-                                               return gate->started && !gate->animation.IsPlaying("startgame") &&
-                                                      !gate->modelAnimation.IsPlaying("startgame");
-                                           },
-                                           5 * 60))
+        if (gate->disks.size() != 4 || !GateStarts(gate))
             return false;
         std::array<std::array<int, 4>, 4> effect{};
         for (int i = 0; i < 4; ++i) {

@@ -47,13 +47,7 @@ TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     ASSERT_NE(gate, nullptr);
 
     // One quarter turn, timed.
-    ASSERT_TRUE(RunUntil(
-        "the gate starts",
-        [&] {
-            return gate->started && !gate->animation.IsPlaying("startgame") &&
-                   !gate->modelAnimation.IsPlaying("startgame");
-        },
-        5 * 60));
+    ASSERT_TRUE(moves.GateStarts(gate));
     ASSERT_TRUE(ClickObject("minigame_l2_gate/disk3"));
     int frames = 0;
     while (gate->disks[2].IsBusy() && frames < 120) {

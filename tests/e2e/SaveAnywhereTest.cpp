@@ -68,13 +68,7 @@ TEST_F(SaveAnywhereTest, AfterALocationChangeWithACloseUpOpenAndDuringAMinigame)
     ASSERT_TRUE(ClickObject("gate"));
     cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the gate starts",
-        [&] {
-            return gate->started && !gate->animation.IsPlaying("startgame") &&
-                   !gate->modelAnimation.IsPlaying("startgame");
-        },
-        5 * 60));
+    ASSERT_TRUE(moves.GateStarts(gate));
     ASSERT_TRUE(ClickObject("minigame_l2_gate/disk3"));
     ASSERT_TRUE(RunUntil(
         "the turn ends", [&] { return !gate->disks[2].IsBusy(); }, 2 * 60));

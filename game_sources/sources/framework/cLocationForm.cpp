@@ -184,9 +184,6 @@ void cLocationForm::Build() {
     }
     if (cGameObject* frame = node.FindChild("frame"))
         closeButton = frame->node.FindDescendant("close");
-    // The close-up's controller finds its background and close button in the scene: made again now that it is
-    // loaded (the one the constructor made found neither, so no outside click or close button ever closed it).
-    closeUp = std::make_unique<cCloseUpPopup>(this);
     if (parentLocation)
         parentLocation->sublocations->AddSublocation(this);
     if (!cSublocationList::Find("form_dialog_shadow")) {

@@ -212,13 +212,7 @@ inline void PlayGardenTower(PlayHarness& h) {
     ASSERT_TRUE(h.ClickObject("gate"));
     cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the gate starts",
-        [&] {
-            return gate->started && !gate->animation.IsPlaying("startgame") &&
-                   !gate->modelAnimation.IsPlaying("startgame");
-        },
-        5 * 60));
+    ASSERT_TRUE(moves.GateStarts(gate));
     ASSERT_TRUE(h.ClickObject("minigame_l2_gate/disk3"));
     int frames = 0;
     while (gate->disks[2].IsBusy() && frames < 120) {
