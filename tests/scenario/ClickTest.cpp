@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"ItemClickWithTheItem", "key", "key", false, "door", 1, "door", true},
                       ClickCase{"ItemClickWithAnotherItem", "key", "rope", false, "door", 2, "", false},
                       ClickCase{"ZoomTakesAnyItem", "key", "rope", true, "door", 1, "door", true},
+                      ClickCase{"ZoomWithAnEmptyHandIsNoItemClick", "key", "", true, "door", 2, "", false},
                       ClickCase{"HintSilentItem", "*key", "key", false, "door", 1, "door", true},
                       ClickCase{"ObjectNoChildNames", "key", "key", false, "wall", 1, "wall", false},
                       ClickCase{"PressOnNothing", "", "", false, "", 2, "", false}),
@@ -74,6 +75,23 @@ TEST(Click, NoClickThisFrameSkips) {
     auto* click = loc->logic->runner.scenario->FindState("startup")->children[0];
     click->Start();
     EXPECT_EQ(2, click->Update());
+}
+
+// An item's use on an object, then the plain click that zooms into it once the item is used: with the hand empty,
+// the zoom click reaches the plain click.
+TEST(Click, AZoomClickWithAnEmptyHandPassesTheItemClickBefore) {
+    ScenarioBench bench;
+    bench.Serve("loc", R"(<s><state name="startup"><click name="key"><mark name="use" result="face"/></click>
+        <click><mark name="zoom" result="face"/></click></state></s>)");
+    cLocationForm* loc = bench.MakeLocation("loc");
+    bench.Enter(loc);
+    bench.Click("face", "", true);
+    bench.Frame(0.1f);
+    EXPECT_EQ(bench.trace, std::vector<std::string>{"zoom"});
+    bench.trace.clear();
+    bench.Click("face", "key", false);
+    bench.Frame(0.1f);
+    EXPECT_EQ(bench.trace, std::vector<std::string>{"use"});
 }
 
 class ClickHints : public ::testing::Test {

@@ -350,6 +350,35 @@ TEST(DemoScenarios, TheDeskOpensWhenTheLockIsSolved) {
     (void)lock;
 }
 
+// The clock face lets the player back to the tower by "close" whether or not its time is set, and also when it is
+// entered already set.
+TEST(DemoScenarios, TheClockFaceIsLeftByItsCloseBeforeAndAfterItIsSet) {
+    for (const bool setBefore : {false, true}) {
+        for (const bool setInside : {false, true}) {
+            ScenarioBench bench;
+            bench.Serve("location_4_2", ReadDemo("location_4_2"));
+            cLocationForm* tower = bench.MakeLocation("location_4_1");
+            cLocationForm* face = bench.MakeLocation("location_4_2", tower);
+            face->properties.active = true;
+            bench.AddObject(face, "clock");
+            bench.AddObject(face, "close");
+            if (setBefore)
+                bench.Variable("location_4_2.code_valid") = "true";
+            bench.Enter(face);
+            bench.Frame(0.1f);
+            if (setInside)
+                bench.Variable("location_4_2.code_valid") = "true";
+            bench.Frame(0.1f);
+            bench.Frame(0.1f);
+            ASSERT_EQ(cGameForm::kWorking, face->GetState());
+            bench.Click("close");
+            bench.Frame(0.1f);
+            EXPECT_TRUE(bench.ClickTaken()) << setBefore << setInside;
+            EXPECT_NE(cGameForm::kWorking, face->GetState()) << setBefore << setInside;
+        }
+    }
+}
+
 // The locations the player works in with items show the panel whenever they run, so its menu button and slots
 // are there (a location's own record says whether the panel was shown in it).
 TEST(DemoScenarios, LocationsPlayedWithItemsShowThePanel) {

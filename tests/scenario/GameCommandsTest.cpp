@@ -9,6 +9,7 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 
@@ -208,6 +209,24 @@ TEST_F(GameCommandsTest, DamagedItemsAndMissingObjectsLogOnce) {
     EXPECT_EQ(0u, Marks("output"));
     EXPECT_EQ(1u, Marks("set"));
     EXPECT_EQ(1u, LogLines("Location 'loc' error. Object 'gone' not found"));
+}
+
+// A close-up's "startup" runs as its parent builds it, before it is ever opened: the commands that name its own
+// objects through the location's paths still reach them.
+TEST_F(GameCommandsTest, ACloseUpBuiltButNotOpenReachesItsOwnObjects) {
+    cLocationForm* garden = bench.MakeLocation("garden");
+    bench.Serve("shed", R"(<scenario><state name="startup">
+        <special><item name="set_var" o="light" p="radius" v="120"/>
+            <animation><item mode="start" anim="idle" object="light"/><mark name="done"/></animation>
+        </special></state></scenario>)");
+    cLocationForm* shed = bench.MakeLocation("shed", garden);
+    garden->sublocations->openSublocation = nullptr;
+    cGameObject* light = bench.AddObject(shed, "light");
+    bench.Enter(shed);
+    EXPECT_EQ(1u, Marks("done"));
+    EXPECT_EQ("120", light->properties.GetProperty("radius"));
+    // The animation found its object (the bare object has no clip to play): nothing was reported missing.
+    EXPECT_EQ(0u, LogLines("not found"));
 }
 
 TEST_F(GameCommandsTest, ShortItemsOfTheOtherCommandsLogOnceAndGoOn) {

@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Clock Face: the background and the clock "clock" whose hands "chas/chas" (hour) and "minuta/minuta"
-     (minute) point up at angle 0 and turn clockwise with their one-turn "move"; the unseen "close" (at the bottom) leads
-     back to the tower. -->
+     (minute) point up at angle 0 and turn clockwise with their one-turn "move"; the unseen "close" (low on the left, above
+     the panel's strip, which slides in over the bottom of the screen) leads back to the tower. -->
 <resources>
 	<resource name="location_4_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_4_2" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
@@ -17,6 +17,6 @@
 				</geometry>
 			</object>
 		</clockscene_hardcode>
-		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
+		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

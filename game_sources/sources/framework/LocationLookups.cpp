@@ -76,6 +76,11 @@ cGameObject* ResolveObjectPathFrom(const std::string& path, cGameObject* object)
         return nullptr;
     cResolvedPath resolved;
     ResolveObjectPath(path, resolved, object->name);
+    // A location naming its own objects finds them while it is built but not open: a close-up's first script steps
+    // run as its parent builds it, before the close-up is ever opened.
+    if (!resolved.object && resolved.scope == object->name)
+        if (auto* location = dynamic_cast<cLocationForm*>(object))
+            resolved.object = FindObjectByDottedPath(location, resolved.name);
     return resolved.object;
 }
 

@@ -36,7 +36,12 @@ int32_t cClick::Update() {
     cGameLogic* logic = LogicOf(this);
     if (!logic || !logic->clickThisFrame)
         return 2;
-    if (!logic->lensTarget && HeldItem() != requiredItem)
+    // A zoom click goes in with whatever item is held; with the hand empty it is a plain click, which a command
+    // that wants an item must not take: that would use an item the player does not hold and hide the zoom from the
+    // plain click after it.
+    const std::string held = HeldItem();
+    const bool zoomWithItem = logic->lensTarget && !held.empty();
+    if (!zoomWithItem && held != requiredItem)
         return 2;
     result = logic->clickedName;
     return result.empty() ? 2 : 1;

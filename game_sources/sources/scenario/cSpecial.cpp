@@ -47,6 +47,8 @@ std::string VariableName(const std::string& argument) {
 }
 
 cGameObject* FindObject(cCommand* command, const std::string& path) {
+    if (cLocationForm* location = LocationOf(command))
+        return ResolveObjectPathFrom(path, location);
     cResolvedPath resolved;
     ResolveObjectPath(path, resolved, ScopeNameOf(command));
     return resolved.object;

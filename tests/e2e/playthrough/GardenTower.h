@@ -21,8 +21,9 @@
 //   "ending" state, whose "comics" command brings the comic next (then the "reunion" dialogue and finish_game);
 // - inventory: "lantern", "(3)slimeman", "(4)woman_doll", "(6)police_doll" (from the shed); "clock_key" and "crank"
 //   used up; nothing held;
-// - variables added: "location_2_3.gate_open"="true", "location_4_1.clock_open"="true"; the Garden's gate hidden,
-//   the shed's doll taken. "location_4_2.code_valid" is NOT set: the clock face does not open (see step 32).
+// - variables added: "location_2_3.gate_open"="true", "location_4_1.clock_open"="true",
+//   "location_4_2.code_valid"="true" (the clock face opened, set and closed again); the Garden's gate hidden, the
+//   shed's doll taken.
 #pragma once
 
 #include "MinigameMoves.h"
@@ -33,6 +34,7 @@
 #include "sources/framework/cLightObject.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/minigames/cClockScene.h"
 #include "sources/panels/cInventorySlot.h"
 
 #include "scene/objects/cGameWater2d.h"
@@ -117,6 +119,9 @@ inline void DropHeldItem(PlayHarness& h) {
     h.Frame();
 }
 
+// The hands' angles at the time the clock is set to: the hour hand, then the minute hand.
+constexpr float kClockTimes[] = {3.545f, 1.327f};
+
 inline bool Near(const PlayHarness::Point& a, float x, float y, float within) {
     return std::fabs(a.x - x) <= within && std::fabs(a.y - y) <= within;
 }
@@ -141,11 +146,18 @@ inline void PlayGardenTower(PlayHarness& h) {
         "the shed opens", [] { return SublocationOpen("location_2_2_1"); }, 5 * 60));
     EXPECT_TRUE(PlayHarness::HasItem("lantern"));
 
-    // The lantern's light is in the shed. Its following the mouse frame by frame is not asserted here: in the
-    // running game the shed's "lantern_light" is inactive from the moment the Garden builds its close-ups (not yet
-    // traced), so its input step never runs; tests/minigames (LanternTest) pins the following on the shed's scene.
+    // The lantern's light is in the shed, widened by the shed's own first step, and follows the mouse frame by frame.
     cGameObject* light = OpenSublocation()->node.FindDescendant("lantern_light");
     ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->IsActive());
+    EXPECT_EQ(light->properties.GetProperty("radius"), "120");
+    for (const auto& [x, y] : {std::pair{300.0f, 420.0f}, std::pair{720.0f, 260.0f}}) {
+        h.input.MoveTo(x, y);
+        h.Frame();
+        const PlayHarness::Point at = PlayHarness::ToWindow(light, light->transform.worldMatrix.GetTranslation());
+        EXPECT_TRUE(Near(at, x, y, 2.0f))
+            << "the light at " << at.x << "," << at.y << " for the mouse at " << x << "," << y;
+    }
 
     // Each lamp lights under the mouse: its "light" becomes the current light and plays; the other lets go.
     for (const char* lamp : {"lamp_1", "lamp_2"}) {
@@ -190,17 +202,25 @@ inline void PlayGardenTower(PlayHarness& h) {
             return bird != nullptr;
         },
         60));
+    ASSERT_NE(PlayHarness::Find("location_2_2_2/birds"), nullptr);
     EXPECT_TRUE(bird->modelAnimation.IsPlaying("idle")) << bird->name;
-    // The water is there with its sixteen bump frames. Its stepping through them is not asserted: like the shed's
-    // lantern light, the fountain's "water" (neither scriptable nor with a tooltip) is inactive in the running game,
-    // so it is never updated (not yet traced; the frame step itself is pinned by tests/scene WaterTest).
+    // The water steps through its sixteen bump frames (one every 1/8 s) and the bird's wings beat on: a quarter
+    // second later both have moved on.
     auto* water = dynamic_cast<cGameWater2d*>(OpenSublocation()->node.FindDescendant("water"));
     ASSERT_NE(water, nullptr);
+    EXPECT_TRUE(water->IsActive());
     EXPECT_EQ(water->frames, 16);
     EXPECT_EQ(water->framesPerLine, 4);
+    const auto frameOf = [water] { return int(water->time / water->speed * float(water->frames)) % water->frames; };
+    const int firstFrame = frameOf();
+    const cMatrix firstCell = water->FrameMatrix();
+    const float wings = bird->modelAnimation.GetTime("idle");
     h.Run(0.25f);
-    // The birds idled all along: the same one is still shown.
+    EXPECT_NE(frameOf(), firstFrame);
+    EXPECT_NE(std::make_pair(water->FrameMatrix().m[2][0], water->FrameMatrix().m[2][1]),
+              std::make_pair(firstCell.m[2][0], firstCell.m[2][1]));
     EXPECT_TRUE(bird->IsActive() && bird->modelAnimation.IsPlaying("idle"));
+    EXPECT_NE(bird->modelAnimation.GetTime("idle"), wings);
     ASSERT_TRUE(PanelOut(h));
     ASSERT_TRUE(h.ClickObject("location_2_2_2/close"));
     ASSERT_TRUE(h.RunUntil(
@@ -248,10 +268,27 @@ inline void PlayGardenTower(PlayHarness& h) {
     ASSERT_TRUE(h.RunUntil(
         "the clock key is used", [] { return PlayHarness::Var("location_4_1.clock_open") == "true"; }, 2 * 60));
     EXPECT_FALSE(PlayHarness::HasItem("clock_key"));
-    // Left: the clock face does not open. The Tower's script takes the key (above), but its next click on
-    // "clock_face" (the branch that opens "location_4_2" once "clock_open" is true) is not taken: the face never
-    // opens, so its hands cannot be dragged and "location_4_2.code_valid" is not reached here (the clock itself is
-    // solved by drags in tests/minigames).
+    // With the key used, a click on the face (the lens over it) opens the clock face over the whole screen.
+    ASSERT_TRUE(h.ClickObject("clock_face"));
+    ASSERT_TRUE(h.RunUntil(
+        "the clock face opens", [] { return SublocationOpen("location_4_2"); }, 5 * 60));
+    auto* clock = dynamic_cast<cClockScene*>(PlayHarness::Find("location_4_2/clock"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(clock->rotators.size(), 2u);
+    EXPECT_NE(PlayHarness::Var("location_4_2.code_valid"), "true");
+    // Each hand dragged round from where it stands to its mark of the time; the clock tests the time while the
+    // mouse rests on it.
+    const char* hands[] = {"location_4_2/clock/chas/chas", "location_4_2/clock/minuta/minuta"};
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(h.DragToAngle(hands[i], kClockTimes[i] - clock->rotators[i].currentAngle)) << hands[i];
+    ASSERT_TRUE(h.HoverObject("location_4_2/clock"));
+    ASSERT_TRUE(h.RunUntil(
+        "the clock is solved", [] { return PlayHarness::Var("location_4_2.code_valid") == "true"; }, 3 * 60));
+    // The face's way back lies low on the left, above the panel's strip.
+    ASSERT_TRUE(h.ClickObject("location_4_2/close"));
+    ASSERT_TRUE(h.RunUntil(
+        "the clock face closes",
+        [] { return !currentLocationForm->sublocations->openSublocation && Settled("location_4_1"); }, 5 * 60));
 
     // 33. The crank on the tower door opens the details; each detail turned lights its lamp, one after another; the
     // stones follow at once, full screen (the script opens them on the door's win: the niche is not clicked for
