@@ -326,10 +326,15 @@ TEST_F(HintPanelTest, AnEmptiedChargeRefillsThroughTheDisplay) {
     // The cheat flag makes the display refill at once.
     cProfileManager::Instance()->cheatMode = true;
     profile->hintProgress = 0.0f;
+    cGameObject* caption = hints->hintButton->node.FindChild("text");
+    ASSERT_NE(caption, nullptr);
     std::vector<float> charges;
     bool enabledBeforeFull = false;
+    bool captionHidden = false;
     for (int i = 0; i < 400 && profile->hintProgress < 1.0f; ++i) {
         Frame(0.05f);
+        if (profile->hintProgress < 1.0f)
+            captionHidden |= caption->transform.localColour.a == 0.0f;
         if (charges.empty() || charges.back() != profile->hintProgress)
             charges.push_back(profile->hintProgress);
         if (profile->hintProgress < 1.0f)
@@ -341,6 +346,9 @@ TEST_F(HintPanelTest, AnEmptiedChargeRefillsThroughTheDisplay) {
     EXPECT_EQ(charges.front(), 0.5f);
     EXPECT_FALSE(enabledBeforeFull);
     EXPECT_TRUE(hints->hintButton->IsEnabled());
+    // The caption hides while the charge refills and reads again once it is full.
+    EXPECT_TRUE(captionHidden);
+    EXPECT_EQ(caption->transform.localColour.a, 1.0f);
     const std::vector<std::string> sounds = TakeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "hint_full"), sounds.end());
     EXPECT_EQ(profile->GetVariable("gpanel.animateDoll"), "false");
@@ -388,6 +396,12 @@ TEST_F(HintPanelTest, TheHiddenObjectEffectComesASecondLaterWithTheDoll) {
             EXPECT_NEAR(shownAfter, 1.0f, 0.15f);
         else
             EXPECT_LT(shownAfter, 0.15f);
+        // Once its clip has played it goes, not staying over the item after it is found.
+        EXPECT_TRUE(hints->hintEffect->animation.IsAnyPlaying() || hints->hintEffect->modelAnimation.IsAnyPlaying());
+        hints->hintEffect->animation.StopAll();
+        hints->hintEffect->modelAnimation.StopAll();
+        hints->Update(0.1f);
+        EXPECT_FALSE(hints->hintEffect->properties.active);
     }
 }
 
@@ -404,6 +418,14 @@ TEST_F(HintPanelTest, ActionsShowTheirEffectsAndTheItemArrow) {
     EXPECT_EQ(effect->transform.worldMatrix.m[3][2], 49.0f);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"hint"});
     EXPECT_EQ(profile->hintProgress, 1.0f);
+    // The effect stays while its clip plays and goes once it has played, so none is left standing for good.
+    hints->Update(0.0f);
+    EXPECT_FALSE(effect->deletePending);
+    effect->animation.StopAll();
+    effect->modelAnimation.StopAll();
+    hints->Update(0.0f);
+    EXPECT_TRUE(effect->deletePending);
+    EXPECT_TRUE(hints->spawnedEffects.effects.empty());
     // An item to use: the strip shows it and, once still, the arrow stands over its slot; taking the item hides
     // the arrow, once.
     Give({"compass", "lantern"});

@@ -120,6 +120,8 @@
 			</geometry>
 		</geometry>
 		<geometry name="diary_2" model="panel.diary_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 130 620 -5">
+			<add_motion name="show_diary" first="0" last="10" length="0.3"/>
+			<add_motion name="hide_diary" first="10" last="0" length="0.3"/>
 			<add_motion name="mouse_over" first="20" last="30" length="0.3"/>
 		</geometry>
 		<geometry name="panel_hint" model="panel.hint_progress" motion="anim.std" local="1 0 0 0 1 0 0 0 1 960 48 -5">

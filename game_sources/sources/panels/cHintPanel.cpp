@@ -172,6 +172,12 @@ void cHintPanel::Update(float dt) {
     // A panel scene without the hint part (the scenario bench, the fuzz harnesses) has no hints to run.
     if (!hintButton && !doll && !rechargeDisplay)
         return;
+    std::erase_if(spawnedEffects.effects, [](cGameObject* effect) {
+        if (PlaysAnything(effect))
+            return false;
+        effect->DeleteLater();
+        return true;
+    });
     // 1. The button and its caption.
     cGameObject* caption = hintButton ? hintButton->node.FindChild("text") : nullptr;
     bool show = false;
@@ -247,6 +253,9 @@ void cHintPanel::Update(float dt) {
             PlayHandle(fullSound);
             if (dollHintAnimation)
                 dollHintAnimation->properties.active = true;
+            // The caption hidden when the charge was used reads again once it is full.
+            if (caption)
+                caption->transform.SetLocalColour({1.0f, 1.0f, 1.0f, 1.0f});
         }
         SetCharge(charge);
     }
@@ -277,6 +286,9 @@ void cHintPanel::Update(float dt) {
         }
         effectPending = false;
         effectDelay = 0.0f;
+    } else if (!effectPending && hintEffect && hintEffect->properties.active && !PlaysAnything(hintEffect)) {
+        // Shown once over the hinted item: it goes when its clip has played, not staying over a found item.
+        hintEffect->properties.active = false;
     }
     effectDelay -= dt;
     // 7. The arrow over the hinted item's slot, once the strip stands still.
@@ -380,6 +392,7 @@ void cHintPanel::SpawnHintEffect(const std::string& target, const std::string& e
             place.InitTranslation(at);
             effect->transform.SetWorldMatrix(place);
             PlayBoth(effect, "hint");
+            spawnedEffects.effects.push_back(effect);
         }
     }
     scene.Release();

@@ -6,6 +6,7 @@
 
 #include "framework/cVector3.h"
 #include "resource_man/cResourceHandle.h"
+#include "scene/core/cDeleteObserver.h"
 #include "sources/scenario/cHintAction.h"
 
 #include <cstdint>
@@ -46,7 +47,14 @@ public:
     float Charge() const;
     void SetCharge(float charge);
 
+    // The effects spawned over objects: each goes once its clip has played, so none stays on screen for good.
+    struct SpawnedEffects : cDeleteObserver {
+        std::vector<cGameObject*> effects;
+        void OnObjectDeleted(cGameObject* object) override { std::erase(effects, object); }
+    };
+
     cGamePanel* owner;
+    SpawnedEffects spawnedEffects;
     cGameObject* hintEffect = nullptr;
     float effectDelay = 0.0f;
     bool effectPending = false;

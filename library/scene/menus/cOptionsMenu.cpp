@@ -40,6 +40,12 @@ bool IsTicked(cGameObject* control) {
     return control && IsTrueString(control->properties.GetProperty("checked"));
 }
 
+// The other cursor box shows what the settings now hold; its handler finds the setting already agreeing.
+void UntickBox(cGameObject* box) {
+    if (box && IsTicked(box))
+        box->properties.SetProperty("checked", "false");
+}
+
 float SliderValue(cGameObject* slider) {
     return float(StringToDouble(slider->properties.GetProperty("cur").c_str()));
 }
@@ -176,6 +182,7 @@ void cOptionsMenu::OnHardwareCursorClicked(cGameObject* control) {
         return;
     WriteSetting("system_cursor", false);
     WriteSetting("hardware_cursor", ticked);
+    UntickBox(node.FindByPath(kSystemCursor));
 }
 
 void cOptionsMenu::OnSystemCursorClicked(cGameObject* control) {
@@ -184,6 +191,7 @@ void cOptionsMenu::OnSystemCursorClicked(cGameObject* control) {
         return;
     WriteSetting("hardware_cursor", false);
     WriteSetting("system_cursor", ticked);
+    UntickBox(node.FindByPath(kHardwareCursor));
 }
 
 void cOptionsMenu::OnSoundChanged(cGameObject* slider) {

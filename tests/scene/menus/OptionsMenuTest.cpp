@@ -152,6 +152,9 @@ TEST_F(OptionsMenuTest, CursorBoxesAreExclusive) {
         Click(c.box);
         EXPECT_EQ(Setting("hardware_cursor"), c.hardware);
         EXPECT_EQ(Setting("system_cursor"), c.system);
+        // The boxes on screen show the settings: ticking one unticks the other.
+        EXPECT_EQ(Checked("hardware_cursor"), c.hardware);
+        EXPECT_EQ(Checked("system_cursor"), c.system);
     }
 }
 
