@@ -1,7 +1,8 @@
 // Every name the demo's data gives for something else names something: the models, clips, texts, fonts, particle
-// effects, emitters, subscenes, sounds, music and movies named by every scene, scenario, "game_config" and
-// "effects_desc", looked up in the assembled demo folder as the running game finds them. One line per dangling
-// name. (The scenarios' objects, states, dialogues, minigames and forms are checked by DemoScenarioTest.)
+// effects, emitters, subscenes, sounds, music, movies and snapshot scenes named by every scene, scenario,
+// "game_config" and "effects_desc", looked up in the assembled demo folder as the running game finds them. One
+// line per dangling name. (The scenarios' objects, states, dialogues, minigames and forms are checked by
+// DemoScenarioTest.)
 #include "GameFixture.h"
 
 #include "framework/Xml.h"
@@ -110,7 +111,8 @@ protected:
         }
     }
 
-    // The names a scenario's commands give: sounds, music, movies, help texts.
+    // The names a scenario's commands give: sounds, music, movies, help texts, the snapshot scenes of location
+    // changes.
     void CheckScenarioElement(const std::string& where, const XmlNode& element) {
         const std::string tag = element.name.str();
         for (const XmlNode* item = element.firstChild; item; item = item->next) {
@@ -128,6 +130,8 @@ protected:
                 CheckText(where, "help\\" + GetXmlAttribute(item, "tip", ""));
             else if (tag == "set_variables" && action == "music")
                 CheckSound(where, arg);
+            else if (tag == "location" && !arg.empty() && !InTable(cResourceManager::GetSceneTable(), arg))
+                Missing(where, "snapshot scene", arg);
         }
     }
 

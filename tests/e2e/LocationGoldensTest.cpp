@@ -19,6 +19,8 @@
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cStateDeclaration.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace e2e;
@@ -99,6 +101,25 @@ TEST_F(LocationGoldensTest, ThePauseOverTheHall) {
     ASSERT_TRUE(RunUntil(
         "paused", [&] { return pause->GetState() == cGameForm::kWorking; }, 60));
     testsupport::ExpectGoldenFrame(kGolden, "pause_game", Screenshot());
+    // Whatever is open (here the help question appearing), the pause's dim, box and text are drawn after it: only
+    // the cursor comes later.
+    const auto inPause = [&](const cGameObject* object) {
+        while (object && object != pause)
+            object = object->node.parent;
+        return object == pause;
+    };
+    const cDrawQueue& drawn = cSceneManager::Instance()->drawQueue;
+    const auto first =
+        std::find_if(drawn.begin(), drawn.end(), [&](const cDrawItem& item) { return inPause(item.object); });
+    ASSERT_NE(first, drawn.end());
+    EXPECT_EQ(first->object->name, "dim");
+    int pauseItems = 0;
+    for (auto item = first; item != drawn.end(); ++item) {
+        pauseItems += inPause(item->object);
+        // The cursor's layers sort above everything.
+        EXPECT_TRUE(inPause(item->object) || item->sort > first->sort) << item->object->name << " over the pause";
+    }
+    EXPECT_EQ(pauseItems, 3);
     Activate(true);
 }
 

@@ -1,5 +1,6 @@
 // Meshes drawn by the software device, compared exactly with golden frames: a lit textured mesh through the
-// default effect and without effects, a morph half way, and a skinned pose on the CPU and through "g_Bones".
+// default effect and without effects, an untextured part after a textured mesh, a morph half way, and a skinned
+// pose on the CPU and through "g_Bones".
 #include "MeshFixture.h"
 
 #include "graphics/cLight.h"
@@ -62,6 +63,32 @@ TEST_F(MeshGoldenTest, TexturedMeshWithoutEffectsTakesTheColourAsTextureFactor) 
     cDeviceMeshInstance quad("test_scene.quad");
     const plat::Image frame = DrawFrame(quad, cColor{1.0f, 0.5f, 1.0f, 1.0f});
     ExpectGolden("fixed_textured", frame);
+}
+
+// A part without a texture, drawn right after a textured mesh of two layers, shows its colour alone, with and
+// without the default effect: no stage keeps the texture the mesh before bound.
+TEST_F(MeshGoldenTest, AnUntexturedPartAfterATexturedMeshDrawsInItsColourAlone) {
+    GSceneContent bare = BuildTestScene();
+    bare.sections.textureNames[0] = bare.Name("");
+    bare.sections.textureNames[1] = bare.Name("");
+    AddScene("bare", bare);
+    AddEffect("default");
+    for (const bool effect : {false, true}) {
+        cDeviceMeshInstance textured("test_scene.quad");
+        cDeviceMeshInstance plain("bare.quad");
+        ASSERT_TRUE(plain.GetParts()[0].GetMaterial()->GetLayers().empty());
+        if (effect) {
+            SetShader(textured, "default");
+            SetShader(plain, "default");
+        }
+        BeginFrame();
+        textured.Draw(cColor{1, 1, 1, 1});
+        plain.Draw(cColor{1, 0, 1, 1});
+        graphics_->EndFrame();
+        const plat::Image frame = Frame();
+        for (const int x : {kFrameSize / 4, kFrameSize / 2, kFrameSize * 3 / 4})
+            EXPECT_EQ(0xFFFF00FFu, frame.At(x, kFrameSize / 2)) << (effect ? "effect, x " : "fixed, x ") << x;
+    }
 }
 
 TEST_F(MeshGoldenTest, MorphHalfWay) {

@@ -78,10 +78,14 @@ TEST_F(GraphicsTest, StageBindingAndDisabling) {
     b.Select(2);
     EXPECT_TRUE(g_stageHasTexture[1]);
 
-    // Stage 0 only loses its flag; a higher stage is switched off and unbound.
+    // Stage 0 is unbound and keeps its operations; a higher stage is also switched off. An unflagged stage holds
+    // nothing to unbind.
+    const int32_t stageZeroOp = graphics->GetTextureStage(0).colorOp;
     auto calls = Record([] { cDirectXTexture::DisableTextureStage(0); });
-    EXPECT_EQ(0, Count(calls, "SetTexture"));
+    EXPECT_EQ(1, Count(calls, "SetTexture", 0));
+    EXPECT_EQ(stageZeroOp, graphics->GetTextureStage(0).colorOp);
     EXPECT_FALSE(g_stageHasTexture[0]);
+    EXPECT_EQ(0, Count(Record([] { cDirectXTexture::DisableTextureStage(0); }), "SetTexture"));
     calls = Record([] { cDirectXTexture::DisableTextureStage(1); });
     EXPECT_EQ(1, Count(calls, "SetTexture"));
     EXPECT_EQ(D3DTOP_DISABLE, graphics->GetTextureStage(1).colorOp);

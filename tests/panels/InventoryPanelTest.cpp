@@ -117,6 +117,56 @@ TEST_F(InventoryPanelTest, ClicksWaitForDialoguesAndFrozenLogic) {
     cScreenFade::Instance()->running = false;
 }
 
+// An object of the location lies under a slot. Hovering the slot shows the item's name and a press takes the
+// item, and neither reaches the location below: its pick stops (no hovered name, no click, the tooltip kept).
+// Once the panel has gone, the same press is the location's.
+TEST_F(InventoryPanelTest, ASlotKeepsItsHoverAndPressFromTheLocationBelow) {
+    Give({"(2)boy"});
+    const auto [x, y] = SlotPoint(inventory->shownSlots[0]);
+    DeclareScenes(R"(<resource name="under_slot" type="scene_resource">
+        <geometry name="rug" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
+    </resource>)");
+    cGameObject* rug = BuildScene("under_slot")->node.FindChild("rug");
+    ASSERT_NE(rug, nullptr);
+    cMatrix place;
+    place.InitTranslation({x, y, 0.0f});
+    rug->transform.SetLocalMatrix(place);
+    scene->RefreshObject(rug);
+    for (const char* property : {"scriptable", "tooltip", "click_enable"})
+        rug->properties.SetProperty(property, "true");
+    location->logic->RegisterSceneObject(rug);
+    // The game's order: the panel takes its input, then the location picks, then everything updates.
+    cGameLogic* logic = location->logic.get();
+    const auto frame = [&](bool press, bool right = false) {
+        Mouse(x, y, press, right);
+        scene->ProcessInput();
+        logic->clickedName.clear();
+        logic->ProcessMouse();
+        scene->Update(1.0f / 60.0f);
+    };
+    frame(false);
+    EXPECT_EQ(panel->cursorManager->tooltip, u"Boy figure");
+    EXPECT_EQ(logic->hoveredName, "");
+    frame(true);
+    EXPECT_EQ(inventory->selectedItem, "(2)boy");
+    EXPECT_EQ(panel->cursorManager->tooltip, u"Boy figure");
+    EXPECT_EQ(logic->hoveredName, "");
+    EXPECT_EQ(logic->clickedName, "");
+
+    // The item dropped with a right press, the panel slid away.
+    frame(false);
+    frame(false, true);
+    ASSERT_TRUE(inventory->selectedItem.empty());
+    panel->Hide();
+    for (int i = 0; i < 40 && panel->IsActive(); ++i)
+        Frame(0.05f);
+    ASSERT_FALSE(panel->IsActive());
+    frame(false);
+    frame(true);
+    EXPECT_EQ(logic->hoveredName, "rug");
+    EXPECT_EQ(logic->clickedName, "rug");
+}
+
 TEST_F(InventoryPanelTest, CombiningNoOneOrSeveralItems) {
     Give({"iron_key", "lamp_base", "crank", "lamp_glass"});
     inventory->SetCursorItem("crank");

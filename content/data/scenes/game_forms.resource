@@ -1,16 +1,18 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The game framework's own forms: the pause form, the location loader overlay, a comic page and an effect form. -->
 <resources>
-	<!-- Shown while the window is inactive during play: a dimmed screen and a small window saying so. -->
+	<!-- Shown while the window is inactive during play: a dimmed screen and a small window saying so. It stands in
+	     front of whatever is open (dialogs, message boxes, menus, a transition): nearest of all (z -1750 and nearer)
+	     and drawn last ("sort" above the transition's 2000). -->
 	<resource name="pause_game" type="scene_resource">
-		<geometry name="dim" model="ui.dim" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 20">
+		<geometry name="dim" model="ui.dim" motion="anim.std" sort="3000" local="1 0 0 0 1 0 0 0 1 0 0 -1750">
 			<add_motion name="appear" first="0" last="10" length="0.25"/>
 			<add_motion name="disappear" first="10" last="0" length="0.25"/>
 		</geometry>
-		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 0">
+		<geometry name="window_profile_small" model="ui.window_profile_small" motion="anim.std" sort="3000" local="1 0 0 0 1 0 0 0 1 512 384 -1760">
 			<add_motion name="appear" first="0" last="10" length="0.25"/>
 			<add_motion name="disappear" first="10" last="0" length="0.25"/>
-			<text name="text_window" model="ui.box_message" font_id="0" text_id="game_paused" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 10 -1"/>
+			<text name="text_window" model="ui.box_message" font_id="0" text_id="game_paused" alignment="cc" sort="3000" local="1 0 0 0 1 0 0 0 1 0 10 -1"/>
 		</geometry>
 	</resource>
 	<!-- A one-shot cover over a moment of loading: it fades out with "hide". -->

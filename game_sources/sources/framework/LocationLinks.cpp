@@ -69,10 +69,6 @@ bool IspyHasOpenScene() {
     return gamePanel && gamePanel->ispyPanel && gamePanel->ispyPanel->HasOpenScene();
 }
 
-bool InventorySlotTookPress() {
-    return false;
-}
-
 bool IsPickOverInventoryStrip() {
     return gamePanel && gamePanel->IsActive() && IsMouseOverTree(gamePanel->inventoryPage);
 }

@@ -28,8 +28,6 @@ std::vector<std::string>* PersistentSounds();
 void IspyHandleInput(cGameObject* candidate);
 bool IspyFoundItemThisFrame();
 bool IspyHasOpenScene();
-// The in-game panel is active and one of its inventory slots took this frame's press.
-bool InventorySlotTookPress();
 // The pick ray is over the inventory strip ("inv_panel").
 bool IsPickOverInventoryStrip();
 // The item held on the cursor; empty when none.

@@ -211,7 +211,10 @@ void cGameLogic::ProcessMouse() {
             if (cGameCursorManager* cursor = GameCursorManager())
                 cursor->StartSlowdown();
     }
-    if (IspyFoundItemThisFrame() || !candidate || InventorySlotTookPress())
+    // A slot of the shown strip that has the mouse this frame keeps it: the location under it neither hovers nor
+    // takes the press, and the slot's tooltip stays.
+    const cInventoryPanel* strip = gamePanel && gamePanel->IsActive() ? gamePanel->inventoryPanel.get() : nullptr;
+    if (IspyFoundItemThisFrame() || !candidate || (strip && strip->underMouse))
         return;
     if (cGameCursorManager* cursor = GameCursorManager()) {
         cursor->SetTooltip(IsPickOverInventoryStrip() ? std::u16string() : GetObjectTooltip(location, candidate->name));

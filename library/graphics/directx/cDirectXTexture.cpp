@@ -185,11 +185,7 @@ void cDirectXTexture::Select(int stage) const {
 void cDirectXTexture::DisableTextureStage(int stage) {
     if (stage < 0 || stage >= kTextureStageCount)
         return;
-    if (stage == 0) {
-        g_stageHasTexture[0] = false;
-        return;
-    }
-    if (cDirectXGraphics::Exists()) {
+    if (stage != 0 && cDirectXGraphics::Exists()) {
         cDirectXGraphics* graphics = cDirectXGraphics::Instance();
         cTextureStageState state = graphics->GetTextureStage(stage);
         state.colorOp = D3DTOP_DISABLE;

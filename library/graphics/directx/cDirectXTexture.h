@@ -64,7 +64,8 @@ public:
 
     // Binds the texture to a stage (0..7) and flags the stage; other stages are ignored.
     void Select(int stage) const;
-    // Stage 0 only loses its flag; a higher stage is switched off and unbound when it held a texture.
+    // The stage lets go of the texture it held, so nothing drawn next samples it; a stage above 0 is also switched
+    // off (stage 0 keeps its operations: an untextured draw reads its texture as white).
     static void DisableTextureStage(int stage);
 
     // Level 0, whole, no flags; a null bits pointer (and a log line) on failure.

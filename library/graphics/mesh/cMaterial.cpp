@@ -145,14 +145,16 @@ void cMaterial::Apply() {
         else
             cDirectXTexture::DisableTextureStage(stage);
     }
+    // The stages past the layers let go of what the previous material bound: an effect samples every stage it
+    // names, so a stale texture would colour this one.
+    for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
+        cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
     if (effect) {
         effect->Begin();
         return;
     }
     for (size_t k = 0; k < stageStates_.size() && k < kTextureStageCount; ++k)
         graphics->SetTextureStage(static_cast<int>(k), stageStates_[k]);
-    for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
-        cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
 }
 
 void cMaterial::Finish() {
