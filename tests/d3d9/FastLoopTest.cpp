@@ -458,5 +458,109 @@ TEST(FastLoopTest, TextureTimesColourProgramsMatchTheGeneralLoop) {
     }
 }
 
+// Position with its own w (so that some quads are drawn in perspective), colour 0, and texture coordinate sets 0 to
+// 3: set 0 as it comes, sets 1 to 3 scaled and moved so that each layer samples elsewhere.
+class LayeredVertexProgram final : public plat::VertexProgram {
+public:
+    uint32_t OutputMask() const override {
+        return plat::VaryingBit(plat::kVaryingColor0) | plat::TexcoordBit(0) | plat::TexcoordBit(1) |
+               plat::TexcoordBit(2) | plat::TexcoordBit(3);
+    }
+    void Run(const float*, const plat::VertexInput& in, plat::VertexOutput& out) const override {
+        plat::Float4 position, uv;
+        in.Fetch(D3DDECLUSAGE_POSITION, 0, position);
+        in.Fetch(D3DDECLUSAGE_TEXCOORD, 0, uv);
+        in.Fetch(D3DDECLUSAGE_COLOR, 0, out.varyings[plat::kVaryingColor0]);
+        // z carries w: 1 draws flat, other values in perspective.
+        const float w = position.z;
+        out.position = {position.x * w, position.y * w, 0.5f * w, w};
+        for (int set = 0; set < 4; ++set) {
+            const float scale = 1.0f + 0.37f * static_cast<float>(set);
+            out.varyings[plat::kVaryingTexcoord0 + set] = {uv.x * scale + 0.11f * static_cast<float>(set),
+                                                           uv.y * scale - 0.07f * static_cast<float>(set), 0, 0};
+        }
+    }
+};
+
+// The full-screen passes (motion blur along a velocity, two textures blended, the water's bump) and the layered
+// texture-times-colour program with textures on its layers run inline, outside the fast loops' byte arithmetic:
+// every pixel must still be what the program's own Run gives, flat and in perspective, through each blend.
+TEST(FastLoopTest, InlineProgramsMatchTheirOwnRun) {
+    enum Blend { kOpaque, kAlpha, kAdditive, kMultiply };
+    struct Case {
+        const char* program;
+        const char* parameter;
+        std::vector<float> values;
+        DWORD filter;
+        DWORD address;
+        Blend blend;
+        int layers; // stages past 0 with a texture
+    };
+    const Case cases[] = {
+        {"motionblur", "g_velocity", {0, 0, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 0},
+        {"motionblur", "g_velocity", {0.013f, -0.021f, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 0},
+        {"motionblur", "g_velocity", {-0.3f, 0.05f, 0, 1}, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAlpha, 0},
+        {"motionblur", "g_velocity", {0.002f, 0.1f, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR, kMultiply, 0},
+        {"blend2", "g_BlendFactor1", {1.0f}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 1},
+        {"blend2", "g_BlendFactor1", {0.3f}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kAlpha, 1},
+        {"blend2", "g_BlendFactor1", {0.55f}, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAdditive, 0},
+        {"water", "g_BumpScale", {0.02f}, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, 1},
+        {"water", "g_BumpScale", {0.3f}, D3DTEXF_POINT, D3DTADDRESS_CLAMP, kOpaque, 1},
+        {"layers_color", "", {}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kAlpha, 1},
+        {"layers_color", "", {}, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAdditive, 3},
+        {"layers_color", "", {}, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR, kMultiply, 2},
+        {"texture_color", "", {}, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        ++index;
+        ExpectFastLoopsMatch(
+            96, 80,
+            [&](DeviceTest& f) {
+                IDirect3DDevice9* d = f.device_;
+                d->SetTexture(0, NoiseTexture(f, 37, 24, D3DFMT_A8R8G8B8));
+                for (int stage = 1; stage <= c.layers; ++stage)
+                    d->SetTexture(static_cast<DWORD>(stage), NoiseTexture(f, 8 + 5 * stage, 8, D3DFMT_A8R8G8B8));
+                for (DWORD stage = 0; stage < 4; ++stage) {
+                    d->SetSamplerState(stage, D3DSAMP_MINFILTER, c.filter);
+                    d->SetSamplerState(stage, D3DSAMP_MAGFILTER, c.filter);
+                    d->SetSamplerState(stage, D3DSAMP_ADDRESSU, c.address);
+                    d->SetSamplerState(stage, D3DSAMP_ADDRESSV, c.address);
+                }
+                d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend != kOpaque);
+                d->SetRenderState(D3DRS_SRCBLEND, c.blend == kMultiply ? D3DBLEND_DESTCOLOR : D3DBLEND_SRCALPHA);
+                d->SetRenderState(D3DRS_DESTBLEND, c.blend == kAdditive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+                auto pass = std::make_shared<plat::ProgrammablePass>();
+                pass->vertex = std::make_shared<LayeredVertexProgram>();
+                pass->pixel = plat::effect::FindProgram(c.program, true)->pixelProgram;
+                if (!c.values.empty())
+                    pass->parameters.Set(c.parameter, c.values.data(), c.values.size());
+                if (std::string(c.program) == "blend2") {
+                    const float second = 1.0f - c.values[0];
+                    pass->parameters.Set("g_BlendFactor2", &second, 1);
+                }
+                plat::SetProgrammablePass(d, pass);
+                // A quad over the whole target with texel centres on pixel centres, a smaller one scaled and
+                // tinted by its vertices, and one in perspective (w from 1 to 2.5 across it).
+                auto quad = [&](float x0, float y0, float x1, float y1, float w0, float w1, D3DCOLOR top,
+                                D3DCOLOR bottom, float uScale) {
+                    auto cx = [](float px) { return (px - 0.5f) / 48.0f - 1.0f; };
+                    auto cy = [](float py) { return 1.0f - (py - 0.5f) / 40.0f; };
+                    const float u = (x1 - x0) / 37.0f * uScale, v = (y1 - y0) / 24.0f * uScale;
+                    f.Draw({{cx(x0), cy(y0), w0, top, 0, 0},
+                            {cx(x1), cy(y0), w1, top, u, 0},
+                            {cx(x1), cy(y1), w1, bottom, u, v},
+                            {cx(x0), cy(y1), w0, bottom, 0, v}},
+                           {0, 1, 2, 2, 3, 0});
+                };
+                quad(0, 0, 96, 80, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF, 1.0f);
+                quad(7, 5, 60, 50, 1, 1, 0xC0FF8040, 0x40FFFFFF, 1.37f);
+                quad(30, 20, 90, 75, 1, 2.5f, 0xFF80C0FF, 0xA0FFFFFF, 0.8f);
+                plat::SetProgrammablePass(d, nullptr);
+            },
+            std::string("case ") + std::to_string(index) + ", " + c.program);
+    }
+}
+
 } // namespace
 } // namespace d3dtest

@@ -298,8 +298,27 @@ TEST_F(MeshInstanceTest, ShadersDrawOnlyWhileShadersAreInUse) {
     calls = Record([&] { quad.Draw(cColor{0.5f, 0.5f, 0.5f, 1}); });
     EXPECT_EQ(1, Count(calls, "SetRenderState", D3DRS_TEXTUREFACTOR));
 
-    // An empty handle takes the shader away.
+    // Under the effect the stages past the material's layer lose what an earlier draw left on them: a program
+    // that reads every stage must not sample a stranger's texture.
     g_shadersEnabled = true;
+    cMaterial other(FindInTable(cResourceManager::GetTextureTable(), "tex_a"));
+    cDirectXTexture* left = other.GetLayers()[0].GetTexture();
+    ASSERT_TRUE(left);
+    const int layers = static_cast<int>(quad.GetParts()[0].GetMaterial()->GetLayers().size());
+    ASSERT_LT(layers, 4);
+    for (int stage = layers; stage < 4; ++stage)
+        left->Select(stage);
+    quad.Draw(cColor{1, 1, 1, 1});
+    for (int stage = layers; stage < 4; ++stage) {
+        EXPECT_FALSE(g_stageHasTexture[stage]) << stage;
+        IDirect3DTexture9* bound = nullptr;
+        ASSERT_EQ(D3D_OK, g_device->GetTexture(static_cast<DWORD>(stage), &bound));
+        EXPECT_EQ(nullptr, bound) << stage;
+        if (bound)
+            bound->Release();
+    }
+
+    // An empty handle takes the shader away.
     quad.SetShader(cResourceHandle());
     EXPECT_EQ(nullptr, quad.GetShaderEffect());
 }

@@ -150,6 +150,10 @@ void cMaterial::Apply() {
     for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
         cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
     if (effect) {
+        // A program may read every stage (the layered one multiplies in the alpha of stages 1 to 3): none past the
+        // layers may keep the texture of an earlier draw.
+        for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
+            cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
         effect->Begin();
         return;
     }

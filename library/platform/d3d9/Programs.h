@@ -101,8 +101,14 @@ struct PixelInput {
 // instead of running the program for every pixel, giving the same bits as Run:
 // - TextureTimesColour: Sample(0, texcoord 0) times colour 0, component by component;
 // - TextureTimesColourLayers: the same, its alpha then multiplied by the alpha of stages 1 to 3's samples (each at
-//   its own texture coordinate).
-enum class PixelProgramForm { General, TextureTimesColour, TextureTimesColourLayers };
+//   its own texture coordinate);
+// - MotionBlur: the mean of eight samples of stage 0 at texcoord 0 minus constant 0 times i / 7 in u and plus
+//   constant 1 times i / 7 in v, i = 0..7, summed in that order;
+// - BlendTwo: the sample of stage 0 times constant 0 plus that of stage 1 times constant 1, both at texcoord 0;
+// - Water: stage 0 sampled at texcoord 0 moved by (red - 0.5) * 2 * constant 0 in u and (green - 0.5) * 2 *
+//   constant 0 in v of stage 1's sample at texcoord 1, times colour 0.
+// Forms past the first two keep the program's float arithmetic, operation for operation.
+enum class PixelProgramForm { General, TextureTimesColour, TextureTimesColourLayers, MotionBlur, BlendTwo, Water };
 
 // A pixel program: its colour (components 0..1) goes on through the alpha test and blending of the device.
 class PixelProgram {

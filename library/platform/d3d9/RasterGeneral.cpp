@@ -153,17 +153,64 @@ float Rho2(const SamplerView& s, float dudx, float dvdx, float dudy, float dvdy)
     return std::max(x * x + y * y, x2 * x2 + y2 * y2);
 }
 
+// The blends that have a loop of their own (giving the bits of Blend); General for the others.
+enum class SpanBlend { None, Alpha, AlphaMax, Additive, General };
+
+SpanBlend SpanBlendOf(const DrawState& s) {
+    if (!s.blend)
+        return SpanBlend::None;
+    // Without the specialised loops every blend goes the general way, the reference the others are held to.
+    if (!s.fastSpans)
+        return SpanBlend::General;
+    if (s.blendOp != D3DBLENDOP_ADD || s.srcBlend != D3DBLEND_SRCALPHA)
+        return SpanBlend::General;
+    const bool sameAlpha =
+        s.blendOpAlpha == s.blendOp && s.srcBlendAlpha == s.srcBlend && s.destBlendAlpha == s.destBlend;
+    if (s.destBlend == D3DBLEND_INVSRCALPHA && sameAlpha)
+        return SpanBlend::Alpha;
+    if (s.destBlend == D3DBLEND_INVSRCALPHA && s.blendOpAlpha == D3DBLENDOP_MAX)
+        return SpanBlend::AlphaMax;
+    if (s.destBlend == D3DBLEND_ONE && sameAlpha)
+        return SpanBlend::Additive;
+    return SpanBlend::General;
+}
+
+// The attributes a span interpolates: all of them, or those of the given varying slots (bits) only.
+struct AttributeList {
+    int index[kMaxAttributes];
+    int count = 0;
+    AttributeList(const AttributeLayout& L, int attrCount, uint32_t slots) {
+        if (slots == ~0u) {
+            for (int i = 0; i < attrCount; ++i)
+                index[count++] = i;
+            return;
+        }
+        for (int slot = 0; slot < kVaryingSlotCount; ++slot)
+            if ((slots & VaryingBit(slot)) && L.offset[slot] >= 0)
+                for (int k = 0; k < L.components[slot] && L.offset[slot] + k < attrCount; ++k)
+                    index[count++] = L.offset[slot] + k;
+    }
+};
+
+// The loop over a span; programColour(attr, px, py) gives a pixel program's colour from the pixel's attributes, of
+// which those of the slots programColour.kReads are interpolated (~0u: all).
+template <class ProgramColour>
 void ShadeSpanWith(const DrawState& s, const SetupResult& r, const Triangle& t, int py, int xl, int xr,
-                   const ProgramSampler& programSampler) {
+                   const ProgramColour& programColour) {
     const float* p = r.planes.data() + t.planes;
     const uint8_t* divide = r.perspectiveAttr.data() + (&t - r.triangles.data()) * r.attrCount;
-    const int n = r.attrCount;
+    const AttributeList list(s.layout, r.attrCount, s.pixelProgram ? programColour.Reads() : ~0u);
+    const int n = list.count;
+    const int* index = list.index;
+    const SpanBlend blend = SpanBlendOf(s);
     const float fy = static_cast<float>(py) - t.y0;
     const float rowZ = p[1] * fy + p[2];
     const float rowQ = p[4] * fy + p[5];
     float rowAttr[kMaxAttributes];
-    for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+        const int i = index[j];
         rowAttr[i] = p[6 + 3 * i + 1] * fy + p[6 + 3 * i + 2];
+    }
     uint32_t* dst = s.target + static_cast<size_t>(py) * s.targetPitch;
     float* depthRow = s.depth ? s.depth + static_cast<size_t>(py) * s.depthPitch : nullptr;
     const AttributeLayout& L = s.layout;
@@ -177,22 +224,15 @@ void ShadeSpanWith(const DrawState& s, const SetupResult& r, const Triangle& t, 
         float invQ = 1.0f;
         if (t.perspective)
             invQ = 1.0f / (p[3] * fx + rowQ);
-        for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const int i = index[j];
             float a = p[6 + 3 * i] * fx + rowAttr[i];
             attr[i] = divide[i] ? a * invQ : a;
         }
 
         uint32_t colour;
         if (s.pixelProgram) {
-            Float4 varyings[kVaryingSlotCount];
-            for (int slot = 0; slot < kVaryingSlotCount; ++slot) {
-                float c[4] = {0.0f, 0.0f, 0.0f, slot < kVaryingTexcoord0 ? 1.0f : 0.0f};
-                for (int k = 0; k < L.components[slot]; ++k)
-                    c[k] = attr[L.offset[slot] + k];
-                varyings[slot] = {c[0], c[1], c[2], c[3]};
-            }
-            PixelInput in{varyings, px, py, &programSampler};
-            colour = PackFloat4(s.pixelProgram->Run(s.pixelConstants, in));
+            colour = PackFloat4(programColour(attr, px, py));
         } else {
             uint32_t diffuse = 0xFFFFFFFFu;
             if (L.offset[kVaryingColor0] >= 0) {
@@ -247,10 +287,163 @@ void ShadeSpanWith(const DrawState& s, const SetupResult& r, const Triangle& t, 
         if (depthRow && s.depthWrite)
             depthRow[px] = z;
         uint32_t old = dst[px];
-        uint32_t out = s.blend ? Blend(s, colour, old) : colour;
+        uint32_t out;
+        switch (blend) {
+        case SpanBlend::None:
+            out = colour;
+            break;
+        case SpanBlend::Alpha:
+            out = BlendAlpha(colour, old, false);
+            break;
+        case SpanBlend::AlphaMax:
+            out = BlendAlpha(colour, old, true);
+            break;
+        case SpanBlend::Additive:
+            out = BlendAdditive(colour, old);
+            break;
+        default:
+            out = Blend(s, colour, old);
+            break;
+        }
         dst[px] = (out & s.colorWriteMask) | (old & ~s.colorWriteMask);
     }
 }
+
+// A varying as a program reads it: the layout's components, the others 0 but the colours' alpha, 1.
+[[gnu::always_inline]] inline Float4 Varying(const AttributeLayout& L, const float* attr, int slot) {
+    float c[4] = {0.0f, 0.0f, 0.0f, slot < kVaryingTexcoord0 ? 1.0f : 0.0f};
+    for (int k = 0; k < L.components[slot]; ++k)
+        c[k] = attr[L.offset[slot] + k];
+    return {c[0], c[1], c[2], c[3]};
+}
+
+// Any program, through its Run and the sampler interface.
+struct RunProgram {
+    const DrawState& s;
+    ProgramSampler sampler;
+    static uint32_t Reads() { return ~0u; }
+    Float4 operator()(const float* attr, int px, int py) const {
+        Float4 varyings[kVaryingSlotCount];
+        for (int slot = 0; slot < kVaryingSlotCount; ++slot)
+            varyings[slot] = Varying(s.layout, attr, slot);
+        PixelInput in{varyings, px, py, &sampler};
+        return s.pixelProgram->Run(s.pixelConstants, in);
+    }
+};
+
+// A program's stage as ProgramSampler samples it, fetched inline: the first level through the magnification filter
+// where minification and magnification differ; white (in floats) without a texture.
+class InlineSampler {
+public:
+    InlineSampler(const DrawState& s, int stage) {
+        if (!s.programHasTexture[stage])
+            return;
+        const SamplerView& sv = s.programSamplers[stage];
+        white_ = false;
+        if (sv.levelCount == 0)
+            return;
+        level_ = &sv.levels[0];
+        const int filter = sv.needsLod ? sv.magFilter : sv.minFilter;
+        linear_ = filter != D3DTEXF_POINT && filter != D3DTEXF_NONE;
+        addressU_ = sv.addressU;
+        addressV_ = sv.addressV;
+    }
+    [[gnu::always_inline]] Float4 operator()(float u, float v) const {
+        if (white_)
+            return {1.0f, 1.0f, 1.0f, 1.0f};
+        uint32_t c = 0xFFFFFFFFu;
+        if (level_)
+            c = linear_ ? SampleLinear(*level_, addressU_, addressV_, u, v)
+                        : SamplePoint(*level_, addressU_, addressV_, u, v);
+        constexpr float k = 1.0f / 255.0f;
+        return {((c >> 16) & 0xFF) * k, ((c >> 8) & 0xFF) * k, (c & 0xFF) * k, (c >> 24) * k};
+    }
+
+private:
+    bool white_ = true;
+    const SamplerView::Level* level_ = nullptr;
+    bool linear_ = false;
+    int addressU_ = D3DTADDRESS_WRAP, addressV_ = D3DTADDRESS_WRAP;
+};
+
+// The forms of Programs.h, each as the built-in program computes it.
+struct TextureTimesColourForm {
+    const DrawState& s;
+    bool layers;
+    InlineSampler stage0{s, 0}, stage1{s, 1}, stage2{s, 2}, stage3{s, 3};
+    uint32_t Reads() const {
+        uint32_t slots = VaryingBit(kVaryingColor0) | TexcoordBit(0);
+        if (layers)
+            slots |= TexcoordBit(1) | TexcoordBit(2) | TexcoordBit(3);
+        return slots;
+    }
+    Float4 operator()(const float* attr, int, int) const {
+        const Float4 t0 = Varying(s.layout, attr, kVaryingTexcoord0);
+        const Float4 texel = stage0(t0.x, t0.y), colour = Varying(s.layout, attr, kVaryingColor0);
+        Float4 out{texel.x * colour.x, texel.y * colour.y, texel.z * colour.z, texel.w * colour.w};
+        if (layers) {
+            const InlineSampler* stages[3] = {&stage1, &stage2, &stage3};
+            for (int k = 0; k < 3; ++k) {
+                const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0 + 1 + k);
+                out.w *= (*stages[k])(t.x, t.y).w;
+            }
+        }
+        return out;
+    }
+};
+
+struct MotionBlurForm {
+    static constexpr int kTaps = 8;
+    const DrawState& s;
+    InlineSampler stage0{s, 0};
+    // The taps' offsets do not depend on the pixel.
+    float du[kTaps], dv[kTaps];
+    static uint32_t Reads() { return TexcoordBit(0); }
+    explicit MotionBlurForm(const DrawState& state) : s(state) {
+        for (int i = 0; i < kTaps; ++i) {
+            const float f = static_cast<float>(i) / (kTaps - 1);
+            du[i] = s.pixelConstants[0] * f;
+            dv[i] = s.pixelConstants[1] * f;
+        }
+    }
+    Float4 operator()(const float* attr, int, int) const {
+        const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
+        Float4 sum{};
+        for (int i = 0; i < kTaps; ++i) {
+            const Float4 c = stage0(t.x - du[i], t.y + dv[i]);
+            sum = {sum.x + c.x, sum.y + c.y, sum.z + c.z, sum.w + c.w};
+        }
+        constexpr float scale = 1.0f / kTaps;
+        return {sum.x * scale, sum.y * scale, sum.z * scale, sum.w * scale};
+    }
+};
+
+struct BlendTwoForm {
+    const DrawState& s;
+    InlineSampler stage0{s, 0}, stage1{s, 1};
+    static uint32_t Reads() { return TexcoordBit(0); }
+    Float4 operator()(const float* attr, int, int) const {
+        const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
+        const float f0 = s.pixelConstants[0], f1 = s.pixelConstants[1];
+        const Float4 a = stage0(t.x, t.y), b = stage1(t.x, t.y);
+        return {a.x * f0 + b.x * f1, a.y * f0 + b.y * f1, a.z * f0 + b.z * f1, a.w * f0 + b.w * f1};
+    }
+};
+
+struct WaterForm {
+    const DrawState& s;
+    InlineSampler stage0{s, 0}, stage1{s, 1};
+    static uint32_t Reads() { return VaryingBit(kVaryingColor0) | TexcoordBit(0) | TexcoordBit(1); }
+    Float4 operator()(const float* attr, int, int) const {
+        const Float4 t0 = Varying(s.layout, attr, kVaryingTexcoord0);
+        const Float4 t1 = Varying(s.layout, attr, kVaryingTexcoord0 + 1);
+        const float scale = s.pixelConstants[0];
+        const Float4 bump = stage1(t1.x, t1.y);
+        const float du = (bump.x - 0.5f) * 2.0f * scale, dv = (bump.y - 0.5f) * 2.0f * scale;
+        const Float4 texel = stage0(t0.x + du, t0.y + dv), colour = Varying(s.layout, attr, kVaryingColor0);
+        return {texel.x * colour.x, texel.y * colour.y, texel.z * colour.z, texel.w * colour.w};
+    }
+};
 
 template <bool Linear, FastBlend Blend> struct ScalarLoop {
     static uint64_t Run(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom,
@@ -265,7 +458,29 @@ template <bool Linear, FastBlend Blend> struct ScalarLoop {
 namespace raster {
 
 void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int py, int xl, int xr) {
-    ShadeSpanWith(s, r, t, py, xl, xr, ProgramSampler(s));
+    // A program of a known form runs inline, without a call per pixel or per sample.
+    if (s.pixelProgram && s.fastSpans) {
+        switch (s.pixelProgram->Form()) {
+        case PixelProgramForm::TextureTimesColour:
+        case PixelProgramForm::TextureTimesColourLayers:
+            ShadeSpanWith(
+                s, r, t, py, xl, xr,
+                TextureTimesColourForm{s, s.pixelProgram->Form() == PixelProgramForm::TextureTimesColourLayers});
+            return;
+        case PixelProgramForm::MotionBlur:
+            ShadeSpanWith(s, r, t, py, xl, xr, MotionBlurForm(s));
+            return;
+        case PixelProgramForm::BlendTwo:
+            ShadeSpanWith(s, r, t, py, xl, xr, BlendTwoForm{s});
+            return;
+        case PixelProgramForm::Water:
+            ShadeSpanWith(s, r, t, py, xl, xr, WaterForm{s});
+            return;
+        default:
+            break;
+        }
+    }
+    ShadeSpanWith(s, r, t, py, xl, xr, RunProgram{s, ProgramSampler(s)});
 }
 
 FastSpanFunction ScalarFastSpan(bool linear, FastBlend blend) {

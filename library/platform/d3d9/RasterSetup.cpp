@@ -345,7 +345,7 @@ int FastArgs(int op, int arg1, int arg2) {
 // two, as the loops read them.
 bool PlanProgram(const DrawState& s, FastPlan& plan) {
     const PixelProgramForm form = s.pixelProgram->Form();
-    if (form == PixelProgramForm::General)
+    if (form != PixelProgramForm::TextureTimesColour && form != PixelProgramForm::TextureTimesColourLayers)
         return false;
     if (form == PixelProgramForm::TextureTimesColourLayers)
         for (int stage = 1; stage < 4; ++stage)

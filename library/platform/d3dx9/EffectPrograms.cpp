@@ -360,6 +360,7 @@ public:
         }
         return Scale(sum, 1.0f / kTaps);
     }
+    PixelProgramForm Form() const override { return PixelProgramForm::MotionBlur; }
 };
 
 // Two textures at the same coordinates, stage 0 weighted by g_BlendFactor1 and stage 1 by g_BlendFactor2.
@@ -371,6 +372,7 @@ public:
         const Float4& t = Var(in, kVaryingTexcoord0);
         return Add(Scale(Tex(in, 0, t.x, t.y), c[0]), Scale(Tex(in, 1, t.x, t.y), c[1]));
     }
+    PixelProgramForm Form() const override { return PixelProgramForm::BlendTwo; }
 };
 
 // Movie frames hold Y, U and V in red, green and blue: BT.601 with the factors of the CPU conversion
@@ -404,6 +406,7 @@ public:
         float du = (bump.x - 0.5f) * 2.0f * c[0], dv = (bump.y - 0.5f) * 2.0f * c[0];
         return Mul(Tex(in, 0, t0.x + du, t0.y + dv), Var(in, kVaryingColor0));
     }
+    PixelProgramForm Form() const override { return PixelProgramForm::Water; }
 };
 
 template <class Program> ProgramInfo VertexInfo(std::string name, std::shared_ptr<const Program> program) {
