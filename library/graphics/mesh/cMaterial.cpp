@@ -145,20 +145,20 @@ void cMaterial::Apply() {
         else
             cDirectXTexture::DisableTextureStage(stage);
     }
-    // The stages past the layers let go of what the previous material bound: an effect samples every stage it
-    // names, so a stale texture would colour this one.
-    for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
-        cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
-    if (effect) {
-        // A program may read every stage (the layered one multiplies in the alpha of stages 1 to 3): none past the
-        // layers may keep the texture of an earlier draw.
+    // The stages past the layers let go of what the previous material bound: an effect's program may read every
+    // stage (the layered one multiplies in the alpha of stages 1 to 3), so a stale texture would colour this one.
+    const auto releaseStagesPastLayers = [this] {
         for (size_t stage = layers_.size(); stage < kTextureStageCount; ++stage)
             cDirectXTexture::DisableTextureStage(static_cast<int>(stage));
+    };
+    if (effect) {
+        releaseStagesPastLayers();
         effect->Begin();
         return;
     }
     for (size_t k = 0; k < stageStates_.size() && k < kTextureStageCount; ++k)
         graphics->SetTextureStage(static_cast<int>(k), stageStates_[k]);
+    releaseStagesPastLayers();
 }
 
 void cMaterial::Finish() {
