@@ -381,6 +381,8 @@ TEST_F(BonusTest, BothHelpAnswersTurnHelpOnAndOnlyNoChoosesTheHardMode) {
         profile->GetVariable("global.show_help") = "false";
         auto* window = new cNeedHelpWindow("difficultyMenu", scene->GetDefaultCamera());
         ASSERT_NE(window->node.FindByPath("window_profile_small/yes"), nullptr);
+        // Idle until asked: a location loaded past its question builds the window and must not show it.
+        EXPECT_FALSE(window->properties.active);
         window->Show();
         ASSERT_TRUE(RunUntilState(window, cGameForm::kWorking));
         ClickObject(window->node.FindByPath(yes ? "window_profile_small/yes" : "window_profile_small/no"));

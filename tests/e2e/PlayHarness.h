@@ -26,12 +26,17 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace e2e {
+
+// A chapter's named points of play, where the caller may look at the screen, or save, quit and go on in a new run
+// with "-load" at the points the chapter says allow it (it holds no object across those).
+using AtPoint = std::function<void(const std::string& point)>;
 
 class PlayHarness : public GameTest {
 public:

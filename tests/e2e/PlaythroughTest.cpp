@@ -3,7 +3,11 @@
 // game into the first location with its panel, the Hall's first help, the cellar's hidden-object scene, and the
 // Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object), the doll house,
 // the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
-// tower, the ending, the bonus content and the bonus chapter, and the quit.
+// tower, the ending, the bonus content and the bonus chapter, and the quit. Golden frames are pinned at the name
+// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At ten points the
+// game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
+#include "GoldenFrame.h"
+#include "SaveAnywhere.h"
 #include "playthrough/Cellar.h"
 #include "playthrough/Ending.h"
 #include "playthrough/GardenTower.h"
@@ -13,6 +17,7 @@
 #include "playthrough/MenuRoundTrip.h"
 #include "playthrough/Opening.h"
 
+#include "platform/Random.h"
 #include "resource_man/cTextManager.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cHelpManager.h"
@@ -22,6 +27,8 @@
 namespace {
 
 using namespace e2e;
+
+const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
 
 class PlaythroughTest : public PlayHarness {
 protected:
@@ -39,8 +46,17 @@ protected:
 };
 
 TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
-    // 1-8. The logos, the first start, the options, the profiles and the start into the Hall past its intro.
-    ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
+    // Where a chapter offers a point, the game is saved there and goes on in a new run.
+    const AtPoint saveAnywhere = [&](const std::string& point) { SaveAnywhere(*this, point); };
+
+    // 1-8. The logos, the first start, the options, the profiles and the start into the Hall past its intro; golden
+    // frames of the name box (3) and of the Hall as its fade ends (7).
+    ASSERT_NO_FATAL_FAILURE(PlayOpening(*this, [&](const std::string& point) {
+        testsupport::ExpectGoldenFrame(kGolden, point == "7: the Hall" ? "hall_first_frame" : "first_start_name_box",
+                                       Screenshot());
+    }));
+    // Saved in the Hall after the change from the menu, before its need-help question.
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "8: the Hall after its intro"));
 
     // 9. The question whether the player wants help, answered yes: help on, and not the hard mode.
     ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
@@ -122,7 +138,9 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     EXPECT_FLOAT_EQ(effect->transform.worldMatrix.GetTranslation().y, rug.y);
     EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
 
-    // 11 (end). The open rug leads down (two clicks where the table has one).
+    // 11 (end). The open rug leads down (two clicks where the table has one). The cellar draws its items' places
+    // from the game's generator as it opens: seeded here, its frame is the same in every run.
+    plat::SeedRand(13);
     ASSERT_TRUE(ClickObject("rug_open"));
     ASSERT_TRUE(RunUntil(
         "the cellar opens",
@@ -133,16 +151,15 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
         5 * 60));
     ASSERT_TRUE(RunUntil(
         "the cellar's list", [] { return cellar::List() && !cellar::List()->closed; }, 3 * 60));
+    testsupport::ExpectGoldenFrame(kGolden, "cellar_open", Screenshot());
 
-    // 13-16. The cellar. No golden frame is pinned at step 13: entered from the Hall, the cellar is drawn under the
-    // Hall's hidden-object zoom applied twice (its camera is its own view times the Hall's, and it hangs under the
-    // Hall, whose own matrix is that view already) and in the Hall's depth, so the frame shows the Hall magnified
-    // with the cellar's items four times their size over it; a frame that wrong is not pinned.
+    // 13-16. The cellar (its frame pinned as it opened); saved inside it once the first key has landed.
     ASSERT_NO_FATAL_FAILURE(PlayCellarTip(*this));
-    ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this));
+    ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this, saveAnywhere));
 
-    // 17-20. The Hall again: the portrait, the desk, the diary and the morphing object.
-    ASSERT_NO_FATAL_FAILURE(PlayHallAfterTheCellar(*this));
+    // 17-20. The Hall again: the portrait, the desk, the diary and the morphing object; saved during the wrong-item
+    // remark.
+    ASSERT_NO_FATAL_FAILURE(PlayHallAfterTheCellar(*this, saveAnywhere));
 
     // The end of step 20, where the next chapter starts:
     // - location "location_1_1" working, no sub-location open, no dialog busy, the diary and the morph window closed,
@@ -155,14 +172,18 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     //   the desk in "opened" ("drawer_lock", "lamp_base" and "fragment_1" hidden); morph_1 found;
     // - journal pages "journal_page_1", "journal_page_3"; the hint charge full.
 
-    // 21-26. The doll house, the Study and the Workshop.
-    ASSERT_NO_FATAL_FAILURE(PlayHouseStudyWorkshop(*this));
+    // 21-26. The doll house, the Study and the Workshop; saved in the doll house, in the Study and with the clowns,
+    // then in the Workshop after its lock room.
+    ASSERT_NO_FATAL_FAILURE(PlayHouseStudyWorkshop(*this, saveAnywhere, "lock_room_won_after_loads"));
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "26: the Workshop after the lock room"));
     // 27-28. Out to the main menu and back; then a new process continuing the game.
     ASSERT_NO_FATAL_FAILURE(PlayMenuRoundTrip(*this));
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "28: the Workshop continued"));
     // 29-33. The garden, the gate and the tower.
     ASSERT_NO_FATAL_FAILURE(PlayGardenTower(*this));
-    // 34-41. The ending, the bonus content, the bonus chapter and the quit.
-    ASSERT_NO_FATAL_FAILURE(PlayEnding(*this));
+    // 34-41. The ending, the bonus content, the bonus chapter and the quit; saved at the menu after the ending and
+    // in the Observatory.
+    ASSERT_NO_FATAL_FAILURE(PlayEnding(*this, saveAnywhere));
 }
 
 } // namespace

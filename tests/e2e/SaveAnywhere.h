@@ -6,6 +6,7 @@
 
 #include "PlayHarness.h"
 
+#include "sources/bonus/cMainMenuForm.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cScreenFade.h"
@@ -15,6 +16,7 @@
 #include "sources/panels/cIspyListPanel.h"
 #include "sources/panels/cIspyPanel.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +66,11 @@ struct SavedPlay {
         strip.clear();
         if (gamePanel && gamePanel->inventoryPanel)
             for (const cInventorySlot* slot : gamePanel->inventoryPanel->slotObjects)
-                strip.push_back(slot->item + " x " + std::to_string(slot->count));
+                if (!slot->item.empty())
+                    strip.push_back(slot->item + " x " + std::to_string(slot->count));
+        // The items the strip shows with their counts; their order and the empty places between them are laid out
+        // anew by a loaded game.
+        std::sort(strip.begin(), strip.end());
         ispyLists.clear();
         if (gamePanel && gamePanel->ispyPanel)
             for (cIspyControl* list : gamePanel->ispyPanel->lists) {
@@ -120,8 +126,12 @@ struct SavedPlay {
     }
 };
 
-// The loaded game is in the saved location, working, no transition running, the saved close-ups open and working.
+// The loaded game is in the saved location, working, no transition running, the saved close-ups open and working;
+// saved at the main menu (no location), the main menu works.
 inline bool LoadedAsSaved(const SavedPlay& saved) {
+    if (saved.location.empty())
+        return !currentLocationForm && cMainMenuForm::instance &&
+               cMainMenuForm::instance->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
     if (PlayHarness::CurrentLocation() != saved.location || currentLocationForm->GetState() != cGameForm::kWorking ||
         cScreenFade::Instance()->running)
         return false;
@@ -138,10 +148,9 @@ inline bool LoadedAsSaved(const SavedPlay& saved) {
 // profile as the new run read it (before any of its frames), then what the loaded game shows. Failures name the
 // point. The stored parts are taken before the new run's first frame: once frames run, the panel slides away from
 // the mouse and changes its variable, which is play, not the save. The panel is brought in as the location shows
-// it, so play can go on.
+// it, so play can go on. Saved at the main menu, the new run starts as a player's does and ends at the menu.
 inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
     const SavedPlay saved = SavedPlay::Capture();
-    ASSERT_FALSE(saved.location.empty()) << point << ": no location to save";
     h.Shutdown();
     ASSERT_TRUE(h.StartUp("-load")) << point << ": the loaded run did not start";
     ASSERT_NE(currentGameProfile, nullptr) << point << ": no player after the load";
@@ -151,8 +160,13 @@ inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
         point + ": loaded", [&] { return LoadedAsSaved(saved); }, 90 * 60))
         << point << ": now in \"" << PlayHarness::CurrentLocation() << "\"";
     loaded.CaptureShown();
+    // The loaded game's frame drawn once, as its player sees it: a close-up restored open places its objects for
+    // the pick only when it is drawn.
+    h.Screenshot();
     for (const std::string& line : saved.Differences(loaded))
         ADD_FAILURE() << point << ": " << line;
+    if (saved.location.empty())
+        return;
     if (gamePanel && gamePanel->GetState() == cGameForm::kIdle)
         gamePanel->Show();
     ASSERT_TRUE(h.RunUntil(

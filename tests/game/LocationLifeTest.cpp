@@ -41,6 +41,17 @@ const char* const kGarden = R"(<?xml version="1.0" encoding="utf-8"?>
 </scenario>
 )";
 
+// The garden whose fountain opens over the whole screen by a click on the fountain.
+const char* const kGardenFullScreen = R"(<?xml version="1.0" encoding="utf-8"?>
+<scenario>
+  <state name="startup">
+    <click>
+      <sublocation result="fountain"><item name="fullscreen"/><item name="location_2_2_2"/></sublocation>
+    </click>
+  </state>
+</scenario>
+)";
+
 class LocationLifeTest : public LocationsTest {
 protected:
     void SetUp() override {
@@ -183,6 +194,36 @@ TEST_F(LocationLifeTest, TheOpenSublocationIsOpenAgainAndTheBirdsStayInTheFounta
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->name, "location_2_2_2");
     EXPECT_TRUE(open->properties.active);
+}
+
+// Left with a full-screen close-up open (the game quit there), the location saves its objects, parked while the
+// close-up covers them, at their own paths; entered again, the close-up covers them again.
+TEST_F(LocationLifeTest, AFullScreenCloseUpLeftOpenKeepsItsLocationsObjectsAndCoversThemAgain) {
+    resources.back()->RemoveFromTable();
+    resources.pop_back();
+    Serve("location_2_3", kGardenFullScreen);
+    Enter("location_2_3");
+    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_TRUE(fountain->fullscreen);
+    cGameObject* background = location->node.FindChild("background");
+    ASSERT_NE(background, nullptr);
+    background->properties.active = false;
+    location->sublocations->Open(fountain);
+    fountain->SelectState(cGameForm::kWorking);
+    EXPECT_EQ(background->GetParent(), location->parkHolder);
+    Leave();
+    const cLocationRecord* record = profile->FindRecord("location_2_3");
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->objectStates.count("background"), 1u);
+    EXPECT_FALSE(record->objectStates.at("background").visible);
+    EXPECT_EQ(record->objectStates.count("hidden.background"), 0u);
+
+    Enter("location_2_3");
+    cLocationForm* open = location->sublocations->openSublocation;
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->fullscreen);
+    EXPECT_FALSE(location->node.FindChild("background")->properties.active);
 }
 
 TEST_F(LocationLifeTest, ALocationLeftWithItsExitToRootFlagForgetsItsSublocation) {

@@ -15,6 +15,9 @@ cNeedHelpWindow::cNeedHelpWindow(const std::string& name, cGameObject* parent) :
     SetEventHandlerByPath("window_profile_small/no", "on_click", MakeDelegate(this, &cNeedHelpWindow::OnNo));
     showSound.AssignSound("window");
     hideSound.AssignSound("close_window");
+    // Idle until the question is asked: a location loaded past its question builds the window again and must not
+    // show it, nor keep it shown in its saves.
+    properties.active = false;
 }
 
 void cNeedHelpWindow::Answer(bool hardMode) {

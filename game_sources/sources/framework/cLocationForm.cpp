@@ -121,9 +121,10 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
 }
 
 cLocationForm::~cLocationForm() {
-    // Objects parked behind a window that covers the location die with it, not apart from it.
+    // Objects parked behind a window that covers the location go back to their places: the save below finds them at
+    // their own paths, and they die with the location, not apart from it.
     if (parkHolder && !parkHolder->GetParent())
-        parkHolder->node.SetParent(this, false);
+        ParkLocationObjects(this, false);
     if (dialogueOwner == this) {
         if (dialogManager) {
             dialogManager->Hide();

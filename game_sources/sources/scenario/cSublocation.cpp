@@ -34,6 +34,10 @@ void cSublocation::OnAttach() {
     cSceneManager* scenes = cSceneManager::Instance();
     scenes->loadModelsNow = false;
     form = location->sublocations->GetOrCreate(sublocationName);
+    // A game loaded with this sub-location open does not run the command again: the form covers its parents as
+    // the command would have it.
+    if (form)
+        form->fullscreen = fullscreen;
     refreshPending = false;
     scenes->loadModelsNow = true;
 }

@@ -7,6 +7,7 @@
 //
 // PlayCellarTip is step 13 (16 s without a find: the tip), PlayCellarFinds steps 14-16 (the hint, the finds, the
 // completed list). The finds work with or without the tip shown: the press on the hint button lets a tip go first.
+// PlayCellarFinds calls its caller back once the first key has landed, a point a reload may follow.
 #pragma once
 
 #include "../PlayHarness.h"
@@ -79,7 +80,7 @@ inline void PlayCellarTip(PlayHarness& h) {
 }
 
 // 14-16. The hint, the finds and the completed list.
-inline void PlayCellarFinds(PlayHarness& h) {
+inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace cellar;
     cHintPanel* hints = gamePanel->hintPanel.get();
     ASSERT_NE(List(), nullptr);
@@ -109,6 +110,9 @@ inline void PlayCellarFinds(PlayHarness& h) {
     ASSERT_TRUE(h.RunUntil(
         "key_1 lands", [] { return List()->flights.empty(); }, kFlightFrames));
     EXPECT_EQ(SlotText("Iron key"), "Iron key");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("15: the first key found"));
+    }
     ASSERT_TRUE(h.ClickObject("key_2"));
     ASSERT_TRUE(h.RunUntil(
         "key_2 lands", [] { return List()->flights.empty(); }, kFlightFrames));

@@ -7,6 +7,7 @@
 // Leaves: the game ended (quit from the main menu, the harness's Shutdown done): the settings file and the player's
 // profile file written again at the quit; the saved player has "global.game_finished", "global.ce_finished" and
 // "global.ce_mode" all "true"; the wallpaper setter is the platform's own again.
+// Calls its caller back at the menu after the ending (34) and in the Observatory (38), points a reload may follow.
 #pragma once
 
 #include "GoldenFrame.h"
@@ -86,7 +87,7 @@ inline std::string MusicName() {
 
 } // namespace ending
 
-inline void PlayEnding(PlayHarness& h) {
+inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace ending;
     // The Ok box, closed by its button.
     auto closeOkBox = [&] {
@@ -167,6 +168,11 @@ inline void PlayEnding(PlayHarness& h) {
     EXPECT_TRUE(menu->node.FindDescendant("extra_content")->properties.enabled);
     // The fresh bonus game starts in the Observatory.
     EXPECT_EQ(currentGameProfile->currentLocation, "");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("34: the menu after the ending"));
+        menu = Menu();
+        ASSERT_TRUE(AtTheMenu());
+    }
 
     // 35. The bonus content: the music and history tabs are locked until the bonus chapter is finished.
     cExtraContentForm* extras = openExtras();
@@ -312,6 +318,9 @@ inline void PlayEnding(PlayHarness& h) {
         },
         30 * 60));
     EXPECT_EQ(PlayHarness::Var("global.ce_mode"), "true");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("38: the Observatory"));
+    }
     for (const char* chart : {"chart_1", "chart_2", "chart_3"}) {
         ASSERT_TRUE(h.ClickObject(chart));
         ASSERT_TRUE(h.RunUntil(
@@ -339,6 +348,8 @@ inline void PlayEnding(PlayHarness& h) {
         "the bonus chapter ends", [] { return PlayHarness::Var("global.ce_finished") == "true"; }, 10 * 60));
     ASSERT_TRUE(h.RunUntil(
         "the menu after the bonus chapter", [] { return AtTheMenu(); }, 30 * 60));
+    // A reload in the Observatory built the menu anew.
+    menu = Menu();
     EXPECT_EQ(PlayHarness::Var("global.ce_finished"), "true");
     EXPECT_EQ(PlayHarness::Var("global.game_finished"), "true");
 

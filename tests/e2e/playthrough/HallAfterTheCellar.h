@@ -7,6 +7,7 @@
 // inventory "(2)boy" x1 and "lantern" x1 (nothing else); "closeup_1_1_desk.code_valid"="true",
 // the desk in its state "opened" with "lamp_base" and "fragment_1" hidden;
 // "global.morphing_found"="1", "global.diary_was_opened"="true"; journal pages "journal_page_1", "journal_page_3".
+// Calls its caller back during the wrong-item remark (17), a point a reload may follow.
 #pragma once
 
 #include "../PlayHarness.h"
@@ -77,7 +78,7 @@ inline void TurnKey(PlayHarness& h, cGameObject* key) {
 
 } // namespace hall
 
-inline void PlayHallAfterTheCellar(PlayHarness& h) {
+inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace hall;
     // The cellar done, a click anywhere in it goes back up.
     cLocationForm* cellarForm = OpenSublocation();
@@ -98,6 +99,9 @@ inline void PlayHallAfterTheCellar(PlayHarness& h) {
         "the wrong-item remark", [] { return dialogManager->currentWindow != nullptr; }, 2 * 60));
     EXPECT_THAT(dialogManager->currentDialog, ::testing::MatchesRegex("wrong[0-9]+"));
     EXPECT_EQ(dialogManager->currentWindow->name, "mira");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("17: the wrong-item remark"));
+    }
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h));
     // The right button lets the item go.
     h.input.Button(1, true);

@@ -23,6 +23,9 @@
 // - 25: the digits entered are the ones the Study's note shows.
 // - 26: the lock room's tiles draw their start turns from the game's generator when the Workshop is built; the
 //   chapter seeds it just before, so that the golden frame of the won room is the same in every run reaching it.
+//
+// Calls its caller back in the doll house (21), in the Study (23) and with the clowns open (24), points a reload
+// may follow; a run that reloaded draws the won room under a panel of its own, so it names its own golden frame.
 #pragma once
 
 #include "GoldenFrame.h"
@@ -114,7 +117,8 @@ inline void EnterDigit(PlayHarness& h, cCodeLock& lock, int digit) {
 
 } // namespace house_study_workshop
 
-inline void PlayHouseStudyWorkshop(PlayHarness& h) {
+inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
+                                   const std::string& wonGolden = "lock_room_won") {
     using namespace house_study_workshop;
     ASSERT_TRUE(Arrived("location_1_1"));
 
@@ -125,6 +129,9 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h) {
     ASSERT_TRUE(h.RunUntil(
         "21: the doll house", [] { return Arrived("figurehouse"); }, 10 * 60));
     EXPECT_EQ(PlayHarness::Var("global.location"), "location_1_1");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("21: the doll house"));
+    }
 
     // 22. The boy used on room1: the room turns good and plays its scene begin, play, loop; its lock goes and the
     // study key comes; a second later the house asks for the room's scene and the scenario plays it.
@@ -210,6 +217,9 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h) {
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) { return s.rfind("top", 0) == 0; }))
         << "no \"top\" sound on the way to the Study";
     EXPECT_GT(newestProfile(), savedBefore);
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("23: the Study"));
+    }
     ASSERT_NO_FATAL_FAILURE(TakeItem(h, "study_key"));
     ASSERT_TRUE(h.ClickObject("door"));
     ASSERT_TRUE(h.RunUntil(
@@ -223,6 +233,11 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h) {
     ASSERT_TRUE(h.ClickObject("desk"));
     ASSERT_TRUE(h.RunUntil(
         "24: the clowns", [] { return cMinigame::GetCurrent() != nullptr; }, 5 * 60));
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("24: the clowns open"));
+        ASSERT_TRUE(h.RunUntil(
+            "24: the clowns after the point", [] { return cMinigame::GetCurrent() != nullptr; }, 5 * 60));
+    }
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h, "24: the clowns' introduction"));
     auto* clown = OpenedMinigame<cClownMinigame>(h, "minigame_l3_clown");
     ASSERT_NE(clown, nullptr);
@@ -318,7 +333,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h) {
     EXPECT_EQ(room->result, "win");
     ASSERT_TRUE(h.RunUntil(
         "26: the room's end", [&] { return room->GetState() != cGameForm::kWorking; }, 5 * 60));
-    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "lock_room_won", h.Screenshot());
+    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", wonGolden, h.Screenshot());
     ASSERT_TRUE(MinigameCloses(h, room));
     ASSERT_TRUE(h.RunUntil(
         "26: the items",

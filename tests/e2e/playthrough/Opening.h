@@ -4,6 +4,8 @@
 // Leaves: location_1_1 working under the working panel; players "Tester" (current) and "Second"; the intro
 // finished ("finished"="true"); nothing in the inventory; the Hall's startup script goes on to its need-help
 // question; the main menu's music one step quieter.
+// Calls its caller back at the name box (step 3) and at the Hall's first frame after the fade (step 7), to look at
+// the screen; not a point to reload at.
 #pragma once
 
 #include "PlayHarness.h"
@@ -39,7 +41,7 @@ inline void RecordOpeningAppear(cGameForm* form) {
     OpeningAppeared().push_back(form->name);
 }
 
-inline void PlayOpening(PlayHarness& h) {
+inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
     using ::testing::ElementsAre;
     using ::testing::HasSubstr;
     auto utf8 = [](const std::u16string& text) { return WideToUtf8String(text); };
@@ -78,6 +80,9 @@ inline void PlayOpening(PlayHarness& h) {
     ASSERT_TRUE(h.RunUntil(
         "the name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 5 * 60));
     EXPECT_EQ(h.ShownText("window_profile_small_q/text_title"), utf8(cTextManager::Instance()->GetText("enter_title")));
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("3: the name box"));
+    }
 
     // 4. "Tester" typed key by key, then Enter: the player exists on disk and the menu greets them.
     ASSERT_TRUE(h.TypeText("Tester"));
@@ -158,6 +163,9 @@ inline void PlayOpening(PlayHarness& h) {
     // 8. The intro plays with its subtitles; its skip button ends it and the panel comes back.
     ASSERT_TRUE(h.RunUntil(
         "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("7: the Hall"));
+    }
     cMovieForm* movie = currentLocationForm->movieForm;
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(h.RunUntil(
