@@ -1,8 +1,8 @@
 // Every name the demo's data gives for something else names something: the models, clips, texts, fonts, particle
-// effects, emitters, subscenes, sounds, music, movies and snapshot scenes named by every scene, scenario,
-// "game_config" and "effects_desc", looked up in the assembled demo folder as the running game finds them. One
-// line per dangling name. (The scenarios' objects, states, dialogues, minigames and forms are checked by
-// DemoScenarioTest.)
+// effects, emitters, subscenes, sounds, music, movies and snapshot scenes named by every scene, scenario, "game_config"
+// and "effects_desc", the tooltip and hidden-object texts the game looks up by object name, and the picture and text of
+// every item a scenario gives, looked up in the assembled demo folder as the running game finds them. One line per
+// dangling name. (The scenarios' objects, states, dialogues, minigames and forms are checked by DemoScenarioTest.)
 #include "GameFixture.h"
 
 #include "framework/Xml.h"
@@ -83,8 +83,17 @@ protected:
         return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
     }
 
-    // The names a scene element gives in its attributes.
+    // An item in the inventory: its picture "inventory.<item>" and its text "inventory\<item>".
+    void CheckItem(const std::string& where, const std::string& item) {
+        CheckModel(where, "item picture", "inventory." + item);
+        CheckText(where, "inventory\\" + item);
+    }
+
+    // The names a scene element gives in its attributes, and the text its tooltip or its hidden-object entry shows
+    // ("default\<scene>\<object>").
     void CheckSceneElement(const std::string& where, const XmlNode& element) {
+        if (GetXmlAttribute(&element, "tooltip", "") == "true" || GetXmlAttribute(&element, "ispy", "") == "true")
+            CheckText(where, "default\\" + where + "\\" + GetXmlAttribute(&element, "name", ""));
         for (const XmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next) {
             const std::string key = attribute->name.str();
             const std::string value = attribute->text.str();
@@ -132,6 +141,10 @@ protected:
                 CheckSound(where, arg);
             else if (tag == "location" && !arg.empty() && !InTable(cResourceManager::GetSceneTable(), arg))
                 Missing(where, "snapshot scene", arg);
+            else if (tag == "command" && action == "combine")
+                CheckItem(where, GetXmlAttribute(item, "result", ""));
+            else if (tag == "addinventory" && action != "form" && action.find('=') == std::string::npos)
+                CheckItem(where, action.substr(0, action.find('#')));
         }
     }
 

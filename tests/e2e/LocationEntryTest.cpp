@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 
 #include "GoldenFrame.h"
+#include "platform/Random.h"
 #include "platform/window/KeyCodes.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cEditBoxForm.h"
@@ -45,6 +46,8 @@ TEST_F(LocationEntryTest, PlayEntersTheHallWithThePanel) {
     ASSERT_TRUE(RunUntil([] { return cProfileManager::Instance()->GetCurrentName() == u"Mira"; }, 2.0f));
     Run(1.0f);
 
+    // The Hall's dust draws its motes from the game's generator: seeded here, the entry's frame is the same each run.
+    plat::SeedRand(2024);
     Click(kPlayButton[0], kPlayButton[1]);
     ASSERT_TRUE(
         RunUntil([] { return currentLocationForm && currentLocationForm->GetState() == cGameForm::kWorking; }, 5.0f));

@@ -39,13 +39,13 @@ TEST_F(LocationScenesTest, StaticLocationsBuildWithAllTheirMeshes) {
         for (cGameObject* object : location->node.children) {
             // Exits are unseen pick areas: a collision shape (a collision part of its file, not a picture's name)
             // and no picture. A text draws its glyphs itself; lights, depth clears, sound cues and post effects show
-            // no picture of their own.
+            // no picture of their own, nor do particles, a batch of its children's pictures or a screen camera's view.
             if (object->name.rfind("exit_", 0) == 0) {
                 EXPECT_TRUE(object->transform.collision.HasShape()) << object->name << " cannot be hit";
                 continue;
             }
             static const std::set<std::string> kNoMesh = {"scene_light", "clear_z", "sound_control", "motionblur",
-                                                          "posteffect"};
+                                                          "posteffect",  "psystem", "target_object", "camera_screen"};
             if (dynamic_cast<cGameText*>(object) || kNoMesh.count(object->GetTypeName()))
                 continue;
             cDeviceMeshInstance* mesh = object->GetModel() ? object->GetModel()->GetMeshInstance() : nullptr;

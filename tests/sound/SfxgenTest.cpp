@@ -73,7 +73,7 @@ TEST(Sfxgen, DemoRecipeMakesTheNamedSoundsAndALoopTheEngineReads) {
         expected.insert(std::string(name) + ".ogg");
     EXPECT_EQ(names, expected);
     // The menu's loop first, then the locations' and the music list's tracks.
-    ASSERT_EQ(book.music.size(), 7u);
+    ASSERT_EQ(book.music.size(), 10u);
     EXPECT_EQ(book.music[0].name, "music_menu_1");
     const float length = MusicLength(book.music[0]);
     EXPECT_GE(length, 8.0f);

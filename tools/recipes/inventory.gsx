@@ -31,4 +31,7 @@
 	<quad name="coins!" atlas="items" cell="coins!" size="60 60"/>
 	<quad name="iron_key" atlas="items" cell="iron_key" size="60 60"/>
 	<quad name="star_map" atlas="items" cell="star_map" size="60 60"/>
+	<quad name="chart_1" atlas="items" cell="chart_1" size="60 60"/>
+	<quad name="chart_2" atlas="items" cell="chart_2" size="60 60"/>
+	<quad name="chart_3" atlas="items" cell="chart_3" size="60 60"/>
 </gscene>

@@ -178,16 +178,19 @@
 	<resource name="room1_scene1" type="scene_resource">
 		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
 			<add_motion name="start" first="0" last="10" length="0.5"/>
+			<add_motion name="main" first="20" last="30" length="1.5"/>
 		</geometry>
 	</resource>
 	<resource name="room2_scene1" type="scene_resource">
 		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
 			<add_motion name="start" first="0" last="10" length="0.5"/>
+			<add_motion name="main" first="20" last="30" length="1.5"/>
 		</geometry>
 	</resource>
 	<resource name="room6_scene1" type="scene_resource">
 		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
 			<add_motion name="start" first="0" last="10" length="0.5"/>
+			<add_motion name="main" first="20" last="30" length="1.5"/>
 		</geometry>
 	</resource>
 </resources>

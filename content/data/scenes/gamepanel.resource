@@ -145,6 +145,8 @@
 		<geometry name="hint_arrow" model="panel.hint_arrow" motion="anim.std" visible="0" local="1 0 0 0 1 0 0 0 1 510 90 -20">
 			<add_motion name="arrow" first="20" last="30" length="0.6" loop="1"/>
 			<add_motion name="hide_arrow" first="10" last="0" length="0.3"/>
+			<!-- A glint on the arrow's tip, shown a moment every second and a half. -->
+			<flash name="glint" model="panel.star" visible_time="0.3" random_min="1.5" random_max="1.5" local="0.2 0 0 0 0.2 0 0 0 1 0 0 -1"/>
 		</geometry>
 		<geometry name="hint_exit1" model="panel.exit_sign" visible="0" local="1 0 0 0 1 0 0 0 1 80 384 -20"/>
 		<geometry name="hint_exit2" model="panel.exit_sign" visible="0" local="1 0 0 0 1 0 0 0 1 944 384 -20"/>

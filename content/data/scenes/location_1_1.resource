@@ -4,7 +4,7 @@
      an item held over it with a wrong-item remark. The scriptable ones with a
      tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
      to the study and the garden are unseen clickable areas (the exits' square shape) at the upper corners, clear of
-     the panel's house button and its menu buttons. Nothing that takes clicks stands in the lowest 150 units, where
+     the panel's house button and its menu buttons. The dust "dust" (particles) drifts by the lamp. Nothing that takes clicks stands in the lowest 150 units, where
      the panel's strip lies over the room. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
@@ -24,5 +24,7 @@
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
 		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 200 680 60" scriptable="true" tooltip="true"/>
 		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 640 60" scriptable="true" tooltip="true"/>
+		<!-- Dust drifting in the light of the lamp; the scenario starts its looping "play" when the Hall shows. -->
+		<psystem name="dust" particles="dust" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 140 420 25"/>
 	</resource>
 </resources>

@@ -1,11 +1,12 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Fountain: the background, the morphing object "morph_2" (three shapes) and its two birds, who share one
+<!-- The Fountain: the background, the close-up frame with its close button, the morphing object "morph_2" (three shapes) and its two birds, who share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
      for the perch as the first. The group "birds" holds both for the script; the water moves through its sixteen bump
      frames every 2 s; the spray and the unseen "close" (back to the Garden, at the bottom) are clickable. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
+		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 400 215 90"/>
 		<morphing_object name="morph_2" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 760 230 20">
 			<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>

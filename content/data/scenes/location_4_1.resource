@@ -13,11 +13,22 @@
 		<geometry name="pendulum" model="locations.pendulum" motion="anim.swing" local="1 0 0 0 1 0 0 0 1 690 380 40" scriptable="true" tooltip="true">
 			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
 		</geometry>
-		<motionblur name="pendulum_blur" motion="anim.swing" sort="100" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 690 380 40">
+		<motionblur name="pendulum_blur" shader_req="must_be" motion="anim.swing" sort="100" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 690 380 40">
 			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
 		</motionblur>
+		<!-- Its twin where the device runs no shader effects: a faint ghost of the pendulum swinging with it. -->
+		<geometry name="pendulum_blur" shader_req="must_not_be" model="locations.pendulum" motion="anim.swing" color="0.3 1 1 1" ignore="true" local="1 0 0 0 1 0 0 0 1 690 380 41">
+			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
+		</geometry>
 		<geometry name="niche" model="locations.niche" local="1 0 0 0 1 0 0 0 1 160 300 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 830 470 40" scriptable="true" tooltip="true"/>
+		<!-- What the telescope sees: a patch of sky with a star, drawn through its own camera straight into the
+		     screen rectangle of the picture beside the eyepiece. -->
+		<camera_screen name="telescope_view" use_rt="0" model="locations.chart" ignore="true" local="1 0 0 0 1 0 0 0 1 830 640 39">
+			<camera_ex name="camera" local="1 0 0 0 1 0 0 0 1 0 0 -75"/>
+			<geometry name="sky" model="locations.chart" color="1 0.25 0.3 0.55" local="2 0 0 0 2 0 0 0 1 0 0 10"/>
+			<geometry name="star" model="panel.star" local="0.25 0 0 0 0.25 0 0 0 1 10 8 0"/>
+		</camera_screen>
 		<geometry name="bell" model="locations.bell" local="1 0 0 0 1 0 0 0 1 250 600 40" scriptable="true" tooltip="true"/>
 		<!-- A warm light over the bell, drawn after the depth is cleared; the clock's ticks follow its "tick" clip. -->
 		<scene_light name="bell_light" ignore="true" diffuse="1 0.85 0.6" local="1 0 0 0 1 0 0 0 1 250 600 -200"/>

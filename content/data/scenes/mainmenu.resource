@@ -32,6 +32,12 @@
 			<text name="text_profile_welcome" model="ui.box_greeting" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<button name="text_profile_select" model="ui.btn_profile_select" local="1 0 0 0 1 0 0 0 1 0 -44 0"/>
 		</object>
-		<button name="appstore" model="ui.btn_appstore" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 930 40 5"/>
+		<!-- The store link's looks are its clips: it pulses under the mouse and dims while disabled. -->
+		<anim_button name="appstore" model="ui.btn_appstore" motion="anim.std" local="1 0 0 0 1 0 0 0 1 930 40 5">
+			<add_motion name="normal" first="80" last="90" length="0.1"/>
+			<add_motion name="mouse_over" first="20" last="30" length="0.6" loop="1"/>
+			<add_motion name="pushed" first="25" last="25" length="0.1"/>
+			<add_motion name="disabled" first="5" last="5" length="0.1"/>
+		</anim_button>
 	</resource>
 </resources>
