@@ -18,6 +18,14 @@
 	<quad name="lamp_glass" atlas="obj_l1_1_ispy_cellar" cell="lamp_glass"/>
 	<quad name="boy" atlas="obj_l1_1_ispy_cellar" cell="boy"/>
 	<quad name="cellar_box" atlas="obj_l1_1_ispy_cellar" cell="cellar_box"/>
+	<!-- The cellar items' shadows: the marks they leave where they lay. -->
+	<quad name="key_sh" atlas="obj_l1_1_ispy_cellar" cell="key_sh"/>
+	<quad name="compass_sh" atlas="obj_l1_1_ispy_cellar" cell="compass_sh"/>
+	<quad name="candle_stub_sh" atlas="obj_l1_1_ispy_cellar" cell="candle_sh"/>
+	<quad name="bottle_sh" atlas="obj_l1_1_ispy_cellar" cell="bottle_sh"/>
+	<quad name="book_sh" atlas="obj_l1_1_ispy_cellar" cell="book_sh"/>
+	<quad name="lamp_glass_sh" atlas="obj_l1_1_ispy_cellar" cell="lamp_glass_sh"/>
+	<quad name="boy_sh" atlas="obj_l1_1_ispy_cellar" cell="boy_sh"/>
 	<quad name="bg_location_2_3" texture="bg_location_2_3" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<quad name="bg_location_2_2_1" texture="bg_location_2_2_1" size="1024 768" anchor="bottomleft" address="clamp"/>
 	<!-- The fountain's birds: a morph whose wings rise and fall ("idle", looping) and which shrinks away ("fly_off"). -->

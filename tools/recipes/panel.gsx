@@ -36,6 +36,14 @@
 	<flipbook name="combine" texture="combine_sparkle" size="128 128" grid="4 1" frames="4">
 		<clip name="combine" first="0" last="3" length="0.6"/>
 	</flipbook>
+	<!-- The line that crosses out a completed list text (the middle third of its cell): nothing until "complete"
+	     draws it across. -->
+	<morph name="strike" atlas="panel" cell="strike">
+		<key size="0 9"/>
+		<key size="116 9"/>
+		<clip name="show" first="0" last="0" length="0.3"/>
+		<clip name="complete" first="0" last="1" length="0.4"/>
+	</morph>
 	<!-- Boxes of texts and slots: untextured, never drawn; they give the objects their box. -->
 	<quad name="slot" size="72 72"/>
 	<quad name="cut_frame" size="456 80"/>

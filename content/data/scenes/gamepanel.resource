@@ -72,34 +72,42 @@
 			<text name="ispy_text_1" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 309 58 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_2" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 443 58 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_3" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 577 58 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_4" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 711 58 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_5" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 309 22 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_6" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 443 22 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_7" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 577 22 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 			<text name="ispy_text_8" model="panel.box_ispy" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 711 22 -6">
 				<add_motion name="show" first="0" last="10" length="0.3"/>
 				<add_motion name="complete" first="20" last="30" length="0.4"/>
+				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 		</object>
 		<object name="panel_menu" local="1 0 0 0 1 0 0 0 1 0 0 0">

@@ -62,9 +62,8 @@ inline bool Found(const std::string& item) {
 
 } // namespace cellar
 
-// The longest a found item's flight to its text may take. Entered from the Hall, the cellar is drawn (and its items
-// start their flights) under the Hall's hidden-object zoom applied twice, so the flights cross four times the
-// distance they do in a cellar started on its own.
+// The longest a found item's flight to its text may take: its path lasts under 3 s and its trail dies out soon
+// after; the rest is room for a slow machine.
 constexpr int kFlightFrames = 20 * 60;
 
 // 13. 16 s without a find: tip "10" on the arrow "lt"; the hidden-object music plays.
@@ -107,9 +106,15 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     EXPECT_EQ(SlotText("Iron key"), "Iron key x 2");
     ASSERT_TRUE(h.ClickObject("key_1"));
     EXPECT_TRUE(Found("key_1"));
+    // The key itself fades from the room while its picture flies: only its shadow, a faint mark, stays.
+    cGameObject* picture = PlayHarness::Find("key_1_inv");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(IsSeen(picture));
     ASSERT_TRUE(h.RunUntil(
         "key_1 lands", [] { return List()->flights.empty(); }, kFlightFrames));
     EXPECT_EQ(SlotText("Iron key"), "Iron key");
+    EXPECT_FALSE(IsSeen(PlayHarness::Find("key_1")));
+    EXPECT_FALSE(IsSeen(picture));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("15: the first key found"));
     }
@@ -120,6 +125,10 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     cGameObject* keys = SlotOf("Iron key");
     ASSERT_NE(keys, nullptr);
     EXPECT_TRUE(keys->animation.HasCurrentClip("complete"));
+    // Crossed out: the slot's line drawn across it.
+    cGameObject* strike = keys->node.FindChild("strike");
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->modelAnimation.GetCurrentName(), "complete");
     // The box gives the compass by script.
     ASSERT_TRUE(h.ClickObject("cellar_box"));
     EXPECT_TRUE(Found("compass"));
