@@ -8,6 +8,6 @@
 		<geometry name="chart_3" model="locations.chart" local="1 0 0 0 1 0 0 0 1 640 250 40" scriptable="true" tooltip="true"/>
 		<geometry name="bell" model="locations.bell" local="1 0 0 0 1 0 0 0 1 220 560 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 780 480 40" scriptable="true" tooltip="true"/>
-		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 900 170 40" scriptable="true" tooltip="true"/>
+		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 940 330 40" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>
