@@ -37,6 +37,7 @@
 	<quad name="btn_credits" atlas="ui_buttons" cell="credits"/>
 	<quad name="btn_extra_content" atlas="ui_buttons" cell="extra_content"/>
 	<quad name="btn_strategy" atlas="ui_buttons" cell="strategy"/>
+	<quad name="btn_main_menu" atlas="ui_buttons" cell="main_menu"/>
 	<quad name="btn_ok" atlas="ui_buttons" cell="ok"/>
 	<quad name="btn_yes" atlas="ui_buttons" cell="yes"/>
 	<quad name="btn_no" atlas="ui_buttons" cell="no"/>
@@ -68,6 +69,7 @@
 	<!-- Text boxes: untextured frames that give text objects their box (never drawn). -->
 	<quad name="box_title" size="380 40"/>
 	<quad name="box_message" size="380 110"/>
+	<quad name="box_page" size="300 200"/>
 	<quad name="box_edit" size="300 36"/>
 	<quad name="box_loading" size="540 40"/>
 	<!-- Hit areas for objects without a mesh of their own. -->

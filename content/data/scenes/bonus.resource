@@ -9,11 +9,11 @@
 		<geometry name="window_options" model="ui.window_options" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 10">
 			<add_motion name="appear" first="0" last="10" length="0.3"/>
 			<add_motion name="disappear" first="10" last="0" length="0.3"/>
-			<button name="to_main_menu" model="ui.btn_to_main_menu" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 100 -1"/>
-			<button name="options" model="ui.btn_options" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 30 -1"/>
+			<button name="to_main_menu" model="ui.btn_main_menu" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 105 -1"/>
+			<button name="options" model="ui.btn_options" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 20 -1"/>
 			<!-- The guide is a line of text that lights up under the mouse. -->
-			<button_text name="strategy" model="ui.box_label" font_id="1" fontid_n="1" fontid_s="1" color_n="FFE8DCC0" color_s="FFFFD27A" text_id="strategy_title" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -40 -1"/>
-			<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -110 -1"/>
+			<button_text name="strategy" model="ui.box_label" font_id="1" fontid_n="1" fontid_s="1" color_n="FFE8DCC0" color_s="FFFFD27A" text_id="strategy_title" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -65 -1"/>
+			<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -160 -1"/>
 		</geometry>
 	</resource>
 	<resource name="credits_scene" type="scene_resource">
@@ -81,8 +81,8 @@
 		<button name="next" model="ui.btn_plus" collision="ui.hit_small" local="1 0 0 0 1 0 0 0 1 690 120 -5"/>
 	</resource>
 	<resource name="extracontent_history_text" type="scene_resource">
-		<text name="text1" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 560 480 -5"/>
-		<text name="text2" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 560 320 -5"/>
+		<text name="text1" model="ui.box_page" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 370 420 -5"/>
+		<text name="text2" model="ui.box_page" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 746 420 -5"/>
 	</resource>
 	<resource name="extracontent_outtakes_small" type="scene_resource">
 		<geometry name="outtake_1" model="bonus.outtake_1_small" collision="bonus.hit_thumb" local="1 0 0 0 1 0 0 0 1 330 520 -5"/>

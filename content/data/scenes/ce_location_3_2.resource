@@ -9,7 +9,7 @@
 		<geometry name="chart_3" model="locations.chart" local="1 0 0 0 1 0 0 0 1 640 250 40" scriptable="true" tooltip="true"/>
 		<geometry name="bell" model="locations.bell" local="1 0 0 0 1 0 0 0 1 220 560 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 780 480 40" scriptable="true" tooltip="true"/>
-		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 900 170 40" scriptable="true" tooltip="true"/>
+		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 940 330 40" scriptable="true" tooltip="true"/>
 		<!-- The blur over everything drawn before it (sort 100: after the room), shown by the scenario once the map is
 		     on the telescope. Only where the device runs shader effects; elsewhere it is not made. -->
 		<posteffect name="blur" effect="pe_hblur, pe_vblur" sort="100" scriptable="true" local="1 0 0 0 1 0 0 0 1 0 0 0"/>

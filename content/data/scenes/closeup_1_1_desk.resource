@@ -51,7 +51,7 @@
 		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" tooltip="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 220 45">
 			<geometry name="lamp_base" model="locations.morph_disc" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
-		<diary_fragment name="fragment_1" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 820 160 40"/>
-		<geometry name="lamp_base_slot" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 200 220 44" scriptable="true" tooltip="true"/>
+		<diary_fragment name="fragment_1" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 800 235 40"/>
+		<geometry name="lamp_base_slot" model="locations.lamp" collision="locations.hit_lamp" local="1 0 0 0 1 0 0 0 1 200 240 44" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -173,7 +173,7 @@
 		<geometry name="lock1" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 200 610 40"/>
 		<geometry name="lock2" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 512 610 40"/>
 		<geometry name="lock6" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 824 610 40"/>
-		<geometry name="exit" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 215 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit" model="locations.door" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 230 60" scriptable="true" tooltip="true"/>
 	</resource>
 	<resource name="room1_scene1" type="scene_resource">
 		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
