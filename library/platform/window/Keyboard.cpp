@@ -16,6 +16,10 @@ constexpr size_t kMaxKeyText = 10;
 struct SystemKeyboard {
     std::mutex mutex;
     uint8_t state[256] = {};
+    // A key that went down since the last read is held down for that read even if it went up already, so that
+    // a tap shorter than a frame still reaches the game once; its release waits for the read after.
+    bool unread[256] = {};
+    bool releaseAfterRead[256] = {};
     std::u16string text[256];
     int textKey = -1;       // the key that receives typed text
     bool textFresh = false; // the next text replaces the key's old text
@@ -41,6 +45,8 @@ void FeedKeyDown(uint8_t keyCode) {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
     k.state[keyCode] = 0x80;
+    k.unread[keyCode] = true;
+    k.releaseAfterRead[keyCode] = false;
     k.textKey = keyCode;
     k.textFresh = true;
     // Backspace types no text, yet deletes in the order it was pressed among the characters.
@@ -53,10 +59,14 @@ void FeedKeyUp(uint8_t keyCode) {
         return;
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
-    k.state[keyCode] = 0;
-    k.text[keyCode].clear();
     if (k.textKey == keyCode)
         k.textKey = -1;
+    if (k.unread[keyCode] && k.state[keyCode]) {
+        k.releaseAfterRead[keyCode] = true;
+        return;
+    }
+    k.state[keyCode] = 0;
+    k.text[keyCode].clear();
 }
 
 void FeedKeyText(const std::u16string& text) {
@@ -76,6 +86,8 @@ void ResetKeyboard() {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
     std::memset(k.state, 0, sizeof k.state);
+    std::memset(k.unread, 0, sizeof k.unread);
+    std::memset(k.releaseAfterRead, 0, sizeof k.releaseAfterRead);
     for (auto& t : k.text)
         t.clear();
     k.textKey = -1;
@@ -112,6 +124,14 @@ bool KeyboardDevice::GetState(uint8_t* state) const {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
     std::memcpy(state, k.state, sizeof k.state);
+    for (int key = 0; key < 256; ++key) {
+        k.unread[key] = false;
+        if (k.releaseAfterRead[key]) {
+            k.releaseAfterRead[key] = false;
+            k.state[key] = 0;
+            k.text[key].clear();
+        }
+    }
     return true;
 }
 
