@@ -44,8 +44,10 @@ void FeedKeyDown(uint8_t keyCode) {
         return;
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
+    // A repeat of a held key is no new press.
+    if (!k.state[keyCode])
+        k.unread[keyCode] = true;
     k.state[keyCode] = 0x80;
-    k.unread[keyCode] = true;
     k.releaseAfterRead[keyCode] = false;
     k.textKey = keyCode;
     k.textFresh = true;
@@ -106,7 +108,7 @@ std::u16string TakeTypedCharacters() {
 std::u16string GetKeyText(uint8_t keyCode) {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
-    return k.state[keyCode] ? k.text[keyCode] : std::u16string();
+    return k.state[keyCode] && !k.releaseAfterRead[keyCode] ? k.text[keyCode] : std::u16string();
 }
 
 bool KeyboardDevice::Acquire() {
