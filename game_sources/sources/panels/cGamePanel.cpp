@@ -3,9 +3,9 @@
 // saved state.
 #include "sources/panels/cGamePanel.h"
 
-#include "framework/MathUtils.h"
 #include "framework/cInputManager.h"
 #include "framework/cLog.h"
+#include "framework/MathUtils.h"
 #include "framework/cMemberDelegate.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "particles/cParticleEmitter.h"
