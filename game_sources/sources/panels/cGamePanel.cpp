@@ -5,7 +5,6 @@
 
 #include "framework/cInputManager.h"
 #include "framework/cLog.h"
-#include "framework/MathUtils.h"
 #include "framework/cMemberDelegate.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "particles/cParticleEmitter.h"
@@ -185,9 +184,9 @@ bool cGamePanel::OnInput() {
                     FlyItemToInventory(currentLocationForm, cInventoryAdd(item, 1));
 
     if (!IsPanelVisible()) {
-        if (inventoryPage && inventoryPage->IsEnabled() && MouseOverShownZone())
+        if (inventoryPage && inventoryPage->IsEnabled() && mouseOverZone && mouseOverZone->HitTestPickRay())
             ShowPanel(true);
-    } else if (!mouseOverZone || MouseOverShownZone()) {
+    } else if (!mouseOverZone || mouseOverZone->HitTestPickRay()) {
         autoHideTimer = kAutoHideDelay;
     } else if (autoHideTimer < 0.0f) {
         ShowPanel(false);
@@ -389,22 +388,6 @@ bool cGamePanel::IsPanelVisible() {
 void cGamePanel::StorePanelVisible(bool show) {
     if (cGameProfile* profile = currentGameProfile)
         profile->GetVariable("gpanel.panel_visible") = show ? "true" : "false";
-}
-
-bool cGamePanel::MouseOverShownZone() {
-    if (!mouseOverZone)
-        return false;
-    if (IsPanelVisible() && !animation.IsPlaying(kSlideClip)) {
-        shownZoneInverse = mouseOverZone->transform.GetInverseWorldMatrix();
-        shownZoneKnown = true;
-    }
-    if (!shownZoneKnown)
-        return mouseOverZone->HitTestPickRay();
-    const cRay& pick = cSceneManager::Instance()->pickRay;
-    cVector3 origin, end;
-    TransformPoint(origin, pick.origin, shownZoneInverse);
-    TransformPoint(end, pick.origin + pick.direction, shownZoneInverse);
-    return mouseOverZone->transform.collision.IntersectRay({origin, end - origin});
 }
 
 void cGamePanel::ShowPanel(bool show) {

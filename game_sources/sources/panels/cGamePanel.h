@@ -60,8 +60,6 @@ public:
     void OpenInGameOptions(cGameObject* = nullptr);
     void OnExitClick(cGameObject* = nullptr);
     void UpdateCursor();
-    // The mouse is over the zone where the shown panel has it.
-    bool MouseOverShownZone();
     // Takes a spawned "fly_effect": stepped, drawn and freed by the panel.
     void AddFlyEffect(std::unique_ptr<cParticleEmitter> emitter);
 
@@ -78,10 +76,6 @@ public:
     cGameForm* optionsWindow = nullptr;
     cGameObject* inventoryPage = nullptr;
     cGameObject* mouseOverZone = nullptr;
-    // Where the zone stands while the panel is in (its inverse world matrix, taken whenever the panel rests in):
-    // the slid-out panel comes back when the mouse reaches that place, not the zone slid out with it.
-    cMatrix shownZoneInverse;
-    bool shownZoneKnown = false;
     cGameObject* houseButton = nullptr;
     cGameObject* diaryButton = nullptr;
     cGameObject* diaryButton2 = nullptr;
