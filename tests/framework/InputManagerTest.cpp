@@ -89,6 +89,30 @@ TEST_F(InputManagerTest, HoldAndRelease) {
     EXPECT_EQ(seen, (Seen{{1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}}));
 }
 
+TEST_F(InputManagerTest, KeyTappedWithinOneFrameIsSeenForExactlyOneFrame) {
+    const cButtonStates& keys = input_->GetRecord(cInputManager::kKeyboard);
+    Frame();
+    plat::FeedKeyDown(plat::kKeyF1);
+    plat::FeedKeyUp(plat::kKeyF1);
+    Seen seen;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        seen.push_back({keys.current[plat::kKeyF1] ? 1 : 0, keys.previous[plat::kKeyF1] ? 1 : 0});
+    }
+    EXPECT_EQ(seen, (Seen{{1, 0}, {0, 1}, {0, 0}}));
+    // Down, up and down again before a frame: still held afterwards.
+    plat::FeedKeyDown(plat::kKeyF1);
+    plat::FeedKeyUp(plat::kKeyF1);
+    plat::FeedKeyDown(plat::kKeyF1);
+    Frame();
+    Frame();
+    EXPECT_TRUE(keys.current[plat::kKeyF1]);
+    // A key already seen down goes up at the next frame.
+    plat::FeedKeyUp(plat::kKeyF1);
+    Frame();
+    EXPECT_FALSE(keys.current[plat::kKeyF1]);
+}
+
 TEST_F(InputManagerTest, SwappedButtonsReportThePhysicallyRightButtonAsPrimary) {
     plat::SetSwapButtons(true);
     Frame();

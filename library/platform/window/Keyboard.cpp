@@ -16,6 +16,10 @@ constexpr size_t kMaxKeyText = 10;
 struct SystemKeyboard {
     std::mutex mutex;
     uint8_t state[256] = {};
+    // A key that went down since the last read is held down for that read even if it went up already, so that
+    // a tap shorter than a frame still reaches the game once; its release waits for the read after.
+    bool unread[256] = {};
+    bool releaseAfterRead[256] = {};
     std::u16string text[256];
     int textKey = -1;       // the key that receives typed text
     bool textFresh = false; // the next text replaces the key's old text
@@ -40,7 +44,11 @@ void FeedKeyDown(uint8_t keyCode) {
         return;
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
+    // A repeat of a held key is no new press.
+    if (!k.state[keyCode])
+        k.unread[keyCode] = true;
     k.state[keyCode] = 0x80;
+    k.releaseAfterRead[keyCode] = false;
     k.textKey = keyCode;
     k.textFresh = true;
     // Backspace types no text, yet deletes in the order it was pressed among the characters.
@@ -53,10 +61,14 @@ void FeedKeyUp(uint8_t keyCode) {
         return;
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
-    k.state[keyCode] = 0;
-    k.text[keyCode].clear();
     if (k.textKey == keyCode)
         k.textKey = -1;
+    if (k.unread[keyCode] && k.state[keyCode]) {
+        k.releaseAfterRead[keyCode] = true;
+        return;
+    }
+    k.state[keyCode] = 0;
+    k.text[keyCode].clear();
 }
 
 void FeedKeyText(const std::u16string& text) {
@@ -76,6 +88,8 @@ void ResetKeyboard() {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
     std::memset(k.state, 0, sizeof k.state);
+    std::memset(k.unread, 0, sizeof k.unread);
+    std::memset(k.releaseAfterRead, 0, sizeof k.releaseAfterRead);
     for (auto& t : k.text)
         t.clear();
     k.textKey = -1;
@@ -94,7 +108,7 @@ std::u16string TakeTypedCharacters() {
 std::u16string GetKeyText(uint8_t keyCode) {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
-    return k.state[keyCode] ? k.text[keyCode] : std::u16string();
+    return k.state[keyCode] && !k.releaseAfterRead[keyCode] ? k.text[keyCode] : std::u16string();
 }
 
 bool KeyboardDevice::Acquire() {
@@ -112,6 +126,14 @@ bool KeyboardDevice::GetState(uint8_t* state) const {
     SystemKeyboard& k = Keys();
     std::lock_guard lock(k.mutex);
     std::memcpy(state, k.state, sizeof k.state);
+    for (int key = 0; key < 256; ++key) {
+        k.unread[key] = false;
+        if (k.releaseAfterRead[key]) {
+            k.releaseAfterRead[key] = false;
+            k.state[key] = 0;
+            k.text[key].clear();
+        }
+    }
     return true;
 }
 

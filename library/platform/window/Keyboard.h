@@ -32,7 +32,8 @@ public:
     bool Acquire();
     void Unacquire();
     bool IsAcquired() const { return acquired_; }
-    // Copies the 256-byte state; false (state untouched) while not acquired.
+    // Copies the 256-byte state; false (state untouched) while not acquired. A key that went down and up again
+    // since the last read shows down in this read and up in the next.
     bool GetState(uint8_t* state) const;
 
 private:
