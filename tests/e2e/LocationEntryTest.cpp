@@ -59,7 +59,6 @@ TEST_F(LocationEntryTest, PlayEntersTheHallWithThePanel) {
     EXPECT_FALSE(currentLocationForm->scriptableObjects.empty());
     EXPECT_NE(currentLocationForm->logic->runner.scenario, nullptr);
     ASSERT_NE(gamePanel, nullptr);
-    EXPECT_TRUE(gamePanel->IsActive());
     ASSERT_TRUE(RunUntil([] { return !cScreenFade::Instance()->running; }, 3.0f));
     // The intro plays; skipped, it gives the Hall back with the panel, and the Hall asks whether the player wants
     // help.
@@ -67,6 +66,9 @@ TEST_F(LocationEntryTest, PlayEntersTheHallWithThePanel) {
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(RunUntil([&] { return movie->GetState() == cGameForm::kWorking; }, 3.0f));
     EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
+    // The panel waits for the intro's end.
+    EXPECT_NE(gamePanel->GetState(), cGameForm::kAppear);
+    EXPECT_NE(gamePanel->GetState(), cGameForm::kWorking);
     cGameObject* skip = movie->node.FindDescendant("skip");
     ASSERT_NE(skip, nullptr);
     skip->FireEvent("on_click");

@@ -7,6 +7,7 @@
 
 #include "GoldenFrame.h"
 #include "platform/Random.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameApplication.h"
 #include "sources/framework/cGameLogic.h"
@@ -16,6 +17,9 @@
 #include "sources/framework/cPauseForm.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cGamePanel.h"
+#include "sources/panels/cInventoryPanel.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cStateDeclaration.h"
 
@@ -205,6 +209,85 @@ TEST_F(LocationGoldensTest, TheGardenToTheWorkshopHalfWay) {
         "half way", [&] { return fade->effect->animation.GetTime("rt_effect") >= 0.4f - 1e-4f; }, 5 * 60));
     EXPECT_EQ(CurrentLocation(), "location_6_1");
     testsupport::ExpectGoldenFrame(kGolden, "transition_half_way", Screenshot());
+}
+
+// What stands in front of what at the Hall's start: the intro alone on the screen (the panel waits for its end);
+// each arrival line in its speaker's window only, clear of the inventory strip; the open diary with the panel's
+// house and diary buttons gone although the mouse still rests on the diary button and a figure is held.
+TEST_F(LocationGoldensTest, TheIntroAloneThenOneSpeakerAtATimeThenTheDiaryInFront) {
+    ASSERT_NO_FATAL_FAILURE(Start("-location location_1_1"));
+    ASSERT_TRUE(RunUntil(
+        "enter the Hall", [] { return Settled("location_1_1"); }, 60 * 60));
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+    Run(1.0f);
+    ASSERT_NE(gamePanel, nullptr);
+    EXPECT_NE(gamePanel->GetState(), cGameForm::kAppear);
+    EXPECT_NE(gamePanel->GetState(), cGameForm::kWorking);
+    testsupport::ExpectGoldenFrame(kGolden, "intro_playing", Screenshot());
+    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
+    ASSERT_TRUE(RunUntil(
+        "the panel after the intro", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+    ASSERT_TRUE(RunUntil(
+        "the arrival", [] { return dialogManager->currentDialog == "arrival" && dialogManager->currentWindow; },
+        5 * 60));
+    cGameForm* mira = dialogManager->windows["mira"];
+    cGameForm* note = dialogManager->windows["note"];
+    ASSERT_TRUE(mira && note);
+    // The clips fade the window's cloud, the form's one child.
+    auto alpha = [](cGameForm* window) {
+        cGameObject* cloud = window->node.FindChild("cloud");
+        return cloud ? cloud->transform.worldColour.a : -1.0f;
+    };
+    Run(0.4f);
+    EXPECT_EQ(dialogManager->currentWindow, mira);
+    EXPECT_GT(alpha(mira), 0.99f);
+    EXPECT_LT(alpha(note), 0.01f) << "the note shows before it speaks";
+    testsupport::ExpectGoldenFrame(kGolden, "arrival_first_line", Screenshot());
+    ASSERT_TRUE(ClickOn(mira));
+    ASSERT_TRUE(RunUntil(
+        "the note speaks", [&] { return dialogManager->currentWindow == note; }, 60));
+    Run(0.4f);
+    EXPECT_GT(alpha(note), 0.99f);
+    EXPECT_LT(alpha(mira), 0.01f) << "Mira's window stays while the note speaks";
+    testsupport::ExpectGoldenFrame(kGolden, "arrival_second_line", Screenshot());
+    ASSERT_TRUE(ClickOn(note));
+    ASSERT_TRUE(RunUntil(
+        "Mira again", [&] { return dialogManager->currentWindow == mira; }, 60));
+    Run(0.4f);
+    ASSERT_TRUE(ClickOn(mira));
+    ASSERT_TRUE(RunUntil(
+        "the arrival ends", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+    EXPECT_LT(alpha(mira), 0.01f);
+    EXPECT_LT(alpha(note), 0.01f);
+
+    // The tip's target clicked lets the panel take clicks; a figure held makes the house button call for it.
+    ASSERT_TRUE(RunUntil(
+        "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
+    Run(0.4f);
+    ASSERT_TRUE(ClickObject("trapdoor"));
+    ASSERT_TRUE(RunUntil(
+        "the tip goes", [] { return !helpManager->tipShown; }, 3 * 60));
+    AddInventoryItemByName(currentLocationForm, "(2)boy");
+    ASSERT_TRUE(RunUntil(
+        "the house calls and the figure has landed",
+        [] {
+            return gamePanel->houseButton->animation.IsPlaying("house") && !gamePanel->inventoryPanel->IsAnimating();
+        },
+        5 * 60));
+    ASSERT_TRUE(ClickOn(gamePanel->diaryButton));
+    cDiary* diary = cDiary::instance;
+    ASSERT_NE(diary, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the diary", [&] { return diary->GetState() == cGameForm::kWorking; }, 3 * 60));
+    Run(0.5f);
+    EXPECT_LT(gamePanel->diaryButton->transform.worldColour.a, 0.01f);
+    EXPECT_LT(gamePanel->houseButton->transform.worldColour.a, 0.01f);
+    testsupport::ExpectGoldenFrame(kGolden, "diary_open", Screenshot());
 }
 
 } // namespace

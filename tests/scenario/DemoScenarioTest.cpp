@@ -380,9 +380,10 @@ TEST(DemoScenarios, TheClockFaceIsLeftByItsCloseBeforeAndAfterItIsSet) {
 }
 
 // The locations the player works in with items show the panel whenever they run, so its menu button and slots
-// are there (a location's own record says whether the panel was shown in it).
+// are there (a location's own record says whether the panel was shown in it). The Hall is not among them: it shows
+// the panel when its intro ends, so that nothing stands over the movie.
 TEST(DemoScenarios, LocationsPlayedWithItemsShowThePanel) {
-    for (const char* name : {"location_1_1", "location_2_3", "location_6_1", "location_4_1", "ce_location_3_2"}) {
+    for (const char* name : {"location_2_3", "location_6_1", "location_4_1", "ce_location_3_2"}) {
         ScenarioBench bench;
         bench.Serve(name, ReadDemo(name));
         cLocationForm* location = bench.MakeLocation(name);

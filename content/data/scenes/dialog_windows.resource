@@ -1,13 +1,15 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The speakers' dialogue windows: "cloud/text" shows the line; the clips move the window in and out, mark the
-     speaker who talks now and show the speaker's moods ("talk", "smile"). -->
+<!-- The speakers' dialogue windows: "cloud/text" shows the line. A window is brought in unseen and shows only while
+     its speaker talks: "dialogue_start" fades it in, "dialogue_stop" out, and "move_in" / "move_out" hold it clear,
+     so a speaker waiting for their turn (whose cloud still holds the first line) shows nothing. The moods ("talk",
+     "smile") pulse the window. The windows stand above the panel's inventory strip. -->
 <resources>
 	<resource name="dialog_window_mira" type="scene_resource">
-		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 250 160 0">
-			<add_motion name="move_in" first="0" last="10" length="0.3"/>
-			<add_motion name="move_out" first="10" last="0" length="0.3"/>
-			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
-			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 250 250 0">
+			<add_motion name="move_in" first="0" last="0" length="0.3"/>
+			<add_motion name="move_out" first="0" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="0" last="10" length="0.2"/>
+			<add_motion name="dialogue_stop" first="10" last="0" length="0.2"/>
 			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
 			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
 			<add_motion name="smile_show" first="20" last="30" length="0.2"/>
@@ -17,11 +19,11 @@
 		</geometry>
 	</resource>
 	<resource name="dialog_window_ada" type="scene_resource">
-		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 774 160 0">
-			<add_motion name="move_in" first="0" last="10" length="0.3"/>
-			<add_motion name="move_out" first="10" last="0" length="0.3"/>
-			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
-			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 774 250 0">
+			<add_motion name="move_in" first="0" last="0" length="0.3"/>
+			<add_motion name="move_out" first="0" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="0" last="10" length="0.2"/>
+			<add_motion name="dialogue_stop" first="10" last="0" length="0.2"/>
 			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
 			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
 			<add_motion name="smile_show" first="20" last="30" length="0.2"/>
@@ -32,10 +34,10 @@
 	</resource>
 	<resource name="dialog_window_note" type="scene_resource">
 		<geometry name="cloud" model="ui.window_profile_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 560 0">
-			<add_motion name="move_in" first="0" last="10" length="0.3"/>
-			<add_motion name="move_out" first="10" last="0" length="0.3"/>
-			<add_motion name="dialogue_start" first="20" last="30" length="0.2"/>
-			<add_motion name="dialogue_stop" first="80" last="90" length="0.1"/>
+			<add_motion name="move_in" first="0" last="0" length="0.3"/>
+			<add_motion name="move_out" first="0" last="0" length="0.3"/>
+			<add_motion name="dialogue_start" first="0" last="10" length="0.2"/>
+			<add_motion name="dialogue_stop" first="10" last="0" length="0.2"/>
 			<add_motion name="talk_show" first="20" last="30" length="0.2"/>
 			<add_motion name="talk_hide" first="80" last="90" length="0.1"/>
 			<add_motion name="smile_show" first="20" last="30" length="0.2"/>

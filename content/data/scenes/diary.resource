@@ -4,10 +4,12 @@
 <resources>
 	<resource name="diary" type="scene_resource">
 		<geometry name="book" model="panel.page_back" local="1.8 0 0 0 9 0 0 0 1 512 390 10"/>
-		<geometry name="left" model="panel.arrow_left" local="1 0 0 0 1 0 0 0 1 40 384 5"/>
-		<geometry name="right" model="panel.arrow_right" local="1 0 0 0 1 0 0 0 1 984 384 5"/>
-		<geometry name="up" model="panel.bar" local="1 0 0 0 1 0 0 0 1 512 748 5"/>
-		<geometry name="down" model="panel.bar" local="1 0 0 0 1 0 0 0 1 512 20 5"/>
+		<!-- The edges around the book close it: unseen zones that only give the cursor of their direction, so the
+		     journal's own "next" and "prev" are the only page arrows. -->
+		<geometry name="left" model="panel.arrow_left" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 40 384 5"/>
+		<geometry name="right" model="panel.arrow_right" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 984 384 5"/>
+		<geometry name="up" model="panel.bar" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 512 748 5"/>
+		<geometry name="down" model="panel.bar" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 512 20 5"/>
 		<geometry name="close" model="ui.btn_close" local="1 0 0 0 1 0 0 0 1 900 660 5"/>
 		<text name="journal" model="panel.box_hint" font_id="0" alignment="cc" text_id="diary_journal" motion="anim.std" local="1 0 0 0 1 0 0 0 1 200 660 5">
 			<add_motion name="activate" first="0" last="10" length="0.2"/>
@@ -26,8 +28,9 @@
 		</geometry>
 	</resource>
 	<resource name="journal" type="scene_resource">
-		<geometry name="next" model="panel.arrow_right" local="1 0 0 0 1 0 0 0 1 860 200 4"/>
-		<geometry name="prev" model="panel.arrow_left" local="1 0 0 0 1 0 0 0 1 164 200 4"/>
+		<!-- Beside the two pages, not under them. -->
+		<geometry name="next" model="panel.arrow_right" local="1 0 0 0 1 0 0 0 1 930 384 2"/>
+		<geometry name="prev" model="panel.arrow_left" local="1 0 0 0 1 0 0 0 1 94 384 2"/>
 		<object name="scroll" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<text name="page" model="panel.box_count" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 200 4"/>
 		</object>

@@ -114,15 +114,22 @@
 			<button name="menu" model="panel.btn_menu" local="1 0 0 0 1 0 0 0 1 960 740 -5"/>
 			<button name="exit" model="panel.btn_exit" local="1 0 0 0 1 0 0 0 1 860 740 -5"/>
 		</object>
+		<!-- The buttons' own clips only show and hide them; their calls ("house") and hover pulses ("mouse_over") play
+		     on an unseen copy of their picture in front (the hover fading it out again), so neither brings back a button
+		     the open diary has hidden. -->
 		<geometry name="house" model="panel.house" motion="anim.std" local="1 0 0 0 1 0 0 0 1 56 712 -5">
-			<add_motion name="house" first="20" last="30" length="0.8" loop="1"/>
 			<add_motion name="show_house" first="0" last="10" length="0.3"/>
 			<add_motion name="hide_house" first="10" last="0" length="0.3"/>
+			<geometry name="house_call" model="panel.house" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="house" first="20" last="30" length="0.8" loop="1"/>
+			</geometry>
 		</geometry>
 		<geometry name="diary" model="panel.diary" motion="anim.std" local="1 0 0 0 1 0 0 0 1 56 610 -5">
 			<add_motion name="show_diary" first="0" last="10" length="0.3"/>
 			<add_motion name="hide_diary" first="10" last="0" length="0.3"/>
-			<add_motion name="mouse_over" first="20" last="30" length="0.3"/>
+			<geometry name="diary_hover" model="panel.diary" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="mouse_over" first="10" last="0" length="0.3"/>
+			</geometry>
 			<geometry name="diary_glow" model="panel.star" motion="anim.std" color="0 1 1 1" local="0.5 0 0 0 0.5 0 0 0 1 0 0 1">
 				<add_motion name="addpage" first="10" last="0" length="0.6"/>
 			</geometry>
@@ -130,7 +137,9 @@
 		<geometry name="diary_2" model="panel.diary_small" motion="anim.std" local="1 0 0 0 1 0 0 0 1 130 620 -5">
 			<add_motion name="show_diary" first="0" last="10" length="0.3"/>
 			<add_motion name="hide_diary" first="10" last="0" length="0.3"/>
-			<add_motion name="mouse_over" first="20" last="30" length="0.3"/>
+			<geometry name="diary_hover" model="panel.diary_small" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="mouse_over" first="10" last="0" length="0.3"/>
+			</geometry>
 		</geometry>
 		<geometry name="panel_hint" model="panel.hint_progress" motion="anim.std" local="1 0 0 0 1 0 0 0 1 960 48 -5">
 			<add_motion name="hint_progress" first="80" last="90" length="4"/>
