@@ -221,8 +221,8 @@ TEST(DemoScenarios, EverythingNamedExists) {
 
 // A location hides, when its scenario binds, each of its own objects that is neither picked ("tooltip"), left alone
 // ("ignore") nor a hidden-object item ("ispy"). What it hides must be something its scenario shows later, or a
-// hidden-object item's picture (its "_sh" shadow, or the item that has one): a background, a text or a puzzle
-// object hidden so would never be seen nor run.
+// hidden-object item's picture (its "_sh" shadow, its "_inv" flying picture, or the item that has one): a background, a
+// text or a puzzle object hidden so would never be seen nor run.
 TEST(DemoScenarios, ALocationHidesOnlyWhatItsScenarioShows) {
     std::map<std::string, const XmlNode*> roots;
     std::vector<std::unique_ptr<XmlNode>> trees;
@@ -253,7 +253,12 @@ TEST(DemoScenarios, ALocationHidesOnlyWhatItsScenarioShows) {
             bool kept = false;
             for (const char* keep : {"tooltip", "ignore", "ispy"})
                 kept = kept || GetXmlAttribute(object, keep, "") == "true";
-            const bool picture = objectName.size() > 3 && objectName.compare(objectName.size() - 3, 3, "_sh") == 0;
+            // A hidden-object item's shadow and its flying picture are shown by the list, not by the scenario.
+            const auto endsWith = [&](const std::string& suffix) {
+                return objectName.size() > suffix.size() &&
+                       objectName.compare(objectName.size() - suffix.size(), suffix.size(), suffix) == 0;
+            };
+            const bool picture = endsWith("_sh") || endsWith("_inv");
             if (!kept && !picture && !objects.count(objectName + "_sh") && !shown.count(objectName))
                 hidden += std::string(name) + ":" + objectName + " ";
         }
