@@ -227,6 +227,16 @@ IDirect3DTexture9* NoiseTexture(DeviceTest& f, UINT width, UINT height, D3DFORMA
 
 // Bilinear filtering and alpha blending of the texel alone, or of the texel modulated by the diffuse colour (which
 // takes the four-pixel loop in every form).
+// The first `count` stages filter and address alike.
+void SampleStages(IDirect3DDevice9* d, DWORD count, DWORD filter, DWORD address) {
+    for (DWORD stage = 0; stage < count; ++stage) {
+        d->SetSamplerState(stage, D3DSAMP_MINFILTER, filter);
+        d->SetSamplerState(stage, D3DSAMP_MAGFILTER, filter);
+        d->SetSamplerState(stage, D3DSAMP_ADDRESSU, address);
+        d->SetSamplerState(stage, D3DSAMP_ADDRESSV, address);
+    }
+}
+
 void NearStates(IDirect3DDevice9* d, IDirect3DTexture9* texture, DWORD address, bool modulate) {
     d->SetTexture(0, texture);
     d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
@@ -410,12 +420,7 @@ TEST(FastLoopTest, TextureTimesColourProgramsMatchTheGeneralLoop) {
                     d->SetTexture(0, NoiseTexture(f, 37, 24, c.format));
                 if (c.layerTexture)
                     d->SetTexture(1, NoiseTexture(f, 8, 8, D3DFMT_A8R8G8B8, true));
-                for (DWORD stage = 0; stage < 2; ++stage) {
-                    d->SetSamplerState(stage, D3DSAMP_MINFILTER, c.filter);
-                    d->SetSamplerState(stage, D3DSAMP_MAGFILTER, c.filter);
-                    d->SetSamplerState(stage, D3DSAMP_ADDRESSU, c.address);
-                    d->SetSamplerState(stage, D3DSAMP_ADDRESSV, c.address);
-                }
+                SampleStages(d, 2, c.filter, c.address);
                 d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend != kOpaque);
                 d->SetRenderState(D3DRS_SRCBLEND, c.blend == kMultiply ? D3DBLEND_DESTCOLOR : D3DBLEND_SRCALPHA);
                 d->SetRenderState(D3DRS_DESTBLEND, c.blend == kAdditive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
@@ -521,12 +526,7 @@ TEST(FastLoopTest, InlineProgramsMatchTheirOwnRun) {
                 d->SetTexture(0, NoiseTexture(f, 37, 24, D3DFMT_A8R8G8B8));
                 for (int stage = 1; stage <= c.layers; ++stage)
                     d->SetTexture(static_cast<DWORD>(stage), NoiseTexture(f, 8 + 5 * stage, 8, D3DFMT_A8R8G8B8));
-                for (DWORD stage = 0; stage < 4; ++stage) {
-                    d->SetSamplerState(stage, D3DSAMP_MINFILTER, c.filter);
-                    d->SetSamplerState(stage, D3DSAMP_MAGFILTER, c.filter);
-                    d->SetSamplerState(stage, D3DSAMP_ADDRESSU, c.address);
-                    d->SetSamplerState(stage, D3DSAMP_ADDRESSV, c.address);
-                }
+                SampleStages(d, 4, c.filter, c.address);
                 d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend != kOpaque);
                 d->SetRenderState(D3DRS_SRCBLEND, c.blend == kMultiply ? D3DBLEND_DESTCOLOR : D3DBLEND_SRCALPHA);
                 d->SetRenderState(D3DRS_DESTBLEND, c.blend == kAdditive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);

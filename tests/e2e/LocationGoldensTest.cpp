@@ -49,8 +49,8 @@ protected:
                                              : nullptr;
         return state ? state->name : std::string();
     }
-    // The Hall entered directly, its intro skipped with the movie form's own button.
-    void EnterTheHall() {
+    // The Hall entered directly, up to its intro playing.
+    void EnterTheHallsIntro() {
         ASSERT_NO_FATAL_FAILURE(Start("-location location_1_1"));
         ASSERT_TRUE(RunUntil(
             "enter the Hall", [] { return Settled("location_1_1"); }, 60 * 60));
@@ -58,6 +58,11 @@ protected:
         ASSERT_NE(movie, nullptr);
         ASSERT_TRUE(RunUntil(
             "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+    }
+    // The Hall entered directly, its intro skipped with the movie form's own button.
+    void EnterTheHall() {
+        ASSERT_NO_FATAL_FAILURE(EnterTheHallsIntro());
+        cMovieForm* movie = currentLocationForm->movieForm;
         cGameObject* skip = movie->node.FindDescendant("skip");
         ASSERT_NE(skip, nullptr);
         ASSERT_TRUE(ClickOn(skip));
@@ -215,13 +220,8 @@ TEST_F(LocationGoldensTest, TheGardenToTheWorkshopHalfWay) {
 // each arrival line in its speaker's window only, clear of the inventory strip; the open diary with the panel's
 // house and diary buttons gone although the mouse still rests on the diary button and a figure is held.
 TEST_F(LocationGoldensTest, TheIntroAloneThenOneSpeakerAtATimeThenTheDiaryInFront) {
-    ASSERT_NO_FATAL_FAILURE(Start("-location location_1_1"));
-    ASSERT_TRUE(RunUntil(
-        "enter the Hall", [] { return Settled("location_1_1"); }, 60 * 60));
+    ASSERT_NO_FATAL_FAILURE(EnterTheHallsIntro());
     cMovieForm* movie = currentLocationForm->movieForm;
-    ASSERT_NE(movie, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
     Run(1.0f);
     ASSERT_NE(gamePanel, nullptr);
     EXPECT_NE(gamePanel->GetState(), cGameForm::kAppear);
