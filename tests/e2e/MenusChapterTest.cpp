@@ -54,11 +54,7 @@ TEST_F(MenusChapterTest, Ending) {
     // The tower takes no mouse in its first second.
     Run(1.2f);
     AddInventoryItemByName(currentLocationForm, "crank");
-    ASSERT_TRUE(RunUntil(
-        "the crank lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));
-    cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot("crank");
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(ClickOn(slot));
+    ASSERT_TRUE(HoldItem("crank"));
     ASSERT_TRUE(ClickObject("door"));
     auto* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);

@@ -88,12 +88,7 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
     // The tower takes no mouse in its first second.
     Run(1.2f);
     AddInventoryItemByName(currentLocationForm, "crank");
-    ASSERT_TRUE(RunUntil(
-        "the crank lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));
-    cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot("crank");
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(ClickObject("slots_parent/" + slot->name));
-    ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "crank");
+    ASSERT_TRUE(HoldItem("crank"));
     ASSERT_TRUE(ClickObject("door"));
 
     cDetailsMinigame* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");

@@ -23,6 +23,7 @@
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
+#include "sources/panels/cInventorySlot.h"
 
 #include <cmath>
 #include <deque>
@@ -156,6 +157,25 @@ public:
         const bool down = Frame();
         input.Button(button, false);
         return down && Frame();
+    }
+    // The item taken from its slot as a player takes it: the mouse into the panel's zone (which brings a panel that
+    // slid out back in), the slide and the strip at rest, then a click on the slot: the item rides on the cursor.
+    bool HoldItem(const std::string& item) {
+        cInventoryPanel* strip = gamePanel ? gamePanel->inventoryPanel.get() : nullptr;
+        if (!strip || !HoverObject("inv_panel/mouse_over") ||
+            !RunUntil(
+                "the panel shows " + item,
+                [&] {
+                    return gamePanel->GetState() == cGameForm::kWorking && gamePanel->IsPanelVisible() &&
+                           !gamePanel->animation.IsPlaying("show_panel") && !strip->IsAnimating() &&
+                           !strip->scrolling && strip->FindSlot(item);
+                },
+                5 * 60))
+            return false;
+        if (!ClickObject("slots_parent/" + strip->FindSlot(item)->name))
+            return false;
+        EXPECT_EQ(strip->selectedItem, item);
+        return strip->selectedItem == item;
     }
     // A click on an object the test holds (one whose name is not unique in the scene).
     bool ClickOn(cGameObject* object, int button = 0) {

@@ -87,30 +87,6 @@ inline bool TakeExit(PlayHarness& h, const std::string& exit, const std::string&
     return false;
 }
 
-// The item taken from its slot on the panel, which slides in under the mouse, as a player takes it.
-inline bool HoldItem(PlayHarness& h, const std::string& item) {
-    cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot(item);
-    if (!slot) {
-        ADD_FAILURE() << "no slot shows " << item;
-        return false;
-    }
-    if (!h.HoverObject("inv_panel/mouse_over") || !h.RunUntil(
-                                                      "the panel slides in",
-                                                      [] {
-                                                          return gamePanel->GetState() == cGameForm::kWorking &&
-                                                                 gamePanel->IsPanelVisible() &&
-                                                                 !gamePanel->inventoryPanel->IsAnimating();
-                                                      },
-                                                      3 * 60))
-        return false;
-    // The slide's last frames move the slots: one more frame lets them rest.
-    h.Run(0.5f);
-    if (!h.ClickObject("slots_parent/" + slot->name))
-        return false;
-    EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, item);
-    return gamePanel->inventoryPanel->selectedItem == item;
-}
-
 // A right click: the held item goes back to the panel.
 inline void DropHeldItem(PlayHarness& h) {
     h.input.Button(1, true);
@@ -140,7 +116,7 @@ inline void PlayGardenTower(PlayHarness& h) {
     ASSERT_TRUE(TakeExit(h, "exit_garden", "location_2_3"));
 
     // The lantern on the shed opens its dark close-up.
-    ASSERT_TRUE(HoldItem(h, "lantern"));
+    ASSERT_TRUE(h.HoldItem("lantern"));
     ASSERT_TRUE(h.ClickObject("shed"));
     ASSERT_TRUE(h.RunUntil(
         "the shed opens", [] { return SublocationOpen("location_2_2_1"); }, 5 * 60));
@@ -263,7 +239,7 @@ inline void PlayGardenTower(PlayHarness& h) {
     // 32. The clock key opens the clock face (the Tower takes no mouse in its first second); its hands dragged to
     // the time mark the clock solved.
     h.Run(1.1f);
-    ASSERT_TRUE(HoldItem(h, "clock_key"));
+    ASSERT_TRUE(h.HoldItem("clock_key"));
     ASSERT_TRUE(h.ClickObject("clock_face"));
     ASSERT_TRUE(h.RunUntil(
         "the clock key is used", [] { return PlayHarness::Var("location_4_1.clock_open") == "true"; }, 2 * 60));
@@ -293,7 +269,7 @@ inline void PlayGardenTower(PlayHarness& h) {
     // 33. The crank on the tower door opens the details; each detail turned lights its lamp, one after another; the
     // stones follow at once, full screen (the script opens them on the door's win: the niche is not clicked for
     // them), and are won by slides a search finds.
-    ASSERT_TRUE(HoldItem(h, "crank"));
+    ASSERT_TRUE(h.HoldItem("crank"));
     ASSERT_TRUE(h.ClickObject("door"));
     cDetailsMinigame* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);

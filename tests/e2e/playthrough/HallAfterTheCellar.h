@@ -37,21 +37,6 @@ inline cLocationForm* OpenSublocation() {
                                                                     : nullptr;
 }
 
-// The panel brought in under the mouse and the item's slot clicked: the item rides on the cursor.
-inline void HoldItem(PlayHarness& h, const std::string& item) {
-    cInventoryPanel* strip = gamePanel->inventoryPanel.get();
-    ASSERT_TRUE(h.HoverObject("inv_panel/mouse_over"));
-    ASSERT_TRUE(h.RunUntil(
-        "the panel in", [] { return gamePanel->IsPanelVisible() && !gamePanel->animation.IsPlaying("show_panel"); },
-        2 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the strip stands still", [&] { return !strip->IsAnimating() && !strip->scrolling; }, 3 * 60));
-    cInventorySlot* slot = strip->FindSlot(item);
-    ASSERT_NE(slot, nullptr) << item;
-    ASSERT_TRUE(h.ClickOn(slot));
-    ASSERT_EQ(strip->selectedItem, item);
-}
-
 // Each line of the current dialogue clicked away until the manager is idle.
 inline void ClickThroughDialog(PlayHarness& h) {
     for (int line = 0; line < 8 && dialogManager->IsBusy(); ++line) {
@@ -93,7 +78,7 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
         5 * 60));
 
     // 17. The lamp glass held over the portrait: a wrong-item remark from Mira.
-    ASSERT_NO_FATAL_FAILURE(HoldItem(h, "lamp_glass"));
+    ASSERT_TRUE(h.HoldItem("lamp_glass"));
     ASSERT_TRUE(h.ClickObject("portrait"));
     ASSERT_TRUE(h.RunUntil(
         "the wrong-item remark", [] { return dialogManager->currentWindow != nullptr; }, 2 * 60));
@@ -156,7 +141,7 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
         "the lamp base held", [] { return PlayHarness::HasItem("lamp_base"); }, 4 * 60));
     ASSERT_TRUE(h.RunUntil(
         "the lamp base lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
-    ASSERT_NO_FATAL_FAILURE(HoldItem(h, "lamp_glass"));
+    ASSERT_TRUE(h.HoldItem("lamp_glass"));
     ASSERT_TRUE(h.ClickObject("lamp_base_slot"));
     ASSERT_TRUE(h.RunUntil(
         "the lantern", [] { return PlayHarness::HasItem("lantern"); }, 4 * 60));

@@ -68,23 +68,6 @@ inline void ClickThroughDialog(PlayHarness& h, const std::string& step) {
         step + ": the dialogue ends", [] { return !dialogManager || !dialogManager->IsBusy(); }, 5 * 60));
 }
 
-// The item taken from its slot of the panel to the mouse: the mouse into the panel's zone first, which brings a
-// panel that slid out back in.
-inline void TakeItem(PlayHarness& h, const std::string& item) {
-    ASSERT_TRUE(h.HoverObject("inv_panel/mouse_over"));
-    ASSERT_TRUE(h.RunUntil(
-        "the panel shows " + item,
-        [&] {
-            return gamePanel->GetState() == cGameForm::kWorking && gamePanel->IsPanelVisible() &&
-                   !gamePanel->animation.IsPlaying("show_panel") && !gamePanel->inventoryPanel->IsAnimating() &&
-                   gamePanel->inventoryPanel->FindSlot(item);
-        },
-        5 * 60));
-    cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot(item);
-    ASSERT_TRUE(h.ClickObject("slots_parent/" + slot->name));
-    ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, item);
-}
-
 // The text a text object shows.
 inline std::string ShownText(cGameObject* object) {
     auto* text = dynamic_cast<cGameText*>(object);
@@ -123,7 +106,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     ASSERT_TRUE(Arrived("location_1_1"));
 
     // 21. The boy figure taken to the house button: the doll house, remembering the way back.
-    ASSERT_NO_FATAL_FAILURE(TakeItem(h, "(2)boy"));
+    ASSERT_TRUE(h.HoldItem("(2)boy"));
     ASSERT_TRUE(h.ClickObject("house"));
     EXPECT_EQ(PlayHarness::Var("global.location"), "location_1_1");
     ASSERT_TRUE(h.RunUntil(
@@ -138,7 +121,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     auto* room1 = dynamic_cast<cRoom*>(PlayHarness::Find("room1"));
     ASSERT_NE(room1, nullptr);
     if (gamePanel->inventoryPanel->selectedItem != "(2)boy") {
-        ASSERT_NO_FATAL_FAILURE(TakeItem(h, "(2)boy"));
+        ASSERT_TRUE(h.HoldItem("(2)boy"));
     }
     ASSERT_TRUE(h.ClickObject("room1"));
     std::vector<std::string> steps;
@@ -220,7 +203,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("23: the Study"));
     }
-    ASSERT_NO_FATAL_FAILURE(TakeItem(h, "study_key"));
+    ASSERT_TRUE(h.HoldItem("study_key"));
     ASSERT_TRUE(h.ClickObject("door"));
     ASSERT_TRUE(h.RunUntil(
         "23: the door opens", [] { return PlayHarness::Var("location_3_01.door_open") == "true"; }, 3 * 60));
