@@ -33,6 +33,7 @@ struct SavedPlay {
     std::vector<std::string> ispyScenes;
     std::vector<std::string> ispyLists;
     std::vector<std::string> strip;
+    bool panelShown = false;
 
     // What the profile holds now: the inventory, the variables, the stored hidden-object scenes.
     void CaptureStored() {
@@ -63,6 +64,8 @@ struct SavedPlay {
             at = at->sublocations->openSublocation;
             openSublocations.push_back(at->name);
         }
+        panelShown =
+            gamePanel && (gamePanel->GetState() == cGameForm::kAppear || gamePanel->GetState() == cGameForm::kWorking);
         strip.clear();
         if (gamePanel && gamePanel->inventoryPanel)
             for (const cInventorySlot* slot : gamePanel->inventoryPanel->slotObjects)
@@ -111,6 +114,9 @@ struct SavedPlay {
         list("open close-ups", openSublocations, loaded.openSublocations);
         list("inventory", inventory, loaded.inventory);
         list("inventory strip", strip, loaded.strip);
+        if (panelShown != loaded.panelShown)
+            lines.push_back(std::string("panel: saved ") + (panelShown ? "shown" : "hidden") + ", loaded " +
+                            (loaded.panelShown ? "shown" : "hidden"));
         for (const auto& [name, value] : variables) {
             const auto found = loaded.variables.find(name);
             const std::string back = found == loaded.variables.end() ? std::string() : found->second;
@@ -147,8 +153,8 @@ inline bool LoadedAsSaved(const SavedPlay& saved) {
 // At this point of play: the game saved and quit, a new run with "-load", and what the player had back: the
 // profile as the new run read it (before any of its frames), then what the loaded game shows. Failures name the
 // point. The stored parts are taken before the new run's first frame: once frames run, the panel slides away from
-// the mouse and changes its variable, which is play, not the save. The panel is brought in as the location shows
-// it, so play can go on. Saved at the main menu, the new run starts as a player's does and ends at the menu.
+// the mouse and changes its variable, which is play, not the save. The panel is back as it was: shown or not. Saved at
+// the main menu, the new run starts as a player's does and ends at the menu.
 inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
     const SavedPlay saved = SavedPlay::Capture();
     h.Shutdown();
@@ -167,10 +173,11 @@ inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
         ADD_FAILURE() << point << ": " << line;
     if (saved.location.empty())
         return;
-    if (gamePanel && gamePanel->GetState() == cGameForm::kIdle)
-        gamePanel->Show();
-    ASSERT_TRUE(h.RunUntil(
-        point + ": the panel works", [] { return gamePanel && gamePanel->GetState() == cGameForm::kWorking; }, 120));
+    if (saved.panelShown) {
+        ASSERT_TRUE(h.RunUntil(
+            point + ": the panel works", [] { return gamePanel && gamePanel->GetState() == cGameForm::kWorking; },
+            120));
+    }
 }
 
 } // namespace e2e

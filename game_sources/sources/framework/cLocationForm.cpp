@@ -275,6 +275,11 @@ void cLocationForm::SaveToProfile() {
         forgetOpenSublocation || exitToRoot || !open || open->state == kDisappear ? std::string() : open->name;
     if (parentLocation)
         record.parentLocation = parentLocation->name;
+    // The panel stays up from one location to the next without a script showing it in each, so a game loaded here
+    // would come back without it, its inventory out of reach: the panel up as the player leaves counts as shown here.
+    if (!parentLocation && gamePanel && gamePanel->IsActive() &&
+        (gamePanel->state == kAppear || gamePanel->state == kWorking))
+        record.gamePanelShown = true;
     record.stored = true;
     sublocations->DetachSublocations();
     profile->SaveLocationObjects(name, std::string(), this);
