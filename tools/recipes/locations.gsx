@@ -86,7 +86,7 @@
 	<quad name="codelock_clear" atlas="obj_puzzles" cell="codelock_clear"/>
 	<collision name="hit_clear" polygon="-35 -17 35 -17 35 17 -35 17"/>
 	<quad name="clock_face" atlas="obj_puzzles" cell="clock_face"/>
-	<collision name="hit_clock_face" polygon="-200 -200 200 -200 200 200 -200 200"/>
+	<collision name="hit_clock_face" polygon="198 0 183 76 140 140 76 183 0 198 -76 183 -140 140 -183 76 -198 0 -183 -76 -140 -140 -76 -183 0 -198 76 -183 140 -140 183 -76"/>
 	<quad name="clock_hour" atlas="obj_puzzles" cell="clock_hour" anchor="bottom" at="0 -8"/>
 	<quad name="clock_minute" atlas="obj_puzzles" cell="clock_minute" anchor="bottom" at="0 -8"/>
 	<collision name="hit_clock_hand" polygon="-20 -20 20 -20 20 170 -20 170"/>

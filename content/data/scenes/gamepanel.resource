@@ -60,7 +60,7 @@
 		<object name="minigame_panel" motion="panel.slide" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<add_motion name="show_panel" first="0" last="10" length="0.5"/>
 			<geometry name="minigame_back" model="panel.page_back" local="1 0 0 0 1 0 0 0 1 510 40 -5"/>
-			<text name="minigame" model="panel.box_title" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 510 40 -6"/>
+			<text name="minigame" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 510 40 -6"/>
 		</object>
 		<object name="ispy_panel" motion="panel.slide" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<add_motion name="show_panel" first="0" last="10" length="0.5"/>

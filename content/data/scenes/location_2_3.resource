@@ -5,7 +5,7 @@
 <resources>
 	<resource name="location_2_3" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_3" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
-		<geometry name="exit_tower" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 420 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_tower" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 340 60" scriptable="true" tooltip="true"/>
 		<geometry name="gate" model="locations.gate" local="1 0 0 0 1 0 0 0 1 512 420 40" scriptable="true" tooltip="true"/>
 		<geometry name="shed" model="locations.shed" local="1 0 0 0 1 0 0 0 1 180 330 40" scriptable="true" tooltip="true"/>
 		<geometry name="fountain" model="locations.fountain" local="1 0 0 0 1 0 0 0 1 820 260 40" scriptable="true" tooltip="true"/>

@@ -8,7 +8,7 @@
 		<geometry name="desk" model="locations.desk" local="1 0 0 0 1 0 0 0 1 290 290 40" scriptable="true" tooltip="true"/>
 		<geometry name="cabinet" model="locations.cabinet" local="1 0 0 0 1 0 0 0 1 780 330 40" scriptable="true" tooltip="true"/>
 		<geometry name="note" model="locations.note" local="1 0 0 0 1 0 0 0 1 290 200 35" scriptable="true" tooltip="true"/>
-		<text name="note_text" model="locations.note" font_id="1" alignment="cc" ignore="true" local="1 0 0 0 1 0 0 0 1 290 200 30"/>
+		<text name="note_text" model="locations.note" font_id="1" color="1 0.3 0.2 0.12" alignment="cc" ignore="true" local="1 0 0 0 1 0 0 0 1 290 200 30"/>
 		<diary_fragment name="fragment_2" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 620 140 38"/>
 		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
 		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
