@@ -4,7 +4,7 @@
 // Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object), the doll house,
 // the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
 // tower, the ending, the bonus content and the bonus chapter, and the quit. Golden frames are pinned at the name
-// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At ten points the
+// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At twelve points the
 // game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
 #include "GoldenFrame.h"
 #include "SaveAnywhere.h"
@@ -164,7 +164,7 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this, saveAnywhere));
 
     // 17-20. The Hall again: the portrait, the desk, the diary and the morphing object; saved during the wrong-item
-    // remark.
+    // remark and with the desk open before its lamp base is taken.
     ASSERT_NO_FATAL_FAILURE(PlayHallAfterTheCellar(*this, saveAnywhere));
 
     // The end of step 20, where the next chapter starts:
@@ -178,8 +178,8 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     //   the desk in "opened" ("drawer_lock", "lamp_base" and "fragment_1" hidden); morph_1 found;
     // - journal pages "journal_page_1", "journal_page_3"; the hint charge full.
 
-    // 21-26. The doll house, the Study and the Workshop; saved in the doll house, in the Study and with the clowns,
-    // then in the Workshop after its lock room.
+    // 21-26. The doll house, the Study and the Workshop; saved in the doll house, in the Study, with the clowns
+    // and with the cabinet open before its items are taken, then in the Workshop after its lock room.
     ASSERT_NO_FATAL_FAILURE(PlayHouseStudyWorkshop(*this, saveAnywhere, "lock_room_won_after_loads"));
     ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "26: the Workshop after the lock room"));
     // 27-28. Out to the main menu and back; then a new process continuing the game.

@@ -166,9 +166,6 @@ inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
         point + ": loaded", [&] { return LoadedAsSaved(saved); }, 90 * 60))
         << point << ": now in \"" << PlayHarness::CurrentLocation() << "\"";
     loaded.CaptureShown();
-    // The loaded game's frame drawn once, as its player sees it: a close-up restored open places its objects for
-    // the pick only when it is drawn.
-    h.Screenshot();
     for (const std::string& line : saved.Differences(loaded))
         ADD_FAILURE() << point << ": " << line;
     if (saved.location.empty())

@@ -7,6 +7,7 @@
 #include "platform/DebugOutput.h"
 #include "resource_man/cXmlResource.h"
 #include "scene/core/cObjectFactory.h"
+#include "scene/models/cMeshModel.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "sources/framework/cCharacter.h"
 #include "sources/framework/cCharacterSet.h"
@@ -15,6 +16,8 @@
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/scenario/cScenarioManager.h"
+
+#include <gmock/gmock.h>
 
 using namespace gametest;
 
@@ -224,6 +227,49 @@ TEST_F(LocationLifeTest, AFullScreenCloseUpLeftOpenKeepsItsLocationsObjectsAndCo
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->fullscreen);
     EXPECT_FALSE(location->node.FindChild("background")->properties.active);
+}
+
+// The meshes under the object still waiting for their load (the scenario's sub-location command builds its close-up
+// with them put off until it opens it), each by its object's name.
+void CollectPendingMeshes(cGameObject* object, std::vector<std::string>& pending, int& meshes) {
+    if (auto* mesh = dynamic_cast<cMeshModel*>(object->GetModel())) {
+        ++meshes;
+        if (mesh->pendingLoad)
+            pending.push_back(object->name);
+    }
+    for (cGameObject* child : object->node.children)
+        CollectPendingMeshes(child, pending, meshes);
+}
+
+// A close-up the game was left in comes back open with its meshes loaded: its objects have their pick shapes before
+// anything is drawn, so the first click on one of them is taken (it hit nothing before the first draw).
+TEST_F(LocationLifeTest, ACloseUpRestoredOpenHasItsMeshesLoadedForThePick) {
+    resources.back()->RemoveFromTable();
+    resources.pop_back();
+    Serve("location_2_3", kGardenFullScreen);
+    Enter("location_2_3");
+    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
+    ASSERT_NE(fountain, nullptr);
+    std::vector<std::string> pending;
+    int meshes = 0;
+    CollectPendingMeshes(fountain, pending, meshes);
+    ASSERT_FALSE(pending.empty()) << "the close-up was built with its meshes loaded: this test shows nothing";
+    const std::string waited = pending.front();
+    location->sublocations->Open(fountain);
+    fountain->SelectState(cGameForm::kWorking);
+    Leave();
+
+    Enter("location_2_3");
+    cLocationForm* open = location->sublocations->openSublocation;
+    ASSERT_NE(open, nullptr);
+    pending.clear();
+    meshes = 0;
+    CollectPendingMeshes(open, pending, meshes);
+    EXPECT_GT(meshes, 0);
+    EXPECT_THAT(pending, ::testing::IsEmpty());
+    cGameObject* object = open->node.FindDescendant(waited);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->transform.collision.HasShape()) << waited;
 }
 
 TEST_F(LocationLifeTest, ALocationLeftWithItsExitToRootFlagForgetsItsSublocation) {

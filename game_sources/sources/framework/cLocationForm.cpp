@@ -249,6 +249,10 @@ void cLocationForm::RestoreOrStart() {
         currentLocationForm->popups->HideComics();
     if (!open.empty()) {
         cLocationForm* sub = sublocations->GetOrCreate(open);
+        // The scenario's command that opens the close-up built it with its meshes put off until it opens, and
+        // loads them as it opens it; opened here instead, it loads them here. Until then its objects have no
+        // bounds, and a click on any of them hits nothing (only a draw would have loaded them).
+        sub->ApplyPendingModel();
         sublocations->openSublocation = sub;
         sub->properties.active = true;
     }

@@ -7,7 +7,8 @@
 // inventory "(2)boy" x1 and "lantern" x1 (nothing else); "closeup_1_1_desk.code_valid"="true",
 // the desk in its state "opened" with "lamp_base" and "fragment_1" hidden;
 // "global.morphing_found"="1", "global.diary_was_opened"="true"; journal pages "journal_page_1", "journal_page_3".
-// Calls its caller back during the wrong-item remark (17), a point a reload may follow.
+// Calls its caller back during the wrong-item remark (17) and with the desk open before its lamp base is taken (18),
+// points a reload may follow.
 #pragma once
 
 #include "../PlayHarness.h"
@@ -136,6 +137,13 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     ASSERT_TRUE(h.RunUntil(
         "the drawer shown", [] { return !OpenSublocation()->fader->HasFade(PlayHarness::Find("drawer_open")); },
         3 * 60));
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("18: the desk open"));
+        // A reload built the desk anew.
+        desk = OpenSublocation();
+        ASSERT_NE(desk, nullptr);
+        ASSERT_EQ(desk->name, "closeup_1_1_desk");
+    }
     ASSERT_TRUE(h.ClickObject("lamp_base"));
     ASSERT_TRUE(h.RunUntil(
         "the lamp base held", [] { return PlayHarness::HasItem("lamp_base"); }, 4 * 60));

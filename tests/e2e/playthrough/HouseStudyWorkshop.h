@@ -24,8 +24,9 @@
 // - 26: the lock room's tiles draw their start turns from the game's generator when the Workshop is built; the
 //   chapter seeds it just before, so that the golden frame of the won room is the same in every run reaching it.
 //
-// Calls its caller back in the doll house (21), in the Study (23) and with the clowns open (24), points a reload
-// may follow; a run that reloaded draws the won room under a panel of its own, so it names its own golden frame.
+// Calls its caller back in the doll house (21), in the Study (23), with the clowns open (24) and with the cabinet
+// open before its items are taken (25), points a reload may follow; a run that reloaded draws the won room under a
+// panel of its own, so it names its own golden frame.
 #pragma once
 
 #include "GoldenFrame.h"
@@ -254,14 +255,17 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     EXPECT_EQ(shown, (std::vector<std::string>{"xxxx", code.substr(0, 1) + "xxx", code.substr(0, 2) + "xx",
                                                code.substr(0, 3) + "x", code}));
     EXPECT_EQ(PlayHarness::Var("location_3_2.code_valid"), "true");
+    auto shows = [](const char* item) {
+        cGameObject* object = PlayHarness::Find(item);
+        return object && object->IsEnabled();
+    };
+    ASSERT_TRUE(h.RunUntil(
+        "25: the items show", [&] { return shows("slimeman") && shows("crank"); }, 3 * 60));
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("25: the cabinet open"));
+    }
     for (const char* item : {"slimeman", "crank"}) {
-        ASSERT_TRUE(h.RunUntil(
-            std::string("25: the ") + item + " shows",
-            [&] {
-                cGameObject* object = PlayHarness::Find(item);
-                return object && object->IsEnabled();
-            },
-            3 * 60));
+        ASSERT_TRUE(shows(item)) << item;
         ASSERT_TRUE(h.ClickObject(item));
     }
     ASSERT_TRUE(h.RunUntil(
