@@ -4,7 +4,7 @@
 // Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object), the doll house,
 // the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
 // tower, the ending, the bonus content and the bonus chapter, and the quit. Golden frames are pinned at the name
-// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At twelve points the
+// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At thirteen points the
 // game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
 #include "GoldenFrame.h"
 #include "SaveAnywhere.h"
@@ -185,8 +185,8 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // 27-28. Out to the main menu and back; then a new process continuing the game.
     ASSERT_NO_FATAL_FAILURE(PlayMenuRoundTrip(*this));
     ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "28: the Workshop continued"));
-    // 29-33. The garden, the gate and the tower.
-    ASSERT_NO_FATAL_FAILURE(PlayGardenTower(*this));
+    // 29-33. The garden, the gate and the tower; saved in the Tower just after the stones, its comic still to come.
+    ASSERT_NO_FATAL_FAILURE(PlayGardenTower(*this, saveAnywhere));
     // 34-41. The ending, the bonus content, the bonus chapter and the quit; saved at the menu after the ending and
     // in the Observatory.
     ASSERT_NO_FATAL_FAILURE(PlayEnding(*this, saveAnywhere));

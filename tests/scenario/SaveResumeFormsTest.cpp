@@ -1,7 +1,8 @@
 // Twin runs saved while a command waits for something outside the scenario: the item popup of an "addinventory"
-// form, an open sub-location, a working minigame, a dialogue. One twin is never saved; the other is stored and
-// rebuilt from the profile after frame 2, and both see the same outside events. They must agree frame by frame,
-// save for the dialogue: the manager keeps nothing of a saved game, so the loaded twin goes on at its first step.
+// form, an open sub-location, a working minigame, a comic page, an effect movie, a dialogue. One twin is never saved;
+// the other is stored and rebuilt from the profile after frame 2, and both see the same outside events. They must agree
+// frame by frame, save for the dialogue: the manager keeps nothing of a saved game, so the loaded twin goes on at its
+// first step.
 #include "bench/ScenarioBench.h"
 
 #include "scene/core/cGameObject.h"
@@ -10,6 +11,8 @@
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cPressKeyForm.h"
+#include "sources/framework/cResourceForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/minigames/cMinigame.h"
 #include "sources/minigames/cMinigameFactory.h"
@@ -40,6 +43,14 @@ struct Twin {
         manager.Clear();
         for (auto& [key, window] : manager.windows)
             window->properties.active = false;
+    }
+    // The comic page or effect form of that name the location's popups hold.
+    cGameForm* Popup(const std::string& name) const {
+        cLocationPopups& popups = *bench.Location()->popups;
+        if (auto found = popups.comics.find(name); found != popups.comics.end())
+            return found->second;
+        auto found = popups.effects.find(name);
+        return found == popups.effects.end() ? nullptr : found->second;
     }
     cMinigame* Minigame() const {
         auto found = bench.Location()->popups->minigames.find("test_game");
@@ -180,6 +191,23 @@ const Case kCases[] = {
          return minigame ? "state " + std::to_string(minigame->state) : std::string("none");
      },
      kEventAt},
+    // The page or effect shown again after the load (the form it waited on went with the saved run), as the
+    // kept twin still shows it; the player closes it or it ends at the event.
+    {"TheComicPageIsShownAgain", R"(<command result="go"><item name="comics" a="page"/><mark name="done"/></command>)",
+     [](Twin&, cLocationForm*, bool) {},
+     [](Twin& twin, int frame) {
+         if (frame == kEventAt)
+             twin.Popup("page")->state = cGameForm::kClosed;
+     },
+     [](Twin& twin) { return "state " + std::to_string(twin.Popup("page")->state); }, kEventAt},
+    {"TheEffectMovieIsPlayedAgain",
+     R"(<command result="go"><item name="movie" a="chime"/><mark name="done"/></command>)",
+     [](Twin&, cLocationForm*, bool) {},
+     [](Twin& twin, int frame) {
+         if (frame == kEventAt)
+             twin.Popup("chime")->state = cGameForm::kClosed;
+     },
+     [](Twin& twin) { return "state " + std::to_string(twin.Popup("chime")->state); }, kEventAt},
     {"TheDialogueEndsAtTheFirstStepAfterTheLoad",
      R"(<dialog result="go"><item name="two"/><mark name="done"/></dialog>)", [](Twin&, cLocationForm*, bool) {},
      [](Twin& twin, int frame) {

@@ -232,6 +232,10 @@ void cCommandCmd::Start() {
 int32_t cCommandCmd::Update() {
     const std::string& action = Action();
     cLocationForm* location = LocationOf(this);
+    // Waiting with no popup held: the wait was restored (a loaded game, or the scenario bound again) and the popup
+    // went with the run that showed it. Shown anew, or the player would never see it and the script would skip it.
+    if (processing && !shownPopup && (action == "comics" || action == "movie"))
+        Start();
     if (shownPopup) {
         if (cLocationPopups::IsShowing(shownPopup))
             return 0;

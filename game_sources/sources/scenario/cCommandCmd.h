@@ -35,7 +35,7 @@ public:
     bool cursorHint = false;
     std::string cursorTarget;
     int32_t hintKind = 8;
-    // The comic page or effect form shown, until it is gone.
+    // The comic page or effect form shown, until it is gone. Not saved: a wait restored without it shows it again.
     cGameForm* shownPopup = nullptr;
     // The need-help window while it is shown.
     cGameForm* needHelpWindow = nullptr;

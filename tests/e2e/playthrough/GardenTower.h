@@ -24,6 +24,8 @@
 // - variables added: "location_2_3.gate_open"="true", "location_4_1.clock_open"="true",
 //   "location_4_2.code_valid"="true" (the clock face opened, set and closed again); the Garden's gate hidden, the
 //   shed's doll taken.
+// Calls its caller back in the Tower just after the stones (33), a point a reload may follow: the script then waits
+// on the ending's comic.
 #pragma once
 
 #include "MinigameMoves.h"
@@ -104,7 +106,7 @@ inline bool Near(const PlayHarness::Point& a, float x, float y, float within) {
 
 } // namespace gardentower
 
-inline void PlayGardenTower(PlayHarness& h) {
+inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace gardentower;
     MinigameMoves moves(h);
     ASSERT_TRUE(h.RunUntil(
@@ -284,6 +286,8 @@ inline void PlayGardenTower(PlayHarness& h) {
     ASSERT_TRUE(moves.Closes(skulls));
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
     EXPECT_TRUE(Settled("location_4_1"));
+    if (at)
+        ASSERT_NO_FATAL_FAILURE(at("33: the Tower after the stones"));
 }
 
 } // namespace e2e
