@@ -260,6 +260,11 @@ TEST_F(LocationGoldensTest, TheIntroAloneThenOneSpeakerAtATimeThenTheDiaryInFron
         "Mira again", [&] { return dialogManager->currentWindow == mira; }, 60));
     Run(0.4f);
     ASSERT_TRUE(ClickOn(mira));
+    // The last speaker's window fades out through its closing clip rather than vanishing.
+    ASSERT_TRUE(RunUntil(
+        "Mira's window fades out", [&] { return mira->node.FindChild("cloud")->animation.IsPlaying("dialogue_stop"); },
+        10));
+    EXPECT_GT(alpha(mira), 0.5f);
     ASSERT_TRUE(RunUntil(
         "the arrival ends", [] { return !dialogManager->IsBusy(); }, 5 * 60));
     EXPECT_LT(alpha(mira), 0.01f);

@@ -120,9 +120,16 @@ TEST_F(DialogManagerTest, ArrivalPlaysLineByLineOnClicks) {
     EXPECT_EQ(CloudText("mira"), Text("dialogs\\location_1_1\\arrival_3"));
     EXPECT_TRUE(manager->queue.empty());
     EXPECT_TRUE(manager->IsBusy());
-    // The next click closes: the windows move out and go.
+    // The next click closes: the last speaker's cloud fades out through "dialogue_stop" (its mood, played on the
+    // line, left the cloud at "dialogue_start"), then the windows move out and go.
     Settle(3);
     Click();
+    cGameObject* cloud = manager->windows["mira"]->node.FindChild("cloud");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_TRUE(cloud->animation.IsPlaying("dialogue_stop"));
+    Frame(0.1f);
+    EXPECT_GT(cloud->transform.worldColour.a, 0.2f);
+    EXPECT_LT(cloud->transform.worldColour.a, 0.8f);
     Settle(10);
     EXPECT_FALSE(manager->IsBusy());
     EXPECT_TRUE(manager->currentDialog.empty());

@@ -31,8 +31,9 @@
 		<!-- Beside the two pages, not under them. -->
 		<geometry name="next" model="panel.arrow_right" local="1 0 0 0 1 0 0 0 1 930 384 2"/>
 		<geometry name="prev" model="panel.arrow_left" local="1 0 0 0 1 0 0 0 1 94 384 2"/>
+		<!-- The spread's number, under the pages and nearer than them (the pages stand at z 3 and below). -->
 		<object name="scroll" local="1 0 0 0 1 0 0 0 1 0 0 0">
-			<text name="page" model="panel.box_count" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 200 4"/>
+			<text name="page" model="panel.box_count" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 150 1"/>
 		</object>
 		<object name="page_left" local="1 0 0 0 1 0 0 0 1 320 390 3"/>
 		<object name="page_right" local="1 0 0 0 1 0 0 0 1 704 390 3"/>
