@@ -4,8 +4,8 @@
 // Hall after it (a wrong item, the desk's lock and the lantern, the journal, the morphing object), the doll house,
 // the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
 // tower, the ending, the bonus content and the bonus chapter, and the quit. Golden frames are pinned at the name
-// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At thirteen points the
-// game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
+// box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At thirteen points
+// the game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
 #include "GoldenFrame.h"
 #include "SaveAnywhere.h"
 #include "playthrough/Cellar.h"
