@@ -25,10 +25,25 @@ protected:
         ASSERT_NE(clock->rotators[1].object, nullptr);
     }
     bool Solved() { return Var("location_4_2.code_valid") == "true"; }
-    // A point on the clock face away from both hands (which start pointing up).
+    // A point on the clock face away from both hands.
     void HoverFace() {
         const auto [x, y] = At(clock);
         HoverAt(x, y - 120.0f);
+    }
+    // Where a hand points at angle 0 (radians clockwise from straight up): its parent turns it so that the solved
+    // angles show the journal's time.
+    float Rest(int hand) const {
+        const cMatrix& m = clock->rotators[hand].object->GetParent()->transform.worldMatrix;
+        return -std::atan2(m.m[0][1], m.m[0][0]);
+    }
+    // A drag round the hand's pivot between two of its own angles.
+    void DragHand(int hand, float radius, float from, float to, bool release = true) {
+        DragRound(clock->rotators[hand].object, radius, Rest(hand) + from, Rest(hand) + to, release);
+    }
+    // A click on the hand, at a distance along it from its pivot.
+    void ClickHand(int hand, float along) {
+        const float a = Rest(hand) + clock->rotators[hand].currentAngle;
+        ClickOn(clock->rotators[hand].object, along * std::sin(a), along * std::cos(a));
     }
 
     cClockScene* clock = nullptr;
@@ -54,7 +69,7 @@ TEST_F(ClockTest, TheTimeIsTestedOnlyWhileHoveredAndStill) {
     Var("location_4_2.code_valid").clear();
     clock->rotators[0].SetAngle(kPi);
     clock->rotators[1].SetAngle(1.327f);
-    DragRound(clock->rotators[0].object, 60.0f, kPi, 3.545f, false);
+    DragHand(0, 60.0f, kPi, 3.545f, false);
     EXPECT_TRUE(clock->rotators[0].dragging);
     EXPECT_FALSE(Solved());
     Frame(1.0f / 60.0f, false);
@@ -63,20 +78,20 @@ TEST_F(ClockTest, TheTimeIsTestedOnlyWhileHoveredAndStill) {
 }
 
 TEST_F(ClockTest, AClickOnAHandCommentsAndATurnDoesNot) {
-    ClickOn(clock->rotators[0].object, 0.0f, 60.0f);
+    ClickHand(0, 60.0f);
     EXPECT_EQ(TakeDialog(), "l8_1_clock/time");
     EXPECT_FLOAT_EQ(clock->rotators[0].currentAngle, 0.0f);
-    DragRound(clock->rotators[0].object, 60.0f, 0.0f, 1.0f);
+    DragHand(0, 60.0f, 0.0f, 1.0f);
     EXPECT_NEAR(clock->rotators[0].currentAngle, 1.0f, 0.05f);
     EXPECT_EQ(TakeDialog(), "");
-    // The minute hand, now alone at the top, turns by its own drag.
-    DragRound(clock->rotators[1].object, 100.0f, 0.0f, -1.0f);
+    // The minute hand turns by its own drag.
+    DragHand(1, 100.0f, 0.0f, -1.0f);
     EXPECT_NEAR(clock->rotators[1].currentAngle, 2 * kPi - 1.0f, 0.05f);
     EXPECT_NEAR(clock->rotators[0].currentAngle, 1.0f, 0.05f);
 }
 
 TEST_F(ClockTest, LeavingTheClockReleasesTheHandAndASolvedClockIgnoresTheMouse) {
-    DragRound(clock->rotators[0].object, 60.0f, 0.0f, 0.8f, false);
+    DragHand(0, 60.0f, 0.0f, 0.8f, false);
     ASSERT_TRUE(clock->rotators[0].dragging);
     HoverAt(20.0f, 20.0f);
     HoverAt(20.0f, 20.0f);
@@ -85,9 +100,9 @@ TEST_F(ClockTest, LeavingTheClockReleasesTheHandAndASolvedClockIgnoresTheMouse) 
     EXPECT_EQ(TakeDialog(), "");
     // Solved by the scenario or a restored profile: no drag takes.
     Var("location_4_2.code_valid") = "true";
-    DragRound(clock->rotators[0].object, 60.0f, 0.8f, 2.0f);
+    DragHand(0, 60.0f, 0.8f, 2.0f);
     EXPECT_NEAR(clock->rotators[0].currentAngle, 0.8f, 0.05f);
-    ClickOn(clock->rotators[1].object, 0.0f, 100.0f);
+    ClickHand(1, 100.0f);
     EXPECT_EQ(TakeDialog(), "");
 }
 

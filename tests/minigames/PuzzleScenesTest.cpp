@@ -54,9 +54,15 @@ TEST_F(PuzzleScenesTest, TheClockFaceAtItsStartAndSolved) {
     ASSERT_NE(clock, nullptr);
     HoverAt(20, 20);
     ExpectGolden("puzzle_clock_start");
-    DragRound(clock->rotators[0].object, 60.0f, 0.0f, 3.545f);
-    DragRound(clock->rotators[1].object, 120.0f, 0.0f, 1.327f);
-    HoverAt(At(clock).first - 150.0f, At(clock).second);
+    // Each hand's parent turns it so that the solved angles show a quarter to four.
+    auto turnHand = [&](cDragRotator& hand, float radius, float to) {
+        const cMatrix& m = hand.object->GetParent()->transform.worldMatrix;
+        const float rest = -std::atan2(m.m[0][1], m.m[0][0]);
+        DragRound(hand.object, radius, rest, rest + to);
+    };
+    turnHand(clock->rotators[0], 60.0f, 3.545f);
+    turnHand(clock->rotators[1], 120.0f, 1.327f);
+    HoverAt(At(clock).first + 110.0f, At(clock).second + 110.0f);
     ASSERT_EQ(Var("location_4_2.code_valid"), "true");
     ExpectGolden("puzzle_clock_solved");
 }
