@@ -67,13 +67,14 @@ struct SavedPlay {
         panelShown =
             gamePanel && (gamePanel->GetState() == cGameForm::kAppear || gamePanel->GetState() == cGameForm::kWorking);
         strip.clear();
-        if (gamePanel && gamePanel->inventoryPanel)
-            for (const cInventorySlot* slot : gamePanel->inventoryPanel->slotObjects)
-                if (!slot->item.empty())
-                    strip.push_back(slot->item + " x " + std::to_string(slot->count));
-        // The items the strip shows with their counts; their order and the empty places between them are laid out
-        // anew by a loaded game.
-        std::sort(strip.begin(), strip.end());
+        // The strip as shown, in its order: each slot's place in the row, its item and count. Which pooled slot
+        // object holds an item is the pool's business, not the player's.
+        if (cInventoryPanel* panel = gamePanel ? gamePanel->inventoryPanel.get() : nullptr)
+            for (cInventorySlot* slot : panel->shownSlots) {
+                const cSlotEntry* entry = panel->animator.FindEntry(slot);
+                strip.push_back(std::to_string(entry ? entry->slot : -1) + ": " + slot->item + " x " +
+                                std::to_string(slot->count));
+            }
         ispyLists.clear();
         if (gamePanel && gamePanel->ispyPanel)
             for (cIspyControl* list : gamePanel->ispyPanel->lists) {

@@ -13,6 +13,8 @@
 #include "sources/framework/cSublocationList.h"
 #include "sources/scenario/cScenarioRunner.h"
 
+#include <algorithm>
+
 cGameProfile* currentGameProfile = nullptr;
 
 namespace {
@@ -366,7 +368,7 @@ void cGameProfile::Reset() {
     GetVariable("gpanel.panel_visible") = "true";
 }
 
-void cGameProfile::AddItemCount(const std::string& item, int32_t delta) {
+void cGameProfile::AddItemCount(const std::string& item, int32_t delta, const std::string& before) {
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it->name != item)
             continue;
@@ -375,8 +377,12 @@ void cGameProfile::AddItemCount(const std::string& item, int32_t delta) {
             items.erase(it);
         return;
     }
-    if (delta > 0)
-        items.push_back({item, delta});
+    if (delta <= 0)
+        return;
+    const auto place = before.empty() ? items.end() : std::find_if(items.begin(), items.end(), [&](const Item& held) {
+        return held.name == before;
+    });
+    items.insert(place, {item, delta});
 }
 
 void cGameProfile::SetCurrentLocation(const std::string& location) {

@@ -46,8 +46,10 @@ public:
     // of the current location.
     std::string& GetVariable(const std::string& name);
     void Reset();
-    // A count reaching exactly 0 removes the item; an item not held is added only for a positive delta.
-    void AddItemCount(const std::string& item, int32_t delta);
+    // A count reaching exactly 0 removes the item; an item not held is added only for a positive delta, at the end,
+    // or before the held item named by before (the strip shows the items in this order; an item that takes another's
+    // place there takes it here too).
+    void AddItemCount(const std::string& item, int32_t delta, const std::string& before = std::string());
     // An empty name is logged and ignored.
     void SetCurrentLocation(const std::string& location);
 

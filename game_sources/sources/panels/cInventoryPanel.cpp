@@ -39,9 +39,9 @@ std::pair<std::string, int32_t> SplitSpec(const std::string& spec) {
     return {spec.substr(0, hash), int32_t(std::atoi(spec.c_str() + hash + 1))};
 }
 
-void AddProfileCount(const std::string& item, int32_t delta) {
+void AddProfileCount(const std::string& item, int32_t delta, const std::string& before = std::string()) {
     if (cGameProfile* profile = currentGameProfile)
-        profile->AddItemCount(item, delta);
+        profile->AddItemCount(item, delta, before);
 }
 
 // The location restores the scene object it hid for the item that was on the cursor.
@@ -339,8 +339,16 @@ void cInventoryPanel::Combine(const std::vector<std::pair<std::string, std::stri
         animator.moving = true;
     }
     if (!combineResult.empty()) {
+        // The result takes the target's place in the strip, so it takes it in the profile too, which a loaded game
+        // lays the strip out from: before the first item after the target that stays.
+        std::string before;
+        for (auto it = std::find(shownSlots.begin(), shownSlots.end(), combineTarget); it != shownSlots.end(); ++it)
+            if (std::find(matched.begin(), matched.end(), *it) == matched.end()) {
+                before = (*it)->item;
+                break;
+            }
         const auto [item, count] = SplitSpec(combineResult);
-        AddProfileCount(item, count);
+        AddProfileCount(item, count, before);
     }
     clearCursorPending = true;
 }
@@ -428,6 +436,15 @@ void cInventoryPanel::Clear() {
 
 void cInventoryPanel::Reset() {
     firstShown = 0;
+    // The strip starts at its first slot, so it stands there too: the panel's stored objects (a loaded game, or a
+    // panel hidden and shown again) keep the pose of the last scroll, which would leave the first items left of the
+    // frame with the right arrow off.
+    const std::string firstStep = "left1";
+    if (owner->animation.GetClipLength(firstStep) > 0.0f) {
+        owner->animation.Play(firstStep);
+        owner->animation.Seek(firstStep, 0.0f);
+        owner->animation.Stop(firstStep);
+    }
     selectedItem.clear();
     selectedSlot = nullptr;
     DeleteCursorImage();
