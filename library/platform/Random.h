@@ -1,4 +1,5 @@
-// The C runtime's 15-bit random generator (0..32767), seedable, shared by all threads.
+// The C runtime's 15-bit random generator (0..32767), seedable. Each thread has its own state, starting from seed 1
+// as the runtime's does, so one thread's draws never shift another's sequence.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,9 @@ namespace plat {
 
 constexpr int kRandMax = 32767;
 
+// Draws from the calling thread's state.
 int Rand();
+// Seeds the calling thread's state only.
 void SeedRand(uint32_t seed);
 
 } // namespace plat

@@ -138,8 +138,8 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     EXPECT_FLOAT_EQ(effect->transform.worldMatrix.GetTranslation().y, rug.y);
     EXPECT_FLOAT_EQ(hints->Charge(), 1.0f);
 
-    // 11 (end). The open rug leads down (two clicks where the table has one). The cellar draws its items' places
-    // from the game's generator as it opens: seeded here, its frame is the same in every run.
+    // 11 (end). The open rug leads down (two clicks where the table has one). The cellar's list and the sparkle over
+    // its box are drawn from the main thread's generator: seeded here, its frames are the same in every run.
     plat::SeedRand(13);
     ASSERT_TRUE(ClickObject("rug_open"));
     ASSERT_TRUE(RunUntil(
@@ -151,16 +151,12 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
         5 * 60));
     ASSERT_TRUE(RunUntil(
         "the cellar's list", [] { return cellar::List() && !cellar::List()->closed; }, 3 * 60));
-    // The compass and its shadow overlap in an order that differs from run to run (not yet traced): that patch is
-    // blanked, the rest of the frame pinned.
-    plat::Image cellarFrame = Screenshot();
-    for (int y = 570; y < 620 && y < cellarFrame.height; ++y)
-        for (int x = 190; x < 270 && x < cellarFrame.width; ++x)
-            cellarFrame.pixels[static_cast<size_t>(y) * cellarFrame.width + x] = 0xff000000u;
-    testsupport::ExpectGoldenFrame(kGolden, "cellar_open", cellarFrame);
+    testsupport::ExpectGoldenFrame(kGolden, "cellar_open", Screenshot());
 
-    // 13-16. The cellar (its frame pinned as it opened); saved inside it once the first key has landed.
+    // 13-16. The cellar (its frame pinned as it opened and with the tip shown); saved inside it once the first key
+    // has landed.
     ASSERT_NO_FATAL_FAILURE(PlayCellarTip(*this));
+    testsupport::ExpectGoldenFrame(kGolden, "cellar_tip", Screenshot());
     ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this, saveAnywhere));
 
     // 17-20. The Hall again: the portrait, the desk, the diary and the morphing object; saved during the wrong-item

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,37 @@ TEST(PlatRandom, FifteenBitsAndRepeatableFromSeed) {
     plat::SeedRand(7);
     for (int v : first)
         EXPECT_EQ(plat::Rand(), v);
+}
+
+// Each thread draws from its own state, starting as if seeded with 1: a thread drawing (or seeding) in the middle
+// of the main thread's seeded sequence leaves it as it was.
+TEST(PlatRandom, EachThreadHasItsOwnSequence) {
+    plat::SeedRand(1);
+    std::vector<int> fromOne(8);
+    for (int& v : fromOne)
+        v = plat::Rand();
+    plat::SeedRand(7);
+    std::vector<int> fromSeven(8);
+    for (int& v : fromSeven)
+        v = plat::Rand();
+
+    plat::SeedRand(7);
+    std::vector<int> mainDraws;
+    for (int i = 0; i < 4; ++i)
+        mainDraws.push_back(plat::Rand());
+    std::vector<int> threadDraws;
+    std::thread other([&] {
+        for (int i = 0; i < 8; ++i)
+            threadDraws.push_back(plat::Rand());
+        plat::SeedRand(99);
+        for (int i = 0; i < 1000; ++i)
+            plat::Rand();
+    });
+    other.join();
+    for (int i = 0; i < 4; ++i)
+        mainDraws.push_back(plat::Rand());
+    EXPECT_EQ(mainDraws, fromSeven);
+    EXPECT_EQ(threadDraws, fromOne);
 }
 
 } // namespace
