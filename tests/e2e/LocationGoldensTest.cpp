@@ -1,12 +1,14 @@
 // The locations' screens in the running game, each reached by playing and timed by the game's own state: the pause
 // over the Hall once its intro is skipped; the desk's close-up half faded in and working; the cellar's zoom one
 // second after the way down was clicked, and the cellar working; the change from the garden to the workshop half way;
-// the cellar's completed list with its two items. Only the frames the goldens read are drawn.
+// the cellar's completed list with its two items; the Tower's telescope view. Only the frames the goldens read are
+// drawn.
 #include "PlayHarness.h"
 #include "playthrough/HelpQuestion.h"
 
 #include "GoldenFrame.h"
 #include "platform/Random.h"
+#include "scene/objects/cGameCameraScreen.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameApplication.h"
@@ -296,3 +298,25 @@ TEST_F(LocationGoldensTest, TheIntroAloneThenOneSpeakerAtATimeThenTheDiaryInFron
 }
 
 } // namespace
+
+// The Tower's telescope view drawn through its render target: the picture beside the eyepiece shows the patch of sky
+// with its star at the screen's own resolution (a quad showing only an atlas cell's corner of the target made it a
+// few blocks of colour). Only the view's rectangle, with a margin, is compared.
+TEST_F(LocationGoldensTest, TheTelescopesViewThroughItsRenderTarget) {
+    ASSERT_NO_FATAL_FAILURE(Start("-location location_4_1"));
+    ASSERT_TRUE(RunUntil(
+        "enter the Tower", [] { return Settled("location_4_1"); }, 60 * 60));
+    auto* view = dynamic_cast<cGameCameraScreen*>(Find("telescope_view"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->useRt);
+    ASSERT_NE(view->BoundCamera(), nullptr);
+    const plat::Image frame = Screenshot();
+    // The view's box is 120 x 90 around (830, 640) of the y-up screen: x 770..890, rows 83..173.
+    plat::Image viewArea;
+    viewArea.width = 160;
+    viewArea.height = 130;
+    for (int y = 0; y < viewArea.height; ++y)
+        for (int x = 0; x < viewArea.width; ++x)
+            viewArea.pixels.push_back(frame.At(750 + x, 63 + y));
+    testsupport::ExpectGoldenFrame(kGolden, "telescope_view", viewArea);
+}

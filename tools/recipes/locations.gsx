@@ -64,6 +64,9 @@
 	<quad name="slimeman" atlas="obj_locations" cell="slimeman"/>
 	<quad name="spray" atlas="obj_locations" cell="spray"/>
 	<quad name="chart" atlas="obj_locations" cell="chart"/>
+	<!-- The telescope's view: the picture its screen camera draws into a render target covers the whole quad, so
+	     the quad's texture coordinates span 0..1 (an atlas cell's would show a few texels of the target). -->
+	<quad name="telescope_screen" texture="obj_locations" size="120 90" address="clamp"/>
 	<collision name="hit_exit" polygon="-60 -60 60 -60 60 60 -60 60"/>
 	<!-- The shed's lamps, where their lights take the mouse. -->
 	<collision name="hit_lamp" polygon="-32 -80 32 -80 32 80 -32 80"/>

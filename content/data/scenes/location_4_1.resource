@@ -22,9 +22,9 @@
 		</geometry>
 		<geometry name="niche" model="locations.niche" local="1 0 0 0 1 0 0 0 1 160 300 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 830 470 40" scriptable="true" tooltip="true"/>
-		<!-- What the telescope sees: a patch of sky with a star, drawn through its own camera straight into the
-		     screen rectangle of the picture beside the eyepiece. -->
-		<camera_screen name="telescope_view" use_rt="0" model="locations.chart" ignore="true" local="1 0 0 0 1 0 0 0 1 830 640 39">
+		<!-- What the telescope sees: a patch of sky with a star, drawn through its own camera into a render target the
+		     size of the picture beside the eyepiece, which its quad then shows. -->
+		<camera_screen name="telescope_view" model="locations.telescope_screen" ignore="true" local="1 0 0 0 1 0 0 0 1 830 640 39">
 			<camera_ex name="camera" local="1 0 0 0 1 0 0 0 1 0 0 -75"/>
 			<geometry name="sky" model="locations.chart" color="1 0.25 0.3 0.55" local="2 0 0 0 2 0 0 0 1 0 0 10"/>
 			<geometry name="star" model="panel.star" local="0.25 0 0 0 0.25 0 0 0 1 10 8 0"/>

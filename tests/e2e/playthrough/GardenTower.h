@@ -39,6 +39,8 @@
 #include "sources/minigames/cClockScene.h"
 #include "sources/panels/cInventorySlot.h"
 
+#include "particles/cParticleSystem.h"
+#include "scene/objects/cGameEmitter.h"
 #include "scene/objects/cGameWater2d.h"
 
 #include <algorithm>
@@ -116,6 +118,10 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(TakeExit(h, "exit_study", "location_3_01"));
     ASSERT_TRUE(TakeExit(h, "exit_hall", "location_1_1"));
     ASSERT_TRUE(TakeExit(h, "exit_garden", "location_2_3"));
+    // The close-ups' first steps run while the Garden builds them (the shed's hides the panel): the panel still
+    // works here.
+    EXPECT_EQ(gamePanel->GetState(), cGameForm::kWorking);
+    EXPECT_TRUE(gamePanel->IsActive());
 
     // The lantern on the shed opens its dark close-up.
     ASSERT_TRUE(h.HoldItem("lantern"));
@@ -199,6 +205,30 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
               std::make_pair(firstCell.m[2][0], firstCell.m[2][1]));
     EXPECT_TRUE(bird->IsActive() && bird->modelAnimation.IsPlaying("idle"));
     EXPECT_NE(bird->modelAnimation.GetTime("idle"), wings);
+    // The hint's star over the birds stands on their perch (the group's origin), not at the screen's corner.
+    cGameObject* birds = PlayHarness::Find("location_2_2_2/birds");
+    ASSERT_NE(birds, nullptr);
+    cActiveAreaStars& stars = OpenSublocation()->activeAreas;
+    ASSERT_TRUE(h.RunUntil(
+        "the birds' star", [&] { return stars.stars.count("birds") && stars.stars["birds"].star; }, 60));
+    cGameObject* star = stars.stars["birds"].star;
+    const PlayHarness::Point starAt = PlayHarness::ToWindow(star, star->transform.worldMatrix.GetTranslation());
+    EXPECT_TRUE(Near(starAt, 620.0f, 768.0f - 520.0f, 2.0f)) << starAt.x << "," << starAt.y;
+    // The sparkle plays over the spray: every glint is born in its spawn box (40 either side of the emitter, 20 above
+    // and below).
+    auto* sparkle = dynamic_cast<cGameEmitter*>(OpenSublocation()->node.FindDescendant("sparkle"));
+    ASSERT_NE(sparkle, nullptr);
+    cParticleSystem* glints = sparkle->emitterModel.instance.get();
+    ASSERT_NE(glints, nullptr);
+    EXPECT_TRUE(glints->playing);
+    ASSERT_TRUE(h.RunUntil(
+        "glints over the spray", [&] { return glints->particleCount > 0; }, 90));
+    const cVector3 spray = sparkle->transform.worldMatrix.GetTranslation();
+    for (const auto& emitter : glints->emitters)
+        for (const cParticle& glint : emitter->particles)
+            EXPECT_TRUE(std::fabs(glint.spawnPosition.x - spray.x) <= 40.0f &&
+                        std::fabs(glint.spawnPosition.y - spray.y) <= 20.0f)
+                << glint.spawnPosition.x << "," << glint.spawnPosition.y;
     ASSERT_TRUE(PanelOut(h));
     ASSERT_TRUE(h.ClickObject("location_2_2_2/close"));
     ASSERT_TRUE(h.RunUntil(
