@@ -499,16 +499,31 @@ TEST(FastLoopTest, InlineProgramsMatchTheirOwnRun) {
         DWORD filter;
         DWORD address;
         Blend blend;
-        int layers; // stages past 0 with a texture
+        int layers;            // stages past 0 with a texture
+        bool sameSize = false; // the layers' textures the size of stage 0's, as the passes' screen-sized targets are
+        D3DFORMAT format = D3DFMT_A8R8G8B8;
     };
     const Case cases[] = {
         {"motionblur", "g_velocity", {0, 0, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 0},
         {"motionblur", "g_velocity", {0.013f, -0.021f, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 0},
+        // Taps running past the edges, wrapped around a width that is no power of two, and an opaque format.
+        {"motionblur", "g_velocity", {0.45f, -1.3f, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, 0},
+        {"motionblur",
+         "g_velocity",
+         {-0.6f, 0.7f, 0, 1},
+         D3DTEXF_LINEAR,
+         D3DTADDRESS_CLAMP,
+         kOpaque,
+         0,
+         false,
+         D3DFMT_X8R8G8B8},
         {"motionblur", "g_velocity", {-0.3f, 0.05f, 0, 1}, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAlpha, 0},
         {"motionblur", "g_velocity", {0.002f, 0.1f, 0, 1}, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR, kMultiply, 0},
         {"blend2", "g_BlendFactor1", {1.0f}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 1},
         {"blend2", "g_BlendFactor1", {0.3f}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kAlpha, 1},
         {"blend2", "g_BlendFactor1", {0.55f}, D3DTEXF_POINT, D3DTADDRESS_WRAP, kAdditive, 0},
+        {"blend2", "g_BlendFactor1", {0.7f}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kOpaque, 1, true},
+        {"blend2", "g_BlendFactor1", {0.45f}, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, 1, true, D3DFMT_X8R8G8B8},
         {"water", "g_BumpScale", {0.02f}, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, kAlpha, 1},
         {"water", "g_BumpScale", {0.3f}, D3DTEXF_POINT, D3DTADDRESS_CLAMP, kOpaque, 1},
         {"layers_color", "", {}, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, kAlpha, 1},
@@ -523,9 +538,11 @@ TEST(FastLoopTest, InlineProgramsMatchTheirOwnRun) {
             96, 80,
             [&](DeviceTest& f) {
                 IDirect3DDevice9* d = f.device_;
-                d->SetTexture(0, NoiseTexture(f, 37, 24, D3DFMT_A8R8G8B8));
+                d->SetTexture(0, NoiseTexture(f, 37, 24, c.format));
                 for (int stage = 1; stage <= c.layers; ++stage)
-                    d->SetTexture(static_cast<DWORD>(stage), NoiseTexture(f, 8 + 5 * stage, 8, D3DFMT_A8R8G8B8));
+                    d->SetTexture(static_cast<DWORD>(stage), c.sameSize
+                                                                 ? NoiseTexture(f, 37, 24, D3DFMT_A8R8G8B8, true)
+                                                                 : NoiseTexture(f, 8 + 5 * stage, 8, D3DFMT_A8R8G8B8));
                 SampleStages(d, 4, c.filter, c.address);
                 d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend != kOpaque);
                 d->SetRenderState(D3DRS_SRCBLEND, c.blend == kMultiply ? D3DBLEND_DESTCOLOR : D3DBLEND_SRCALPHA);

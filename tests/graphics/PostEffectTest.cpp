@@ -2,6 +2,7 @@
 // kernel, the parameters each pass sets, target sizes, the state a pass leaves behind, and passes without effects.
 #include "ShaderTestUtil.h"
 
+#include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/posteffect/cBlendPostEffect.h"
 #include "graphics/posteffect/cBlurPostEffect.h"
@@ -124,6 +125,14 @@ TEST_F(PostEffectTest, BlendPassWeighsTheTwoTexturesByItsFactors) {
                 const int got = static_cast<int>(mean.At(x, y) >> shift & 0xff);
                 ASSERT_LE(std::abs(got - (a + b) / 2), 1) << x << ", " << y << " bits " << shift;
             }
+    // The second picture is let go once drawn (it is a render target drawn into again later); the first stays.
+    IDirect3DTexture9* bound = nullptr;
+    ASSERT_TRUE(SUCCEEDED(g_device->GetTexture(1, &bound)));
+    EXPECT_EQ(bound, nullptr);
+    EXPECT_FALSE(g_stageHasTexture[1]);
+    ASSERT_TRUE(SUCCEEDED(g_device->GetTexture(0, &bound)));
+    ASSERT_NE(bound, nullptr);
+    bound->Release();
 
     pass.SetFactors(0.25f, 0.75f);
     EffectCalls calls(pass.GetEffect()->GetEffect());

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include "platform/d3d9/RasterSse2.h"
+#endif
 
 namespace plat::d3d9 {
 
@@ -231,7 +234,9 @@ void ShadeSpanWith(const DrawState& s, const SetupResult& r, const Triangle& t, 
         }
 
         uint32_t colour;
-        if (s.pixelProgram) {
+        if constexpr (requires { programColour.Packed(attr); }) {
+            colour = programColour.Packed(attr);
+        } else if (s.pixelProgram) {
             colour = PackFloat4(programColour(attr, px, py));
         } else {
             uint32_t diffuse = 0xFFFFFFFFu;
@@ -366,6 +371,55 @@ private:
     int addressU_ = D3DTADDRESS_WRAP, addressV_ = D3DTADDRESS_WRAP;
 };
 
+#ifdef __SSE2__
+// The full-screen passes' texel arithmetic in SSE2. Every step is the scalar sampler's integer or IEEE
+// single-precision operation, in the same order, so both give the same bits.
+
+// A program stage's first level where the vector fetches take it (bilinear filtering with wrapping or clamping);
+// null where the scalar sampler has to.
+const SamplerView::Level* VectorLevel(const DrawState& s, int stage) {
+    if (!s.programHasTexture[stage])
+        return nullptr;
+    const SamplerView& sv = s.programSamplers[stage];
+    if (sv.levelCount == 0)
+        return nullptr;
+    const int filter = sv.needsLod ? sv.magFilter : sv.minFilter;
+    if (filter == D3DTEXF_POINT || filter == D3DTEXF_NONE)
+        return nullptr;
+    const auto known = [](int mode) { return mode == D3DTADDRESS_WRAP || mode == D3DTADDRESS_CLAMP; };
+    return known(sv.addressU) && known(sv.addressV) ? &sv.levels[0] : nullptr;
+}
+
+// Four bilinear samples, one per lane of (u, v), each the texel SampleLinear gives.
+[[gnu::always_inline]] inline __m128i SampleLinear4(const SamplerView::Level& L, bool clampU, bool clampV, __m128 u,
+                                                    __m128 v) {
+    const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(128.0f);
+    const __m128i fu = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(u, _mm_set1_ps(L.fwidth)), k256), half));
+    const __m128i fv = Floor4(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(L.fheight)), k256), half));
+    const __m128i x0 = _mm_srai_epi32(fu, 8), y0 = _mm_srai_epi32(fv, 8), one = _mm_set1_epi32(1);
+    const __m128i byte = _mm_set1_epi32(255);
+    __m128i c00, c10, c01, c11;
+    GatherQuads(L, Address4(x0, L.width, clampU), Address4(_mm_add_epi32(x0, one), L.width, clampU),
+                Address4(y0, L.height, clampV), Address4(_mm_add_epi32(y0, one), L.height, clampV), c00, c10, c01, c11);
+    return Bilinear4(c00, c10, c01, c11, _mm_and_si128(fu, byte), _mm_and_si128(fv, byte));
+}
+
+// Channels (b, g, r, a) of 32-bit lanes as floats times 1/255, as the scalar sampler hands them to a program.
+[[gnu::always_inline]] inline __m128 ChannelFloats(__m128i channels) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(1.0f / 255.0f));
+}
+
+// ToByte on each lane (b, g, r, a), packed as PackFloat4 packs.
+[[gnu::always_inline]] inline uint32_t PackBytes4(__m128 f) {
+    // Lanes at or above 1 give 255 through the minimum; NaN and lanes at or below 0 are masked to 0.
+    const __m128 scaled =
+        _mm_add_ps(_mm_mul_ps(_mm_min_ps(f, _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+    const __m128i bytes = _mm_and_si128(_mm_cvttps_epi32(scaled), _mm_castps_si128(_mm_cmpgt_ps(f, _mm_setzero_ps())));
+    const __m128i words = _mm_packs_epi32(bytes, bytes);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+#endif
+
 // The forms of Programs.h, each as the built-in program computes it.
 struct TextureTimesColourForm {
     const DrawState& s;
@@ -405,7 +459,37 @@ struct MotionBlurForm {
             du[i] = s.pixelConstants[0] * f;
             dv[i] = s.pixelConstants[1] * f;
         }
+#ifdef __SSE2__
+        level = VectorLevel(s, 0);
+        if (level) {
+            clampU = s.programSamplers[0].addressU == D3DTADDRESS_CLAMP;
+            clampV = s.programSamplers[0].addressV == D3DTADDRESS_CLAMP;
+        }
+#endif
     }
+#ifdef __SSE2__
+    const SamplerView::Level* level = nullptr;
+    bool clampU = false, clampV = false;
+    // Four taps a fetch; the channels of each summed in the taps' order, as the floats below sum them.
+    uint32_t Packed(const float* attr) const {
+        if (!level)
+            return PackFloat4((*this)(attr, 0, 0));
+        const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
+        const __m128 u = _mm_set1_ps(t.x), v = _mm_set1_ps(t.y);
+        const __m128i zero = _mm_setzero_si128();
+        __m128 sum = _mm_setzero_ps();
+        for (int first = 0; first < kTaps; first += 4) {
+            const __m128i texels = SampleLinear4(*level, clampU, clampV, _mm_sub_ps(u, _mm_loadu_ps(du + first)),
+                                                 _mm_add_ps(v, _mm_loadu_ps(dv + first)));
+            const __m128i low = _mm_unpacklo_epi8(texels, zero), high = _mm_unpackhi_epi8(texels, zero);
+            sum = _mm_add_ps(sum, ChannelFloats(_mm_unpacklo_epi16(low, zero)));
+            sum = _mm_add_ps(sum, ChannelFloats(_mm_unpackhi_epi16(low, zero)));
+            sum = _mm_add_ps(sum, ChannelFloats(_mm_unpacklo_epi16(high, zero)));
+            sum = _mm_add_ps(sum, ChannelFloats(_mm_unpackhi_epi16(high, zero)));
+        }
+        return PackBytes4(_mm_mul_ps(sum, _mm_set1_ps(1.0f / kTaps)));
+    }
+#endif
     Float4 operator()(const float* attr, int, int) const {
         const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
         Float4 sum{};
@@ -422,6 +506,60 @@ struct BlendTwoForm {
     const DrawState& s;
     InlineSampler stage0{s, 0}, stage1{s, 1};
     static uint32_t Reads() { return TexcoordBit(0); }
+#ifdef __SSE2__
+    // Both stages in one vector where they share size and addressing (the passes' screen-sized targets): the same
+    // texel positions and weights, each stage's four channels in one half.
+    const SamplerView::Level* level0 = nullptr;
+    const SamplerView::Level* level1 = nullptr;
+    int addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+    explicit BlendTwoForm(const DrawState& state) : s(state) {
+        const SamplerView::Level* a = VectorLevel(s, 0);
+        const SamplerView::Level* b = VectorLevel(s, 1);
+        const SamplerView &sa = s.programSamplers[0], &sb = s.programSamplers[1];
+        if (a && b && a->width == b->width && a->height == b->height && a->fwidth == b->fwidth &&
+            a->fheight == b->fheight && sa.addressU == sb.addressU && sa.addressV == sb.addressV) {
+            level0 = a;
+            level1 = b;
+            addressU = sa.addressU;
+            addressV = sa.addressV;
+        }
+    }
+    uint32_t Packed(const float* attr) const {
+        if (!level0)
+            return PackFloat4((*this)(attr, 0, 0));
+        const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
+        const SamplerView::Level &a = *level0, &b = *level1;
+        const int fu = FloorToInt(t.x * a.fwidth * 256.0f - 128.0f);
+        const int fv = FloorToInt(t.y * a.fheight * 256.0f - 128.0f);
+        const int x0 = fu >> 8, y0 = fv >> 8;
+        const int xa = Address(x0, a.width, addressU), xb = Address(x0 + 1, a.width, addressU);
+        const int ya = Address(y0, a.height, addressV), yb = Address(y0 + 1, a.height, addressV);
+        const uint32_t* a0 = a.texels + static_cast<size_t>(ya) * a.pitch;
+        const uint32_t* a1 = a.texels + static_cast<size_t>(yb) * a.pitch;
+        const uint32_t* b0 = b.texels + static_cast<size_t>(ya) * b.pitch;
+        const uint32_t* b1 = b.texels + static_cast<size_t>(yb) * b.pitch;
+        const __m128i zero = _mm_setzero_si128();
+        // Texel pairs (stage 0, stage 1) widened to 16-bit channels.
+        const auto pair = [&](uint32_t c0, uint32_t c1) {
+            return _mm_unpacklo_epi8(
+                _mm_setr_epi32(static_cast<int>(c0 | a.alphaOr), static_cast<int>(c1 | b.alphaOr), 0, 0), zero);
+        };
+        const __m128i wx = _mm_set1_epi16(static_cast<short>(fu & 255)), iwx = _mm_sub_epi16(_mm_set1_epi16(256), wx);
+        const __m128i wy = _mm_set1_epi16(static_cast<short>(fv & 255)), iwy = _mm_sub_epi16(_mm_set1_epi16(256), wy);
+        const __m128i top =
+            _mm_add_epi16(_mm_mullo_epi16(pair(a0[xa], b0[xa]), iwx), _mm_mullo_epi16(pair(a0[xb], b0[xb]), wx));
+        const __m128i bottom =
+            _mm_add_epi16(_mm_mullo_epi16(pair(a1[xa], b1[xa]), iwx), _mm_mullo_epi16(pair(a1[xb], b1[xb]), wx));
+        const __m128i texels = FinishBilinear(top, bottom, iwy, wy);
+        const __m128 c0 = ChannelFloats(_mm_unpacklo_epi16(texels, zero));
+        const __m128 c1 = ChannelFloats(_mm_unpackhi_epi16(texels, zero));
+        return PackBytes4(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(s.pixelConstants[0])),
+                                     _mm_mul_ps(c1, _mm_set1_ps(s.pixelConstants[1]))));
+    }
+#else
+    explicit BlendTwoForm(const DrawState& state) : s(state) {
+    }
+#endif
     Float4 operator()(const float* attr, int, int) const {
         const Float4 t = Varying(s.layout, attr, kVaryingTexcoord0);
         const float f0 = s.pixelConstants[0], f1 = s.pixelConstants[1];
@@ -471,7 +609,7 @@ void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int 
             ShadeSpanWith(s, r, t, py, xl, xr, MotionBlurForm(s));
             return;
         case PixelProgramForm::BlendTwo:
-            ShadeSpanWith(s, r, t, py, xl, xr, BlendTwoForm{s});
+            ShadeSpanWith(s, r, t, py, xl, xr, BlendTwoForm(s));
             return;
         case PixelProgramForm::Water:
             ShadeSpanWith(s, r, t, py, xl, xr, WaterForm{s});
