@@ -2,6 +2,7 @@
 // kernel, the parameters each pass sets, target sizes, the state a pass leaves behind, and passes without effects.
 #include "ShaderTestUtil.h"
 
+#include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/posteffect/cBlendPostEffect.h"
 #include "graphics/posteffect/cBlurPostEffect.h"
@@ -132,6 +133,33 @@ TEST_F(PostEffectTest, BlendPassWeighsTheTwoTexturesByItsFactors) {
     EXPECT_EQ(calls.Find("SetFloat", "g_BlendFactor1")[0].values, std::vector<float>{0.25f});
     EXPECT_EQ(calls.Find("SetFloat", "g_BlendFactor2")[0].values, std::vector<float>{0.75f});
     ExpectGolden("posteffect_blend", ReadImage(*target));
+}
+
+// The blend pass binds its second texture on stage 1; the sprites drawn after it (the default effect reads the
+// alpha of stage 1) must not find it there. Without a second texture the pass reads stage 1 as it is and leaves it.
+TEST_F(PostEffectTest, BlendPassLetsGoOfTheSecondTextureAfterDrawing) {
+    std::unique_ptr<cDirectXTexture> first = MakeTexture(4, 4, Pattern);
+    std::unique_ptr<cDirectXTexture> second = MakeTexture(4, 4, Bands);
+    std::unique_ptr<cDirectXTexture> target = MakeTarget(4, 4, 0xff808080);
+    auto stageOne = [] {
+        IDirect3DTexture9* bound = nullptr;
+        EXPECT_EQ(D3D_OK, g_device->GetTexture(1, &bound));
+        if (bound)
+            bound->Release();
+        return bound;
+    };
+    cBlendPostEffect pass("textureblender");
+    pass.SetSecondTexture(second.get());
+    pass.Render(first.get(), target.get());
+    EXPECT_EQ(stageOne(), nullptr);
+    EXPECT_FALSE(g_stageHasTexture[1]);
+
+    pass.SetSecondTexture(nullptr);
+    second->Select(1);
+    IDirect3DTexture9* left = stageOne();
+    ASSERT_NE(left, nullptr);
+    pass.Render(first.get(), target.get());
+    EXPECT_EQ(stageOne(), left);
 }
 
 TEST_F(PostEffectTest, BlurKernelFollowsTheSourceSize) {

@@ -32,5 +32,9 @@ void cBlendPostEffect::Render(cDirectXTexture* source, cDirectXTexture* target) 
     if (secondTexture_)
         secondTexture_->Select(1);
     DrawQuad();
+    // The texture this pass put on stage 1 goes with it: the default effect's program multiplies in the alpha of
+    // stage 1, so every sprite drawn after the pass would read the captured picture (and miss the fast loops).
+    if (secondTexture_)
+        cDirectXTexture::DisableTextureStage(1);
     RestoreViewport();
 }
