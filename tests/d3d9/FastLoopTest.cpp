@@ -375,9 +375,10 @@ private:
 };
 
 // Sprites through the effects' own texture-times-colour programs, as every menu and location draws them: the fast
-// loops take a triangle where their byte arithmetic gives the program's bytes, and every pixel must be what the
-// program gives. Each case draws quads of one state over colours a fade passes through (alpha and grey from 0 to 1
-// by 1/255 steps and between them), white, colours past 1, and a quad whose colour changes across it.
+// loops take a triangle with the byte products where they give the program's bytes and through byte tables of the
+// colour where they do not (greys such as 0.7 and most fade steps), and every pixel must be what the program gives.
+// Each case draws quads of one state over colours a fade passes through (alpha and grey from 0 to 1 by 1/255 steps and
+// between them), white, colours past 1, and a quad whose colour changes across it.
 TEST(FastLoopTest, TextureTimesColourProgramsMatchTheGeneralLoop) {
     enum Blend { kOpaque, kAlpha, kAlphaMax, kAdditive, kMultiply };
     struct Case {

@@ -143,6 +143,33 @@ TEST_F(PostEffectTest, BlendPassWeighsTheTwoTexturesByItsFactors) {
     ExpectGolden("posteffect_blend", ReadImage(*target));
 }
 
+// The blend pass binds its second texture on stage 1; the sprites drawn after it (the default effect reads the
+// alpha of stage 1) must not find it there. Without a second texture the pass reads stage 1 as it is and leaves it.
+TEST_F(PostEffectTest, BlendPassLetsGoOfTheSecondTextureAfterDrawing) {
+    std::unique_ptr<cDirectXTexture> first = MakeTexture(4, 4, Pattern);
+    std::unique_ptr<cDirectXTexture> second = MakeTexture(4, 4, Bands);
+    std::unique_ptr<cDirectXTexture> target = MakeTarget(4, 4, 0xff808080);
+    auto stageOne = [] {
+        IDirect3DTexture9* bound = nullptr;
+        EXPECT_EQ(D3D_OK, g_device->GetTexture(1, &bound));
+        if (bound)
+            bound->Release();
+        return bound;
+    };
+    cBlendPostEffect pass("textureblender");
+    pass.SetSecondTexture(second.get());
+    pass.Render(first.get(), target.get());
+    EXPECT_EQ(stageOne(), nullptr);
+    EXPECT_FALSE(g_stageHasTexture[1]);
+
+    pass.SetSecondTexture(nullptr);
+    second->Select(1);
+    IDirect3DTexture9* left = stageOne();
+    ASSERT_NE(left, nullptr);
+    pass.Render(first.get(), target.get());
+    EXPECT_EQ(stageOne(), left);
+}
+
 TEST_F(PostEffectTest, BlurKernelFollowsTheSourceSize) {
     std::unique_ptr<cDirectXTexture> source = std::make_unique<cDirectXTexture>();
     ASSERT_TRUE(source->Create(256, 128, cDirectXTexture::kFormatA8R8G8B8, D3DPOOL_MANAGED, false));

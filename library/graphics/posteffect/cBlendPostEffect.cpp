@@ -1,7 +1,6 @@
 // The blend pass.
 #include "graphics/posteffect/cBlendPostEffect.h"
 
-#include "graphics/directx/DirectXGlobals.h"
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/directx/cDirectXTexture.h"
 #include "graphics/shader/cDirectXShaderEffect.h"
@@ -33,12 +32,9 @@ void cBlendPostEffect::Render(cDirectXTexture* source, cDirectXTexture* target) 
     if (secondTexture_)
         secondTexture_->Select(1);
     DrawQuad();
-    // The second picture is a render target drawn into again later: stage 1 lets go of it, so that no later draw
-    // whose effect reads a stage it did not bind samples it.
-    if (secondTexture_) {
-        if (g_device)
-            g_device->SetTexture(1, nullptr);
-        g_stageHasTexture[1] = false;
-    }
+    // The texture this pass put on stage 1 goes with it: the default effect's program multiplies in the alpha of
+    // stage 1, so every sprite drawn after the pass would read the captured picture (and miss the fast loops).
+    if (secondTexture_)
+        cDirectXTexture::DisableTextureStage(1);
     RestoreViewport();
 }

@@ -12,7 +12,8 @@ public:
     std::unique_ptr<cDirectXTexture> CreateTarget() override;
     void Render(cDirectXTexture* source, cDirectXTexture* target) override;
 
-    // Not owned; the user sets it before rendering. Without one stage 1 keeps what it holds.
+    // Not owned; the user sets it before rendering, and the pass lets go of stage 1 after drawing with it. Without one
+    // stage 1 keeps what it holds.
     void SetSecondTexture(cDirectXTexture* texture) { secondTexture_ = texture; }
     cDirectXTexture* GetSecondTexture() const { return secondTexture_; }
     void SetFactors(float factor1, float factor2) {

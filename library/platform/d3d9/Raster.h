@@ -82,7 +82,18 @@ struct FastSpanContext {
     const SamplerView::Level* level;
     ColourSource colour, alpha;
     uint32_t colourConstant, alphaConstant;
+    // A texture-times-colour program's colour that bytes cannot multiply as the program's floats do: the colour is
+    // the texel (both sources Texel), each of its bytes then looked up here (256 bytes per byte of the pixel, the
+    // lowest first). Null otherwise.
+    const uint8_t* tintTable = nullptr;
 };
+
+// A pixel's bytes through their tables (see FastSpanContext::tintTable).
+[[gnu::always_inline]] inline uint32_t ThroughTintTable(const uint8_t* table, uint32_t c) {
+    return static_cast<uint32_t>(table[c & 0xFF]) | static_cast<uint32_t>(table[256 + ((c >> 8) & 0xFF)]) << 8 |
+           static_cast<uint32_t>(table[512 + ((c >> 16) & 0xFF)]) << 16 |
+           static_cast<uint32_t>(table[768 + (c >> 24)]) << 24;
+}
 
 // The general loop (RasterGeneral.cpp): every state, every pixel.
 void ShadeSpan(const DrawState& s, const SetupResult& r, const Triangle& t, int py, int xl, int xr);

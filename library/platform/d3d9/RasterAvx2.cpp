@@ -293,7 +293,8 @@ public:
             return false;
         const SamplerView::Level* L = c_.level;
         const DrawState& s = c_.s;
-        if (!L || s.depth || s.alphaTest || !TintOf(c_.colour, c_.alpha, c_.colourConstant, c_.alphaConstant, tint_))
+        if (!L || s.depth || s.alphaTest || c_.tintTable ||
+            !TintOf(c_.colour, c_.alpha, c_.colourConstant, c_.alphaConstant, tint_))
             return false;
         if (pu_[1] != 0.0f || pu_[3] != 0.0f)
             return false;

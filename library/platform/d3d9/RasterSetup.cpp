@@ -461,6 +461,31 @@ struct TriangleShade {
     FastSpanFunction fast = nullptr;
     ColourSource colour = ColourSource::White, alpha = ColourSource::White;
     uint32_t colourConstant = 0, alphaConstant = 0;
+    bool tintTable = false; // the texel through the draw's TintTable
+};
+
+// A texture-times-colour program's colour as four byte tables, each byte of a texel to the byte the program's floats
+// give for it (see FastSpanContext::tintTable): one per draw, for the first colour its triangles need it for.
+struct TintTable {
+    bool made = false;
+    uint32_t bits[4] = {}; // the colour's r, g, b, a as float bits
+    uint8_t bytes[4 * 256];
+    // Whether the table is, or now is made, the one of this colour.
+    bool For(const float* colour) {
+        uint32_t want[4];
+        std::memcpy(want, colour, sizeof want);
+        if (made)
+            return std::memcmp(want, bits, sizeof want) == 0;
+        static constexpr int kLane[4] = {2, 1, 0, 3}; // r, g, b, a: bytes 2, 1, 0, 3 of a pixel
+        constexpr float k = 1.0f / 255.0f;
+        for (int channel = 0; channel < 4; ++channel)
+            for (uint32_t texel = 0; texel < 256; ++texel)
+                bytes[256 * kLane[channel] + texel] =
+                    static_cast<uint8_t>(ToByte(static_cast<float>(texel) * k * colour[channel]));
+        std::memcpy(bits, want, sizeof want);
+        made = true;
+        return true;
+    }
 };
 
 // Whether a program's texel channel times c, in floats rounded to a byte as the program's result is, gives for
@@ -490,16 +515,25 @@ bool ModulatesAsBytes(int channel, float c, uint32_t& byte) {
 }
 
 // A texture-times-colour program's triangle as the loops' sources: the texel times the colour's bytes, or the
-// colour alone without a texture; none where the bytes would differ from the program's.
-TriangleShade ShadeProgram(const FastPlan& plan, const float* pc) {
+// colour alone without a texture. Where the bytes would differ from the program's, the texel through the draw's
+// table of the colour (table: null where none may be made, as while parts of a draw are shaded at once); none
+// without it.
+TriangleShade ShadeProgram(const FastPlan& plan, const float* pc, TintTable* table) {
     TriangleShade shade;
     static constexpr int kShift[4] = {16, 8, 0, 24}; // r, g, b, a
     uint32_t constant = 0;
     for (int k = 0; k < 4; ++k) {
         const float c = pc[3 * k + 2];
         uint32_t byte = ToByte(c);
-        if (plan.texture && !ModulatesAsBytes(k, c, byte))
+        if (plan.texture && !ModulatesAsBytes(k, c, byte)) {
+            const float colour[4] = {pc[2], pc[5], pc[8], pc[11]};
+            if (!table || !table->For(colour))
+                return shade;
+            shade.colour = shade.alpha = ColourSource::Texel;
+            shade.tintTable = true;
+            shade.fast = plan.span;
             return shade;
+        }
         constant |= byte << kShift[k];
     }
     const ColourSource source = plan.texture ? ColourSource::TexelTimesConstant : ColourSource::Constant;
@@ -513,7 +547,7 @@ TriangleShade ShadeProgram(const FastPlan& plan, const float* pc) {
     return shade;
 }
 
-TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& t, const float* p) {
+TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& t, const float* p, TintTable* table) {
     TriangleShade shade;
     if (!plan.ok || t.perspective)
         return shade;
@@ -525,7 +559,7 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
             if (pc[3 * k] != 0.0f || pc[3 * k + 1] != 0.0f)
                 return shade;
         if (plan.program)
-            return ShadeProgram(plan, pc);
+            return ShadeProgram(plan, pc, table);
         diffuse = (ToByte(pc[11]) << 24) | (ToByte(pc[2]) << 16) | (ToByte(pc[5]) << 8) | ToByte(pc[8]);
     }
     shade.colour = SourceOf(plan.colourArgs);
@@ -543,7 +577,8 @@ TriangleShade ShadeOf(const DrawState& s, const FastPlan& plan, const Triangle& 
 
 // The rows rowBegin..rowEnd - 1 of triangles first..last - 1 (or, with a list, of the triangles it names), in order.
 void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, const TriangleShade* shades,
-                const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd, uint64_t& pixels) {
+                const TintTable& table, const uint32_t* list, size_t first, size_t last, int rowBegin, int rowEnd,
+                uint64_t& pixels) {
     const SamplerView* sampler = plan.program ? &s.programSamplers[0] : &s.stages[0].sampler;
     const SamplerView::Level* level = plan.texture ? &sampler->levels[0] : nullptr;
     auto at = [&](size_t k) { return list ? list[k] : k; };
@@ -571,8 +606,14 @@ void RasterRows(const DrawState& s, const SetupResult& r, const FastPlan& plan, 
         const int* span = r.spans.data() + t.spans + 2 * static_cast<size_t>(top - t.top);
         const TriangleShade& shade = shades[i];
         if (shade.fast) {
-            const FastSpanContext context{
-                s, plan, level, shade.colour, shade.alpha, shade.colourConstant, shade.alphaConstant};
+            const FastSpanContext context{s,
+                                          plan,
+                                          level,
+                                          shade.colour,
+                                          shade.alpha,
+                                          shade.colourConstant,
+                                          shade.alphaConstant,
+                                          shade.tintTable ? table.bytes : nullptr};
             pixels += shade.fast(context, t, p, top, bottom, span);
             continue;
         }
@@ -631,6 +672,7 @@ struct DrawBatch::Job {
         setup.spans.clear();
         setup.perspectiveAttr.clear();
         shades.clear();
+        tint.made = false;
         bandTriangles.clear();
         bandTriangleFirst.clear();
         const size_t kept = keepRoom ? SIZE_MAX : 64 * 1024;
@@ -645,6 +687,7 @@ struct DrawBatch::Job {
     SetupResult setup;
     FastPlan plan;
     std::vector<TriangleShade> shades; // one per triangle
+    TintTable tint;
     // With many triangles, Flush lists those of each band the draw reaches, in order: band b's are
     // bandTriangles[bandTriangleFirst[b - firstBand] .. bandTriangleFirst[b - firstBand + 1]). Empty: every band
     // looks at every triangle.
@@ -788,7 +831,7 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
         dropped = SetupRange(s, vertices, triangles, 0, count, r);
         job.shades.resize(r.triangles.size());
         for (size_t i = 0; i < r.triangles.size(); ++i)
-            job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes);
+            job.shades[i] = ShadeOf(s, job.plan, r.triangles[i], r.planes.data() + r.triangles[i].planes, &job.tint);
     } else {
         while (parts_.size() < partCount)
             parts_.push_back(std::make_unique<Part>());
@@ -833,7 +876,7 @@ bool DrawBatch::Setup(const DrawState& s, const std::vector<ClipVertex>& vertice
                 t = own.triangles[i];
                 t.planes += static_cast<uint32_t>(part.planes);
                 t.spans += static_cast<uint32_t>(part.spans);
-                job.shades[part.triangles + i] = ShadeOf(s, job.plan, t, r.planes.data() + t.planes);
+                job.shades[part.triangles + i] = ShadeOf(s, job.plan, t, r.planes.data() + t.planes, nullptr);
             }
             // What a part holds beyond its share of a large draw is let go.
             constexpr size_t kKept = 256 * 1024;
@@ -926,12 +969,12 @@ uint64_t DrawBatch::Flush(WorkerPool* pool) {
         for (uint32_t k = bandFirst_[band]; k < bandFirst_[band + 1]; ++k) {
             const Job& job = *jobs_[bandJobs_[k]];
             if (job.bandTriangleFirst.empty()) {
-                RasterRows(job.state, job.setup, job.plan, job.shades.data(), nullptr, 0, job.setup.triangles.size(),
-                           begin, end, count);
+                RasterRows(job.state, job.setup, job.plan, job.shades.data(), job.tint, nullptr, 0,
+                           job.setup.triangles.size(), begin, end, count);
                 continue;
             }
             const size_t b = band - static_cast<unsigned>((job.top - top) / bandRows);
-            RasterRows(job.state, job.setup, job.plan, job.shades.data(), job.bandTriangles.data(),
+            RasterRows(job.state, job.setup, job.plan, job.shades.data(), job.tint, job.bandTriangles.data(),
                        job.bandTriangleFirst[b], job.bandTriangleFirst[b + 1], begin, end, count);
         }
     };

@@ -160,8 +160,10 @@ void FastSpan(const FastSpanContext& c, const Triangle& t, const float* p, int p
                 texel = L->texels[static_cast<size_t>(y) * L->pitch + x] | L->alphaOr;
             }
         }
-        const uint32_t colour = (Combine(c.colour, texel, c.colourConstant) & 0x00FFFFFFu) |
-                                (Combine(c.alpha, texel, c.alphaConstant) & 0xFF000000u);
+        uint32_t colour = (Combine(c.colour, texel, c.colourConstant) & 0x00FFFFFFu) |
+                          (Combine(c.alpha, texel, c.alphaConstant) & 0xFF000000u);
+        if (c.tintTable)
+            colour = ThroughTintTable(c.tintTable, colour);
         if (s.alphaTest && !Compare<uint32_t>(s.alphaFunc, colour >> 24, s.alphaRef))
             continue;
         if (depthWrite)

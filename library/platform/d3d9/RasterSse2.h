@@ -213,6 +213,15 @@ inline __m128i Combine4(ColourSource source, __m128i texel, __m128i constant) {
     }
 }
 
+// Four pixels' bytes through their tables (see FastSpanContext::tintTable).
+inline __m128i ThroughTintTable4(const uint8_t* table, __m128i c) {
+    alignas(16) uint32_t pixels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(pixels), c);
+    for (uint32_t& pixel : pixels)
+        pixel = ThroughTintTable(table, pixel);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(pixels));
+}
+
 // s * a + d * (255 - a), divided by 255 and rounded, per channel; the alpha channel as well.
 inline __m128i BlendAlpha4(__m128i src, __m128i dst) {
 #ifdef __SSSE3__
@@ -899,7 +908,8 @@ template <bool Linear, FastBlend Blend, class Wide>
     const bool tinted = TintOf(colourSource, alphaSource, c.colourConstant, c.alphaConstant, tint);
     // The states of the eight-pixel loop (its texture sources are checked below).
     const bool wideStates = Wide::kEnabled && (Blend == FastBlend::None || Blend == FastBlend::Alpha) && !depthRow &&
-                            !s.alphaTest && tinted && count >= 8;
+                            !s.alphaTest && tinted && !c.tintTable && count >= 8;
+    const uint8_t* const tintTable = c.tintTable;
     const __m128i colourConstant = _mm_set1_epi32(static_cast<int>(c.colourConstant));
     const __m128i alphaConstant = _mm_set1_epi32(static_cast<int>(c.alphaConstant));
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1059,10 +1069,12 @@ template <bool Linear, FastBlend Blend, class Wide>
                 }
             }
         }
-        const __m128i colour =
-            texelOnly ? texel
-                      : _mm_or_si128(_mm_and_si128(Combine4(colourSource, texel, colourConstant), rgbMask),
-                                     _mm_and_si128(Combine4(alphaSource, texel, alphaConstant), alphaMask));
+        __m128i colour = texelOnly
+                             ? texel
+                             : _mm_or_si128(_mm_and_si128(Combine4(colourSource, texel, colourConstant), rgbMask),
+                                            _mm_and_si128(Combine4(alphaSource, texel, alphaConstant), alphaMask));
+        if (tintTable)
+            colour = ThroughTintTable4(tintTable, colour);
         if (alphaTest) {
             pass = _mm_and_si128(pass, _mm_cmpgt_epi32(_mm_srli_epi32(colour, 24), refMinusOne));
             if (_mm_movemask_epi8(pass) == 0)
@@ -1136,7 +1148,7 @@ template <bool Linear, FastBlend Blend, class Wide>
 uint64_t FastRows4(const FastSpanContext& c, const Triangle& t, const float* p, int top, int bottom, const int* spans) {
     RowsShared<Linear> shared = MakeRowsShared<Linear>();
     const FastPlan plan = c.plan;
-    const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant};
+    const FastSpanContext own{c.s, plan, c.level, c.colour, c.alpha, c.colourConstant, c.alphaConstant, c.tintTable};
     if constexpr (Wide::kEnabled) {
         typename Wide::template Rows<Linear, Blend> aligned(own, t, p, shared);
         if (aligned.Plan())
