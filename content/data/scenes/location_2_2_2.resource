@@ -13,10 +13,11 @@
 			<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
 		</morphing_object>
 		<!-- The group stands on the perch: what the game places at an object's origin (the hint's star) lands on
-		     the birds. -->
+		     the birds. The birds themselves are placed in the close-up's own frame: their character set takes
+		     them from the group as its children, and the set stands at the close-up's origin. -->
 		<object name="birds" scriptable="true" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 520 40">
-			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 0 0 0" set="birds" prob="1"/>
-			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 0 0 0" set="birds" prob="3"/>
+			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
+			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 		</object>
 		<water2d name="water" ignore="true" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 400 140 50"/>
 		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>

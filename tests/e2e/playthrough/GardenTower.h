@@ -188,6 +188,11 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
         60));
     ASSERT_NE(PlayHarness::Find("location_2_2_2/birds"), nullptr);
     EXPECT_TRUE(bird->modelAnimation.IsPlaying("idle")) << bird->name;
+    // The bird is drawn on the perch, where its group (the hint's target) stands.
+    const cVector3 perch = PlayHarness::Find("location_2_2_2/birds")->transform.worldMatrix.GetTranslation();
+    const cVector3 seen = bird->transform.worldMatrix.GetTranslation();
+    EXPECT_NEAR(seen.x, perch.x, 1.0f) << bird->name;
+    EXPECT_NEAR(seen.y, perch.y, 1.0f) << bird->name;
     // The water steps through its sixteen bump frames (one every 1/8 s) and the bird's wings beat on: a quarter
     // second later both have moved on.
     auto* water = dynamic_cast<cGameWater2d*>(OpenSublocation()->node.FindDescendant("water"));
