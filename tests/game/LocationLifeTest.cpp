@@ -64,6 +64,15 @@ protected:
         currentGameProfile = profile.get();
         Serve("location_2_3", kGarden);
     }
+    // The Garden whose fountain opens over the whole screen, entered; its fountain built, not yet open.
+    void EnterTheFullScreenGarden(cLocationForm*& fountain) {
+        resources.back()->RemoveFromTable();
+        resources.pop_back();
+        Serve("location_2_3", kGardenFullScreen);
+        Enter("location_2_3");
+        fountain = location->sublocations->GetOrCreate("location_2_2_2");
+        ASSERT_NE(fountain, nullptr);
+    }
     void TearDown() override {
         Leave();
         cScenarioManager::Instance()->Clear();
@@ -202,12 +211,8 @@ TEST_F(LocationLifeTest, TheOpenSublocationIsOpenAgainAndTheBirdsStayInTheFounta
 // Left with a full-screen close-up open (the game quit there), the location saves its objects, parked while the
 // close-up covers them, at their own paths; entered again, the close-up covers them again.
 TEST_F(LocationLifeTest, AFullScreenCloseUpLeftOpenKeepsItsLocationsObjectsAndCoversThemAgain) {
-    resources.back()->RemoveFromTable();
-    resources.pop_back();
-    Serve("location_2_3", kGardenFullScreen);
-    Enter("location_2_3");
-    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
-    ASSERT_NE(fountain, nullptr);
+    cLocationForm* fountain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterTheFullScreenGarden(fountain));
     EXPECT_TRUE(fountain->fullscreen);
     cGameObject* background = location->node.FindChild("background");
     ASSERT_NE(background, nullptr);
@@ -244,12 +249,8 @@ void CollectPendingMeshes(cGameObject* object, std::vector<std::string>& pending
 // A close-up the game was left in comes back open with its meshes loaded: its objects have their pick shapes before
 // anything is drawn, so the first click on one of them is taken (it hit nothing before the first draw).
 TEST_F(LocationLifeTest, ACloseUpRestoredOpenHasItsMeshesLoadedForThePick) {
-    resources.back()->RemoveFromTable();
-    resources.pop_back();
-    Serve("location_2_3", kGardenFullScreen);
-    Enter("location_2_3");
-    cLocationForm* fountain = location->sublocations->GetOrCreate("location_2_2_2");
-    ASSERT_NE(fountain, nullptr);
+    cLocationForm* fountain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterTheFullScreenGarden(fountain));
     std::vector<std::string> pending;
     int meshes = 0;
     CollectPendingMeshes(fountain, pending, meshes);

@@ -53,13 +53,7 @@ protected:
         delete location;
         location = nullptr;
         currentLocationForm = nullptr;
-        std::unique_ptr<cGameProfile> old = std::move(profile);
-        profile = std::make_unique<cGameProfile>();
-        profile->name = old->name;
-        old.reset();
-        profile->Load();
-        ASSERT_TRUE(profile->loadedOk);
-        profile->ApplySettings();
+        ASSERT_NO_FATAL_FAILURE(ReadProfileAgain());
         panel = new cGamePanel(nullptr);
         inventory = panel->inventoryPanel.get();
         EnterLocation("location_2_1");

@@ -116,13 +116,7 @@ protected:
         delete location;
         location = nullptr;
         currentLocationForm = nullptr;
-        std::unique_ptr<cGameProfile> old = std::move(profile);
-        profile = std::make_unique<cGameProfile>();
-        profile->name = old->name;
-        old.reset();
-        profile->Load();
-        ASSERT_TRUE(profile->loadedOk);
-        profile->ApplySettings();
+        ASSERT_NO_FATAL_FAILURE(ReadProfileAgain());
         ASSERT_EQ(currentGameProfile, profile.get());
     }
     // New windows over the loaded game as "-load" brings them: the panel, the diary, the location shown.

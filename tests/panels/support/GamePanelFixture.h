@@ -43,6 +43,16 @@ protected:
         profile.reset();
     }
 
+    // The player's file read by a new profile, as the next run reads it; the old profile goes first.
+    void ReadProfileAgain() {
+        std::unique_ptr<cGameProfile> old = std::move(profile);
+        profile = std::make_unique<cGameProfile>();
+        profile->name = old->name;
+        old.reset();
+        profile->Load();
+        ASSERT_TRUE(profile->loadedOk);
+        profile->ApplySettings();
+    }
     void EnterLocation(const std::string& name) {
         delete location;
         location = new cLocationForm(name, nullptr);
