@@ -32,10 +32,7 @@ protected:
     }
     // Where a hand points at angle 0 (radians clockwise from straight up): its parent turns it so that the solved
     // angles show the journal's time.
-    float Rest(int hand) const {
-        const cMatrix& m = clock->rotators[hand].object->GetParent()->transform.worldMatrix;
-        return -std::atan2(m.m[0][1], m.m[0][0]);
-    }
+    float Rest(int hand) const { return ParentAngle(clock->rotators[hand].object); }
     // A drag round the hand's pivot between two of its own angles.
     void DragHand(int hand, float radius, float from, float to, bool release = true) {
         DragRound(clock->rotators[hand].object, radius, Rest(hand) + from, Rest(hand) + to, release);

@@ -63,6 +63,11 @@ protected:
         const cVector3 p = object->transform.worldMatrix.GetTranslation();
         return {p.x, p.y};
     }
+    // Where an object's parent points it, in radians clockwise from straight up (the angle DragRound takes).
+    static float ParentAngle(cGameObject* object) {
+        const cMatrix& m = object->GetParent()->transform.worldMatrix;
+        return -std::atan2(m.m[0][1], m.m[0][0]);
+    }
     // Frames with the mouse at a point: a hover, or a click (down, then up).
     void HoverAt(float x, float y, float dt = 1.0f / 60.0f) {
         MouseAt(x, y);

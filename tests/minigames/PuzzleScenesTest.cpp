@@ -56,8 +56,7 @@ TEST_F(PuzzleScenesTest, TheClockFaceAtItsStartAndSolved) {
     ExpectGolden("puzzle_clock_start");
     // Each hand's parent turns it so that the solved angles show a quarter to four.
     auto turnHand = [&](cDragRotator& hand, float radius, float to) {
-        const cMatrix& m = hand.object->GetParent()->transform.worldMatrix;
-        const float rest = -std::atan2(m.m[0][1], m.m[0][0]);
+        const float rest = ParentAngle(hand.object);
         DragRound(hand.object, radius, rest, rest + to);
     };
     turnHand(clock->rotators[0], 60.0f, 3.545f);
