@@ -586,6 +586,32 @@ TEST_F(IspyPanelTest, TheFlightsPace) {
     EXPECT_EQ(picture->transform.localColour.a, 1.0f);
 }
 
+// A picture found right on its text's slot has no way to go: it pulses, then stays shown where it is until its
+// trail has died out, and is counted off after the pulse.
+TEST_F(IspyPanelTest, AFlightOfNoLengthKeepsThePictureUntilItsTrailEnds) {
+    ispy->BeginScene("text", "cellar");
+    cIspyListPanel* list = List();
+    list->textCounts = {{u"Iron key", 1}};
+    // The slot of "Iron key" is at (309, 58).
+    cGameObject* picture = Object("key_1_inv");
+    cMatrix at;
+    at.InitTranslation({309, 58, 15});
+    picture->transform.SetLocalMatrix(at);
+    scene->RefreshObject(location);
+    Item("key_1").FlyToList(list);
+    ASSERT_EQ(list->flights.size(), 1u);
+    EXPECT_EQ(list->flights[0]->track.keys.size(), 5u) << "the pulse only";
+    Run(1.1f);
+    ASSERT_EQ(list->flights.size(), 1u) << "the trail still runs";
+    EXPECT_TRUE(picture->properties.active);
+    EXPECT_EQ(picture->transform.worldColour.a, 1.0f);
+    EXPECT_NEAR(picture->transform.worldMatrix.m[3][0], 309.0f, 0.01f);
+    EXPECT_NE(list->textCounts[u"Iron key"], 1) << "counted off after the pulse";
+    Run(6.0f);
+    EXPECT_TRUE(list->flights.empty());
+    EXPECT_FALSE(picture->properties.active);
+}
+
 TEST(SplinePathTest, TableAndPoints) {
     cSplinePath path;
     // A straight path: its length is the distance, its midpoint the middle.

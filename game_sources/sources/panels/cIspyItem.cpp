@@ -147,7 +147,9 @@ void cIspyItem::FlyToList(cIspyListPanel* list) const {
 
     float t = 1.0f;
     int shrinkStart = -1, fadeStart = -1;
-    for (int i = 1; i <= kPathKeys; ++i) {
+    // A path of length 0 goes nowhere: the picture stays where it pulsed until its trail has died out.
+    const int pathKeys = length > 0.0f ? kPathKeys : 0;
+    for (int i = 1; i <= pathKeys; ++i) {
         const float f = float(i) / kPathKeys;
         const float s = f * length;
         const cSplinePath::Point q = path.PointAt(f);
@@ -170,8 +172,7 @@ void cIspyItem::FlyToList(cIspyListPanel* list) const {
             g = s / near;
         if (s > length - 200.0f)
             g = std::max(0.2f, 1.0f - (s - (length - 200.0f)) / 200.0f);
-        // A path of length 0 covers nothing: its keys follow each other at once.
-        if (length > 0.0f && g > 0.0f)
+        if (g > 0.0f)
             t += length / (g * 600.0f) / 20.0f;
         key.m[3][0] = q.x;
         key.m[3][1] = q.y;
