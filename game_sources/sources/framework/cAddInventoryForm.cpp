@@ -46,20 +46,17 @@ void cAddInventoryForm::SetItems(cLocationForm* from, const std::vector<Item>& l
     location = from;
     items = list;
     for (cGameObject* slot : slots)
-        SetSlot(slot, std::string(), std::string());
+        if (slot)
+            SetSlot(slot, std::string(), std::string());
     slots.clear();
     if (items.empty() || items.size() > kSlotPaths.size())
         return;
+    // Slot i shows item i; a slot missing from the scene stays an empty place, so the items after it keep theirs.
     for (const char* path : kSlotPaths[items.size() - 1])
-        if (cGameObject* slot = node.FindByPath(path))
-            slots.push_back(slot);
-        else
-            slots.push_back(nullptr);
+        slots.push_back(node.FindByPath(path));
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i])
             SetSlot(slots[i], "inventory." + items[i].itemName, "inventory\\" + items[i].itemName);
-    // A missing slot object is no slot: the item still flies, from nowhere in particular.
-    std::erase(slots, nullptr);
 }
 
 void cAddInventoryForm::Show() {
@@ -96,7 +93,7 @@ void cAddInventoryForm::SelectState(int32_t newState) {
 void cAddInventoryForm::FlyItems() {
     for (size_t i = 0; i < items.size(); ++i) {
         cGameObject* slot = i < slots.size() ? slots[i] : nullptr;
-        // Without a location or a slot the item has no start: it shows in the inventory at once.
+        // Without a slot the item starts where a fly-in without a clicked object starts; without a location too.
         if (location && location->logic)
             location->logic->clickedObject = slot;
         cInventoryAdd request = items[i];
