@@ -332,3 +332,38 @@ TEST_F(WrongSlotTypeTest, ANumberedSlotOfAnotherTypeIsLeftOut) {
 }
 
 } // namespace
+
+// The desk's combine with the glass held but in no slot (the strip was full when it came): both parts are used
+// up, the lantern is stored, and the strip shows it once a slot is free, also in the next run's game.
+TEST_F(InventoryPanelTest, ACombineOfPartsNoSlotShowsStillTakesPlace) {
+    Give({"iron_key", "study_key", "crank", "compass", "clock_key", "star_map", "(2)boy", "(3)slimeman", "coins!"});
+    Give({"lamp_glass", "lamp_base"});
+    ASSERT_EQ(Strip().size(), 9u);
+    ASSERT_FALSE(inventory->FindSlot("lamp_glass"));
+    // Neither part shown: the lantern is stored and counted, the parts are gone.
+    inventory->Combine({{"result", "lantern"}, {"first", "lamp_base"}, {"second", "lamp_glass"}});
+    EXPECT_EQ(ProfileCount("lamp_base"), 0);
+    EXPECT_EQ(ProfileCount("lamp_glass"), 0);
+    EXPECT_EQ(ProfileCount("lantern"), 1);
+    // A slot freed, the rebuilt strip shows the lantern.
+    inventory->DropItem("coins!", 1);
+    Run(0.5f);
+    panel->RestoreState();
+    EXPECT_TRUE(inventory->FindSlot("lantern"));
+    ASSERT_TRUE(profile->SaveToFile());
+    ASSERT_NO_FATAL_FAILURE(ReadProfileAgain());
+    EXPECT_EQ(ProfileCount("lantern"), 1);
+    EXPECT_EQ(ProfileCount("lamp_glass"), 0);
+
+    // One part shown, the other not: the shown one turns into the result, the other is used up.
+    inventory->Clear();
+    profile->items.clear();
+    Give({"iron_key", "study_key", "crank", "compass", "clock_key", "star_map", "(2)boy", "lamp_base", "coins!"});
+    Give({"lamp_glass"});
+    ASSERT_FALSE(inventory->FindSlot("lamp_glass"));
+    inventory->Combine({{"result", "lantern"}, {"first", "lamp_base"}, {"second", "lamp_glass"}});
+    EXPECT_TRUE(inventory->FindSlot("lantern"));
+    EXPECT_EQ(ProfileCount("lamp_glass"), 0);
+    EXPECT_EQ(ProfileCount("lamp_base"), 0);
+    EXPECT_EQ(ProfileCount("lantern"), 1);
+}

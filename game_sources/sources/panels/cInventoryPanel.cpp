@@ -44,6 +44,14 @@ void AddProfileCount(const std::string& item, int32_t delta, const std::string& 
         profile->AddItemCount(item, delta, before);
 }
 
+int32_t ProfileCount(const std::string& item) {
+    if (const cGameProfile* profile = currentGameProfile)
+        for (const cGameProfile::Item& entry : profile->items)
+            if (entry.name == item)
+                return entry.count;
+    return 0;
+}
+
 // The location restores the scene object it hid for the item that was on the cursor.
 void ReleaseLocationSelection() {
     if (currentLocationForm && currentLocationForm->logic)
@@ -315,8 +323,29 @@ void cInventoryPanel::Combine(const std::vector<std::pair<std::string, std::stri
             bestX = x;
         }
     }
-    if (matched.empty())
+    // Parts the player holds that no shown slot holds (a full strip counts them in the profile only) are used up
+    // too: the combine is progress, whatever the strip shows at that moment.
+    bool unshownPart = false;
+    for (auto pair = parameters.begin() + 1; pair != parameters.end(); ++pair) {
+        if (pair->second.empty() || FindSlot(pair->second))
+            continue;
+        const int32_t held = ProfileCount(pair->second);
+        if (held <= 0)
+            continue;
+        AddProfileCount(pair->second, -held);
+        unshownPart = true;
+    }
+    if (matched.empty()) {
+        if (!unshownPart)
+            return;
+        // Nothing to animate: the result simply appears in the strip.
+        if (!combineResult.empty()) {
+            const auto [item, count] = SplitSpec(combineResult);
+            AddItem(cInventoryAdd(item, count));
+        }
+        clearCursorPending = true;
         return;
+    }
     if (!combineTarget)
         combineTarget = matched.front();
     if (matched.size() == 1) {
