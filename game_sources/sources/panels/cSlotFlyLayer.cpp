@@ -5,6 +5,7 @@
 #include "graphics/directx/cDirectXGraphics.h"
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "scene/objects/cGameEmitter.h"
+#include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryAdd.h"
 #include "sources/panels/cInventorySlot.h"
 
@@ -15,8 +16,10 @@ const char* const kTrailClip = "i_spy_trail";
 const cColor kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
 const cColor kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
-// While items fly in, the game panel may not slide away.
+// While items fly in, the game panel may not slide away: they land in a strip the player sees.
 void KeepGamePanelShown() {
+    if (gamePanel)
+        gamePanel->ShowPanel(true);
 }
 } // namespace
 
