@@ -52,9 +52,9 @@ struct DoorPoint {
     float x, y;
 };
 const DoorPoint kDoorPoints[] = {
-    {"exit_study", "ul", 200, 200},  {"exit_study", "ul", 310, 170},  {"exit_study", "ul", 230, 300},
+    {"exit_study", "ul", 200, 200},  {"exit_study", "ul", 310, 170},  {"exit_study", "ul", 230, 330},
     {"exit_study", "ul", 150, 490},  {"exit_study", "ul", 310, 490},  {"exit_garden", "ur", 714, 170},
-    {"exit_garden", "ur", 874, 170}, {"exit_garden", "ur", 700, 330}, {"exit_garden", "ur", 714, 490},
+    {"exit_garden", "ur", 874, 170}, {"exit_garden", "ur", 794, 330}, {"exit_garden", "ur", 714, 490},
 };
 
 TEST_F(FindTheWayTest, EachDoorOfTheHallIsItsWayOnWhereverItIsDrawn) {

@@ -19,7 +19,7 @@
 		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 250 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
-		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 440 30" scriptable="true" tooltip="true"/>
+		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 536 30" scriptable="true" tooltip="true"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
 		<!-- The exits are the two doors drawn in the background: the exits' square shape stretched over each door
 		     (220 by 380); the portrait and the chest, nearer, keep their own clicks where they stand on them. -->
