@@ -1,4 +1,4 @@
-// The hints the demo gives at five points of its critical path: the profile is set as the game would have saved it
+// The hints the demo gives at points of its critical path: the profile is set as the game would have saved it
 // there (each location's current state, its variables and the objects that show and take clicks; the items held),
 // and the hint solver of the location the player stands in answers from the demo's own scenarios.
 #include "bench/ScenarioBench.h"
@@ -76,11 +76,16 @@ struct Checkpoint {
 // 3. The desk, lock solved, holding the lamp glass: the lamp base in the open drawer is not held, so "isininventory"
 //    takes its "false" branch, an item gift: a goal at 10. The lamp glass's own click names "lamp_base_slot", which
 //    the desk's record does not have, so gives nothing.
-// 4. The Garden before the shed, holding the lantern: the lantern on the shed (a click that wants an item: its
+// 4. The Hall back from the doll house with the study key and the lantern: the cellar and the desk offer nothing
+//    more, the doll house (room1 open) nothing either; the lantern held to the lamp only logs and says so to the
+//    hints (no goal); the Study and the Garden, never started, are the nearest goals (1010), equal in every key
+//    the solver compares; this solver keeps the first added, the Study's (its click comes first in the Hall):
+//    the way to the Study, with its cursor.
+// 5. The Garden before the shed, holding the lantern: the lantern on the shed (a click that wants an item: its
 //    special "dont_drop" has never run, so the step stands alone) and the gate's "hint" action with its minigame
 //    are goals at 10; the fountain, never started, at 110; the Hall's lamp with the lantern at 1010. At 10 both are
 //    of kind 9 and "gate" comes before "shed".
-// 5. The Tower before the clock, holding the clock key and the crank: the key on the clock face and the crank on
+// 6. The Tower before the clock, holding the clock key and the crank: the key on the clock face and the crank on
 //    the door are goals at 10 (the plain click on the clock face asks for "clock_open", not yet true); the special
 //    clicks have never run and the way out leads to the Garden's goals at 1010. "clock_face" comes before "door".
 const Checkpoint kCheckpoints[] = {
@@ -107,6 +112,12 @@ const Checkpoint kCheckpoints[] = {
        {{"code_valid", "true"}, {"lock_state", "open"}}}},
      {"lamp_glass", "(2)boy"},
      "9|lamp_base|||"},
+    {"TheHallWithTheStudyKey",
+     "location_1_1",
+     "",
+     {kHallAfterTheCellar, kCellarDone, kDeskEmptied, kDollHouse},
+     {"lantern", "study_key"},
+     "5|exit_study||location_3_01|ul"},
     {"TheGardenBeforeTheShed",
      "location_2_3",
      "",
@@ -144,7 +155,7 @@ std::string Describe(const cHintAction& a) {
     return std::to_string(a.kind) + "|" + a.target + "|" + a.item + "|" + a.destination + "|" + a.direction;
 }
 
-TEST(DemoHints, AtFiveCheckpointsOfTheCriticalPath) {
+TEST(DemoHints, AtCheckpointsOfTheCriticalPath) {
     for (const Checkpoint& checkpoint : kCheckpoints) {
         SCOPED_TRACE(checkpoint.name);
         ScenarioBench bench;

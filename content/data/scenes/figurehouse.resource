@@ -174,23 +174,16 @@
 		<geometry name="lock2" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 512 610 40"/>
 		<geometry name="lock6" model="locations.room_lock" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 824 610 40"/>
 		<geometry name="exit" model="locations.door" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 230 60" scriptable="true" tooltip="true"/>
-	</resource>
-	<resource name="room1_scene1" type="scene_resource">
-		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
-			<add_motion name="start" first="0" last="10" length="0.5"/>
-			<add_motion name="main" first="20" last="30" length="1.5"/>
+		<!-- The scenes the house replays are drawn in the house itself, above the door and clear of the panel's
+		     buttons, and take no input: the way out, Escape and the menu stay the player's while one plays. -->
+		<geometry name="room1_scene1" model="locations.room_scene" motion="anim.std" scriptable="true" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 560 20">
+			<add_motion name="replay" first="20" last="30" length="1.5"/>
 		</geometry>
-	</resource>
-	<resource name="room2_scene1" type="scene_resource">
-		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
-			<add_motion name="start" first="0" last="10" length="0.5"/>
-			<add_motion name="main" first="20" last="30" length="1.5"/>
+		<geometry name="room2_scene1" model="locations.room_scene" motion="anim.std" scriptable="true" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 560 20">
+			<add_motion name="replay" first="20" last="30" length="1.5"/>
 		</geometry>
-	</resource>
-	<resource name="room6_scene1" type="scene_resource">
-		<geometry name="scene" model="locations.room_scene" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 5">
-			<add_motion name="start" first="0" last="10" length="0.5"/>
-			<add_motion name="main" first="20" last="30" length="1.5"/>
+		<geometry name="room6_scene1" model="locations.room_scene" motion="anim.std" scriptable="true" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 560 20">
+			<add_motion name="replay" first="20" last="30" length="1.5"/>
 		</geometry>
 	</resource>
 </resources>

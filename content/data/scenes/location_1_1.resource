@@ -3,8 +3,7 @@
      "morph_1" (three shapes, standing on the background) and the objects of the room. The portrait of aunt Ada only answers
      an item held over it with a wrong-item remark. The scriptable ones with a
      tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
-     to the study and the garden are unseen clickable areas (the exits' square shape) at the upper corners, clear of
-     the panel's house button and its menu buttons. The dust "dust" (particles) drifts by the lamp. Nothing that takes clicks stands in the lowest 150 units, where
+     to the study and the garden are the two doors of the background (left and right). The dust "dust" (particles) drifts by the lamp. Nothing that takes clicks stands in the lowest 150 units, where
      the panel's strip lies over the room. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
@@ -20,10 +19,12 @@
 		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 250 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
-		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 440 30" scriptable="true" tooltip="true"/>
+		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 536 30" scriptable="true" tooltip="true"/>
 		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
-		<geometry name="exit_study" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 200 680 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 640 60" scriptable="true" tooltip="true"/>
+		<!-- The exits are the two doors drawn in the background: the exits' square shape stretched over each door
+		     (220 by 380); the portrait and the chest, nearer, keep their own clicks where they stand on them. -->
+		<geometry name="exit_study" collision="locations.hit_exit" local="1.8333 0 0 0 3.1667 0 0 0 1 230 438 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" collision="locations.hit_exit" local="1.8333 0 0 0 3.1667 0 0 0 1 794 438 60" scriptable="true" tooltip="true"/>
 		<!-- Dust drifting in the light of the lamp; the scenario starts its looping "play" when the Hall shows. -->
 		<psystem name="dust" particles="dust" scriptable="true" ignore="true" local="1 0 0 0 1 0 0 0 1 140 420 25"/>
 	</resource>

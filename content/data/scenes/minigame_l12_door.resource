@@ -7,6 +7,9 @@
 		<geometry name="window" model="mg_door.window" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 30">
 			<add_motion name="startgame" first="20" last="30" length="0.6"/>
 		</geometry>
+		<!-- The rules in the window's title band: the panel's minigame page shows them too, but a panel slid out
+		     cannot be brought back while a minigame covers its strip. -->
+		<text name="rules" model="panel.box_title" font_id="0" alignment="cc" text_id="minigames\minigame_l12_door" local="1 0 0 0 1 0 0 0 1 512 622 29"/>
 		<geometry name="door" model="mg_door.door" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 25">
 			<add_motion name="endgame" first="10" last="0" length="1.0"/>
 		</geometry>

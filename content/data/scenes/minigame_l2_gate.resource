@@ -6,6 +6,9 @@
 		<geometry name="window" model="mg_gate.window" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 30">
 			<add_motion name="startgame" first="20" last="30" length="0.6"/>
 		</geometry>
+		<!-- The rules in the window's title band: the panel's minigame page shows them too, but a panel slid out
+		     cannot be brought back while a minigame covers its strip. -->
+		<text name="rules" model="panel.box_title" font_id="0" alignment="cc" text_id="minigames\minigame_l2_gate" local="1 0 0 0 1 0 0 0 1 512 622 29"/>
 		<geometry name="bar" model="mg_gate.bar" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 400 20">
 			<add_motion name="endgame" first="10" last="0" length="0.8"/>
 		</geometry>

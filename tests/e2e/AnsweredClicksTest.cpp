@@ -1,0 +1,94 @@
+// Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face and its telescope
+// say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or says
+// why not.
+#include "PlayHarness.h"
+#include "playthrough/HouseStudyWorkshop.h"
+
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
+
+namespace {
+
+using namespace e2e;
+
+class AnsweredClicksTest : public PlayHarness {
+protected:
+    void Enter(const std::string& location) {
+        ASSERT_TRUE(StartUp("-location " + location));
+        ASSERT_TRUE(RunUntil(
+            "enter " + location, [&] { return house_study_workshop::Arrived(location) && gamePanel; }, 60 * 60));
+        // Entered straight from the command line, the panel is shown as the way in from the Hall leaves it.
+        if (gamePanel->GetState() == cGameForm::kIdle)
+            gamePanel->Show();
+        // The Tower takes no mouse in its first second.
+        Run(1.2f);
+    }
+    // A click where the object is drawn, the location's own pick finding it there.
+    void ClickDrawn(const std::string& name) {
+        ASSERT_TRUE(HoverObject(name));
+        ASSERT_TRUE(Frame());
+        ASSERT_EQ(currentLocationForm->logic->hoveredName, name);
+        ASSERT_TRUE(ClickObject(name));
+    }
+    // The remark said, then clicked away.
+    void Says(const std::string& dialog) {
+        ASSERT_TRUE(RunUntil(
+            "the remark " + dialog,
+            [&] { return dialogManager && dialogManager->IsBusy() && dialogManager->currentDialog == dialog; }, 60));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, dialog));
+    }
+    // The panel's Exit, clicked where it is drawn.
+    void ClickExit() {
+        cGameObject* exit = gamePanel->node.FindByPath("panel_menu/exit");
+        ASSERT_NE(exit, nullptr);
+        ASSERT_TRUE(RunUntil(
+            "the panel's Exit shows", [&] { return gamePanel->GetState() == cGameForm::kWorking && exit->IsActive(); },
+            5 * 60));
+        ASSERT_TRUE(ClickOn(exit));
+    }
+};
+
+TEST_F(AnsweredClicksTest, TheTowersClockFaceAndTelescopeAnswer) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
+    // Without its key the clock face says it is locked.
+    ASSERT_NO_FATAL_FAILURE(ClickDrawn("clock_face"));
+    ASSERT_NO_FATAL_FAILURE(Says("clock_locked"));
+    EXPECT_EQ(Var("location_4_1.clock_open"), "");
+    // The telescope: a remark, then the letter in its eyepiece, which the next click puts away.
+    ASSERT_NO_FATAL_FAILURE(ClickDrawn("telescope"));
+    ASSERT_NO_FATAL_FAILURE(Says("telescope_note"));
+    cGameForm* letter = nullptr;
+    ASSERT_TRUE(RunUntil(
+        "the letter",
+        [&] {
+            letter = cSublocationList::Find("comic_letter");
+            return letter && letter->GetState() == cGameForm::kWorking;
+        },
+        60));
+    Run(0.6f);
+    Click(300, 600);
+    EXPECT_TRUE(RunUntil(
+        "the letter goes", [&] { return letter->GetState() != cGameForm::kWorking; }, 60));
+}
+
+TEST_F(AnsweredClicksTest, ThePanelsExitLeadsBackOrSaysWhyNot) {
+    // The Study, still locked: back to the Hall.
+    ASSERT_NO_FATAL_FAILURE(Enter("location_3_01"));
+    ASSERT_NO_FATAL_FAILURE(ClickExit());
+    EXPECT_TRUE(RunUntil(
+        "from the Study to the Hall",
+        [] { return cScreenFade::Instance()->nextLocation == "location_1_1" || CurrentLocation() == "location_1_1"; },
+        10));
+    Shutdown();
+    // The Tower: back to the Garden.
+    ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
+    ASSERT_NO_FATAL_FAILURE(ClickExit());
+    EXPECT_TRUE(RunUntil(
+        "from the Tower to the Garden",
+        [] { return cScreenFade::Instance()->nextLocation == "location_2_3" || CurrentLocation() == "location_2_3"; },
+        10));
+}
+
+} // namespace
