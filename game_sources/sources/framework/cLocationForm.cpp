@@ -472,6 +472,14 @@ void cLocationForm::Hide() {
         if (parentLocation)
             helpManager->Show();
     }
+    // The diary goes with the location, closed at once, and the profile keeps it open: the game shows it again
+    // when it comes back from the main menu.
+    if (cDiary* diary = cDiary::instance; diary && diary->IsOpen()) {
+        diary->Hide();
+        diary->SelectState(kClosed);
+        if (currentGameProfile)
+            currentGameProfile->diaryOpen = true;
+    }
 }
 
 void cLocationForm::SelectState(int32_t newState) {
