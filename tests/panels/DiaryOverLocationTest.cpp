@@ -36,14 +36,18 @@ protected:
         cDiary::instance = nullptr;
         GamePanelTest::TearDown();
     }
-    // The location (the fixture's own replaced) shown and working, then the diary open over it.
-    void OpenOverWorkingLocation(const std::string& name) {
+    // The location (the fixture's own replaced) shown and working.
+    void StartLocation(const std::string& name) {
         EnterLocation(name);
         location->node.SetParent(scene->GetDefaultCamera(), false);
         location->Show();
         for (int i = 0; i < 200 && location->GetState() != cGameForm::kWorking; ++i)
             Frame(0.05f);
         ASSERT_EQ(location->GetState(), cGameForm::kWorking);
+    }
+    // The diary opened over the working location.
+    void OpenOverWorkingLocation(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(StartLocation(name));
         diary->Show();
         Run(1.0f);
         ASSERT_EQ(diary->GetState(), cGameForm::kWorking);
@@ -81,16 +85,38 @@ TEST_F(DiaryOverLocationTest, TheMapBubbleStaysOnceItHasAppeared) {
     EXPECT_EQ(map->currentBubble, nullptr);
 }
 
+// The diary goes with the location at once. One the player had open is kept open in the profile, so the game
+// shows it again when it comes back from the main menu; one the player was closing stays closed.
 TEST_F(DiaryOverLocationTest, AHidingLocationClosesTheDiaryAndKeepsItOpenForTheReturn) {
-    ASSERT_NO_FATAL_FAILURE(OpenOverWorkingLocation("location_2_3"));
-    ASSERT_TRUE(profile->diaryOpen);
-    location->Hide();
-    EXPECT_EQ(diary->GetState(), cGameForm::kClosed);
-    EXPECT_TRUE(profile->diaryOpen);
-    Frame();
-    Render();
-    EXPECT_FALSE(Drawn(*scene, diary));
-    EXPECT_TRUE(profile->diaryOpen);
+    struct Case {
+        const char* what;
+        float shownFor;
+        bool closeClicked;
+        bool keptOpen;
+    };
+    const Case cases[] = {
+        {"appearing", 0.0f, false, true},
+        {"working", 1.0f, false, true},
+        {"closing by its close control", 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(StartLocation("location_2_3"));
+        diary->Show();
+        Run(c.shownFor);
+        if (c.closeClicked) {
+            scene->RefreshObject(diary);
+            const cVector3 at = diary->close->transform.worldMatrix.GetTranslation();
+            FrameAt(at.x, at.y, true);
+            ASSERT_EQ(diary->GetState(), cGameForm::kDisappear) << c.what;
+        }
+        location->Hide();
+        EXPECT_EQ(diary->GetState(), cGameForm::kClosed) << c.what;
+        EXPECT_EQ(profile->diaryOpen, c.keptOpen) << c.what;
+        Frame();
+        Render();
+        EXPECT_FALSE(Drawn(*scene, diary)) << c.what;
+        EXPECT_EQ(profile->diaryOpen, c.keptOpen) << c.what;
+    }
 }
 
 } // namespace

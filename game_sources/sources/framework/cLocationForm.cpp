@@ -472,12 +472,15 @@ void cLocationForm::Hide() {
         if (parentLocation)
             helpManager->Show();
     }
-    // The diary goes with the location, closed at once, and the profile keeps it open: the game shows it again
-    // when it comes back from the main menu.
+    // The diary goes with the location, closed at once. One the player had open stays open in the profile, so the
+    // game shows it again when it comes back from the main menu; one already closing (the player closed it, and
+    // its close may be what leaves the location) stays closed.
     if (cDiary* diary = cDiary::instance; diary && diary->IsOpen()) {
-        diary->Hide();
+        const bool closing = diary->GetState() == kDisappear;
+        if (!closing)
+            diary->Hide();
         diary->SelectState(kClosed);
-        if (currentGameProfile)
+        if (currentGameProfile && !closing)
             currentGameProfile->diaryOpen = true;
     }
 }
