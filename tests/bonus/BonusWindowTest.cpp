@@ -52,7 +52,8 @@ TEST_F(BonusWindowTest, ItOpensOnConceptArtAndSwitchesTheMenuOffWhileItWorks) {
     cExtraContentForm* window = Open();
     ASSERT_NE(window, nullptr);
     std::printf("bonus window opened in %.3f s\n", openSeconds);
-    EXPECT_TRUE(window->removeOnClose);
+    // The launcher's show clears the flag its open handler set: the window is kept between openings.
+    EXPECT_FALSE(window->removeOnClose);
     ASSERT_EQ(window->tabs->TabCount(), 5);
     EXPECT_EQ(window->tabs->activeIndex, 4);
     EXPECT_EQ(window->tabs->GetPage(4)->GetState(), cGameForm::kWorking);
@@ -86,7 +87,7 @@ TEST_F(BonusWindowTest, LockedTabsSayWhyAndFinishedOnesOpen) {
         ASSERT_TRUE(RunUntilState(window, cGameForm::kClosed));
         scene->Update(0.0f);
         scene->Update(0.0f);
-        EXPECT_EQ(extraContentLauncher.window, nullptr) << "deleted after it closed";
+        EXPECT_EQ(extraContentLauncher.window, window) << "kept after it closed, for the next opening";
     }
 }
 

@@ -149,6 +149,44 @@ TEST_F(LightTest, NearerWinsAndAFartherOneTakesOverOnlyAfterAMiss) {
     EXPECT_EQ(currentLight, nullptr);
 }
 
+// A shining lamp switched off under the mouse: the input walk no longer reaches it, yet it lets go in the next
+// frame and its glow runs out as when the mouse leaves.
+TEST_F(LightTest, ASwitchedOffLampLetsGoAndItsGlowRunsOut) {
+    cGameObject* lamp = nearLight->GetParent();
+    struct Case {
+        const char* what;
+        bool* flag;
+    };
+    const Case cases[] = {
+        {"the light disabled", &nearLight->properties.enabled},
+        {"its object disabled", &lamp->properties.enabled},
+        {"its object hidden", &lamp->properties.active},
+    };
+    // The frame as drawn, and as drawn without the light.
+    auto drawnWithoutLight = [&] {
+        nearLight->properties.active = false;
+        const plat::Image frame = Draw();
+        nearLight->properties.active = true;
+        return frame;
+    };
+    // Particles move only under a camera that has drawn.
+    Draw();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 30; ++i)
+            HoverAt(350.0f);
+        ASSERT_EQ(currentLight, nearLight) << c.what;
+        EXPECT_TRUE(Draw().pixels != drawnWithoutLight().pixels) << c.what << ": the glow shows";
+        *c.flag = false;
+        HoverAt(350.0f);
+        EXPECT_EQ(currentLight, nullptr) << c.what;
+        for (int i = 0; i < 150; ++i)
+            HoverAt(350.0f);
+        EXPECT_TRUE(Draw().pixels == drawnWithoutLight().pixels) << c.what << ": the glow has run out";
+        *c.flag = true;
+        HoverAt(800.0f);
+    }
+}
+
 TEST_F(LightTest, LitLampGolden) {
     // Particles move only under a camera that has drawn.
     for (int i = 0; i < 31; ++i) {

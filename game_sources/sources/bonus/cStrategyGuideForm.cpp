@@ -86,6 +86,11 @@ void cStrategyGuideForm::Show() {
     cGameWindow::Show();
 }
 
+void cStrategyGuideForm::Hide() {
+    SetModal(false);
+    cGameForm::Hide();
+}
+
 void cStrategyGuideForm::OnClose(cGameObject*) {
     Hide();
 }

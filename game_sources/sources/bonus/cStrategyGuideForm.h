@@ -30,6 +30,8 @@ public:
     ~cStrategyGuideForm() override;
 
     void Show() override;
+    // Leaves the modal stack: the launcher keeps the closed guide for the next opening.
+    void Hide() override;
     void SelectState(int32_t newState) override;
 
     // Turns to spread a (1: the home spread; a > 1 shows records 2a - 3 and 2a - 2); nothing for a spread whose

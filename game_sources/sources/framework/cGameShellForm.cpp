@@ -190,13 +190,13 @@ void OpenCredits(cGameObject*) {
 }
 
 void OnExtraContentOpened(cGameForm* window) {
-    // The launcher copies its own flag into the window at every show.
-    extraContentLauncher.removeOnClose = true;
+    // The launcher's show gives the window the launcher's own flag (false) afterwards: the window is kept between
+    // openings.
     window->removeOnClose = true;
 }
 
 void OnStrategyGuideOpened(cGameForm* window) {
-    strategyGuideLauncher.removeOnClose = true;
+    // Kept between openings as the bonus window is, so the guide stays at its page.
     window->removeOnClose = true;
     window->transform.localMatrix.InitScaleTranslation(cVector3{0.0f, 0.0f, -1700.0f}, cVector3{1.0f, 1.0f, 0.01f});
     window->transform.localMatrixChanged = true;

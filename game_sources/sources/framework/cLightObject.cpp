@@ -11,6 +11,21 @@ float WorldZ(const cGameObject* object) {
     return object->transform.worldMatrix.m[3][2];
 }
 
+// Enabled and shown, itself and every ancestor. The input walk skips a light that is not, so the light cannot
+// hear that the mouse left it.
+bool CanShine(const cGameObject* light) {
+    for (const cGameObject* at = light; at; at = at->GetParent())
+        if (!at->properties.enabled || !at->properties.active)
+            return false;
+    return true;
+}
+
+// A shining light that can no longer shine lets go.
+void DropUnreachableLight() {
+    if (currentLight && !CanShine(currentLight))
+        SetCurrentLight(nullptr);
+}
+
 } // namespace
 
 void SetCurrentLight(cLightObject* light) {
@@ -47,6 +62,9 @@ void cLightObject::SetShader(const std::string& name) {
 }
 
 bool cLightObject::OnInput() {
+    // A shining light under a hidden object is neither walked nor updated: whichever light hears input clears it,
+    // so it holds back no light behind it.
+    DropUnreachableLight();
     cGameObject* parent = GetParent();
     const bool hit = parent && properties.enabled && parent->properties.enabled && parent->HitTestPickRay();
     if (hit) {
@@ -58,6 +76,13 @@ bool cLightObject::OnInput() {
         SetCurrentLight(nullptr);
     }
     return false;
+}
+
+int cLightObject::Update(float dt) {
+    // Disabled, the light still updates: it lets go in the frame it was switched off.
+    if (currentLight == this)
+        DropUnreachableLight();
+    return cGameObject::Update(dt);
 }
 
 void cLightObject::Draw() {

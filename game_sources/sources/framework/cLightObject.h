@@ -15,6 +15,7 @@ public:
     bool OnInput() override;
     const char* GetTypeName() override { return "light"; }
     void Draw() override;
+    int Update(float dt) override;
 
     void SetEmitter(const std::string& name);
     void SetShader(const std::string& name);

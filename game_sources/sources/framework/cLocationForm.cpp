@@ -472,6 +472,17 @@ void cLocationForm::Hide() {
         if (parentLocation)
             helpManager->Show();
     }
+    // The diary goes with the location, closed at once. One the player had open stays open in the profile, so the
+    // game shows it again when it comes back from the main menu; one already closing (the player closed it, and
+    // its close may be what leaves the location) stays closed.
+    if (cDiary* diary = cDiary::instance; diary && diary->IsOpen()) {
+        const bool closing = diary->GetState() == kDisappear;
+        if (!closing)
+            diary->Hide();
+        diary->SelectState(kClosed);
+        if (currentGameProfile && !closing)
+            currentGameProfile->diaryOpen = true;
+    }
 }
 
 void cLocationForm::SelectState(int32_t newState) {

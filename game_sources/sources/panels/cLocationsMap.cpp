@@ -175,7 +175,8 @@ void cLocationsMap::LeaveCurrentBubble() {
 }
 
 bool cLocationsMap::OnInput() {
-    if (currentBubble && currentBubble->animation.GetCurrentAnimationName() == "appear" &&
+    // The bubble's clips may sit on its parts rather than on its root: asked over the subtree.
+    if (currentBubble && currentBubble->animation.HasCurrentClip("appear") &&
         !currentBubble->animation.IsPlaying("appear"))
         PlayBoth(currentBubble, "stay");
     for (Record& record : records) {

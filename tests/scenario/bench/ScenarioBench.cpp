@@ -133,13 +133,20 @@ namespace {
 // The objects the game panel and its inventory strip cannot do without, with three slots, and the house button the
 // hidden-object command switches, as a data folder of the bench's own (declared once a process).
 void DeclarePanelScene() {
-    // The folder goes when the process ends; resources may be read from it until then.
+    // The folder goes when the process that made it ends; resources may be read from it until then. A forked
+    // child (a death test) inherits this static and runs its destructor when it calls exit: it leaves the folder
+    // to its parent.
     static const struct Folder {
-        Folder() : path(std::filesystem::temp_directory_path() / ("scenario_bench_" + std::to_string(getpid()))) {}
+        Folder()
+            : owner(getpid()),
+              path(std::filesystem::temp_directory_path() / ("scenario_bench_" + std::to_string(owner))) {}
         ~Folder() {
+            if (getpid() != owner)
+                return;
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }
+        pid_t owner;
         std::filesystem::path path;
     } data;
     // A test that starts the services anew has a resource manager without the folder: it is declared again.
