@@ -199,9 +199,10 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
     if (!application->CreateMainWindow(startInfo, "Vesperhall_CE", "Loading...")) {
         if (application->IsSecondInstance()) {
             // Nothing opens here: the player learns why, and finds the running game in front.
-            KLOG(kLogInfo, "%s", application->IsFirstInstanceRaised()
-                                     ? "The game is already running: its window is brought to the front"
-                                     : "The game is already running");
+            KLOG(kLogInfo, "%s",
+                 application->IsFirstInstanceRaised()
+                     ? "The game is already running: its window is brought to the front"
+                     : "The game is already running");
         } else {
             ReportStartFailure("The game window could not be opened. A display is needed: is DISPLAY (or "
                                "WAYLAND_DISPLAY) set to a running one?");

@@ -60,7 +60,8 @@ bool cSettings::Load() {
     const std::string shortName = GetText("short_name");
     const std::string folder = GetAppDataFolder() + "\\" + g_companyName + "\\" + shortName;
     if (!CreateFolderPath(folder)) {
-        plat::ShowMessageBox("Error", "Can not create profile folder: " + plat::ToNativePath(folder), plat::MessageBoxIcon::Error);
+        plat::ShowMessageBox("Error", "Can not create profile folder: " + plat::ToNativePath(folder),
+                             plat::MessageBoxIcon::Error);
         return false;
     }
     {

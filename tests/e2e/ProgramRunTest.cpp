@@ -110,8 +110,9 @@ TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWi
 }
 
 TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+    // As from a text console: no display, and no video driver asked for.
     auto environment = Headless();
-    environment.push_back({"SDL_VIDEODRIVER", "x11"});
+    environment.push_back({"SDL_VIDEODRIVER", nullptr});
     environment.push_back({"DISPLAY", nullptr});
     environment.push_back({"WAYLAND_DISPLAY", nullptr});
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
@@ -130,8 +131,12 @@ TEST_F(ProgramRunTest, ASettingsFolderThatCannotBeMadeIsToldAndEndsWithOne) {
 }
 
 TEST_F(ProgramRunTest, ClosingTheWindowQuitsSavingTheSettingsWithZero) {
-    // The terminal's interrupt reaches the window as its close command.
-    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, Headless(), SettingsFile().parent_path(), 3.0);
+    // The terminal's interrupt reaches the window as its close command. No display, but the driver that shows
+    // nothing asked for by name: the game runs.
+    auto environment = Headless();
+    environment.push_back({"DISPLAY", nullptr});
+    environment.push_back({"WAYLAND_DISPLAY", nullptr});
+    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment, SettingsFile().parent_path(), 3.0);
     EXPECT_EQ(ExitCode(run), 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
