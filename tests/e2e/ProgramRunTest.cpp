@@ -20,6 +20,8 @@ namespace {
 using namespace e2e;
 using ::testing::HasSubstr;
 
+constexpr double kLongestRun = 120.0;
+
 struct RunResult {
     int status = -1;
     std::string output;
@@ -54,6 +56,7 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::strin
     RunResult result;
     bool signalled = signalAfter <= 0.0;
     double waited = 0.0;
+    double elapsed = 0.0;
     for (;;) {
         char buffer[4096];
         ssize_t count;
@@ -67,6 +70,11 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::strin
             break;
         }
         usleep(50000);
+        // A program that should have ended but runs on (unseen, say) is ended rather than waited for forever.
+        if ((elapsed += 0.05) > kLongestRun) {
+            kill(child, SIGKILL);
+            signalled = true;
+        }
         if (!signalled && !waitFor.empty() && std::filesystem::exists(waitFor))
             waited += 0.05;
         if (!signalled && waited >= signalAfter) {
