@@ -56,19 +56,32 @@ namespace {
 std::unique_ptr<cGameApplication> g_application;
 std::vector<std::string> g_arguments;
 cGameShellForm* g_shell = nullptr;
-// Set from the end of start-up until shut-down has saved the settings: whatever ends the process in between (the
-// X connection lost, an exit from a library) still saves the settings chosen so far.
-bool g_settingsUnsaved = false;
+// Set from the end of start-up until shut-down has saved: whatever ends the process in between (the X connection
+// lost, an exit from a library) still saves the game and the settings as they are.
+bool g_unsaved = false;
 
-void SaveSettingsAtExit() {
-    if (!g_settingsUnsaved || !cSettings::Exists())
+// The location stores its state in the profile as it goes; then the profile and the settings are written.
+void SaveGameAndSettings() {
+    if (cLocationForm* location = currentLocationForm) {
+        location->Hide();
+        delete location;
+    }
+    if (gamePanel)
+        gamePanel->optionsWindow = nullptr;
+    if (cProfile* profile = cProfile::GetCurrent())
+        profile->SaveToFile();
+    cSettings::Instance()->Save();
+}
+
+void SaveAtExit() {
+    if (!g_unsaved || !cSettings::Exists())
         return;
-    g_settingsUnsaved = false;
+    g_unsaved = false;
     // The game's threads stop first: they use what is saved.
     cThread::StopAll();
-    cSettings::Instance()->Save();
+    SaveGameAndSettings();
     // Then the process ends at once. Taking the services down would talk to the window, and what ends a running
-    // game this way is most often the display connection gone (the X library's exit), where that never returns.
+    // game this way is most often the display connection gone, where that never returns.
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -77,8 +90,8 @@ void SaveSettingsAtExit() {
 void WatchExit() {
     static bool registered = false;
     if (!registered)
-        registered = std::atexit(&SaveSettingsAtExit) == 0;
-    g_settingsUnsaved = true;
+        registered = std::atexit(&SaveAtExit) == 0;
+    g_unsaved = true;
 }
 
 void ReportStartFailure(const std::string& text) {
@@ -184,8 +197,13 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
 
     cWin32Application* application = cWin32Application::Instance();
     if (!application->CreateMainWindow(startInfo, "Vesperhall_CE", "Loading...")) {
-        // A second instance has raised the first one's window; any other failure is the player's to know.
-        if (!application->IsSecondInstance()) {
+        if (application->IsSecondInstance()) {
+            // Nothing opens here: the player learns why, and finds the running game in front.
+            KLOG(kLogInfo, "%s",
+                 application->IsFirstInstanceRaised()
+                     ? "The game is already running: its window is brought to the front"
+                     : "The game is already running");
+        } else {
             ReportStartFailure("The game window could not be opened. A display is needed: is DISPLAY (or "
                                "WAYLAND_DISPLAY) set to a running one?");
             exitCode = 1;
@@ -253,10 +271,8 @@ int GameShutDown() {
         gamePanel->optionsWindow = nullptr;
     g_arguments.clear();
     g_application.reset();
-    if (cProfile* profile = cProfile::GetCurrent())
-        profile->SaveToFile();
-    cSettings::Instance()->Save();
-    g_settingsUnsaved = false;
+    SaveGameAndSettings();
+    g_unsaved = false;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/cDirectory.h"
 #include "framework/cFileStream.h"
 #include "framework/cFileUtils.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
@@ -59,7 +60,8 @@ bool cSettings::Load() {
     const std::string shortName = GetText("short_name");
     const std::string folder = GetAppDataFolder() + "\\" + g_companyName + "\\" + shortName;
     if (!CreateFolderPath(folder)) {
-        plat::ShowMessageBox("Error", "Can not create profile folder: " + folder, plat::MessageBoxIcon::Error);
+        plat::ShowMessageBox("Error", "Can not create profile folder: " + plat::ToNativePath(folder),
+                             plat::MessageBoxIcon::Error);
         return false;
     }
     {

@@ -20,6 +20,8 @@ namespace {
 using namespace e2e;
 using ::testing::HasSubstr;
 
+constexpr double kLongestRun = 120.0;
+
 struct RunResult {
     int status = -1;
     std::string output;
@@ -54,6 +56,7 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::strin
     RunResult result;
     bool signalled = signalAfter <= 0.0;
     double waited = 0.0;
+    double elapsed = 0.0;
     for (;;) {
         char buffer[4096];
         ssize_t count;
@@ -67,6 +70,11 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::strin
             break;
         }
         usleep(50000);
+        // A program that should have ended but runs on (unseen, say) is ended rather than waited for forever.
+        if ((elapsed += 0.05) > kLongestRun) {
+            kill(child, SIGKILL);
+            signalled = true;
+        }
         if (!signalled && !waitFor.empty() && std::filesystem::exists(waitFor))
             waited += 0.05;
         if (!signalled && waited >= signalAfter) {
@@ -110,8 +118,9 @@ TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWi
 }
 
 TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+    // As from a text console: no display, and no video driver asked for.
     auto environment = Headless();
-    environment.push_back({"SDL_VIDEODRIVER", "x11"});
+    environment.push_back({"SDL_VIDEODRIVER", nullptr});
     environment.push_back({"DISPLAY", nullptr});
     environment.push_back({"WAYLAND_DISPLAY", nullptr});
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
@@ -130,8 +139,12 @@ TEST_F(ProgramRunTest, ASettingsFolderThatCannotBeMadeIsToldAndEndsWithOne) {
 }
 
 TEST_F(ProgramRunTest, ClosingTheWindowQuitsSavingTheSettingsWithZero) {
-    // The terminal's interrupt reaches the window as its close command.
-    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, Headless(), SettingsFile().parent_path(), 3.0);
+    // The terminal's interrupt reaches the window as its close command. No display, but the driver that shows
+    // nothing asked for by name: the game runs.
+    auto environment = Headless();
+    environment.push_back({"DISPLAY", nullptr});
+    environment.push_back({"WAYLAND_DISPLAY", nullptr});
+    const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment, SettingsFile().parent_path(), 3.0);
     EXPECT_EQ(ExitCode(run), 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }

@@ -190,7 +190,7 @@ TEST_F(Settings, AFolderThatCannotBeMadeShowsAMessageBox) {
     EXPECT_FALSE(settings->Load());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0],
-              "Error|Can not create profile folder: " + (dir_ / "file").string() + "\\Tallowick\\Test_CE|error");
+              "Error|Can not create profile folder: " + (dir_ / "file").string() + "/Tallowick/Test_CE|error");
     EXPECT_EQ(settings->GetText("log_directory"), "");
     settings->Save(); // never loaded: writes nothing
     EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));

@@ -66,11 +66,12 @@ bool cWin32Application::CreateMainWindow(const cStartInfo& startInfo, const char
         instanceLock_ = plat::InstanceLock::Acquire(folder, lockName, className, result);
         if (result == plat::InstanceLock::Result::Second) {
             secondInstance_ = true;
-            plat::InstanceLock::AskFirstToRaise(folder, lockName);
+            firstInstanceRaised_ = plat::InstanceLock::AskFirstToRaise(folder, lockName);
             return false;
         }
         if (result == plat::InstanceLock::Result::Failed)
-            KLOG(kLogWarning, "Single-instance lock in %s is not available; starting anyway", folder.c_str());
+            KLOG(kLogWarning, "Single-instance lock in %s is not available; starting anyway",
+                 plat::ToNativePath(folder).c_str());
     }
 
     // No icons: executables carry none on this system, and the desktop takes the icon from the desktop entry.

@@ -67,6 +67,8 @@ public:
     bool IsFullScreen() const { return fullScreen_; }
     // Whether CreateMainWindow found another instance running (this one then writes nothing and ends).
     bool IsSecondInstance() const { return secondInstance_; }
+    // Whether the running instance answered the second one's request to bring its window to the front.
+    bool IsFirstInstanceRaised() const { return firstInstanceRaised_; }
     size_t GetListenerCount() const { return listeners_.size(); }
 
     // The window procedure of the frame's window class.
@@ -93,6 +95,7 @@ private:
     plat::CursorHandle arrowCursor_ = nullptr;
     bool fullScreen_ = false;
     bool secondInstance_ = false;
+    bool firstInstanceRaised_ = false;
     bool compositionAtStart_ = false;
     std::atomic<int> lastMouseX_{0};
     std::atomic<int> lastMouseY_{0};

@@ -8,6 +8,7 @@
 #include "platform/window/SingleInstance.h"
 #include "platform/window/Unicode.h"
 #include "platform/window/Window.h"
+#include "platform/window/XDisplay.h"
 
 #include <SDL.h>
 
@@ -111,6 +112,7 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             TranslateSdlEvent(event);
+        CheckLostWindows();
         ServeInstanceRequests();
     }
 
@@ -120,7 +122,7 @@ public:
             return;
         }
         for (;;) {
-            if (SDL_WaitEventTimeout(nullptr, kWaitSliceMs))
+            if (SDL_WaitEventTimeout(nullptr, kWaitSliceMs) || HaveDestroyedXWindows())
                 return;
             if (ServeInstanceRequests())
                 return;
@@ -158,6 +160,9 @@ void TranslateSdlEvent(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);
+        break;
+    case SDL_SYSWMEVENT:
+        NoteSystemEvent(event);
         break;
     case SDL_MOUSEMOTION: {
         FeedMouseMove(event.motion.xrel, event.motion.yrel);

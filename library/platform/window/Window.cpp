@@ -1,15 +1,20 @@
 // Windows are SDL windows looked up by a small number, so stale handles in queued messages stay harmless.
 #include "platform/window/Window.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/WindowPicture.h"
+#include "platform/window/Messages.h"
 #include "platform/window/Unicode.h"
+#include "platform/window/XDisplay.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -26,6 +31,10 @@ struct WindowObject {
     uint32_t style = 0;
     uint32_t exStyle = 0;
     WindowHandle parent = 0;
+    // The window system's window; 0 without one.
+    uint64_t xid = 0;
+    // Destroyed from outside: SDL must not touch it again (hiding it would wait for an answer that never comes).
+    bool lost = false;
 };
 
 struct Registry {
@@ -53,7 +62,7 @@ WindowObject* Find(WindowHandle handle) {
 SDL_Window* Sdl(WindowHandle handle) {
     std::lock_guard lock(GetRegistry().mutex);
     WindowObject* w = Find(handle);
-    return w ? w->sdl : nullptr;
+    return w && !w->lost ? w->sdl : nullptr;
 }
 
 // The window's size in its own pixels and the size of the picture it shows (the window's size until something
@@ -78,6 +87,33 @@ void EraseSurface(SDL_Window* sdl) {
     }
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+bool ShowsNothing(const char* driver) {
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (driver && SameName(driver, name))
+            return true;
+    return false;
+}
+
+// SDL_VIDEODRIVER may name one driver or a list to try in order.
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !driver)
+        return false;
+    std::string_view rest = asked;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        if (SameName(rest.substr(0, comma), driver))
+            return true;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
 } // namespace
 
 bool InitVideo() {
@@ -91,8 +127,21 @@ bool InitVideo() {
         // Clearing the background needs only a plain surface, not a 3D driver behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ok)
+        if (!ok) {
             SDL_Log("video: %s", SDL_GetError());
+            return;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (ShowsNothing(driver) && !AskedFor(driver)) {
+            // Without a display SDL falls back to a driver that draws into memory: the game would run unseen.
+            const std::string line = std::string("video: no display; the \"") + driver +
+                                     "\" driver shows nothing, and SDL_VIDEODRIVER does not ask for it";
+            PlatformLog(LogLevel::Information, line.c_str());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ok = false;
+            return;
+        }
+        WatchXDisplay();
     });
     return ok;
 }
@@ -141,6 +190,8 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     object->style = style;
     object->exStyle = exStyle;
     object->parent = parent;
+    object->xid = XWindowOf(sdl);
+    AddOwnXWindow(object->xid);
     std::lock_guard lock(GetRegistry().mutex);
     object->handle = GetRegistry().nextHandle++;
     WindowHandle handle = object->handle;
@@ -165,10 +216,35 @@ bool DestroyWindow(WindowHandle window) {
         }
     }
     if (object && object->sdl) {
+        RemoveOwnXWindow(object->xid);
         ForgetWindowPicture(SDL_GetWindowID(object->sdl));
-        SDL_DestroyWindow(object->sdl);
+        // A window destroyed from outside stays with SDL: its teardown would wait on the window that is gone.
+        if (!object->lost)
+            SDL_DestroyWindow(object->sdl);
     }
     return object != nullptr;
+}
+
+void CheckLostWindows() {
+    const std::vector<uint64_t> destroyed = TakeDestroyedXWindows();
+    for (const uint64_t xid : destroyed) {
+        WindowHandle handle = 0;
+        {
+            std::lock_guard lock(GetRegistry().mutex);
+            for (auto& w : GetRegistry().windows) {
+                if (w->xid == xid && !w->lost) {
+                    w->lost = true;
+                    handle = w->handle;
+                }
+            }
+        }
+        if (handle == 0)
+            continue;
+        PlatformLog(LogLevel::Information,
+                    "The game window was destroyed from outside the game; it ends and saves as at a normal exit");
+        // As the system tells a window it is being destroyed; the frame's procedure ends the loop from there.
+        PostMessage(handle, Msg::Destroy, 0, 0);
+    }
 }
 
 bool IsWindow(WindowHandle window) {

@@ -47,7 +47,8 @@ enum ShowCommand : int {
     kShowRestore = 9,
 };
 
-// Starts SDL's video (once); false when no display can be opened. Everything below calls it as needed.
+// Starts SDL's video (once); false when no display can be opened, and also when SDL found none and chose a driver
+// that shows nothing (offscreen, dummy) which SDL_VIDEODRIVER did not ask for. Everything below calls it as needed.
 bool InitVideo();
 
 struct WindowClass {
@@ -68,6 +69,8 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
                           WindowHandle parent);
 // Sends Destroy to the procedure, then closes the window.
 bool DestroyWindow(WindowHandle window);
+// Windows the window system destroyed from outside get Destroy queued, once; from then on they are left alone.
+void CheckLostWindows();
 bool IsWindow(WindowHandle window);
 // The first live window of the class, or 0.
 WindowHandle FindWindow(const std::string& className);
