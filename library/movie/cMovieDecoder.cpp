@@ -5,6 +5,8 @@
 #include "movie/cTheoraStream.h"
 #include "movie/cVorbisStream.h"
 
+#include <algorithm>
+
 cMovieDecoder::cMovieDecoder(cStream* input, plat::CriticalSection* lock, const std::string& name)
     : lock_(lock), name_(name) {
     vorbis_ = std::make_unique<cVorbisStream>(input, lock, kChunkSize);
@@ -84,4 +86,10 @@ void cMovieDecoder::Stop() {
 
 bool cMovieDecoder::IsAudioEnd() const {
     return !vorbis_ || vorbis_->IsEndOfInput();
+}
+
+double cMovieDecoder::FindLength() {
+    const double picture = theora_ ? theora_->FindDuration() : 0.0;
+    const double sound = vorbis_ ? vorbis_->FindDuration() : 0.0;
+    return std::max(picture, sound);
 }

@@ -37,6 +37,9 @@ public:
     void Stop();
     // At the end of the sound's input.
     bool IsAudioEnd() const;
+    // The movie's length in seconds: the longer of its picture and its sound, as the file's last pages tell; 0 when
+    // neither can be told. Reads the end of the file, so it is asked once per movie.
+    double FindLength();
 
     double GetClock() const { return clock_; }
     void SetClock(double seconds) { clock_ = seconds; }

@@ -10,6 +10,7 @@ cMovieStream::cMovieStream(const cSharedPtr<cStream>& input, const std::string& 
     format_ = {1, 2, 44100, 176400, 4, 16, 18};
     cMovieDecoder probe(input_.Get(), &inputLock_, name_);
     hasAudio_ = probe.GetVorbisStream() != nullptr;
+    length_ = probe.FindLength();
     if (const cTheoraStream* theora = probe.GetTheoraStream()) {
         width_ = theora->GetWidth();
         height_ = theora->GetHeight();
@@ -43,7 +44,13 @@ uint32_t cMovieStream::Read(cSoundReadPosition& position, uint8_t* buffer, uint3
 }
 
 bool cMovieStream::IsRunning(cSoundReadPosition& position) {
-    return position.movieDecoder && position.movieDecoder->IsRunning();
+    const cMovieDecoder* decoder = position.movieDecoder.get();
+    if (!decoder || !decoder->IsRunning())
+        return false;
+    // The clock runs with the frames and is only ever pulled forward by the sound: once it has passed the movie's
+    // length the movie is over, whether or not a sound that lags or never moves (a device that plays nothing, or
+    // none at all) and a picture nobody drew have caught up.
+    return length_ <= 0.0 || decoder->GetClock() < length_;
 }
 
 float cMovieStream::GetTime(cSoundReadPosition& position) {

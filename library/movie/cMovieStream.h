@@ -52,4 +52,6 @@ private:
     int height_ = 0;
     cSoundFormat format_;
     bool hasAudio_ = false;
+    // Seconds; 0 when the file does not tell.
+    double length_ = 0.0;
 };

@@ -1,6 +1,7 @@
 // Reading a movie's pages for one codec and claiming its logical stream.
 #include "movie/cOggDemuxStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -104,4 +105,40 @@ bool cOggDemuxStream::Open() {
         }
     }
     return ok_;
+}
+
+int64_t cOggDemuxStream::FindLastGranule() {
+    if (!input_ || !streamInitialised_)
+        return -1;
+    const int serial = stream_.serialno;
+    const int64_t size = input_->GetSize();
+    // A tail of a few chunks holds the last pages of every stream of an interleaved movie.
+    for (int64_t back = int64_t(chunkSize_) * 8;; back *= 4) {
+        const int64_t from = std::max<int64_t>(0, size - back);
+        ogg_sync_state sync;
+        ogg_sync_init(&sync);
+        int64_t granule = -1;
+        for (int64_t at = from; at < size;) {
+            uint32_t got = 0;
+            {
+                std::lock_guard hold(*lock_);
+                input_->Seek(static_cast<int32_t>(at), cStream::kSeekBegin);
+                char* buffer = ogg_sync_buffer(&sync, static_cast<long>(chunkSize_));
+                if (buffer)
+                    got = input_->Read(buffer, chunkSize_);
+                ogg_sync_wrote(&sync, static_cast<long>(got));
+            }
+            if (got == 0)
+                break;
+            at += got;
+            ogg_page page;
+            // Negative results are bytes skipped up to the first whole page of the tail.
+            while (ogg_sync_pageout(&sync, &page) != 0)
+                if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) >= 0)
+                    granule = ogg_page_granulepos(&page);
+        }
+        ogg_sync_clear(&sync);
+        if (granule >= 0 || from == 0)
+            return granule;
+    }
 }

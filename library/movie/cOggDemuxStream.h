@@ -32,6 +32,11 @@ public:
     // The input ended before the last page of the claimed logical stream: the file was cut short.
     bool IsCutShort() const { return endOfInput_ && streamInitialised_ && !lastPageSeen_; }
 
+    // The granule position of the claimed logical stream's last page, read from the end of the input (and further
+    // back only when the tail holds none of its pages); -1 when there is none. Leaves the stream's own reading as
+    // it was.
+    int64_t FindLastGranule();
+
     bool IsOk() const { return ok_; }
     bool IsEndOfInput() const { return endOfInput_; }
     int GetHeaderCount() const { return headers_; }

@@ -1,6 +1,8 @@
 // Theora headers, set-up and frame decoding against the movie clock.
 #include "movie/cTheoraStream.h"
 
+#include <algorithm>
+
 #include "framework/cLog.h"
 #include "movie/MovieFrameConversion.h"
 
@@ -118,4 +120,9 @@ void cTheoraStream::DecodeFrame(double time, cMovieFrameTarget& target) {
     for (int i = 0; i < 3; ++i)
         frame.planes[i] = {planes[i].width, planes[i].height, planes[i].stride, planes[i].data};
     ConvertMovieFrame(frame, target);
+}
+
+double cTheoraStream::FindDuration() {
+    const int64_t granule = decoder_ ? FindLastGranule() : -1;
+    return granule >= 0 ? std::max(0.0, th_granule_time(decoder_, granule)) : 0.0;
 }

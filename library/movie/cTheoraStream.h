@@ -28,6 +28,8 @@ public:
     bool HasMoreFrames() const { return moreFrames_; }
     void SetMoreFrames(bool value) { moreFrames_ = value; }
     double GetFrameTime() const { return frameTime_; }
+    // Seconds to the end of the last frame in the file; 0 when it cannot be told.
+    double FindDuration();
     int GetFrameCounter() const { return frameCounter_; }
     int GetPostProcessingLevel() const { return ppLevel_; }
     int GetPostProcessingMaximum() const { return ppMaximum_; }

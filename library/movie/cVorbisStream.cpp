@@ -108,3 +108,8 @@ int cVorbisStream::ReadPCM(uint8_t* buffer, uint32_t count) {
     waitingAt_ = n;
     return static_cast<int>(n);
 }
+
+double cVorbisStream::FindDuration() {
+    const int64_t granule = dspReady_ && info_.rate > 0 ? FindLastGranule() : -1;
+    return granule > 0 ? double(granule) / double(info_.rate) : 0.0;
+}

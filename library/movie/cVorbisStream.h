@@ -33,6 +33,8 @@ public:
     void SetAudioActive(bool value) { audioActive_.store(value, std::memory_order_release); }
     int GetChannels() const { return info_.channels; }
     long GetRate() const { return info_.rate; }
+    // Seconds of sound in the file; 0 when it cannot be told.
+    double FindDuration();
 
 private:
     bool SetUp();

@@ -98,7 +98,41 @@ TEST(MovieWithoutSoundDeviceTest, TheMovieRunsOnItsPictureAlone) {
         movie.Stream()->DecodeFrame(position, target);
         movie.Stream()->Advance(position, 0.1f);
     }
-    EXPECT_EQ(ticks, 11);
+    // Its clock reaches its length, 1 s, after ten ticks.
+    EXPECT_EQ(ticks, 10);
+}
+
+// Ticks of 0.1 s of frame time, with nothing drawn, until the movie stops running (at most 100).
+int TicksUntilTheEnd(cMovieStream* stream, cSoundReadPosition& position) {
+    int ticks = 0;
+    for (; ticks < 100 && stream->IsRunning(position); ++ticks)
+        stream->Advance(position, 0.1f);
+    return ticks;
+}
+
+// The frames' clock ends a movie at its length, as its file's last pages tell it, whatever its sound does and
+// though its picture is never drawn: here the sound has no device.
+TEST(MovieWithoutSoundDeviceTest, TheMovieEndsAtItsLengthUndrawn) {
+    cSingleton::DestroyAll();
+    for (const float seconds : {1.0f, 3.0f}) {
+        MemoryMovie movie("m", Encode(SmallMovie(seconds, 22050, 1)));
+        cSoundReadPosition position;
+        movie.Stream()->GetStartPosition(position);
+        EXPECT_EQ(TicksUntilTheEnd(movie.Stream(), position), int(seconds * 10)) << seconds;
+    }
+}
+
+// The same with a device whose channel does not move on: nothing refills it (no sound thread) and the test's
+// ticks outrun the device's own clock, so its sound is still to come when the frames' time is over.
+TEST_F(MovieChannelTest, TheMovieEndsAtItsLengthThoughItsSoundLags) {
+    MemoryMovie movie("m", Encode(SmallMovie(4.0f, 22050, 1)));
+    cSoundChannel* channel = manager_->CreateChannel(movie.Handle(), false);
+    ASSERT_NE(channel, nullptr);
+    channel->Restart(0.0f);
+    cSoundReadPosition position = channel->GetReadPosition();
+    ASSERT_TRUE(position.movieDecoder->GetVorbisStream()->IsAudioActive());
+    EXPECT_EQ(TicksUntilTheEnd(movie.Stream(), position), 40);
+    manager_->DestroyChannel(channel);
 }
 
 } // namespace

@@ -81,8 +81,8 @@ protected:
 };
 
 // One update of the charge machine from each state it can be in: the charge, whether the doll is shown, which of
-// the doll's and the display's clips still play, and the profile's "gpanel.animateDoll". The demo's doll is a skin,
-// and a skin names no clip it plays (only whether it plays): its "hint_use" and "glow" never hold the charge back.
+// the doll's and the display's clips still play, and the profile's "gpanel.animateDoll". The demo's doll is a skin:
+// its "hint_use" and "glow" hold the charge back until they have run.
 TEST_F(HintPanelTest, TheChargeMachineStepByStep) {
     struct Case {
         const char* what;
@@ -117,8 +117,8 @@ TEST_F(HintPanelTest, TheChargeMachineStepByStep) {
          0.5f, "true", "hint_anim", true, true, false, false},
         {"doll refill: the display still runs", 0.5f, true, true, "hint_anim", nullptr, true, false, "true", //
          0.5f, "true", "hint_anim", false, true, false, false},
-        {"doll refill: the display is over, the doll glows and is charged", 0.5f, true, true, "hint_anim", nullptr,
-         false, false, "true", 1.0f, "true", "hint_animation", true, false, true, true},
+        {"doll refill: the display is over, the doll glows", 0.5f, true, true, "hint_anim", nullptr, false, false,
+         "true", 0.5f, "true", "hint_animation", true, false, true, false},
         {"doll refill: the glow state at rest", 0.5f, true, true, "hint_animation", nullptr, false, false, "true", //
          1.0f, "true", "hint_animation", false, false, false, true},
         {"display refill running", 0.5f, true, true, "", nullptr, true, false, "false", //

@@ -48,6 +48,9 @@ public:
     // What the mesh model reads and writes directly.
     const std::string& GetCurrentName() const { return currentName_; }
     bool GetPlaying() const { return playing_; }
+    // Whether the current clip still runs for those who wait on it (the model's "playing" report); the animator
+    // may go on moving after it.
+    virtual bool IsClipRunning() const { return playing_; }
     bool GetForward() const { return forward_; }
     void SetForward(bool forward) { forward_ = forward; }
     float GetTime() const { return time_; }

@@ -161,7 +161,20 @@ bool cSkinAnimator::Play(int layer, const cAnimationRequest& request) {
     playing_ = true;
     track->Start(layer, request.weight, request.fadeIn, request.fadeOut);
     active_.push_back(track);
+    // Named as the other animators name their clip, so that a stop or a query by name reaches the skin.
+    currentName_ = request.clipName;
+    length_ = track->GetLength();
     return true;
+}
+
+bool cSkinAnimator::IsClipRunning() const {
+    auto found = tracks_.find(currentName_);
+    if (found == tracks_.end())
+        return false;
+    const cSkinTrack* track = found->second.get();
+    const int state = track->GetState();
+    return (state == cSkinTrack::kFadingIn || state == cSkinTrack::kFull) && !track->HasRunItsLength() &&
+           std::find(active_.begin(), active_.end(), track) != active_.end();
 }
 
 void cSkinAnimator::Stop(int layer) {

@@ -23,13 +23,16 @@ public:
     bool WritesVertices() const override;
     bool IsLooped() const override { return true; }
     bool IsPlaying(int layer) const override;
+    // The current clip runs through its length once, unless stopped; its track then goes on looping, but whoever
+    // waits on the clip (the hint doll's gestures, a form's working phase) sees it done.
+    bool IsClipRunning() const override;
     float GetLength(int layer) const override;
     // The palette matrix of the first bone of that name, else the identity.
     cMatrix GetNodeMatrix(const std::string& name) const override;
     void SetTime(float) override {}
     void Update(float dt) override;
-    // Starts the clip's track on the layer, fading out the layer's others; nothing when there is no such clip or
-    // its track is still active.
+    // Starts the clip's track on the layer, fading out the layer's others, and makes it the current clip; nothing
+    // when there is no such clip or its track is still active.
     bool Play(int layer, const cAnimationRequest& request) override;
     void Resume(int) override {}
     // Fades out the layer's active tracks.

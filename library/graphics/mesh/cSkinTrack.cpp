@@ -47,6 +47,7 @@ void cSkinTrack::Start(int layer, float weight, float fadeIn, float fadeOut) {
     state_ = kFadingIn;
     stateTime_ = 0.0f;
     length_ = owner_->GetClipLengthOr(name_, 1.0f);
+    ranLength_ = false;
     Seek(0.0f);
 }
 
@@ -64,6 +65,9 @@ void cSkinTrack::Seek(float time) {
 void cSkinTrack::Update(float dt) {
     stateTime_ += dt;
     localTime_ += dt;
+    // Noted before the sample wraps the local time.
+    if (localTime_ >= length_)
+        ranLength_ = true;
     if (state_ == kFadingIn) {
         // A fade of no length completes at once.
         weight_ = fadeIn_ > 0.0f ? std::min(targetWeight_, weight_ + dt / fadeIn_) : targetWeight_;

@@ -35,6 +35,8 @@ public:
     float GetWeight() const { return weight_; }
     float GetLength() const { return length_; }
     float GetLocalTime() const { return localTime_; }
+    // The local time has reached the length since the start (the clip then loops on).
+    bool HasRunItsLength() const { return ranLength_; }
     void SetNormalisedWeight(float weight) { blendWeight_ = normalisedWeight_ = weight; }
     const cGSceneMeshClip& GetClip() const { return clip_; }
     const std::string& GetName() const { return name_; }
@@ -70,4 +72,5 @@ private:
     float stateTime_ = 0.0f;
     float length_ = 1.0f;
     float normalisedWeight_ = 1.0f;
+    bool ranLength_ = false;
 };

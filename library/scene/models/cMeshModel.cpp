@@ -82,7 +82,7 @@ void cMeshModel::StopAnimation() {
 }
 
 bool cMeshModel::IsPlaying() {
-    return Animator() && Animator()->GetPlaying();
+    return Animator() && Animator()->IsClipRunning();
 }
 
 bool cMeshModel::IsPlayingNamed(const std::string& name) {
