@@ -97,6 +97,9 @@ void cMovieView::LoadMovie(const std::string& name) {
     if (cMovieClock* alpha = GetAlphaClock())
         alpha->ResetTime(alphaPosition_);
     currentSubtitle = -1;
+    name_ = name;
+    endLogged_ = false;
+    KLOG(kLogInfo, "Movie \"%s\" starts", name.c_str());
 }
 
 void cMovieView::StopMovie() {
@@ -145,6 +148,10 @@ void cMovieView::UpdateMovie(float dt) {
     subtitleAlpha = 1.0f;
     currentSubtitle = -1;
     const float t = clock->GetTime(position);
+    if (!endLogged_ && !clock->IsRunning(position)) {
+        KLOG(kLogInfo, "Movie \"%s\" ends at %.2f s", name_.c_str(), t);
+        endLogged_ = true;
+    }
     for (size_t i = 0; i < subtitles.size(); ++i) {
         if (subtitles[i].start <= t && t <= subtitles[i].end) {
             currentSubtitle = static_cast<int>(i);

@@ -70,4 +70,7 @@ private:
     cSoundReadPosition ownPosition_;
     cSoundReadPosition alphaPosition_;
     cMovieFrameTarget target_;
+    // For the log: the movie shown, and whether its end has been told.
+    std::string name_;
+    bool endLogged_ = false;
 };

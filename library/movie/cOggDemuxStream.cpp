@@ -131,10 +131,10 @@ int64_t cOggDemuxStream::FindLastGranule() {
             if (got == 0)
                 break;
             at += got;
-            ogg_page page;
-            // Negative results are bytes skipped up to the first whole page of the tail.
-            while (ogg_sync_pageout(&sync, &page) != 0)
-                if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) >= 0)
+            ogg_page page{};
+            // A negative result is bytes skipped up to the first whole page of the tail, with no page filled.
+            for (int result; (result = ogg_sync_pageout(&sync, &page)) != 0;)
+                if (result > 0 && ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) >= 0)
                     granule = ogg_page_granulepos(&page);
         }
         ogg_sync_clear(&sync);

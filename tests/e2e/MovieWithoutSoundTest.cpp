@@ -1,0 +1,237 @@
+// Movies end on their own whatever the sound device does. In the game: the Hall's intro in the movie form as a
+// player meets it, then the silent ending (with its alpha companion) and the intro in the bonus movie window, each
+// over within its length and a second of the game's frame time, its form then closing; through OpenAL Soft's null
+// driver here, and through its wave driver and with no sound device at all in runs of this program of their own
+// (OpenAL picks its driver once a process). And the real program playing the intro under each of the three, whose
+// movie ends by itself and which then quits cleanly when its window is closed.
+#include "PlayHarness.h"
+
+#include "sources/bonus/cExtraMovieForm.h"
+#include "sources/framework/cMovieForm.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace e2e;
+using Clock = std::chrono::steady_clock;
+
+// The demo's movies, in seconds.
+constexpr float kIntroLength = 4.0f;
+constexpr float kEndingLength = 3.0f;
+
+class MovieWithoutSoundTest : public PlayHarness {
+protected:
+    static bool Showing(const cGameForm* form) {
+        return form->GetState() == cGameForm::kAppear || form->GetState() == cGameForm::kWorking;
+    }
+    // Seconds of frames from now, while the form shows its movie, until it starts to close; then the form closes.
+    float PlayToTheEnd(cGameForm* form, float length) {
+        float shown = 0.0f;
+        while (Showing(form) && shown < length + 5.0f && Frame())
+            shown += kStep;
+        EXPECT_TRUE(RunUntil(
+            "the movie's form closes",
+            [&] { return form->GetState() == cGameForm::kClosed || form->GetState() == cGameForm::kIdle; }, 120));
+        return shown;
+    }
+};
+
+TEST_F(MovieWithoutSoundTest, EachMovieEndsOnItsOwnAndItsFormCloses) {
+    ASSERT_TRUE(StartUp("-location location_1_1"));
+    cMovieForm* movieForm = nullptr;
+    ASSERT_TRUE(RunUntil(
+        "the intro starts",
+        [&] {
+            movieForm = currentLocationForm ? currentLocationForm->movieForm : nullptr;
+            return movieForm && Showing(movieForm);
+        },
+        60 * 60));
+    EXPECT_LE(PlayToTheEnd(movieForm, kIntroLength), kIntroLength + 1.0f) << "the Hall's intro";
+
+    // The bonus movie window as the video gallery opens it, over the Hall.
+    struct Case {
+        const char* movie;
+        float length;
+    };
+    for (const Case& c : {Case{"ending", kEndingLength}, Case{"intro", kIntroLength}}) {
+        auto* window = new cExtraMovieForm("movie_form", cSceneManager::Instance()->GetDefaultCamera());
+        window->SetMovie(c.movie);
+        window->Show();
+        ASSERT_TRUE(Showing(window)) << c.movie;
+        EXPECT_LE(PlayToTheEnd(window, c.length), c.length + 1.0f) << "the bonus window's " << c.movie;
+        window->DeleteLater();
+        Frame();
+    }
+}
+
+// A run of a program of its own, with the environment changes (null unsets), its output read line by line with the
+// second each line came, ended with SIGTERM once a line holds the text to wait for (or after the time limit).
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::pair<double, std::string>> lines;
+    std::string Output() const {
+        std::string all;
+        for (const auto& line : lines)
+            all += line.second + "\n";
+        return all;
+    }
+    // The second the first line holding the text came; negative when none did.
+    double When(const std::string& text) const {
+        for (const auto& [t, line] : lines)
+            if (line.find(text) != std::string::npos)
+                return t;
+        return -1.0;
+    }
+};
+
+ProgramRun RunAndWatch(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                       const std::vector<std::pair<const char*, const char*>>& environment, const std::string& endAfter,
+                       double limit) {
+    int ends[2];
+    ProgramRun run;
+    if (pipe(ends) != 0)
+        return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        dup2(ends[1], 2);
+        close(ends[0]);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        for (const auto& [name, value] : environment)
+            value ? setenv(name, value, 1) : unsetenv(name);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const Clock::time_point start = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    std::string partial;
+    bool signalled = false;
+    for (;;) {
+        char buffer[4096];
+        ssize_t count;
+        while ((count = read(ends[0], buffer, sizeof buffer)) > 0) {
+            partial.append(buffer, size_t(count));
+            for (size_t end; (end = partial.find('\n')) != std::string::npos; partial.erase(0, end + 1))
+                run.lines.push_back({seconds(), partial.substr(0, end)});
+        }
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            run.status = status;
+            break;
+        }
+        if (!signalled && (seconds() > limit || (!endAfter.empty() && run.When(endAfter) >= 0.0))) {
+            kill(child, SIGTERM);
+            signalled = true;
+        }
+        usleep(10000);
+    }
+    if (!partial.empty())
+        run.lines.push_back({seconds(), partial});
+    close(ends[0]);
+    return run;
+}
+
+int ExitCode(const ProgramRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+// The sound setups a player may have besides the null driver of the test's own environment: OpenAL Soft writing
+// to a wave file, and no device at all (a driver list that names none OpenAL has).
+struct SoundSetup {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> environment;
+    const char* logged; // a line that shows the setup took effect, or null
+};
+
+class MovieSoundSetupsTest : public ::testing::Test {
+protected:
+    std::vector<SoundSetup> Setups() {
+        cTempFolder::Put(folder_ / "alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + Wave() + "\n");
+        conf_ = (folder_ / "alsoft.conf").string();
+        return {{"the null driver", {{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", nullptr}}, nullptr},
+                {"the wave driver", {{"ALSOFT_DRIVERS", nullptr}, {"ALSOFT_CONF", conf_.c_str()}}, nullptr},
+                {"no sound device",
+                 {{"ALSOFT_DRIVERS", "no_such_driver"}, {"ALSOFT_CONF", nullptr}},
+                 "Unable Initialize sound device"}};
+    }
+    std::string Wave() const { return (folder_ / "played.wav").string(); }
+    bool WaveWritten() const {
+        std::error_code error;
+        return std::filesystem::file_size(Wave(), error) > 44 && !error;
+    }
+
+    cTempFolder folder_{"karvel_movie_sound"};
+    std::string conf_;
+};
+
+// The in-game movies of the first test, once through each setup (the null driver's run is the test itself).
+TEST_F(MovieSoundSetupsTest, TheGamesMoviesEndThroughTheWaveDriverAndWithoutADevice) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (const SoundSetup& setup : Setups()) {
+        if (std::string(setup.what) == "the null driver")
+            continue;
+        std::filesystem::remove(Wave());
+        const ProgramRun run =
+            RunAndWatch(self, {"--gtest_filter=MovieWithoutSoundTest.EachMovieEndsOnItsOwnAndItsFormCloses"},
+                        std::filesystem::current_path().string(), setup.environment, "", 600.0);
+        EXPECT_EQ(ExitCode(run), 0) << setup.what << "\n" << run.Output();
+        EXPECT_GE(run.When("[  PASSED  ] 1 test"), 0.0) << setup.what;
+        if (setup.logged)
+            EXPECT_GE(run.When(setup.logged), 0.0) << setup.what;
+        else
+            EXPECT_TRUE(WaveWritten()) << setup.what;
+    }
+}
+
+// The real program plays the intro (the movie screen's own) under each setup: the movie ends by itself, at its
+// length of movie time, and the program quits cleanly when its window is closed. Where a sound device plays the
+// sound, the picture follows it, so the end comes within the length and a second of real time however slowly the
+// frames come; without one the movie's clock is the game's frame time, which runs at most 0.1 s a frame (on a
+// machine slower than ten frames a second the game's time lags the real one by design).
+TEST_F(MovieSoundSetupsTest, TheRealProgramsMovieEndsAndTheProgramQuits) {
+    cTempFolder home("karvel_movie_home");
+    for (const SoundSetup& setup : Setups()) {
+        std::filesystem::remove(Wave());
+        auto environment = setup.environment;
+        environment.push_back({"XDG_DATA_HOME", home.Path().c_str()});
+        environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
+        const ProgramRun run = RunAndWatch(KARVEL_EXECUTABLE, {"-form", "movie_screen", "-play", "movie_play"},
+                                           KARVEL_DEMO_DIR, environment, "Movie \"intro\" ends at", 120.0);
+        EXPECT_EQ(ExitCode(run), 0) << setup.what << "\n" << run.Output();
+        const double starts = run.When("Movie \"intro\" starts");
+        const double ends = run.When("Movie \"intro\" ends at");
+        ASSERT_GE(starts, 0.0) << setup.what << "\n" << run.Output();
+        ASSERT_GE(ends, 0.0) << setup.what << " never ended\n" << run.Output();
+        float movieTime = 0.0f;
+        for (const auto& [t, line] : run.lines)
+            if (const size_t at = line.find("Movie \"intro\" ends at "); at != std::string::npos)
+                movieTime = std::stof(line.substr(at + 22));
+        EXPECT_GE(movieTime, kIntroLength) << setup.what;
+        EXPECT_LE(movieTime, kIntroLength + 1.0f) << setup.what;
+        if (!setup.logged)
+            EXPECT_LE(ends - starts, kIntroLength + 1.0) << setup.what << " in real time";
+        else
+            EXPECT_GE(run.When(setup.logged), 0.0) << setup.what;
+        RecordProperty(std::string("real seconds, ") + setup.what, std::to_string(ends - starts));
+        std::printf("%s: the intro ended at %.2f s of movie time, %.2f s of real time after it started\n", setup.what,
+                    movieTime, ends - starts);
+    }
+}
+
+} // namespace
