@@ -2,7 +2,7 @@
 <!-- The Fountain: the background, the close-up frame with its close button, the morphing object "morph_2" (three shapes) and its two birds, who share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
      for the perch as the first. The group "birds" holds both for the script; the water moves through its sixteen bump
-     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the bottom) are clickable. -->
+     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the right, above the strip) are clickable. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
@@ -25,6 +25,6 @@
 		<emitter name="sparkle" ignore="true" emitter="sparkle" local="1 0 0 0 1 0 0 0 1 400 300 25">
 			<animation name="sparkle"/>
 		</emitter>
-		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
+		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 960 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>
