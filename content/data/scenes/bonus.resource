@@ -11,8 +11,8 @@
 			<add_motion name="disappear" first="10" last="0" length="0.3"/>
 			<button name="to_main_menu" model="ui.btn_main_menu" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 105 -1"/>
 			<button name="options" model="ui.btn_options" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 20 -1"/>
-			<!-- The guide is a line of text that lights up under the mouse. -->
-			<button_text name="strategy" model="ui.box_label" font_id="1" fontid_n="1" fontid_s="1" color_n="FFE8DCC0" color_s="FFFFD27A" text_id="strategy_title" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -65 -1"/>
+			<!-- The guide is a button like the two above it. -->
+			<button name="strategy" model="ui.btn_strategy" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -65 -1"/>
 			<button name="close" model="ui.btn_close" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -160 -1"/>
 		</geometry>
 	</resource>

@@ -48,7 +48,8 @@
 				</geometry>
 			</object>
 		</keylock_hardcode>
-		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" tooltip="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 220 45">
+		<!-- The open drawer takes the lock's place in the frame, the lamp base in it. -->
+		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" tooltip="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 420 45">
 			<geometry name="lamp_base" model="locations.morph_disc" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
 		<diary_fragment name="fragment_1" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 800 235 40"/>

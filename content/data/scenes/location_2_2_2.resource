@@ -1,13 +1,14 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Fountain: the background, the close-up frame with its close button, the morphing object "morph_2" (three shapes) and its two birds, who share one
+<!-- The Fountain: the background, the close-up frame with its close button in the screen's middle and all the
+     fountain inside it (the pool and its spray, the perch, the morphing object "morph_2" (three shapes)); its two birds share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
      for the perch as the first. The group "birds" holds both for the script; the water moves through its sixteen bump
-     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the bottom) are clickable. -->
+     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the right, above the strip) are clickable. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
-		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 400 215 90"/>
-		<morphing_object name="morph_2" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 760 230 20">
+		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 512 420 90"/>
+		<morphing_object name="morph_2" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 670 340 20">
 			<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="shape_2" model="locations.morph_tall" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
@@ -19,12 +20,12 @@
 			<character name="bird_a" model="locations.bird" local="1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="1"/>
 			<character name="bird_b" model="locations.bird" local="-1 0 0 0 1 0 0 0 1 620 520 40" set="birds" prob="3"/>
 		</object>
-		<water2d name="water" ignore="true" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 400 140 50"/>
-		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 400 260 30" scriptable="true" tooltip="true"/>
+		<water2d name="water" ignore="true" model="locations.water" shader="water" frames="16" frames_per_line="4" speed="2" local="1 0 0 0 1 0 0 0 1 460 365 50"/>
+		<geometry name="spray" model="locations.spray" local="1 0 0 0 1 0 0 0 1 460 468 30" scriptable="true" tooltip="true"/>
 		<!-- The sparkle over the spray. -->
-		<emitter name="sparkle" ignore="true" emitter="sparkle" local="1 0 0 0 1 0 0 0 1 400 300 25">
+		<emitter name="sparkle" ignore="true" emitter="sparkle" local="1 0 0 0 1 0 0 0 1 460 508 25">
 			<animation name="sparkle"/>
 		</emitter>
-		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 60 60" scriptable="true" tooltip="true"/>
+		<geometry name="close" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 960 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>
