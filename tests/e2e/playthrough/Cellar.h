@@ -86,11 +86,8 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
 
     // 14. The hint button: the effect over an item a second later, the charge used and refilling.
     ASSERT_EQ(currentGameProfile->hintProgress, 1.0f);
-    // The panel slid out while the mouse was away: it comes back under the mouse.
-    ASSERT_TRUE(h.HoverObject("inv_panel/mouse_over"));
-    ASSERT_TRUE(h.RunUntil(
-        "the panel in", [] { return gamePanel->IsPanelVisible() && !gamePanel->animation.IsPlaying("show_panel"); },
-        2 * 60));
+    // The panel slid out while the mouse was away: it comes back with the pointer at the screen's bottom edge.
+    ASSERT_TRUE(h.ShowPanel());
     ASSERT_TRUE(h.ClickObject("button_parent/hint"));
     EXPECT_FALSE(helpManager && helpManager->tipShown);
     ASSERT_NE(hints->hintEffect, nullptr);
