@@ -14,8 +14,8 @@
 #include "scene/objects/cGameCameraScreen.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "scene/objects/cGameTargetObject.h"
-#include "sources/framework/cGameWindow.h"
 #include "sources/framework/cGameApplication.h"
+#include "sources/framework/cGameWindow.h"
 #include "sources/framework/cScreenFade.h"
 
 #include <gtest/gtest.h>
