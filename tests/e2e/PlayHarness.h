@@ -284,10 +284,11 @@ public:
                       << " in " << kPanelFrames << " frames";
         return false;
     }
-    // Drawn frames until the object is drawn, fully shown and still: its drawn boxes and its alpha the same in two
-    // drawn frames in a row (a zoom, a slide or a fade has ended).
+    // Drawn frames until the object is drawn, fully shown and still: its drawn boxes and its alpha the same in the
+    // drawn frames of about half a second (a zoom, a slide or a fade has ended, and a player has looked at it).
     bool WaitSettled(const std::string& step, const std::string& path, int maxFrames) {
         std::vector<float> last;
+        int stillFor = 0;
         for (int frames = 0; frames <= maxFrames; frames += kWaitStride) {
             if (!StepToDrawn())
                 return false;
@@ -305,7 +306,8 @@ public:
                 }
                 now.push_back(object->transform.worldColour.a);
             }
-            if (!now.empty() && now == last && now.back() >= 0.999f)
+            stillFor = !now.empty() && now == last && now.back() >= 0.999f ? stillFor + kWaitStride : 0;
+            if (stillFor >= kStillFrames)
                 return true;
             last = std::move(now);
         }
@@ -390,6 +392,15 @@ public:
     bool WaitGone(const std::string& step, const std::string& path, int maxFrames) {
         return WaitDrawing(step, path, maxFrames, false);
     }
+    // The same for an object the test holds (one without a name of its own to find it by); it must outlive the wait.
+    bool WaitDrawn(const std::string& step, cGameObject* object, int maxFrames) {
+        return WaitDrawing(
+            step, "\"" + Describe(object) + "\"", [&] { return object; }, maxFrames, true);
+    }
+    bool WaitGone(const std::string& step, cGameObject* object, int maxFrames) {
+        return WaitDrawing(
+            step, "\"" + Describe(object) + "\"", [&] { return object; }, maxFrames, false);
+    }
     // Frames until a log line written since the last wait on the log (or since MarkLog) holds the text.
     bool WaitLogged(const std::string& step, const std::string& text, int maxFrames) {
         for (int i = 0;; ++i) {
@@ -423,12 +434,16 @@ public:
     void TearDown() override {
         GameTest::TearDown();
         plat::SetDebugOutputHook(nullptr);
+        // What the run cost: drawing is the slow part of a frame.
+        std::fprintf(stderr, "play harness: %lld frames stepped, %lld drawn\n", static_cast<long long>(frameCount_),
+                     static_cast<long long>(draws_));
     }
 
     // A frame is drawn for a wait every so many frames: drawing in software is slow, and a few frames more or less
     // do not change what a wait sees.
     static constexpr int kWaitStride = 6;
     static constexpr int kPanelFrames = 4 * 60;
+    static constexpr int kStillFrames = 30;
 
     // A drag that turns a knob about the point it turns on (its origin): pressed on the object (at its box centre,
     // or to the right of the origin when the box is centred there, as a dial's is), swept about the origin by the
@@ -911,9 +926,14 @@ private:
         return DrawnFrame();
     }
     bool WaitDrawing(const std::string& step, const std::string& path, int maxFrames, bool drawn) {
+        return WaitDrawing(
+            step, "\"" + path + "\"", [&] { return Find(path); }, maxFrames, drawn);
+    }
+    template <class Object>
+    bool WaitDrawing(const std::string& step, const std::string& what, Object object, int maxFrames, bool drawn) {
         DrawCurrent();
         for (int frames = 0;;) {
-            if (IsDrawn(path) == drawn)
+            if (IsDrawnObject(object()) == drawn)
                 return true;
             if (frames >= maxFrames)
                 break;
@@ -925,7 +945,7 @@ private:
                 }
             frames += run;
         }
-        ADD_FAILURE() << "step \"" << step << "\": \"" << path << "\" " << (drawn ? "not drawn" : "still drawn")
+        ADD_FAILURE() << "step \"" << step << "\": " << what << " " << (drawn ? "not drawn" : "still drawn")
                       << " after " << maxFrames << " frames";
         return false;
     }

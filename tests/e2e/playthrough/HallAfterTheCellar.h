@@ -88,9 +88,6 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     // the blue one through its eight) until the drawer opens, the drawer's lamp base, and the lamp glass on it.
     ASSERT_TRUE(h.ClickObject("chest"));
     ASSERT_TRUE(h.WaitSettled("the desk opens", "closeup_1_1_desk", 5 * 60));
-    // The close-up looks ready a moment before it takes clicks (its fade reaches full a little before its time
-    // ends): a player's look at it takes longer.
-    h.Run(0.5f);
     cLocationForm* desk = OpenSublocation();
     ASSERT_NE(desk, nullptr);
     EXPECT_EQ(desk->name, "closeup_1_1_desk");
@@ -158,8 +155,6 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     cDiary* diary = cDiary::instance;
     ASSERT_NE(diary, nullptr);
     ASSERT_TRUE(h.WaitSettled("the diary", "effect/diary", 3 * 60));
-    // Still, it takes clicks a moment later (a quarter of a second): a player's look at it takes longer.
-    h.Run(0.5f);
     EXPECT_EQ(diary->GetState(), cGameForm::kWorking);
     EXPECT_EQ(diary->journal->currentSpread, 0);
     ASSERT_NE(diary->mapButton, nullptr);
