@@ -114,15 +114,17 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("key_2"));
     ASSERT_TRUE(h.WaitDrawn("key_2 flies", "key_2_inv", 30));
     ASSERT_TRUE(h.WaitGone("key_2 lands", "key_2_inv", kFlightFrames));
-    EXPECT_TRUE(Heard(h, "i_spy_crossing"));
     cGameObject* keys = SlotOf("Iron key");
     ASSERT_NE(keys, nullptr);
-    EXPECT_TRUE(keys->animation.HasCurrentClip("complete"));
     // Crossed out: the slot's line drawn across it.
     cGameObject* strike = keys->node.FindChild("strike");
     ASSERT_NE(strike, nullptr);
+    // The list is looked at with the pointer at the bottom edge (the panel slides out while it is away).
+    ASSERT_TRUE(h.ShowPanel());
+    ASSERT_TRUE(h.WaitDrawn("the iron keys crossed out", strike, kFlightFrames));
+    EXPECT_TRUE(Heard(h, "i_spy_crossing"));
+    EXPECT_TRUE(keys->animation.HasCurrentClip("complete"));
     EXPECT_EQ(strike->modelAnimation.GetCurrentName(), "complete");
-    EXPECT_TRUE(h.IsDrawnObject(strike));
     // The box gives the compass by script.
     ASSERT_TRUE(h.ClickObject("cellar_box"));
     EXPECT_TRUE(Found("compass"));
@@ -138,6 +140,8 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     EXPECT_TRUE(h.IsDrawn("add_inventory_form/item21"));
     EXPECT_TRUE(h.IsDrawn("add_inventory_form/item22"));
     ASSERT_TRUE(h.ClickObject("add_inventory_form/close"));
+    // They land in the strip, looked at with the pointer at the bottom edge.
+    ASSERT_TRUE(h.ShowPanel());
     ASSERT_TRUE(h.WaitSlotDrawn("the lamp glass in the strip", "lamp_glass", 6 * 60));
     ASSERT_TRUE(h.WaitSlotDrawn("the boy in the strip", "(2)boy", 6 * 60));
     EXPECT_TRUE(PlayHarness::HasItem("lamp_glass"));

@@ -143,9 +143,17 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
 
     // 7. Start: the screen fade from the menu, the first location working under its panel.
     ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
-    ASSERT_TRUE(h.WaitDrawn("the Hall", "location_1_1", 20 * 60));
-    // FALLBACK (a wait on the game's state, not on the picture): the menu's picture fading out over the Hall is
-    // drawn outside the scene's drawing, so no drawn object tells when it has gone; the fade's own flag does.
+    // FALLBACK (waits on the game's state, not on the picture): the menu's picture fading out over the Hall is
+    // drawn outside the scene's drawing, so no drawn object tells when it has gone, and the Hall is drawn under it
+    // while it still loads; the location's state and the fade's own flag tell. The Hall's golden frame is pinned
+    // at the fade's end.
+    ASSERT_TRUE(h.RunUntil(
+        "location_1_1",
+        [] {
+            return PlayHarness::CurrentLocation() == "location_1_1" &&
+                   currentLocationForm->GetState() == cGameForm::kWorking;
+        },
+        20 * 60));
     ASSERT_TRUE(h.RunUntil(
         "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
     EXPECT_EQ(PlayHarness::CurrentLocation(), "location_1_1");
