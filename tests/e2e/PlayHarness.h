@@ -435,8 +435,8 @@ public:
         GameTest::TearDown();
         plat::SetDebugOutputHook(nullptr);
         // What the run cost: drawing is the slow part of a frame.
-        std::fprintf(stderr, "play harness: %lld frames stepped, %lld drawn\n", static_cast<long long>(frameCount_),
-                     static_cast<long long>(draws_));
+        std::fprintf(stderr, "play harness: %lld frames stepped, %lld drawn in %.1f s\n",
+                     static_cast<long long>(frameCount_), static_cast<long long>(draws_), drawSeconds_);
     }
 
     // A frame is drawn for a wait every so many frames: drawing in software is slow, and a few frames more or less
