@@ -10,13 +10,21 @@
 #include "framework/win32/cWin32Application.h"
 #include "graphics/directx/DirectXGlobals.h"
 #include "platform/d3d9/DeviceSeams.h"
+#include "scene/core/cSceneManager.h"
+#include "scene/objects/cGameCameraScreen.h"
+#include "scene/objects/cGameRenderTarget.h"
+#include "scene/objects/cGameTargetObject.h"
 #include "sources/framework/cGameApplication.h"
+#include "sources/framework/cGameWindow.h"
 #include "sources/framework/cScreenFade.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace e2e {
 
@@ -63,6 +71,8 @@ public:
         if (started_)
             code = GameShutDown();
         started_ = false;
+        drawnItems_.clear();
+        drawnFrame_ = -1;
         GameReleaseServices();
         return code;
     }
@@ -86,10 +96,52 @@ public:
             return false;
         input.Frame();
         GetGameApplication()->Step(kStep);
-        drawn_ = drawEveryFrame || SnapshotPending();
+        drawn_ = drawEveryFrame || SnapshotPending() || drawNext_;
+        drawNext_ = false;
+        ++frameCount_;
         if (drawn_)
-            GetGameApplication()->Render();
+            Draw();
         return true;
+    }
+    // The frame drawn, and what the scene queued to draw kept (in drawing order: the last is on top).
+    void Draw() {
+        const auto start = std::chrono::steady_clock::now();
+        GetGameApplication()->Render();
+        drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++draws_;
+        drawnFrame_ = frameCount_;
+        drawnItems_.clear();
+        live_.clear();
+        if (cSceneManager::Exists()) {
+            KeepLive(&cSceneManager::Instance()->root);
+            KeepDrawn(cSceneManager::Instance()->drawQueue, 0);
+        }
+        live_.clear();
+    }
+    void KeepLive(const cGameObject* object) {
+        live_.insert(object);
+        for (const cGameObject* child : object->node.children)
+            KeepLive(child);
+    }
+    // A queue's objects in order; what a render target, a screen camera or a window drew in its own pass comes
+    // where that object was drawn. A pass that did not run this frame keeps what its picture last showed; of that,
+    // only objects still in the tree count.
+    void KeepDrawn(const cDrawQueue& queue, int depth) {
+        for (const cDrawItem& item : queue) {
+            if (!live_.count(item.object))
+                continue;
+            drawnItems_.push_back(item.object);
+            if (depth > 8)
+                continue;
+            if (auto* target = dynamic_cast<const cGameRenderTarget*>(item.object))
+                KeepDrawn(target->ownQueue, depth + 1);
+            else if (auto* screen = dynamic_cast<const cGameCameraScreen*>(item.object))
+                KeepDrawn(screen->ownQueue, depth + 1);
+            else if (auto* batch = dynamic_cast<const cGameTargetObject*>(item.object))
+                KeepDrawn(batch->ownList, depth + 1);
+            else if (auto* window = dynamic_cast<const cGameWindow*>(item.object))
+                KeepDrawn(window->drawList, depth + 1);
+        }
     }
     static bool SnapshotPending() {
         return cScreenFade::Exists() && cScreenFade::Instance()->mode != cScreenFade::kIdle;
@@ -124,7 +176,7 @@ public:
     // The last frame, drawn now when it was not.
     plat::Image Screenshot() {
         if (!drawn_) {
-            GetGameApplication()->Render();
+            Draw();
             drawn_ = true;
         }
         plat::Image image;
@@ -138,6 +190,16 @@ public:
     // Every frame is drawn (a test that watches the device's own work).
     bool drawEveryFrame = false;
     bool drawn_ = false;
+    // The next frame is drawn (a move or a wait reads it).
+    bool drawNext_ = false;
+    // Frames stepped, frames drawn, and the frame last drawn with the objects it drew, in drawing order. The
+    // pointers are compared with live objects only: one may have been deleted since.
+    int64_t frameCount_ = 0;
+    int64_t draws_ = 0;
+    double drawSeconds_ = 0.0;
+    int64_t drawnFrame_ = -1;
+    std::vector<const cGameObject*> drawnItems_;
+    std::unordered_set<const cGameObject*> live_;
     // The exit status start-up gave when it ended the program at once.
     int exitCode_ = 0;
     std::string previousFolder_;

@@ -179,6 +179,23 @@ void cGameLogic::PickSceneObject(cGameObject* object, cGameObject*& candidate) {
         PickSceneObject(child, candidate);
 }
 
+cGameObject* cGameLogic::PickUnderMouse(cLocationObject** over) {
+    cGameObject* candidate = nullptr;
+    for (cGameObject* object : sceneObjects)
+        PickSceneObject(object, candidate);
+    cLocationObject* hovered = nullptr;
+    for (cLocationObject* object : locationObjects) {
+        if (IsTrue(object, "click_enable") && IsVisibleInTree(object) &&
+            (!candidate || WorldZ(object) < WorldZ(candidate)) && object->HitTestMouse()) {
+            candidate = object;
+            hovered = object;
+        }
+    }
+    if (over)
+        *over = hovered;
+    return candidate;
+}
+
 void cGameLogic::ProcessMouse() {
     clickedName.clear();
     if (location->sublocations && location->sublocations->openSublocation)
@@ -189,17 +206,7 @@ void cGameLogic::ProcessMouse() {
         clickThisFrame = true;
         click = true;
     }
-    cGameObject* candidate = nullptr;
-    for (cGameObject* object : sceneObjects)
-        PickSceneObject(object, candidate);
-    hoveredObject = nullptr;
-    for (cLocationObject* object : locationObjects) {
-        if (IsTrue(object, "click_enable") && IsVisibleInTree(object) &&
-            (!candidate || WorldZ(object) < WorldZ(candidate)) && object->HitTestMouse()) {
-            candidate = object;
-            hoveredObject = object;
-        }
-    }
+    cGameObject* candidate = PickUnderMouse(&hoveredObject);
     if (hoveredObject)
         hoveredObject->OnMouseOver();
     IspyHandleInput(candidate);

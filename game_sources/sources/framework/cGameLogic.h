@@ -26,6 +26,9 @@ public:
 
     // The pick, once per frame while the location works and takes input.
     void ProcessMouse();
+    // The object under the scene's pick ray that a click would go to: the nearest click-enabled scene object, or a
+    // location object nearer still (given back in over when there is one); null when none is there. Changes nothing.
+    cGameObject* PickUnderMouse(cLocationObject** over = nullptr);
     void Update(float dt);
     // A fresh start of the location: objects, sub-locations, fades and the scenario's "startup".
     void Start();
