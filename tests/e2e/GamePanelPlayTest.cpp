@@ -79,22 +79,20 @@ TEST_F(GamePanelPlayTest, SlidesItemsTooltipsCursorAndTheHouse) {
         "items land", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));
     EXPECT_EQ(gamePanel->inventoryPanel->shownSlots.size(), 5u);
 
-    // The boy's slot: its name on hover, carried on a click, dropped on a right click.
+    // The boy's slot, found in the strip as a player finds it (scrolled to by its arrows when the newest items
+    // moved it out of view): carried on a click, dropped on a right click, its name on hover.
+    ASSERT_TRUE(HoldItem("(2)boy"));
     cInventorySlot* boy = SlotOf("(2)boy");
     ASSERT_NE(boy, nullptr);
     const std::string slot = "slots_parent/" + boy->name;
+    ASSERT_TRUE(ClickObject(slot, 1));
+    EXPECT_TRUE(gamePanel->inventoryPanel->selectedItem.empty());
     ASSERT_TRUE(HoverObject(slot));
     Frame();
     EXPECT_EQ(Tooltip(), "Boy figure");
-    ASSERT_TRUE(ClickObject(slot));
-    EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "(2)boy");
-    MouseAway();
-    ASSERT_TRUE(ClickObject("slots_parent/" + boy->name, 1));
-    EXPECT_TRUE(gamePanel->inventoryPanel->selectedItem.empty());
 
     // Holding it, the house button goes to the figure house and remembers where from and with what.
-    ASSERT_TRUE(ClickObject(slot));
-    ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "(2)boy");
+    ASSERT_TRUE(HoldItem("(2)boy"));
     cGameObject* house = gamePanel->houseButton;
     ASSERT_NE(house, nullptr);
     // The house is made clickable by the story (the scenario's "enable" of "gpanel.house"), as here.
