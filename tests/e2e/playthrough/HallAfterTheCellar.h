@@ -85,7 +85,8 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "");
 
     // 18. The desk: its key lock found by trying the keys (the red one through its eight pictures, and for each
-    // the blue one through its eight) until the drawer opens, the drawer's lamp base, and the lamp glass on it.
+    // the blue one through its eight) until the drawer opens, and the drawer's lamp base, which makes the lantern
+    // with the glass held.
     ASSERT_TRUE(h.ClickObject("chest"));
     ASSERT_TRUE(h.WaitSettled("the desk opens", "closeup_1_1_desk", 5 * 60));
     cLocationForm* desk = OpenSublocation();
@@ -125,11 +126,8 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
         ASSERT_NE(desk, nullptr);
         ASSERT_EQ(desk->name, "closeup_1_1_desk");
     }
+    // The lamp base taken with the lamp glass in the strip: the two make the lantern at once.
     ASSERT_TRUE(h.ClickObject("lamp_base"));
-    ASSERT_TRUE(h.WaitSlotDrawn("the lamp base lands", "lamp_base", 6 * 60));
-    EXPECT_TRUE(PlayHarness::HasItem("lamp_base"));
-    ASSERT_TRUE(h.HoldItem("lamp_glass"));
-    ASSERT_TRUE(h.ClickObject("lamp_base_slot"));
     ASSERT_TRUE(h.WaitSlotDrawn("the lantern", "lantern", 6 * 60));
     EXPECT_TRUE(PlayHarness::HasItem("lantern"));
     EXPECT_FALSE(PlayHarness::HasItem("lamp_base"));
