@@ -250,11 +250,17 @@ protected:
         XWarpPointer(x.Get(), 0, window, 0, 0, 0, 0, fx, fy);
         XSync(x.Get(), 0);
         const std::string id = std::to_string(window);
-        Process click({"xdotool", "mousemove", "--window", id, std::to_string(fx), std::to_string(fy), "click", "1"},
-                      {{"DISPLAY", x.Name()}});
-        ASSERT_EQ(click.Wait(20), 0) << click.Output();
-        // The close-up covers the garden's sky.
-        ASSERT_TRUE(game.WaitFor([&] { return !GardenShown(x, window); }, 60)) << game.Output();
+        // The close-up covers the garden's sky. A click during the Garden's fade-in is not taken, so, as a person
+        // does on a slow machine, the click is made again until the close-up opens.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            Process click(
+                {"xdotool", "mousemove", "--window", id, std::to_string(fx), std::to_string(fy), "click", "1"},
+                {{"DISPLAY", x.Name()}});
+            ASSERT_EQ(click.Wait(20), 0) << click.Output();
+            opened = game.WaitFor([&] { return !GardenShown(x, window); }, 20);
+        }
+        ASSERT_TRUE(opened) << game.Output();
     }
     // Starts the game again in this process and reads what the profile kept.
     void ExpectTheGardenWithTheFountainOpenKept() {

@@ -117,8 +117,15 @@ TEST_F(FigureHouseLeaveTest, EscapeMenuAndTheDoorWorkWhileTheHouseReplaysARoom) 
         "the way out",
         [] { return cScreenFade::Instance()->nextLocation == "location_1_1" || CurrentLocation() == "location_1_1"; },
         5));
-    EXPECT_TRUE(RunUntil(
+    ASSERT_TRUE(RunUntil(
         "the Hall", [] { return house_study_workshop::Arrived("location_1_1"); }, 10 * 60));
+
+    // Back in the house, the replay cut short by leaving is over and the house replays again.
+    ASSERT_TRUE(ClickObject("house"));
+    ASSERT_TRUE(RunUntil(
+        "the house again", [] { return house_study_workshop::Arrived("figurehouse"); }, 10 * 60));
+    ASSERT_NO_FATAL_FAILURE(AwaitReplay("after the return"));
+    EXPECT_NE(Find(Var("figurehouse.playing_scene")), nullptr) << "the replay is not drawn";
 }
 
 } // namespace

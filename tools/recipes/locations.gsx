@@ -64,6 +64,8 @@
 	<quad name="slimeman" atlas="obj_locations" cell="slimeman"/>
 	<quad name="spray" atlas="obj_locations" cell="spray"/>
 	<quad name="chart" atlas="obj_locations" cell="chart"/>
+	<quad name="exit_left" atlas="obj_locations" cell="exit_left"/>
+	<quad name="exit_right" atlas="obj_locations" cell="exit_right"/>
 	<!-- The telescope's view: the picture its screen camera draws into a render target covers the whole quad, so
 	     the quad's texture coordinates span 0..1 (an atlas cell's would show a few texels of the target). -->
 	<quad name="telescope_screen" texture="obj_locations" size="120 90" address="clamp"/>

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Garden: the gate to the Tower (hidden once its minigame is won; the unseen "exit_tower" behind it), the shed
-     and the fountain with their close-ups, the leaves that stir under the mouse (drawn as one batch by "leaf_litter"), and unseen exits back to the Hall and
+     and the fountain with their close-ups, the leaves that stir under the mouse (drawn as one batch by "leaf_litter"), and signed exits back to the Hall and
      on to the Workshop at the lower corners. -->
 <resources>
 	<resource name="location_2_3" type="scene_resource">
@@ -17,7 +17,7 @@
 			<geometry name="leaf_1" model="locations.leaves" ignore="true" local="0.35 0.2 0 -0.2 0.35 0 0 0 1 300 90 1"/>
 			<geometry name="leaf_2" model="locations.leaves" ignore="true" local="0.3 -0.15 0 0.15 0.3 0 0 0 1 560 70 1"/>
 		</target_object>
-		<geometry name="exit_hall" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
-		<geometry name="exit_workshop" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_hall" model="locations.exit_left" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_workshop" model="locations.exit_right" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The Clock Tower: the clock face (opened by the clock key), the tower door the crank works, its frame, the
-     pendulum, the niche, the telescope, the bell, the sign back to the menu and the unseen exit to the Garden. -->
+     pendulum, the niche, the telescope, the bell, the sign back to the menu and the signed exit to the Garden. -->
 <resources>
 	<resource name="location_4_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_4_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
@@ -37,6 +37,6 @@
 			<add_motion name="start" first="80" last="90" length="1" loop="true"/>
 		</sound_control>
 		<geometry name="menu_sign" model="locations.sign" local="1 0 0 0 1 0 0 0 1 860 200 40" scriptable="true" tooltip="true"/>
-		<geometry name="exit_garden" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
+		<geometry name="exit_garden" model="locations.exit_left" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

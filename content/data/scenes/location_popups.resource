@@ -17,7 +17,7 @@
 			<geometry name="item3" local="1 0 0 0 1 0 0 0 1 130 20 -1"><text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -50 -1"/></geometry>
 			<geometry name="item21" local="1 0 0 0 1 0 0 0 1 -90 20 -1"><text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -50 -1"/></geometry>
 			<geometry name="item22" local="1 0 0 0 1 0 0 0 1 90 20 -1"><text name="text" model="ui.box_message" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 -50 -1"/></geometry>
-			<button name="close" model="ui.btn_skip" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -85 -2"/>
+			<button name="close" model="ui.btn_ok" collision="ui.hit_button" local="1 0 0 0 1 0 0 0 1 0 -85 -2"/>
 		</geometry>
 	</resource>
 	<resource name="morph_window" type="scene_resource">

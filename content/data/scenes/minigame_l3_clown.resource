@@ -8,6 +8,9 @@
 <resources>
 	<resource name="minigame_l3_clown" type="scene_resource">
 		<geometry name="backdrop" model="ui.dim" local="1 0 0 0 1 0 0 0 1 0 0 8"/>
+		<!-- The rules above the board: the panel's minigame page shows them too, but a panel slid out cannot be
+		     brought back while a minigame covers its strip. -->
+		<text name="rules" model="panel.box_title" font_id="0" alignment="cc" text_id="minigames\minigame_l3_clown" local="1 0 0 0 1 0 0 0 1 512 640 5"/>
 		<geometry name="board" model="mg_clown.board" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 370 6">
 			<add_motion name="end" first="20" last="30" length="1.0"/>
 		</geometry>

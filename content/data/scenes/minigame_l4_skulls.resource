@@ -6,6 +6,9 @@
 		<geometry name="window" model="mg_skulls.window" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 384 30">
 			<add_motion name="scull" first="20" last="30" length="1.0"/>
 		</geometry>
+		<!-- The rules above the board: the panel's minigame page shows them too, but a panel slid out cannot be
+		     brought back while a minigame covers its strip. -->
+		<text name="rules" model="panel.box_title" font_id="0" alignment="cc" text_id="minigames\skulls" local="1 0 0 0 1 0 0 0 1 512 716 5"/>
 		<geometry name="lid" model="mg_skulls.lid" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 620 20">
 			<add_motion name="open" first="80" last="70" length="0.8"/>
 		</geometry>

@@ -122,6 +122,13 @@ bool cWin32Application::SetWindowMode(int x, int y, int width, int height, bool 
         plat::UpdateWindow(window_);
     }
     fullScreen_ = fullScreen;
+    // The pointer stays where it is on the screen while the window moves and changes size under it: its place in
+    // the new client area counts now, or the drawn pointer and the pick would wait for the next move.
+    const plat::Point client = plat::ScreenToClient(window_, plat::GetCursorPos());
+    lastMouseX_ = client.x;
+    lastMouseY_ = client.y;
+    g_effectiveX = static_cast<float>(client.x);
+    g_effectiveY = static_cast<float>(client.y);
     return true;
 }
 
