@@ -35,9 +35,13 @@ cMinigame::cMinigame(const std::string& name, cGameObject* parent) : cGameWindow
 }
 
 cMinigame::~cMinigame() {
-    // A window destroyed while shown must not stay the current minigame.
-    if (current_ == this)
+    // Taken down with its location while it works (the panel's Exit, the main menu): nothing hid it, so the panel
+    // leaves its minigame mode here, or the player keeps no diary, house or hint doll in the next location. The
+    // location puts its own parked objects back before its children go.
+    if (current_ == this) {
+        ReleasePanel();
         current_ = nullptr;
+    }
     endSound.Release();
 }
 
@@ -71,6 +75,12 @@ void cMinigame::Show() {
 
 void cMinigame::Hide() {
     cGameWindow::Hide();
+    ReleasePanel();
+    if (current_ == this)
+        current_ = nullptr;
+}
+
+void cMinigame::ReleasePanel() {
     if (gamePanel) {
         if (gamePanel->houseButton)
             SetClickEnabled(gamePanel->houseButton, true);
@@ -79,8 +89,6 @@ void cMinigame::Hide() {
     ShowHintDoll(true);
     if (gamePanel)
         gamePanel->ShowDiaryButtons(true);
-    if (current_ == this)
-        current_ = nullptr;
 }
 
 int cMinigame::Update(float dt) {

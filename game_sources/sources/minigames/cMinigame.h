@@ -48,6 +48,9 @@ protected:
     bool AcceptsInput() const { return !unplayable && result != "win"; }
 
 private:
+    // The panel back from its minigame mode: the inventory page, the hint doll, the diary and house buttons.
+    void ReleasePanel();
+
     static inline cMinigame* current_ = nullptr;
     // Disabled by StartDialog until the dialogue manager is idle again.
     bool waitingForDialog_ = false;

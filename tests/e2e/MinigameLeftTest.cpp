@@ -1,0 +1,212 @@
+// A minigame left without being won, by the panel's Exit or through the main menu and back: in the next location
+// the panel is the player's again. Its diary and house buttons and the hint doll are drawn and answer, and outside
+// the Hall (where the panel always shows) the pointer at the bottom edge brings the strip, whose slot takes a click.
+#include "MinigameMoves.h"
+#include "PlayHarness.h"
+#include "playthrough/HelpQuestion.h"
+#include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/MenuRoundTrip.h"
+
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cMovieForm.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cHintPanel.h"
+
+namespace {
+
+using namespace e2e;
+using house_study_workshop::Arrived;
+
+// Whether the last drawn frame drew the object or anything below it.
+bool Drawn(const cGameObject* object) {
+    for (const cDrawItem& item : cSceneManager::Instance()->drawQueue)
+        for (const cGameObject* at = item.object; at; at = at->GetParent())
+            if (at == object)
+                return true;
+    return false;
+}
+
+// A way into a minigame and out of it again.
+struct WayOut {
+    const char* name;
+    // Where the game starts; from the Hall, a door leads to the minigame's location first.
+    const char* start;
+    const char* doorToMinigame;
+    const char* location;
+    // Held over the object that opens the minigame (a locked door opened with it first), or nothing.
+    const char* key;
+    const char* lockedDoor;
+    const char* opener;
+    const char* minigame;
+    // Out to the main menu and back first: the minigame opens again, and is then left by the Exit.
+    bool throughTheMenu;
+    // Where the panel's Exit leads, and the door taken there to a location other than the Hall.
+    const char* exitLeadsTo;
+    const char* doorOn;
+    const char* checkedIn;
+};
+
+const WayOut kWaysOut[] = {
+    {"the clown board, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "door", "desk",
+     "minigame_l3_clown", false, "location_1_1", "exit_garden", "location_2_3"},
+    {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "door", "desk",
+     "minigame_l3_clown", true, "location_1_1", "exit_garden", "location_2_3"},
+    {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, nullptr, "gate", "minigame_l2_gate",
+     false, "location_1_1", "exit_study", "location_3_01"},
+    {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, nullptr, "machine", "minigame_l6_lock",
+     false, "location_3_01", nullptr, "location_3_01"},
+    {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, nullptr, "machine",
+     "minigame_l6_lock", true, "location_3_01", nullptr, "location_3_01"},
+};
+
+class MinigameLeftTest : public PlayHarness {
+protected:
+    // A click where the object is drawn, the pointer's pick finding it there.
+    void ClickDrawn(cGameObject* object, const std::string& what) {
+        ASSERT_NE(object, nullptr) << what;
+        Point point;
+        LocateObject(object, point);
+        input.MoveTo(point.x, point.y);
+        ASSERT_TRUE(Frame());
+        ASSERT_TRUE(object->IsActive() && object->transform.worldColour.a > 0.0f) << what << " is not shown";
+        ASSERT_TRUE(object->HitTestPickRay()) << what << " is not under the pointer at its place";
+        ASSERT_TRUE(ClickOn(object));
+    }
+    void Through(const std::string& door, const std::string& location) {
+        ASSERT_TRUE(ClickObject(door));
+        ASSERT_TRUE(RunUntil(
+            "through " + door, [&] { return Arrived(location); }, 20 * 60));
+        // The panel is brought in as the location runs.
+        ASSERT_TRUE(RunUntil(
+            "the panel in " + location, [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+    }
+    // The game started in the location; the Hall's first arrival (the intro, the help question, the greeting) is
+    // gone through as a player goes through it.
+    void Start(const std::string& location) {
+        ASSERT_TRUE(StartUp("-location " + location));
+        ASSERT_TRUE(RunUntil(
+            "enter " + location, [&] { return CurrentLocation() == location && gamePanel; }, 60 * 60));
+        if (location == "location_1_1") {
+            cMovieForm* movie = currentLocationForm->movieForm;
+            ASSERT_NE(movie, nullptr);
+            ASSERT_TRUE(RunUntil(
+                "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
+            ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
+            ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this, false));
+            ASSERT_TRUE(RunUntil(
+                "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
+            ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
+        }
+        ASSERT_TRUE(RunUntil(
+            "settled in " + location, [&] { return Arrived(location); }, 10 * 60));
+        // Entered from the command line, the panel is shown as the way in from another location leaves it.
+        if (gamePanel->GetState() == cGameForm::kIdle)
+            gamePanel->Show();
+        ASSERT_TRUE(RunUntil(
+            "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+        // The Workshop takes no mouse in its first second.
+        Run(1.2f);
+    }
+    // The minigame opened by its object, its introduction (if any) read.
+    void Open(const WayOut& way) {
+        if (way.key) {
+            ASSERT_TRUE(HoldItem(way.key));
+            ASSERT_TRUE(ClickObject(way.lockedDoor));
+            ASSERT_TRUE(RunUntil(
+                "the door opens", [&] { return !Find(way.lockedDoor); }, 3 * 60));
+        }
+        ASSERT_TRUE(ClickObject(way.opener));
+        ASSERT_NO_FATAL_FAILURE(AwaitMinigame(way));
+    }
+    void AwaitMinigame(const WayOut& way) {
+        ASSERT_TRUE(RunUntil(
+            "the minigame shows", [] { return cMinigame::GetCurrent() != nullptr; }, 5 * 60));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the minigame's introduction"));
+        ASSERT_NE(OpenedMinigame<cMinigame>(*this, way.minigame), nullptr);
+        Run(0.6f);
+        // The panel is in its minigame mode: the diary and the doll are away.
+        Screenshot();
+        EXPECT_FALSE(Drawn(gamePanel->hintPanel->doll));
+    }
+    void ToTheMenuAndBack(const WayOut& way) {
+        ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->menuButton, "the panel's Menu"));
+        ASSERT_TRUE(RunUntil(
+            "the in-game options", [] { return gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }, 2 * 60));
+        ASSERT_TRUE(ClickObject("window_options/to_main_menu"));
+        ASSERT_TRUE(RunUntil(
+            "the main menu",
+            [] {
+                return !currentLocationForm && mainMenuLauncher.window &&
+                       mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
+            },
+            20 * 60));
+        ASSERT_TRUE(ClickObject("main_menu_back/start"));
+        ASSERT_TRUE(RunUntil(
+            "back in " + std::string(way.location), [&] { return menuroundtrip::Settled(way.location); }, 20 * 60));
+        // The minigame the location was waiting on opens again.
+        ASSERT_NO_FATAL_FAILURE(AwaitMinigame(way));
+    }
+    // The panel's diary, house and doll drawn; the strip brought by the bottom edge and a slot clicked.
+    void PanelIsThePlayers() {
+        EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+        // The strip slid out with the mouse over the scene, then the pointer at the bottom edge of the window.
+        input.MoveTo(512, 300);
+        ASSERT_TRUE(RunUntil(
+            "the panel slides out",
+            [] { return !gamePanel->IsPanelVisible() && !gamePanel->animation.IsPlaying("show_panel"); }, 6 * 60));
+        input.MoveTo(512, 767);
+        Run(1.0f);
+        EXPECT_TRUE(gamePanel->IsPanelVisible()) << "the bottom edge does not bring the strip";
+        cInventorySlot* slot = gamePanel->inventoryPanel->FindSlot("(2)boy");
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(gamePanel->inventoryPanel->TestInView(slot));
+        ASSERT_TRUE(ClickOn(slot));
+        EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "(2)boy");
+        // A right click puts the item back.
+        input.Button(1, true);
+        ASSERT_TRUE(Frame());
+        input.Button(1, false);
+        ASSERT_TRUE(Frame());
+        EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "");
+
+        Screenshot();
+        EXPECT_TRUE(Drawn(gamePanel->hintPanel->doll)) << "the hint doll is not drawn";
+        EXPECT_TRUE(Drawn(gamePanel->houseButton)) << "the house button is not drawn";
+        EXPECT_TRUE(Drawn(gamePanel->diaryButton)) << "the diary button is not drawn";
+        // The diary opens where its button is drawn.
+        ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->diaryButton, "the diary button"));
+        EXPECT_TRUE(RunUntil(
+            "the diary opens", [] { return cDiary::instance && cDiary::instance->GetState() == cGameForm::kWorking; },
+            3 * 60));
+    }
+};
+
+TEST_F(MinigameLeftTest, ThePanelIsThePlayersAgainAfterAMinigameIsLeft) {
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        // Each way is played to its end in its own run, whatever an earlier one met.
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(Start(way.start));
+            AddInventoryItemByName(currentLocationForm, "(2)boy");
+            if (way.key)
+                AddInventoryItemByName(currentLocationForm, way.key);
+            if (way.doorToMinigame) {
+                ASSERT_NO_FATAL_FAILURE(Through(way.doorToMinigame, way.location));
+            }
+            ASSERT_NO_FATAL_FAILURE(Open(way));
+            if (way.throughTheMenu) {
+                ASSERT_NO_FATAL_FAILURE(ToTheMenuAndBack(way));
+            }
+            ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit"));
+            ASSERT_TRUE(RunUntil(
+                "the Exit leads on", [&] { return Arrived(way.exitLeadsTo); }, 20 * 60));
+            if (way.doorOn) {
+                ASSERT_NO_FATAL_FAILURE(Through(way.doorOn, way.checkedIn));
+            }
+            PanelIsThePlayers();
+        }();
+        Shutdown();
+    }
+}
+
+} // namespace
