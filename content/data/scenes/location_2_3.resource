@@ -8,7 +8,7 @@
 		<geometry name="exit_tower" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 512 340 60" scriptable="true" tooltip="true"/>
 		<geometry name="gate" model="locations.gate" local="1 0 0 0 1 0 0 0 1 512 420 40" scriptable="true" tooltip="true"/>
 		<geometry name="shed" model="locations.shed" local="1 0 0 0 1 0 0 0 1 180 330 40" scriptable="true" tooltip="true"/>
-		<geometry name="fountain" model="locations.fountain" local="1 0 0 0 1 0 0 0 1 820 260 40" scriptable="true" tooltip="true"/>
+		<geometry name="fountain" model="locations.fountain" local="1 0 0 0 1 0 0 0 1 740 260 40" scriptable="true" tooltip="true"/>
 		<!-- The leaves are drawn as one batch of the objects' atlas: the heap that stirs and two leaves blown beside it. -->
 		<target_object name="leaf_litter" texture="obj_locations" ignore="true" local="1 0 0 0 1 0 0 0 1 0 0 30">
 			<geometry name="leaves" model="locations.leaves" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 420 120 0" scriptable="true" tooltip="true">

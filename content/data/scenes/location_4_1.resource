@@ -20,7 +20,7 @@
 		<geometry name="pendulum_blur" shader_req="must_not_be" model="locations.pendulum" motion="anim.swing" color="0.3 1 1 1" ignore="true" local="1 0 0 0 1 0 0 0 1 690 380 41">
 			<add_motion name="start" first="0" last="40" length="1.6" loop="true"/>
 		</geometry>
-		<geometry name="niche" model="locations.niche" local="1 0 0 0 1 0 0 0 1 160 300 40" scriptable="true" tooltip="true"/>
+		<geometry name="niche" model="locations.niche" local="1 0 0 0 1 0 0 0 1 270 320 40" scriptable="true" tooltip="true"/>
 		<geometry name="telescope" model="locations.telescope" local="1 0 0 0 1 0 0 0 1 830 470 40" scriptable="true" tooltip="true"/>
 		<!-- What the telescope sees: a patch of sky with a star, drawn through its own camera into a render target the
 		     size of the picture beside the eyepiece, which its quad then shows. -->
