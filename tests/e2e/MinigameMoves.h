@@ -27,10 +27,10 @@
 
 namespace e2e {
 
-// The minigame of that name once it is drawn and has come to rest (its opening clip played); null when it does
-// not come.
+// The minigame of that name once it is drawn and has come to rest (its opening clip played), and the moment a
+// window takes before it answers clicks; null when it does not come.
 template <class T> T* OpenedMinigame(PlayHarness& h, const std::string& name) {
-    if (!h.WaitDrawn(name + " opens", name, 5 * 60) || !walk::WaitStill(h, name + " opens", name, 5 * 60))
+    if (!walk::WaitCloseUp(h, name + " opens", name))
         return nullptr;
     return dynamic_cast<T*>(PlayHarness::Find(name));
 }
@@ -219,13 +219,28 @@ public:
             }
             if (!home)
                 continue;
+            int left = c[0] + c[1] + c[2] + c[3];
             for (int i = 0; i < 4; ++i)
                 for (int n = 0; n < c[i]; ++n)
-                    if (!click(i))
+                    if (--left > 0 ? !click(i) : !h.ClickObject(path + std::to_string(i + 1)))
                         return false;
-            // The frame after the last turn sees every disk home.
-            h.Frame();
-            return true;
+            // The last turn: drawn frames until every disk is drawn home, upright (the gate's end then plays).
+            auto upright = [&] {
+                for (int i = 0; i < 4; ++i) {
+                    const float angle = walk::DrawnAngle(PlayHarness::Find(path + std::to_string(i + 1)));
+                    if (angle > 0.01f && angle < 6.2731855f)
+                        return false;
+                }
+                return true;
+            };
+            for (int frame = 0; frame < 120; ++frame) {
+                if (!h.DrawnFrame())
+                    return false;
+                if (upright())
+                    return h.Frame();
+            }
+            ADD_FAILURE() << "the disks are not drawn home";
+            return false;
         }
         ADD_FAILURE() << "no clicks bring the disks home";
         return false;

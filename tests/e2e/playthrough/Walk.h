@@ -159,8 +159,9 @@ inline bool WaitStill(PlayHarness& h, const std::string& step, const std::string
     return seen == Seen::kStill;
 }
 
-// A close-up opened: drawn frames until it is drawn and still, then the moment it takes before it answers clicks
-// (it is drawn whole at once, yet takes input only once its half-second fade in has run out unseen).
+// A close-up or a minigame opened: drawn frames until it is drawn and still, then the moment it takes before it
+// answers clicks (a close-up is drawn whole at once, yet takes input only once its half-second fade in has run out
+// unseen).
 inline bool WaitCloseUp(PlayHarness& h, const std::string& step, const std::string& path) {
     if (!h.WaitDrawn(step, path, 5 * 60) || !WaitStill(h, step, path, 5 * 60))
         return false;
