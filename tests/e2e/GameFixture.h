@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,7 +104,9 @@ public:
     }
     // The frame drawn, and what the scene queued to draw kept (in drawing order: the last is on top).
     void Draw() {
+        const auto start = std::chrono::steady_clock::now();
         GetGameApplication()->Render();
+        drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++draws_;
         drawnFrame_ = frameCount_;
         drawnItems_.clear();
@@ -184,6 +187,7 @@ public:
     // pointers are compared with live objects only: one may have been deleted since.
     int64_t frameCount_ = 0;
     int64_t draws_ = 0;
+    double drawSeconds_ = 0.0;
     int64_t drawnFrame_ = -1;
     std::vector<const cGameObject*> drawnItems_;
     // The exit status start-up gave when it ended the program at once.

@@ -11,9 +11,9 @@
 #include "framework/MathUtils.h"
 #include "framework/cFrameworkUtils.h"
 #include "graphics/directx/DirectXGlobals.h"
+#include "platform/DebugOutput.h"
 #include "platform/window/KeyCodes.h"
 #include "resource_man/cResource.h"
-#include "platform/DebugOutput.h"
 #include "scene/controls/cGameButton.h"
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/cSceneManager.h"
@@ -23,21 +23,21 @@
 #include "scene/objects/cGameText.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundPlayer.h"
-#include "sources/framework/cGameCursorManager.h"
-#include "sources/framework/cGameProfile.h"
 #include "sources/framework/LocationLinks.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameCursorManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cLocationPopups.h"
-#include "sources/framework/cSublocationList.h"
 #include "sources/framework/cMovieForm.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 #include "sources/panels/cInventorySlot.h"
 #include "sources/panels/cIspyControl.h"
 #include "sources/panels/cIspyPanel.h"
-#include "sources/framework/cHelpManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +171,22 @@ public:
         cGameObject* object = Find(path);
         return object && !DrawnRects(object).empty();
     }
+    bool IsDrawnObject(cGameObject* object) { return object && !DrawnRects(object).empty(); }
+    // Drawn frames until a slot of the strip shows the item where the strip is drawn.
+    bool WaitSlotDrawn(const std::string& step, const std::string& item, int maxFrames) {
+        DrawCurrent();
+        for (int frames = 0;; frames += kWaitStride) {
+            if (DrawnSlot(item))
+                return true;
+            if (frames >= maxFrames)
+                break;
+            if (!StepToDrawn())
+                return false;
+        }
+        ADD_FAILURE() << "step \"" << step << "\": no drawn slot shows \"" << item << "\" after " << maxFrames
+                      << " frames";
+        return false;
+    }
     // Where the object and what is below it were drawn in the last drawn frame: the window box of each drawn item
     // of the subtree (the object's own first), cut to the screen; none when it was not drawn or is not shown now.
     struct Rect {
@@ -233,12 +249,12 @@ public:
         return ClickAt(object, Describe(object), button);
     }
     // The panel brought back as a player brings it: the pointer to the screen's bottom edge, mid-screen, and frames
-    // until the strip is drawn on the screen and at rest (drawn at the same place in two drawn frames).
+    // until a page of the panel (the strip, or a hidden-object scene's list) is drawn on the screen and at rest
+    // (drawn at the same place in two drawn frames).
     bool ShowPanel() {
         const D3DVIEWPORT9& viewport = g_deviceViewport;
         input.MoveTo(float(viewport.X) + float(viewport.Width) / 2.0f, float(viewport.Y + viewport.Height) - 1.0f);
-        cGameObject* strip = gamePanel ? gamePanel->inventoryPage : nullptr;
-        if (!strip) {
+        if (!gamePanel) {
             ADD_FAILURE() << "the panel: there is no game panel";
             return false;
         }
@@ -247,15 +263,56 @@ public:
         for (int frames = 0; frames <= kPanelFrames; frames += kWaitStride) {
             if (!StepToDrawn())
                 return false;
-            const std::vector<Rect> rects = OnScreen(DrawnRects(strip));
-            drawn = !rects.empty();
-            const float top = drawn ? rects.front().top : -1e9f;
+            float top = -1e9f;
+            drawn = false;
+            for (cGameObject* page : gamePanel->pages) {
+                if (!page || page == gamePanel->mouseOverZone)
+                    continue;
+                const std::vector<Rect> rects = DrawnRects(page);
+                if (!rects.empty()) {
+                    drawn = true;
+                    top = rects.front().top;
+                    break;
+                }
+            }
             if (drawn && top == lastTop)
                 return true;
             lastTop = top;
         }
-        ADD_FAILURE() << "the panel: with the pointer at the bottom edge the strip "
-                      << (drawn ? "never came to rest" : "is not drawn") << " in " << kPanelFrames << " frames";
+        ADD_FAILURE() << "the panel: with the pointer at the bottom edge "
+                      << (drawn ? "its page never came to rest" : "no page of it (the strip or a list) is drawn")
+                      << " in " << kPanelFrames << " frames";
+        return false;
+    }
+    // Drawn frames until the object is drawn, fully shown and still: its drawn boxes and its alpha the same in the
+    // drawn frames of about half a second (a zoom, a slide or a fade has ended, and a player has looked at it).
+    bool WaitSettled(const std::string& step, const std::string& path, int maxFrames) {
+        std::vector<float> last;
+        int stillFor = 0;
+        for (int frames = 0; frames <= maxFrames; frames += kWaitStride) {
+            if (!StepToDrawn())
+                return false;
+            cGameObject* object = Find(path);
+            std::vector<float> now;
+            if (object)
+                for (const Rect& rect : DrawnRects(object))
+                    now.insert(now.end(), {rect.left, rect.top, rect.right, rect.bottom});
+            if (!now.empty()) {
+                // What it is drawn through moves it too: a render target's quad zooming in, a fading parent.
+                for (cGameObject* above = object->GetParent(); above; above = above->GetParent()) {
+                    const cMatrix& world = above->transform.worldMatrix;
+                    now.insert(now.end(), {world.m[0][0], world.m[1][1], world.m[3][0], world.m[3][1],
+                                           above->transform.worldColour.a});
+                }
+                now.push_back(object->transform.worldColour.a);
+            }
+            stillFor = !now.empty() && now == last && now.back() >= 0.999f ? stillFor + kWaitStride : 0;
+            if (stillFor >= kStillFrames)
+                return true;
+            last = std::move(now);
+        }
+        ADD_FAILURE() << "step \"" << step << "\": \"" << path << "\" " << (last.empty() ? "not drawn" : "still moving")
+                      << " after " << maxFrames << " frames";
         return false;
     }
     // The item taken from the strip where its slot is drawn (the strip scrolled by its drawn arrows when no drawn
@@ -295,6 +352,36 @@ public:
         return false;
     }
 
+    // The dialogue on screen clicked through as a player does: each line's window clicked where it is drawn (a
+    // moment after the line came, as a click at once is not taken), then drawn frames until the line goes (its
+    // window gone, another one drawn, or its text changed); done when no window of the dialogue is drawn.
+    bool ClickThroughDialogue(const std::string& step, int maxLines = 12) {
+        for (int line = 0; line <= maxLines; ++line) {
+            DrawCurrent();
+            cGameObject* window = DrawnDialogueWindow(nullptr);
+            if (!window)
+                return true;
+            if (line == maxLines)
+                break;
+            const std::string text = TextBelow(window);
+            if (!Run(0.3f) || !ClickOn(window))
+                return false;
+            bool gone = false;
+            for (int frames = 0; frames < 5 * 60 && !gone; frames += kWaitStride) {
+                if (!StepToDrawn())
+                    return false;
+                gone = !IsDrawnObject(window) || DrawnDialogueWindow(window) || TextBelow(window) != text;
+            }
+            if (!gone) {
+                ADD_FAILURE() << "step \"" << step << "\": the line of \"" << window->name
+                              << "\" stays after a click on it";
+                return false;
+            }
+        }
+        ADD_FAILURE() << "step \"" << step << "\": still talking after " << maxLines << " lines";
+        return false;
+    }
+
     // Waits: on frames and on what is drawn or logged.
 
     // Drawn frames until the object is drawn and shown; a failure naming the step when it is not in time.
@@ -304,6 +391,15 @@ public:
     // Drawn frames until the object is no longer drawn.
     bool WaitGone(const std::string& step, const std::string& path, int maxFrames) {
         return WaitDrawing(step, path, maxFrames, false);
+    }
+    // The same for an object the test holds (one without a name of its own to find it by); it must outlive the wait.
+    bool WaitDrawn(const std::string& step, cGameObject* object, int maxFrames) {
+        return WaitDrawing(
+            step, "\"" + Describe(object) + "\"", [&] { return object; }, maxFrames, true);
+    }
+    bool WaitGone(const std::string& step, cGameObject* object, int maxFrames) {
+        return WaitDrawing(
+            step, "\"" + Describe(object) + "\"", [&] { return object; }, maxFrames, false);
     }
     // Frames until a log line written since the last wait on the log (or since MarkLog) holds the text.
     bool WaitLogged(const std::string& step, const std::string& text, int maxFrames) {
@@ -338,12 +434,16 @@ public:
     void TearDown() override {
         GameTest::TearDown();
         plat::SetDebugOutputHook(nullptr);
+        // What the run cost: drawing is the slow part of a frame.
+        std::fprintf(stderr, "play harness: %lld frames stepped, %lld drawn in %.1f s\n",
+                     static_cast<long long>(frameCount_), static_cast<long long>(draws_), drawSeconds_);
     }
 
     // A frame is drawn for a wait every so many frames: drawing in software is slow, and a few frames more or less
     // do not change what a wait sees.
     static constexpr int kWaitStride = 6;
     static constexpr int kPanelFrames = 4 * 60;
+    static constexpr int kStillFrames = 30;
 
     // A drag that turns a knob about the point it turns on (its origin): pressed on the object (at its box centre,
     // or to the right of the origin when the box is centred there, as a dial's is), swept about the origin by the
@@ -577,9 +677,11 @@ private:
         if (dialogManager && dialogManager->IsBusy() && dialogManager->dialogLength != 1)
             return false;
         const cGameForm* movie = location->movieForm;
-        const bool movieRuns = movie && movie->GetState() >= cGameForm::kAppear && movie->GetState() <= cGameForm::kDisappear;
+        const bool movieRuns =
+            movie && movie->GetState() >= cGameForm::kAppear && movie->GetState() <= cGameForm::kDisappear;
         return !movieRuns && !IsGamePanelWindowOpen() && !IsDiaryOpen() && pendingLocation.empty() &&
-               !(currentLocationForm && currentLocationForm->popups && currentLocationForm->popups->IsMinigameRunning());
+               !(currentLocationForm && currentLocationForm->popups &&
+                 currentLocationForm->popups->IsMinigameRunning());
     }
     // What a press on the location takes: the location's pick, or an item of an open hidden-object list nearer
     // than it (one the press finds unless a tip is shown, which the press only lets go).
@@ -636,6 +738,12 @@ private:
             cGameObject* child = object->node.children[i];
             if (child->properties.active && child->properties.enabled)
                 WalkInput(child, childrenRestricted, probe);
+            else if (child == probe.target && child->properties.active && !childrenRestricted) {
+                // A disabled control takes no input of its own; its form may still answer a press on its shape.
+                probe.reached = true;
+                probe.hasShape = child->transform.collision.HasShape();
+                probe.selfHit = probe.hasShape && child->HitTestPickRay();
+            }
         }
     }
     static Probe RunProbe(cGameObject* target, const Point& at) {
@@ -659,7 +767,7 @@ private:
         if (!probe.reached) {
             cGameObject* modal = cSceneManager::Instance()->GetModalTop();
             why = modal && !IsBelow(target, modal) ? "it is under the modal \"" + Describe(modal) + "\""
-                                                    : "it takes no input (a form above it is not working)";
+                                                   : "it takes no input (a form above it is not working)";
             return false;
         }
         if (probe.takers.empty()) {
@@ -668,7 +776,7 @@ private:
             const bool ofLocation = dynamic_cast<const cLocationForm*>(NearestForm(target)) != nullptr;
             if (!ofLocation && (probe.hasShape ? probe.selfHit : true))
                 return true;
-            why = ofLocation         ? "the location's pick gives nothing there"
+            why = ofLocation       ? "the location's pick gives nothing there"
                   : probe.hasShape ? "the point is off its shape and nothing there takes a click"
                                    : "nothing there takes a click";
             return false;
@@ -752,6 +860,24 @@ private:
                 return true;
         return false;
     }
+    // A window of the dialogue drawn in the last drawn frame, other than the one given.
+    cGameObject* DrawnDialogueWindow(const cGameObject* other) {
+        if (!dialogManager)
+            return nullptr;
+        for (cGameObject* window : dialogManager->node.children)
+            if (window != other && window->properties.active && IsDrawnObject(window))
+                return window;
+        return nullptr;
+    }
+    static std::string TextBelow(cGameObject* object) {
+        if (auto* text = dynamic_cast<cGameText*>(object))
+            return WideToUtf8String(text->textModel.text);
+        for (cGameObject* child : object->node.children)
+            if (child->properties.active)
+                if (std::string found = TextBelow(child); !found.empty())
+                    return found;
+        return std::string();
+    }
     // The frame just stepped drawn (when it was not), then a point found in it. Drawing steps nothing, so a move
     // takes no more frames than a player's would.
     bool Aim(cGameObject* object, const std::string& what, Point& point) {
@@ -800,9 +926,14 @@ private:
         return DrawnFrame();
     }
     bool WaitDrawing(const std::string& step, const std::string& path, int maxFrames, bool drawn) {
+        return WaitDrawing(
+            step, "\"" + path + "\"", [&] { return Find(path); }, maxFrames, drawn);
+    }
+    template <class Object>
+    bool WaitDrawing(const std::string& step, const std::string& what, Object object, int maxFrames, bool drawn) {
         DrawCurrent();
         for (int frames = 0;;) {
-            if (IsDrawn(path) == drawn)
+            if (IsDrawnObject(object()) == drawn)
                 return true;
             if (frames >= maxFrames)
                 break;
@@ -814,7 +945,7 @@ private:
                 }
             frames += run;
         }
-        ADD_FAILURE() << "step \"" << step << "\": \"" << path << "\" " << (drawn ? "not drawn" : "still drawn")
+        ADD_FAILURE() << "step \"" << step << "\": " << what << " " << (drawn ? "not drawn" : "still drawn")
                       << " after " << maxFrames << " frames";
         return false;
     }

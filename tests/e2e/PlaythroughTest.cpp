@@ -63,40 +63,34 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     EXPECT_EQ(Var("global.show_help"), "true");
     EXPECT_FALSE(currentGameProfile->noHelp);
 
-    // 10. The arrival, three lines, each after a click; a click at once after a line is not taken.
+    // 10. The arrival, three lines (Mira, the note, Mira), each clicked away where its window is drawn; a click at
+    // once after a line is not taken.
     ASSERT_NE(dialogManager, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the arrival's first line",
-        [] {
-            return dialogManager->currentDialog == "arrival" && dialogManager->currentWindow &&
-                   dialogManager->queue.size() == 2;
-        },
-        5 * 60));
+    ASSERT_TRUE(WaitDrawn("the arrival's first line", "dialog_manager/mira", 5 * 60));
     // Within 0.2 s of the line: ignored.
-    ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
+    ASSERT_TRUE(ClickObject("dialog_manager/mira"));
     Run(0.1f);
+    EXPECT_EQ(dialogManager->currentDialog, "arrival");
     EXPECT_EQ(dialogManager->queue.size(), 2u);
-    for (size_t left : {1u, 0u}) {
-        Run(0.3f);
-        ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
-        ASSERT_TRUE(RunUntil(
-            "the arrival's next line", [&] { return dialogManager->queue.size() == left; }, 60));
-    }
     Run(0.3f);
-    ASSERT_TRUE(ClickOn(dialogManager->currentWindow));
-    ASSERT_TRUE(RunUntil(
-        "the arrival's windows move out", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+    ASSERT_TRUE(ClickObject("dialog_manager/mira"));
+    ASSERT_TRUE(WaitDrawn("the arrival's second line", "dialog_manager/note", 60));
+    EXPECT_EQ(dialogManager->queue.size(), 1u);
+    Run(0.3f);
+    ASSERT_TRUE(ClickObject("dialog_manager/note"));
+    ASSERT_TRUE(WaitDrawn("the arrival's third line", "dialog_manager/mira", 60));
+    EXPECT_EQ(dialogManager->queue.size(), 0u);
+    Run(0.3f);
+    ASSERT_TRUE(ClickObject("dialog_manager/mira"));
+    ASSERT_TRUE(WaitGone("the arrival's windows move out", "dialog_manager/mira", 5 * 60));
+    ASSERT_TRUE(WaitGone("the arrival's windows move out", "dialog_manager/note", 5 * 60));
 
     // 11. The first tip points at the trapdoor; the click on it is remembered and opens the way to the cellar.
-    ASSERT_NE(helpManager, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the trapdoor's tip", [] { return helpManager->tipShown; }, 5 * 60));
-    cGameObject* arrow = helpManager->arrows["d"];
-    ASSERT_NE(arrow, nullptr);
-    EXPECT_TRUE(arrow->properties.active);
-    auto* tipText = dynamic_cast<cGameText*>(arrow->node.FindByPath("help_window/text_help"));
-    ASSERT_NE(tipText, nullptr);
-    EXPECT_EQ(tipText->textModel.text, cTextManager::Instance()->GetText("help\\1"));
+    ASSERT_TRUE(WaitDrawn("the trapdoor's tip", "help/arrow_d", 5 * 60));
+    EXPECT_EQ(ShownText("arrow_d/help_window/text_help"),
+              WideToUtf8String(cTextManager::Instance()->GetText("help\\1")));
+    EXPECT_TRUE(IsDrawn("arrow_d/help_window/text_help"));
+    EXPECT_FALSE(dialogManager->IsBusy());
     Run(0.4f);
     // The trapdoor's click only opens the rug (the way down comes after it), so its cursor is the light; the lens
     // is over the open rug below.
@@ -105,12 +99,10 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     EXPECT_EQ(Cursor(), "light");
     // The click on the trapdoor lets the tip go (remembered) and opens the rug.
     ASSERT_TRUE(ClickObject("trapdoor"));
-    EXPECT_FALSE(helpManager->tipShown);
+    ASSERT_TRUE(WaitGone("the tip goes", "help/arrow_d", 60));
     EXPECT_TRUE(currentGameProfile->shownTips["1"]);
-    ASSERT_TRUE(RunUntil(
-        "the rug opens", [] { return Var("location_1_1.cellar_open") == "true"; }, 3 * 60));
-    ASSERT_TRUE(RunUntil(
-        "the open rug", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+    ASSERT_TRUE(WaitDrawn("the open rug", "rug_open", 3 * 60));
+    EXPECT_EQ(Var("location_1_1.cellar_open"), "true");
 
     // 12. The garden exit and the way down under the mouse, then the hint button. The table's "door_garden" is the
     // exit "exit_garden" here, and its tooltip the text of that name. The trapdoor opens only the rug, so the table's
@@ -123,11 +115,12 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     ASSERT_TRUE(HoverObject("rug_open"));
     Frame();
     EXPECT_EQ(Cursor(), "lens");
+    // The Hall keeps its panel in: the hint button is where it is drawn.
+    ASSERT_TRUE(ClickObject("panel_hint/button_parent/hint"));
     cHintPanel* hints = gamePanel->hintPanel.get();
     ASSERT_NE(hints, nullptr);
-    ASSERT_NE(hints->hintButton, nullptr);
-    ASSERT_TRUE(ClickOn(hints->hintButton));
     // The effect stands on the open rug.
+    ASSERT_TRUE(WaitDrawn("the hint's effect", "location_1_1/hint", 60));
     cGameObject* effect = nullptr;
     for (cGameObject* child : currentLocationForm->node.children)
         if (child->name == "hint")
@@ -142,15 +135,10 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // its box are drawn from the main thread's generator: seeded here, its frames are the same in every run.
     plat::SeedRand(13);
     ASSERT_TRUE(ClickObject("rug_open"));
-    ASSERT_TRUE(RunUntil(
-        "the cellar opens",
-        [] {
-            cLocationForm* open = currentLocationForm->sublocations->openSublocation;
-            return open && open->name == "l1_1_ispy_cellar" && open->GetState() == cGameForm::kWorking;
-        },
-        5 * 60));
-    ASSERT_TRUE(RunUntil(
-        "the cellar's list", [] { return cellar::List() && !cellar::List()->closed; }, 3 * 60));
+    ASSERT_TRUE(WaitDrawn("the cellar opens", "l1_1_ispy_cellar", 5 * 60));
+    ASSERT_TRUE(WaitDrawn("the cellar's list", "cellar_list", 3 * 60));
+    ASSERT_TRUE(WaitSettled("the cellar's zoom ends", "l1_1_ispy_cellar", 3 * 60));
+    EXPECT_EQ(currentLocationForm->sublocations->openSublocation->GetState(), cGameForm::kWorking);
     testsupport::ExpectGoldenFrame(kGolden, "cellar_open", Screenshot());
 
     // 13-16. The cellar (its frame pinned as it opened and with the tip shown); saved inside it once the first key

@@ -69,11 +69,11 @@ constexpr int kFlightFrames = 20 * 60;
 // 13. 16 s without a find: tip "10" on the arrow "lt"; the hidden-object music plays.
 inline void PlayCellarTip(PlayHarness& h) {
     h.input.MoveTo(512, 300);
-    h.Run(16.0f);
+    h.Run(15.5f);
+    ASSERT_TRUE(h.WaitDrawn("the cellar's tip", "help/arrow_lt", 60));
     ASSERT_NE(helpManager, nullptr);
     EXPECT_TRUE(helpManager->tipShown);
     EXPECT_EQ(helpManager->tipName, "10");
-    EXPECT_EQ(helpManager->arrowKey, "lt");
     ASSERT_TRUE(cSoundPlayer::Instance()->IsMusicPlaying());
     EXPECT_EQ(cSoundPlayer::Instance()->GetMusic().back().channel->GetResource()->GetName(), "music_ispy_1");
 }
@@ -93,9 +93,9 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_NE(hints->hintEffect, nullptr);
     EXPECT_LT(currentGameProfile->hintProgress, 1.0f);
     h.Run(0.8f);
-    EXPECT_FALSE(hints->hintEffect->properties.active);
-    ASSERT_TRUE(h.RunUntil(
-        "the hint effect", [&] { return hints->hintEffect->properties.active; }, 30));
+    h.DrawnFrame();
+    EXPECT_FALSE(h.IsDrawn("ispy_hint_effect"));
+    ASSERT_TRUE(h.WaitDrawn("the hint effect", "ispy_hint_effect", 30));
     EXPECT_EQ(currentGameProfile->hintProgress, 0.5f);
     EXPECT_FALSE(hints->hintButton->IsEnabled());
 
@@ -104,27 +104,26 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("key_1"));
     EXPECT_TRUE(Found("key_1"));
     // The key itself fades from the room while its picture flies: only its shadow, a faint mark, stays.
-    cGameObject* picture = PlayHarness::Find("key_1_inv");
-    ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(IsSeen(picture));
-    ASSERT_TRUE(h.RunUntil(
-        "key_1 lands", [] { return List()->flights.empty(); }, kFlightFrames));
+    ASSERT_TRUE(h.WaitDrawn("key_1 flies", "key_1_inv", 30));
+    ASSERT_TRUE(h.WaitGone("key_1 lands", "key_1_inv", kFlightFrames));
     EXPECT_EQ(SlotText("Iron key"), "Iron key");
-    EXPECT_FALSE(IsSeen(PlayHarness::Find("key_1")));
-    EXPECT_FALSE(IsSeen(picture));
+    EXPECT_FALSE(h.IsDrawn("key_1"));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("15: the first key found"));
     }
     ASSERT_TRUE(h.ClickObject("key_2"));
-    ASSERT_TRUE(h.RunUntil(
-        "key_2 lands", [] { return List()->flights.empty(); }, kFlightFrames));
-    EXPECT_TRUE(Heard(h, "i_spy_crossing"));
+    ASSERT_TRUE(h.WaitDrawn("key_2 flies", "key_2_inv", 30));
+    ASSERT_TRUE(h.WaitGone("key_2 lands", "key_2_inv", kFlightFrames));
     cGameObject* keys = SlotOf("Iron key");
     ASSERT_NE(keys, nullptr);
-    EXPECT_TRUE(keys->animation.HasCurrentClip("complete"));
     // Crossed out: the slot's line drawn across it.
     cGameObject* strike = keys->node.FindChild("strike");
     ASSERT_NE(strike, nullptr);
+    // The list is looked at with the pointer at the bottom edge (the panel slides out while it is away).
+    ASSERT_TRUE(h.ShowPanel());
+    ASSERT_TRUE(h.WaitDrawn("the iron keys crossed out", strike, kFlightFrames));
+    EXPECT_TRUE(Heard(h, "i_spy_crossing"));
+    EXPECT_TRUE(keys->animation.HasCurrentClip("complete"));
     EXPECT_EQ(strike->modelAnimation.GetCurrentName(), "complete");
     // The box gives the compass by script.
     ASSERT_TRUE(h.ClickObject("cellar_box"));
@@ -136,18 +135,17 @@ inline void PlayCellarFinds(PlayHarness& h, const AtPoint& at = nullptr) {
 
     // 16. The list complete: the end effect, the popup of the two items; closed, they fly into the strip and the
     // house starts its clip.
-    ASSERT_TRUE(h.RunUntil(
-        "the end effect", [] { return gamePanel->IsEndEffectPlaying(); }, 8 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the popup", [] { return PlayHarness::FormState("add_inventory_form") == cGameForm::kWorking; }, 8 * 60));
-    EXPECT_NE(PlayHarness::Find("add_inventory_form/item21"), nullptr);
-    EXPECT_NE(PlayHarness::Find("add_inventory_form/item22"), nullptr);
+    ASSERT_TRUE(h.WaitDrawn("the end effect", "endeffect", 8 * 60));
+    ASSERT_TRUE(h.WaitSettled("the popup", "add_inventory_form", 8 * 60));
+    EXPECT_TRUE(h.IsDrawn("add_inventory_form/item21"));
+    EXPECT_TRUE(h.IsDrawn("add_inventory_form/item22"));
     ASSERT_TRUE(h.ClickObject("add_inventory_form/close"));
-    ASSERT_TRUE(h.RunUntil(
-        "both items held", [] { return PlayHarness::HasItem("lamp_glass") && PlayHarness::HasItem("(2)boy"); },
-        4 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the items land", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    // They land in the strip, looked at with the pointer at the bottom edge.
+    ASSERT_TRUE(h.ShowPanel());
+    ASSERT_TRUE(h.WaitSlotDrawn("the lamp glass in the strip", "lamp_glass", 6 * 60));
+    ASSERT_TRUE(h.WaitSlotDrawn("the boy in the strip", "(2)boy", 6 * 60));
+    EXPECT_TRUE(PlayHarness::HasItem("lamp_glass"));
+    EXPECT_TRUE(PlayHarness::HasItem("(2)boy"));
     ASSERT_NE(gamePanel->houseButton, nullptr);
     EXPECT_TRUE(gamePanel->houseButton->animation.HasCurrentClip("house"));
 }

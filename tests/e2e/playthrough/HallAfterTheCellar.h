@@ -38,53 +38,41 @@ inline cLocationForm* OpenSublocation() {
                                                                     : nullptr;
 }
 
-// Each line of the current dialogue clicked away until the manager is idle.
+// Each line of the current dialogue clicked away where its window is drawn.
 inline void ClickThroughDialog(PlayHarness& h) {
-    for (int line = 0; line < 8 && dialogManager->IsBusy(); ++line) {
-        h.Run(0.3f);
-        if (dialogManager->currentWindow) {
-            ASSERT_TRUE(h.ClickOn(dialogManager->currentWindow));
-        }
-        h.RunUntil([] { return !dialogManager->IsBusy(); }, 0.5f);
-    }
-    ASSERT_TRUE(h.RunUntil(
-        "the dialogue ends", [] { return !dialogManager->IsBusy(); }, 5 * 60));
+    ASSERT_TRUE(h.ClickThroughDialogue("the dialogue"));
 }
 
 inline bool Heard(const PlayHarness& h, const std::string& sound) {
     return std::find(h.SoundLog().begin(), h.SoundLog().end(), sound) != h.SoundLog().end();
 }
 
-// A key of the lock clicked and its quarter turn waited out.
+// A key of the lock clicked where it is drawn, and its quarter turn given the time it takes on screen.
 inline void TurnKey(PlayHarness& h, cGameObject* key) {
     ASSERT_TRUE(h.ClickOn(key));
-    ASSERT_TRUE(h.RunUntil(
-        "the key turns", [&] { return !IsAnimatingOnEither(key); }, 60));
+    h.Run(0.6f);
+    EXPECT_FALSE(IsAnimatingOnEither(key)) << "a key still turns 0.6 s after its click";
 }
 
 } // namespace hall
 
 inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace hall;
-    // The cellar done, a click anywhere in it goes back up.
-    cLocationForm* cellarForm = OpenSublocation();
-    ASSERT_NE(cellarForm, nullptr);
-    ASSERT_EQ(cellarForm->name, "l1_1_ispy_cellar");
-    h.input.MoveTo(512, 300);
-    ASSERT_TRUE(h.RunUntil(
-        "the strip settles", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    // The cellar done, a click anywhere in it goes back up: once the found items have landed in the strip.
+    ASSERT_NE(OpenSublocation(), nullptr);
+    ASSERT_EQ(OpenSublocation()->name, "l1_1_ispy_cellar");
+    ASSERT_TRUE(h.WaitSlotDrawn("the lamp glass lands", "lamp_glass", 6 * 60));
     ASSERT_TRUE(h.ClickObject("exit_hall"));
-    ASSERT_TRUE(h.RunUntil(
-        "back in the Hall", [] { return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking; },
-        5 * 60));
+    ASSERT_TRUE(h.WaitGone("back in the Hall", "l1_1_ispy_cellar", 5 * 60));
+    ASSERT_TRUE(h.WaitSettled("the Hall", "location_1_1", 3 * 60));
+    EXPECT_EQ(OpenSublocation(), nullptr);
+    EXPECT_EQ(currentLocationForm->GetState(), cGameForm::kWorking);
 
     // 17. The lamp glass held over the portrait: a wrong-item remark from Mira.
     ASSERT_TRUE(h.HoldItem("lamp_glass"));
     ASSERT_TRUE(h.ClickObject("portrait"));
-    ASSERT_TRUE(h.RunUntil(
-        "the wrong-item remark", [] { return dialogManager->currentWindow != nullptr; }, 2 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the wrong-item remark", "dialog_manager/mira", 2 * 60));
     EXPECT_THAT(dialogManager->currentDialog, ::testing::MatchesRegex("wrong[0-9]+"));
-    EXPECT_EQ(dialogManager->currentWindow->name, "mira");
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("17: the wrong-item remark"));
     }
@@ -97,46 +85,39 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "");
 
     // 18. The desk: its key lock found by trying the keys (the red one through its eight pictures, and for each
-    // the blue one through its eight), the drawer's lamp base, and the lamp glass on it.
+    // the blue one through its eight) until the drawer opens, the drawer's lamp base, and the lamp glass on it.
     ASSERT_TRUE(h.ClickObject("chest"));
-    ASSERT_TRUE(h.RunUntil(
-        "the desk opens",
-        [] {
-            cLocationForm* open = OpenSublocation();
-            return open && open->name == "closeup_1_1_desk" && open->GetState() == cGameForm::kWorking;
-        },
-        5 * 60));
+    ASSERT_TRUE(h.WaitSettled("the desk opens", "closeup_1_1_desk", 5 * 60));
     cLocationForm* desk = OpenSublocation();
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->name, "closeup_1_1_desk");
+    EXPECT_EQ(desk->GetState(), cGameForm::kWorking);
     auto* lock = dynamic_cast<cKeyLock*>(desk->node.FindDescendant("drawer_lock"));
     ASSERT_NE(lock, nullptr);
     ASSERT_NE(lock->redKey, nullptr);
     ASSERT_NE(lock->blueKey, nullptr);
-    auto solved = [] { return PlayHarness::Var("closeup_1_1_desk.code_valid") == "true"; };
+    // The drawer open shows the lamp base.
+    auto open = [&] {
+        h.DrawnFrame();
+        return h.IsDrawn("lamp_base");
+    };
     int red = 0, blue = 0;
-    for (int r = 0; r < 8 && !solved(); ++r) {
-        for (int b = 0; b < 8 && !solved(); ++b) {
-            h.Frame();
-            if (solved())
-                break;
+    for (int r = 0; r < 8 && !open(); ++r) {
+        for (int b = 0; b < 8 && !open(); ++b) {
             ASSERT_NO_FATAL_FAILURE(TurnKey(h, lock->blueKey));
             ++blue;
         }
-        h.Frame();
-        if (solved())
+        if (open())
             break;
         ASSERT_NO_FATAL_FAILURE(TurnKey(h, lock->redKey));
         ++red;
     }
-    ASSERT_TRUE(h.RunUntil("the lock opens", solved, 60));
+    EXPECT_EQ(PlayHarness::Var("closeup_1_1_desk.code_valid"), "true");
     // The search ends where the pictures stand at the eighth and the seventh: 7 red turns and, counted modulo the
     // blue key's full rounds of eight, 5 blue ones.
     EXPECT_EQ(red, 7);
     EXPECT_EQ(blue % 8, 5);
-    ASSERT_TRUE(h.RunUntil(
-        "the drawer opens", [] { return PlayHarness::Find("lamp_base") != nullptr; }, 3 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the drawer shown", [] { return !OpenSublocation()->fader->HasFade(PlayHarness::Find("drawer_open")); },
-        3 * 60));
+    ASSERT_TRUE(h.WaitSettled("the drawer shown", "lamp_base", 3 * 60));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("18: the desk open"));
         // A reload built the desk anew.
@@ -145,27 +126,14 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
         ASSERT_EQ(desk->name, "closeup_1_1_desk");
     }
     ASSERT_TRUE(h.ClickObject("lamp_base"));
-    ASSERT_TRUE(h.RunUntil(
-        "the lamp base held", [] { return PlayHarness::HasItem("lamp_base"); }, 4 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the lamp base lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    ASSERT_TRUE(h.WaitSlotDrawn("the lamp base lands", "lamp_base", 6 * 60));
+    EXPECT_TRUE(PlayHarness::HasItem("lamp_base"));
     ASSERT_TRUE(h.HoldItem("lamp_glass"));
     ASSERT_TRUE(h.ClickObject("lamp_base_slot"));
-    ASSERT_TRUE(h.RunUntil(
-        "the lantern", [] { return PlayHarness::HasItem("lantern"); }, 4 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the strip settles", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    ASSERT_TRUE(h.WaitSlotDrawn("the lantern", "lantern", 6 * 60));
+    EXPECT_TRUE(PlayHarness::HasItem("lantern"));
     EXPECT_FALSE(PlayHarness::HasItem("lamp_base"));
     EXPECT_FALSE(PlayHarness::HasItem("lamp_glass"));
-    ASSERT_TRUE(h.RunUntil(
-        "the lantern's slot",
-        [] {
-            for (cInventorySlot* slot : gamePanel->inventoryPanel->shownSlots)
-                if (slot && slot->item == "lantern")
-                    return true;
-            return false;
-        },
-        5 * 60));
     int lanternSlots = 0;
     for (cInventorySlot* slot : gamePanel->inventoryPanel->shownSlots)
         lanternSlots += slot && slot->item == "lantern" ? 1 : 0;
@@ -175,50 +143,40 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     // 19. The torn page: "addpage" on the panel; the diary opens on its first spread, and its map tab, not for the
     // Hall, answers with "map_inhome".
     ASSERT_TRUE(h.ClickObject("fragment_1"));
-    ASSERT_TRUE(h.RunUntil(
-        "addpage", [] { return gamePanel->animation.IsPlaying("addpage"); }, 30));
-    // Out of the desk by its frame's close button.
-    ASSERT_TRUE(h.RunUntil(
-        "the page taken", [&] { return !OpenSublocation()->fader->HasFade(desk->node.FindDescendant("fragment_1")); },
-        60));
+    h.Frame();
+    EXPECT_TRUE(gamePanel->animation.IsPlaying("addpage"));
+    // Out of the desk by its frame's close button, once the page has gone from it.
+    ASSERT_TRUE(h.WaitGone("the page taken", "fragment_1", 60));
     ASSERT_TRUE(h.ClickOn(PlayHarness::Below(desk, "frame/close")));
-    ASSERT_TRUE(h.RunUntil(
-        "out of the desk", [] { return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking; },
-        5 * 60));
+    ASSERT_TRUE(h.WaitGone("out of the desk", "closeup_1_1_desk", 5 * 60));
+    EXPECT_EQ(OpenSublocation(), nullptr);
     ASSERT_NE(gamePanel->diaryButton, nullptr);
     ASSERT_TRUE(h.ClickOn(gamePanel->diaryButton));
     cDiary* diary = cDiary::instance;
     ASSERT_NE(diary, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the diary", [&] { return diary->GetState() == cGameForm::kWorking; }, 3 * 60));
+    ASSERT_TRUE(h.WaitSettled("the diary", "effect/diary", 3 * 60));
+    EXPECT_EQ(diary->GetState(), cGameForm::kWorking);
     EXPECT_EQ(diary->journal->currentSpread, 0);
     ASSERT_NE(diary->mapButton, nullptr);
     EXPECT_FALSE(diary->mapButton->IsEnabled());
     ASSERT_TRUE(h.ClickOn(diary->mapButton));
-    ASSERT_TRUE(h.RunUntil(
-        "map_inhome", [] { return dialogManager->currentDialog == "map_inhome"; }, 60));
+    ASSERT_TRUE(h.WaitDrawn("map_inhome", "dialog_manager/mira", 60));
+    EXPECT_EQ(dialogManager->currentDialog, "map_inhome");
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h));
     ASSERT_TRUE(h.ClickOn(diary->close));
-    ASSERT_TRUE(h.RunUntil(
-        "the diary closes", [&] { return !diary->IsOpen(); }, 3 * 60));
+    ASSERT_TRUE(h.WaitGone("the diary closes", "effect/diary", 3 * 60));
+    EXPECT_FALSE(diary->IsOpen());
 
     // 20. The morphing object: the window counts it, one of 36.
-    ASSERT_TRUE(h.RunUntil(
-        "the Hall takes clicks", [] { return currentLocationForm->GetState() == cGameForm::kWorking; }, 60));
     ASSERT_TRUE(h.ClickObject("morph_1"));
     EXPECT_EQ(PlayHarness::Var("global.morphing_found"), "1");
-    ASSERT_TRUE(h.RunUntil(
-        "the morph window", [] { return PlayHarness::FormState("morph_window") == cGameForm::kWorking; }, 2 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the morph window", "morph_window/window/text", 2 * 60));
     EXPECT_THAT(PlayHarness::ShownText("morph_window/window/text"), ::testing::MatchesRegex(".*1 .* 36 .*"));
-    ASSERT_TRUE(h.RunUntil(
-        "the morph window goes", [] { return PlayHarness::FormState("morph_window") == -1; }, 6 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the Hall again",
-        [] {
-            return !OpenSublocation() && currentLocationForm->GetState() == cGameForm::kWorking &&
-                   !dialogManager->IsBusy();
-        },
-        3 * 60));
+    ASSERT_TRUE(h.WaitGone("the morph window goes", "morph_window", 6 * 60));
+    h.Run(0.5f);
+    EXPECT_EQ(OpenSublocation(), nullptr);
+    EXPECT_EQ(currentLocationForm->GetState(), cGameForm::kWorking);
+    EXPECT_FALSE(dialogManager->IsBusy());
     // What the next chapter starts from.
     std::vector<std::pair<std::string, int32_t>> held;
     for (const cGameProfile::Item& item : currentGameProfile->items)

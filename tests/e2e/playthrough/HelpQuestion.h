@@ -1,5 +1,5 @@
 // The question the Hall asks at the start of a game, whether the player wants tips and the hint button: waited
-// for, then answered with a click on its "yes" or "no".
+// for until it is drawn and still, then answered with a click where its "yes" or "no" is drawn.
 #pragma once
 
 #include "PlayHarness.h"
@@ -9,15 +9,9 @@
 namespace e2e {
 
 inline void AnswerTheHelpQuestion(PlayHarness& h, bool yes = true) {
-    cGameForm* needHelp = nullptr;
-    ASSERT_TRUE(h.RunUntil(
-        "the need-help question",
-        [&] {
-            needHelp = cSublocationList::Find("difficultyMenu");
-            return needHelp && needHelp->GetState() == cGameForm::kWorking;
-        },
-        5 * 60));
-    ASSERT_TRUE(h.ClickOn(needHelp->node.FindByPath(yes ? "window_profile_small/yes" : "window_profile_small/no")));
+    ASSERT_TRUE(h.WaitSettled("the need-help question", "difficultyMenu/window_profile_small", 5 * 60));
+    ASSERT_TRUE(
+        h.ClickObject(yes ? "difficultyMenu/window_profile_small/yes" : "difficultyMenu/window_profile_small/no"));
 }
 
 } // namespace e2e

@@ -56,29 +56,27 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
          std::initializer_list<cGameForm*>{shell, shell->studioLogo, shell->publisherLogo, shell->portalLogo})
         form->SetStateListener(cGameForm::kAppear, MakeFunctionDelegate(RecordOpeningAppear));
 
-    // 2. A click 0.5 s into the first logo ends it; the next one appears.
+    // 2. A click 0.5 s into the first logo, where it is drawn, ends it; the next one appears.
     cLogoForm* portal = shell->portalLogo;
     h.Run(0.5f);
-    h.input.MoveTo(512, 384);
-    h.input.Button(0, true);
-    h.Frame();
-    h.input.Button(0, false);
-    h.Frame();
+    ASSERT_TRUE(h.ClickOn(portal));
     EXPECT_EQ(portal->GetState(), cGameForm::kDisappear);
-    ASSERT_TRUE(h.RunUntil(
-        "the next logo", [&] { return OpeningAppeared().size() == 1; }, 60));
+    ASSERT_TRUE(h.WaitGone("the first logo goes", portal->name, 2 * 60));
+    EXPECT_EQ(OpeningAppeared().size(), 1u);
 
     // 3. Loading ends: the main menu works after its first-run clip, and the name box asks for a name.
-    ASSERT_TRUE(h.RunUntil(
-        "loading ends", [] { return GetGameShell() == nullptr; }, 20 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the menu behind the loading", "main_menu_back", 20 * 60));
+    ASSERT_TRUE(h.WaitGone("loading ends", "loading", 20 * 60));
     EXPECT_THAT(OpeningAppeared(), ElementsAre("oxmere_logo_splash", "tallowick_logo", "loading"));
     auto* menu = static_cast<cGameMainMenu*>(mainMenuLauncher.window);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->properties.GetProperty("logo_end"), "true");
     ASSERT_TRUE(cSoundPlayer::Instance()->IsMusicPlaying());
     EXPECT_EQ(cSoundPlayer::Instance()->GetMusic().back().channel->GetResource()->GetName(), "music_menu_1");
-    ASSERT_TRUE(h.RunUntil(
-        "the name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 5 * 60));
+    ASSERT_TRUE(h.WaitSettled("the name box", "window_profile_small_q/text_title", 5 * 60));
+    ASSERT_NE(g_editBoxForm, nullptr);
+    EXPECT_EQ(GetGameShell(), nullptr);
+    EXPECT_EQ(g_editBoxForm->GetState(), cGameForm::kWorking);
     EXPECT_EQ(h.ShownText("window_profile_small_q/text_title"), utf8(cTextManager::Instance()->GetText("enter_title")));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("3: the name box"));
@@ -87,10 +85,10 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
     // 4. "Tester" typed key by key, then Enter: the player exists on disk and the menu greets them.
     ASSERT_TRUE(h.TypeText("Tester"));
     ASSERT_TRUE(h.PressKey(plat::kKeyReturn));
-    ASSERT_TRUE(h.RunUntil(
-        "the player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Tester"; }, 120));
-    ASSERT_TRUE(h.RunUntil(
-        "the menu works", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitGone("the name box closes", "window_profile_small_q", 120));
+    ASSERT_TRUE(h.WaitSettled("the menu", "main_menu_back/options", 120));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
     const std::filesystem::path folder = h.home_ / "Tallowick" / "Vesperhall_CE";
     EXPECT_TRUE(std::filesystem::exists(folder / "profiles.data"));
 
@@ -100,34 +98,32 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("main_menu_back/options"));
     cGameForm* options = menu->optionsLauncher.window;
     ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the options", [&] { return options->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitSettled("the options", options->name + "/close", 120));
+    EXPECT_EQ(options->GetState(), cGameForm::kWorking);
     const float musicBefore = std::stof(cSettings::Instance()->GetText("music_volume"));
     ASSERT_TRUE(h.ClickObject(options->name + "/music/minus"));
     h.Frame();
     // One click is about a tenth quieter (from 1.0 the game gives 0.89; the demo's table says 0.900000).
     EXPECT_NEAR(std::stof(cSettings::Instance()->GetText("music_volume")), musicBefore - 0.1f, 0.015f);
     ASSERT_TRUE(h.ClickObject(options->name + "/close"));
-    ASSERT_TRUE(h.RunUntil(
-        "the options close", [&] { return options->GetState() != cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(h.RunUntil(
-        "the menu again", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitGone("the options close", options->name + "/close", 120));
+    ASSERT_TRUE(h.WaitSettled("the menu again", "text_parent/text_profile_select", 120));
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
 
     // 6. The profile menu: a second player made, then Tester chosen again and the menu left with Ok.
     ASSERT_TRUE(h.ClickObject("text_parent/text_profile_select"));
     auto* profileMenu = dynamic_cast<cProfileMenu*>(menu->profileLauncher.window);
     ASSERT_NE(profileMenu, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the profile menu", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitSettled("the profile menu", profileMenu->name + "/window_users/create", 120));
+    EXPECT_EQ(profileMenu->GetState(), cGameForm::kWorking);
     ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/create"));
-    ASSERT_TRUE(h.RunUntil(
-        "the second name box", [] { return g_editBoxForm && g_editBoxForm->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitSettled("the second name box", "window_profile_small_q/text_title", 120));
     ASSERT_TRUE(h.TypeText("Second"));
     ASSERT_TRUE(h.PressKey(plat::kKeyReturn));
-    ASSERT_TRUE(h.RunUntil(
-        "the second player", [] { return cProfileManager::Instance()->GetCurrentName() == u"Second"; }, 120));
-    ASSERT_TRUE(h.RunUntil(
-        "the profile menu again", [&] { return profileMenu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitGone("the second name box closes", "window_profile_small_q", 120));
+    ASSERT_TRUE(h.WaitSettled("the profile menu again", profileMenu->name + "/window_users/ok", 120));
+    EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Second");
+    EXPECT_EQ(profileMenu->GetState(), cGameForm::kWorking);
     std::vector<std::u16string> names;
     cProfileManager::Instance()->GetProfileNames(names);
     ASSERT_THAT(names, ::testing::UnorderedElementsAre(u"Tester", u"Second"));
@@ -139,18 +135,18 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/user_text_" + std::to_string(tester)));
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
     ASSERT_TRUE(h.ClickObject(profileMenu->name + "/window_users/ok"));
-    ASSERT_TRUE(h.RunUntil(
-        "the profile menu closes", [&] { return profileMenu->GetState() != cGameForm::kWorking; }, 120));
-    ASSERT_TRUE(h.RunUntil(
-        "the menu after the profiles", [&] { return menu->GetState() == cGameForm::kWorking; }, 120));
+    ASSERT_TRUE(h.WaitGone("the profile menu closes", profileMenu->name + "/window_users/ok", 120));
+    ASSERT_TRUE(h.WaitSettled("the menu after the profiles", "main_menu_back/start", 120));
+    EXPECT_EQ(menu->GetState(), cGameForm::kWorking);
     EXPECT_EQ(cProfileManager::Instance()->GetCurrentName(), u"Tester");
     EXPECT_THAT(h.ShownText("text_profile_welcome"), HasSubstr("Tester"));
 
     // 7. Start: the screen fade from the menu, the first location working under its panel.
     ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
-    ASSERT_TRUE(h.RunUntil(
-        "the fade from the menu",
-        [] { return cScreenFade::Instance()->mode == cScreenFade::kFromMenu || currentLocationForm; }, 5 * 60));
+    // FALLBACK (waits on the game's state, not on the picture): the menu's picture fading out over the Hall is
+    // drawn outside the scene's drawing, so no drawn object tells when it has gone, and the Hall is drawn under it
+    // while it still loads; the location's state and the fade's own flag tell. The Hall's golden frame is pinned
+    // at the fade's end.
     ASSERT_TRUE(h.RunUntil(
         "location_1_1",
         [] {
@@ -158,18 +154,20 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
                    currentLocationForm->GetState() == cGameForm::kWorking;
         },
         20 * 60));
+    ASSERT_TRUE(h.RunUntil(
+        "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
+    EXPECT_EQ(PlayHarness::CurrentLocation(), "location_1_1");
+    EXPECT_EQ(currentLocationForm->GetState(), cGameForm::kWorking);
+    EXPECT_FALSE(cScreenFade::Instance()->running);
     EXPECT_NE(gamePanel, nullptr);
 
     // 8. The intro plays with its subtitles; its skip button ends it and the panel comes back.
-    ASSERT_TRUE(h.RunUntil(
-        "the fade into the Hall ends", [] { return !cScreenFade::Instance()->running; }, 5 * 60));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("7: the Hall"));
     }
     cMovieForm* movie = currentLocationForm->movieForm;
     ASSERT_NE(movie, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 3 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the intro", "movie_form/skip", 3 * 60));
     EXPECT_EQ(movie->properties.GetProperty("finished"), "false");
     auto* player = dynamic_cast<cGameMoviePlayer*>(movie->moviePlayer);
     ASSERT_NE(player, nullptr);
@@ -181,8 +179,10 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(h.ClickOn(skip));
     EXPECT_EQ(movie->properties.GetProperty("finished"), "true");
-    ASSERT_TRUE(h.RunUntil(
-        "the panel after the intro", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+    ASSERT_TRUE(h.WaitGone("the intro ends", "movie_form/skip", 3 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the panel after the intro", "inv_panel", 3 * 60));
+    h.Run(0.5f);
+    EXPECT_EQ(gamePanel->GetState(), cGameForm::kWorking);
 }
 
 } // namespace e2e
