@@ -173,7 +173,7 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("location_2_2_1/door"));
     ASSERT_TRUE(h.WaitGone("the shed closes", "location_2_2_1", 5 * 60));
     EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_2_3"));
-    AtRest("29: the shed closed", "shed");
+    AtRest("29: the shed closed");
 
     // The fountain: a bird idles on the perch; the water steps through its bump frames.
     ASSERT_TRUE(h.ClickObject("fountain"));
@@ -239,7 +239,7 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("location_2_2_2/close"));
     ASSERT_TRUE(h.WaitGone("the fountain closes", "location_2_2_2", 5 * 60));
     EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_2_3"));
-    AtRest("29: the fountain closed", "fountain");
+    AtRest("29: the fountain closed");
 
     // 30. The gate: its disks clicked (the clicks found by a search over the turns the test sees); a quarter turn
     // takes about 0.48 s; the end clip, the latch's sound, and the script opens the gate.
@@ -286,7 +286,7 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     h.Run(1.0f);
     EXPECT_EQ(PlayHarness::Var("location_4_1.clock_open"), "true");
     EXPECT_FALSE(PlayHarness::HasItem("clock_key"));
-    AtRest("32: the clock key used", "clock_face");
+    AtRest("32: the clock key used");
     // With the key used, a click on the face (the lens over it) opens the clock face over the whole screen.
     ASSERT_TRUE(h.ClickObject("clock_face"));
     ASSERT_TRUE(walk::WaitCloseUp(h, "the clock face opens", "location_4_2"));

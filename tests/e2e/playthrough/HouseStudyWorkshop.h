@@ -255,7 +255,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     // 25. The cabinet: the note's digits entered on the dial, the display stepping from "xxxx" to the code; the lock
     // opens and the slime man and the crank are taken.
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h, "25: after the clowns"));
-    AtRest("24: the clowns won", "desk");
+    AtRest("24: the clowns won");
     ASSERT_TRUE(h.ClickObject("cabinet"));
     ASSERT_TRUE(walk::WaitCloseUp(h, "25: the cabinet opens", "location_3_2"));
     ASSERT_TRUE(h.DrawnFrame());
@@ -341,7 +341,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     EXPECT_TRUE(Arrived("location_6_1"));
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
     h.input.MoveTo(512.0f, 300.0f);
-    AtRest("26: the lock room won", "machine");
+    AtRest("26: the lock room won");
 }
 
 } // namespace e2e
