@@ -173,8 +173,8 @@ public:
     template <class T> T* Opened(const std::string& name) { return OpenedMinigame<T>(h, name); }
     bool Closes(cMinigame* minigame) { return MinigameCloses(h, minigame); }
 
-    // Drawn frames until the gate's start clip has run: the gate drawn still.
-    bool GateStarts(cGateMinigame* gate) { return walk::WaitStill(h, "the gate starts", gate->name, 5 * 60); }
+    // Drawn frames until the gate's start clip has run (the gate drawn still) and it answers clicks.
+    bool GateStarts(cGateMinigame* gate) { return walk::WaitCloseUp(h, "the gate starts", gate->name); }
 
     // The gate: each disk's click is tried once to learn which disks it turns, then the counts of clicks that
     // bring every disk home are searched (4^4) and clicked.
@@ -196,12 +196,15 @@ public:
             return false;
         std::array<std::array<int, 4>, 4> effect{};
         for (int i = 0; i < 4; ++i) {
-            const std::array<int, 4> before = quarters();
-            if (!click(i))
-                return false;
-            const std::array<int, 4> after = quarters();
-            for (int j = 0; j < 4; ++j)
-                effect[i][j] = (after[j] - before[j] + 4) % 4;
+            // A click that turned nothing (the gate not yet answering) is given again, as a player would.
+            for (int tries = 0; tries < 10 && effect[i] == std::array<int, 4>{}; ++tries) {
+                const std::array<int, 4> before = quarters();
+                if (!click(i))
+                    return false;
+                const std::array<int, 4> after = quarters();
+                for (int j = 0; j < 4; ++j)
+                    effect[i][j] = (after[j] - before[j] + 4) % 4;
+            }
         }
         if (quarters() == std::array<int, 4>{}) {
             ADD_FAILURE() << "solved while learning: the search has nothing to do";
