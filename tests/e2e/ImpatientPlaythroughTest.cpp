@@ -66,10 +66,10 @@ TEST_F(ImpatientPlaythroughTest, AnImpatientPlayerReachesTheSameEnding) {
     ScopedRestHook hook(
         [this](const std::string& step, const std::string& justUsed) { player.AtRest(step, justUsed); });
     const AtPoint restless = [&](const std::string& point) {
-        // Inside the clowns' board a click on a cell is a move of the puzzle, not a look around.
-        if (point.rfind("24:", 0) == 0)
-            return;
-        player.AtRest(point, "");
+        // Inside the clowns' board a click on a cell is a move of the puzzle, not a look around; after the stones the
+        // ending's comic is on its way, and a click there is the comic's.
+        if (point.rfind("24:", 0) != 0 && point.rfind("33:", 0) != 0)
+            player.AtRest(point, "");
         if (point.rfind("33:", 0) == 0) {
             // The main game's end: as the one run leaves it.
             EXPECT_EQ(Story(), (std::map<std::string, std::string>{
