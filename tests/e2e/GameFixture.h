@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace e2e {
@@ -110,13 +111,25 @@ public:
         ++draws_;
         drawnFrame_ = frameCount_;
         drawnItems_.clear();
-        if (cSceneManager::Exists())
+        live_.clear();
+        if (cSceneManager::Exists()) {
+            KeepLive(&cSceneManager::Instance()->root);
             KeepDrawn(cSceneManager::Instance()->drawQueue, 0);
+        }
+        live_.clear();
+    }
+    void KeepLive(const cGameObject* object) {
+        live_.insert(object);
+        for (const cGameObject* child : object->node.children)
+            KeepLive(child);
     }
     // A queue's objects in order; what a render target, a screen camera or a window drew in its own pass comes
-    // where that object was drawn.
+    // where that object was drawn. A pass that did not run this frame keeps what its picture last showed; of that,
+    // only objects still in the tree count.
     void KeepDrawn(const cDrawQueue& queue, int depth) {
         for (const cDrawItem& item : queue) {
+            if (!live_.count(item.object))
+                continue;
             drawnItems_.push_back(item.object);
             if (depth > 8)
                 continue;
@@ -190,6 +203,7 @@ public:
     double drawSeconds_ = 0.0;
     int64_t drawnFrame_ = -1;
     std::vector<const cGameObject*> drawnItems_;
+    std::unordered_set<const cGameObject*> live_;
     // The exit status start-up gave when it ended the program at once.
     int exitCode_ = 0;
     std::string previousFolder_;
