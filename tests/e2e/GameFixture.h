@@ -133,13 +133,9 @@ public:
             drawnItems_.push_back(item.object);
             if (depth > 8)
                 continue;
-            if (auto* target = dynamic_cast<const cGameRenderTarget*>(item.object)) {
-                // A target showing its captured snapshot, or drawn without a pass of its own, keeps the queue of an
-                // earlier frame, whose objects may be gone.
-                auto* live = const_cast<cGameRenderTarget*>(target);
-                if (live->IsActiveTarget() && !(target->requestPending && target->captured))
-                    KeepDrawn(target->ownQueue, depth + 1);
-            } else if (auto* screen = dynamic_cast<const cGameCameraScreen*>(item.object))
+            if (auto* target = dynamic_cast<const cGameRenderTarget*>(item.object))
+                KeepDrawn(target->ownQueue, depth + 1);
+            else if (auto* screen = dynamic_cast<const cGameCameraScreen*>(item.object))
                 KeepDrawn(screen->ownQueue, depth + 1);
             else if (auto* batch = dynamic_cast<const cGameTargetObject*>(item.object))
                 KeepDrawn(batch->ownList, depth + 1);
