@@ -21,47 +21,23 @@ protected:
     // The Hall's opening: the intro skipped, help wanted, the arrival's three lines clicked through, the first tip
     // let go by the hint button.
     void PlayHallOpening() {
-        cMovieForm* movie = currentLocationForm->movieForm;
-        ASSERT_NE(movie, nullptr);
-        cGameObject* skip = nullptr;
-        ASSERT_TRUE(RunUntil(
-            "the intro",
-            [&] {
-                skip = movie->node.FindDescendant("skip");
-                return movie->GetState() == cGameForm::kWorking && skip;
-            },
-            5 * 60));
-        ASSERT_TRUE(ClickOn(skip));
+        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
+        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
+        ASSERT_TRUE(ClickObject("skip"));
         ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        ASSERT_TRUE(RunUntil(
-            "the arrival", [] { return dialogManager && dialogManager->currentDialog == "arrival"; }, 5 * 60));
-        ASSERT_TRUE(RunUntil(
-            "the arrival's lines",
-            [&] {
-                if (!dialogManager->IsBusy())
-                    return true;
-                // Each line takes a click once it has been up for a moment.
-                Run(0.3f);
-                if (dialogManager->currentWindow)
-                    ClickOn(dialogManager->currentWindow);
-                return false;
-            },
-            20 * 60));
-        ASSERT_TRUE(RunUntil(
-            "the first tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
+        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
+        ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival"));
+        ASSERT_TRUE(WaitDrawn("the first tip", "help_window", 5 * 60));
         Run(0.4f);
-        ASSERT_NE(gamePanel->hintPanel->hintButton, nullptr);
-        ASSERT_TRUE(ClickOn(gamePanel->hintPanel->hintButton));
-        ASSERT_TRUE(RunUntil(
-            "the tip goes", [] { return !helpManager->tipShown; }, 2 * 60));
+        ASSERT_TRUE(ClickObject("button_parent/hint"));
+        ASSERT_TRUE(WaitGone("the tip goes", "help_window", 2 * 60));
     }
 };
 
 TEST_F(GardenTowerTest, FromTheWorkshopToTheStonesInTheTower) {
     ASSERT_TRUE(StartUp("-location location_1_1"));
-    ASSERT_TRUE(RunUntil(
-        "the Hall", [] { return gardentower::Settled("location_1_1") && gamePanel; }, 60 * 60));
     ASSERT_NO_FATAL_FAILURE(PlayHallOpening());
+    EXPECT_TRUE(gardentower::Settled("location_1_1"));
 
     // What steps 9-26 leave: their variables, and the items they give and have not taken back.
     for (const auto& [name, value] :
@@ -79,17 +55,19 @@ TEST_F(GardenTowerTest, FromTheWorkshopToTheStonesInTheTower) {
     gamePanel->ispyPanel->EndScene("cellar_list");
     for (const char* item : {"lantern", "(3)slimeman", "crank", "clock_key", "(4)woman_doll"})
         AddInventoryItemByName(currentLocationForm, item);
-    ASSERT_TRUE(RunUntil(
-        "the items land", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 6 * 60));
+    for (const char* item : {"lantern", "(3)slimeman", "crank", "clock_key", "(4)woman_doll"})
+        ASSERT_TRUE(walk::WaitInStrip(*this, std::string("the items land: ") + item, item, 6 * 60));
 
     // Into the Workshop (as the Study's exit takes the player there), then quit and continue the save.
     ASSERT_TRUE(cScreenFade::RequestLocationChange(currentLocationForm, "location_6_1", ""));
-    ASSERT_TRUE(RunUntil(
-        "the Workshop", [] { return gardentower::Settled("location_6_1"); }, 30 * 60));
+    ASSERT_TRUE(walk::WaitDrawing(*this, "the Workshop", walk::kFade, true, 2 * 60));
+    ASSERT_TRUE(walk::WaitDrawing(*this, "the Workshop", walk::kFade, false, 30 * 60));
+    ASSERT_TRUE(gardentower::Settled("location_6_1"));
     Shutdown();
     ASSERT_TRUE(StartUp("-load"));
-    ASSERT_TRUE(RunUntil(
-        "the Workshop again", [] { return gardentower::Settled("location_6_1") && gamePanel; }, 60 * 60));
+    ASSERT_TRUE(WaitDrawn("the Workshop again", "machine", 60 * 60));
+    ASSERT_TRUE(walk::WaitDrawing(*this, "the Workshop again", walk::kFade, false, 30 * 60));
+    ASSERT_TRUE(gardentower::Settled("location_6_1") && gamePanel);
     EXPECT_EQ(Var("location_3_01.door_open"), "true");
     for (const char* item : {"lantern", "(3)slimeman", "crank", "clock_key", "(4)woman_doll"})
         EXPECT_TRUE(HasItem(item)) << item;

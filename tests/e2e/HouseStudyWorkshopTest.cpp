@@ -5,6 +5,7 @@
 #include "playthrough/HouseStudyWorkshop.h"
 #include "PlayHarness.h"
 #include "playthrough/HelpQuestion.h"
+#include "playthrough/Walk.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameProfile.h"
@@ -21,40 +22,30 @@ protected:
     // The Hall as steps 1-20 leave it.
     void ReachTheStart() {
         ASSERT_TRUE(StartUp("-location location_1_1"));
-        ASSERT_TRUE(RunUntil(
-            "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
-        // The intro, skipped.
-        cMovieForm* movie = currentLocationForm->movieForm;
-        ASSERT_NE(movie, nullptr);
-        ASSERT_TRUE(RunUntil(
-            "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-        ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
+        // The intro, skipped by its button once it is drawn.
+        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
+        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
+        ASSERT_TRUE(ClickObject("skip"));
         // Help: yes.
         ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
         // The arrival, line by line.
-        ASSERT_TRUE(RunUntil(
-            "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
+        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
         ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
         // The first tip, let go by the click on the trapdoor it points at, which opens the way down.
-        ASSERT_TRUE(RunUntil(
-            "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
+        ASSERT_TRUE(WaitDrawn("the trapdoor's tip", "help_window", 5 * 60));
         Run(0.4f);
         ASSERT_TRUE(ClickObject("trapdoor"));
-        ASSERT_TRUE(RunUntil(
-            "the way down", [] { return Var("location_1_1.cellar_open") == "true" && !helpManager->tipShown; },
-            3 * 60));
+        ASSERT_TRUE(WaitDrawn("the way down", "rug_open", 3 * 60));
+        EXPECT_EQ(Var("location_1_1.cellar_open"), "true");
         // What the cellar and the desk gave: the boy figure and the lantern (its two parts combined). The cellar's
         // list ends as its completion ends it, which makes the house button clickable.
         gamePanel->ispyPanel->EndScene("cellar_list");
         SetClickEnabled(gamePanel->houseButton, true);
         AddInventoryItemByName(currentLocationForm, "(2)boy");
         AddInventoryItemByName(currentLocationForm, "lantern");
-        ASSERT_TRUE(RunUntil(
-            "the items land",
-            [] { return !gamePanel->inventoryPanel->IsAnimating() && house_study_workshop::Arrived("location_1_1"); },
-            5 * 60));
-        ASSERT_TRUE(HasItem("(2)boy"));
-        ASSERT_TRUE(HasItem("lantern"));
+        for (const char* item : {"(2)boy", "lantern"})
+            ASSERT_TRUE(walk::WaitInStrip(*this, std::string("the items land: ") + item, item, 5 * 60));
+        ASSERT_TRUE(house_study_workshop::Arrived("location_1_1"));
     }
 };
 

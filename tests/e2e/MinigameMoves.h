@@ -1,12 +1,14 @@
-// Moves that win the demo's minigames, played as a player plays them: clicks and drags at the objects' points in
-// the window, found by small searches over what the test sees (which disks or tiles a click turns, where a stone
-// may slide, which cells the clowns leave open). They play through any harness, so a playthrough chapter and a
-// minigame test share them.
+// Moves that win the demo's minigames, played as a player plays them: clicks and drags where the objects are drawn,
+// found by small searches over what the screen shows (which disks or tiles a click turns, as their drawn turns
+// show; where the door's details are drawn pointing), the waits on drawn frames until the board is still. The clown
+// board and the stones are still searched with the boards' own rules. They play through any harness, so a
+// playthrough chapter and a minigame test share them.
 #pragma once
 
 #include "ClownSteps.h"
 #include "PlayHarness.h"
 #include "SkullsSlides.h"
+#include "playthrough/Walk.h"
 
 #include "sources/minigames/cClownMinigame.h"
 #include "sources/minigames/cDetailsMinigame.h"
@@ -14,6 +16,7 @@
 #include "sources/minigames/cLockRoomMinigame.h"
 #include "sources/minigames/cSkullsMinigame.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -24,34 +27,23 @@
 
 namespace e2e {
 
-// The minigame of that name once it is current and works; null when it does not come.
+// The minigame of that name once it is drawn and has come to rest (its opening clip played), and the moment a
+// window takes before it answers clicks; null when it does not come.
 template <class T> T* OpenedMinigame(PlayHarness& h, const std::string& name) {
-    if (!h.RunUntil(
-            name + " opens",
-            [&] {
-                cMinigame* current = cMinigame::GetCurrent();
-                return current && current->name == name && current->GetState() == cGameForm::kWorking;
-            },
-            5 * 60))
+    if (!walk::WaitCloseUp(h, name + " opens", name))
         return nullptr;
-    return dynamic_cast<T*>(cMinigame::GetCurrent());
+    return dynamic_cast<T*>(PlayHarness::Find(name));
 }
 
-// Frames until the window has closed.
+// Drawn frames until the window has gone from the screen.
 inline bool MinigameCloses(PlayHarness& h, cMinigame* minigame) {
-    return h.RunUntil(
-        minigame->name + " closes",
-        [&] { return minigame->GetState() == cGameForm::kIdle || minigame->GetState() == cGameForm::kClosed; },
-        10 * 60);
+    return h.WaitGone(minigame->name + " closes", minigame->name, 10 * 60);
 }
 
 // The clowns' board: the steps a search over (cell, clowns' turn) finds from the start, each a click at the cell's
 // point in the window, the next one once the clowns have turned.
 inline bool WinClown(PlayHarness& h, cClownMinigame* clown) {
-    if (!h.RunUntil(
-            "the clowns take steps",
-            [&] { return clown->IsEnabled() && clown->result != "win" && clown->phase == cClownMinigame::kIdle; },
-            10 * 60))
+    if (!walk::WaitStill(h, "the clowns take steps", clown->name, 10 * 60))
         return false;
     if (clown->currentCell != clown->startCell) {
         ADD_FAILURE() << "the figure is not on the start";
@@ -77,9 +69,7 @@ inline bool WinClown(PlayHarness& h, cClownMinigame* clown) {
             ADD_FAILURE() << "the step to cell " << cell << " was refused";
             return false;
         }
-        if (!h.RunUntil(
-                "the clowns turn", [&] { return clown->phase == cClownMinigame::kIdle || clown->result == "win"; },
-                3 * 60))
+        if (!walk::WaitStill(h, "the clowns turn", clown->name, 3 * 60))
             return false;
     }
     return clown->result == "win";
@@ -93,14 +83,19 @@ inline bool TurnTilesUpright(PlayHarness& h, cTilePuzzle& puzzle) {
         ADD_FAILURE() << n << " tiles";
         return false;
     }
+    // The quarter turns each tile is drawn turned by.
     auto turns = [&] {
         std::vector<int> t;
         for (const cTilePuzzle::cTile& tile : puzzle.tiles)
-            t.push_back(tile.turns);
+            t.push_back(walk::DrawnQuarters(tile.tile));
         return t;
     };
+    auto allUpright = [&] {
+        const std::vector<int> t = turns();
+        return std::all_of(t.begin(), t.end(), [](int q) { return q == 0; });
+    };
     std::vector<std::vector<int>> effect(n, std::vector<int>(n, 0));
-    for (size_t i = 0; i < n && !puzzle.solved; ++i) {
+    for (size_t i = 0; i < n && !allUpright(); ++i) {
         const std::vector<int> before = turns();
         if (!h.ClickOn(puzzle.tiles[i].tile))
             return false;
@@ -108,7 +103,7 @@ inline bool TurnTilesUpright(PlayHarness& h, cTilePuzzle& puzzle) {
         for (size_t j = 0; j < n; ++j)
             effect[i][j] = (after[j] - before[j] + 4) % 4;
     }
-    if (puzzle.solved)
+    if (allUpright())
         return true;
     const std::vector<int> start = turns();
     int combinations = 1;
@@ -131,7 +126,7 @@ inline bool TurnTilesUpright(PlayHarness& h, cTilePuzzle& puzzle) {
             for (int k = 0; k < clicks[i]; ++k)
                 if (!h.ClickOn(puzzle.tiles[i].tile))
                     return false;
-        return puzzle.solved;
+        return allUpright();
     }
     ADD_FAILURE() << "no clicks bring the tiles upright";
     return false;
@@ -173,63 +168,45 @@ public:
         return PlayHarness::ToWindow(
             object, {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2});
     }
-    bool ClickAt(cGameObject* object) {
-        const Point point = PointOf(object);
-        h.input.MoveTo(point.x, point.y);
-        h.Frame();
-        h.input.Button(0, true);
-        h.Frame();
-        h.input.Button(0, false);
-        return h.Frame();
-    }
+    bool ClickAt(cGameObject* object) { return h.ClickOn(object); }
 
     template <class T> T* Opened(const std::string& name) { return OpenedMinigame<T>(h, name); }
     bool Closes(cMinigame* minigame) { return MinigameCloses(h, minigame); }
 
-    // Frames until the gate's start clip has run and its disks take clicks.
-    bool GateStarts(cGateMinigame* gate) {
-        return h.RunUntil(
-            "the gate starts",
-            [&] {
-                return gate->started && !gate->animation.IsPlaying("startgame") &&
-                       !gate->modelAnimation.IsPlaying("startgame");
-            },
-            5 * 60);
-    }
+    // Drawn frames until the gate's start clip has run (the gate drawn still) and it answers clicks.
+    bool GateStarts(cGateMinigame* gate) { return walk::WaitCloseUp(h, "the gate starts", gate->name); }
 
     // The gate: each disk's click is tried once to learn which disks it turns, then the counts of clicks that
     // bring every disk home are searched (4^4) and clicked.
     bool WinGate(cGateMinigame* gate) {
         const std::string path = gate->name + "/disk";
+        // The quarter turns each disk is drawn turned by.
         auto quarters = [&] {
             std::array<int, 4> q{};
             for (size_t i = 0; i < 4; ++i)
-                q[i] = ((int(std::lround(gate->disks[i].currentAngle / 1.5707964f)) % 4) + 4) % 4;
+                q[i] = walk::DrawnQuarters(PlayHarness::Find(path + std::to_string(i + 1)));
             return q;
         };
+        // A disk clicked, then drawn frames until the gate is still again.
         auto click = [&](int i) {
-            return h.ClickObject(path + std::to_string(i + 1)) && h.RunUntil(
-                                                                      "disk " + std::to_string(i + 1) + " turns",
-                                                                      [&] {
-                                                                          for (const cDragRotator& disk : gate->disks)
-                                                                              if (disk.IsBusy())
-                                                                                  return false;
-                                                                          return true;
-                                                                      },
-                                                                      120);
+            return h.ClickObject(path + std::to_string(i + 1)) &&
+                   walk::WaitStill(h, "disk " + std::to_string(i + 1) + " turns", gate->name, 120);
         };
         if (gate->disks.size() != 4 || !GateStarts(gate))
             return false;
         std::array<std::array<int, 4>, 4> effect{};
         for (int i = 0; i < 4; ++i) {
-            const std::array<int, 4> before = quarters();
-            if (!click(i))
-                return false;
-            const std::array<int, 4> after = quarters();
-            for (int j = 0; j < 4; ++j)
-                effect[i][j] = (after[j] - before[j] + 4) % 4;
+            // A click that turned nothing (the gate not yet answering) is given again, as a player would.
+            for (int tries = 0; tries < 10 && effect[i] == std::array<int, 4>{}; ++tries) {
+                const std::array<int, 4> before = quarters();
+                if (!click(i))
+                    return false;
+                const std::array<int, 4> after = quarters();
+                for (int j = 0; j < 4; ++j)
+                    effect[i][j] = (after[j] - before[j] + 4) % 4;
+            }
         }
-        if (gate->won) {
+        if (quarters() == std::array<int, 4>{}) {
             ADD_FAILURE() << "solved while learning: the search has nothing to do";
             return false;
         }
@@ -245,13 +222,28 @@ public:
             }
             if (!home)
                 continue;
+            int left = c[0] + c[1] + c[2] + c[3];
             for (int i = 0; i < 4; ++i)
                 for (int n = 0; n < c[i]; ++n)
-                    if (!click(i))
+                    if (--left > 0 ? !click(i) : !h.ClickObject(path + std::to_string(i + 1)))
                         return false;
-            // The frame after the last turn sees every disk home.
-            h.Frame();
-            return true;
+            // The last turn: drawn frames until every disk is drawn home, upright (the gate's end then plays).
+            auto upright = [&] {
+                for (int i = 0; i < 4; ++i) {
+                    const float angle = walk::DrawnAngle(PlayHarness::Find(path + std::to_string(i + 1)));
+                    if (angle > 0.01f && angle < 6.2731855f)
+                        return false;
+                }
+                return true;
+            };
+            for (int frame = 0; frame < 120; ++frame) {
+                if (!h.DrawnFrame())
+                    return false;
+                if (upright())
+                    return h.Frame();
+            }
+            ADD_FAILURE() << "the disks are not drawn home";
+            return false;
         }
         ADD_FAILURE() << "no clicks bring the disks home";
         return false;
@@ -260,38 +252,25 @@ public:
     // The angles the door's lamps light at, detail by detail (what a player finds by turning them).
     static constexpr std::array<float, 4> kDoorLampAngles{0.607f, 6.105f, 5.33f, 4.926f};
 
-    // The door: each detail pressed a little above its centre and dragged round it (clockwise on the screen from
-    // straight up, through the upper half only) to the angle its lamp lights at; each lamp's clip runs out before
-    // the next drag. Returns the order the lamps lit in (detail indices).
+    // The door: each detail dragged round its pivot, the short way from where it is drawn pointing to the angle its
+    // lamp lights at; each lamp's clip runs out (the door drawn still) before the next drag. Returns the order the
+    // lamps lit in (detail indices).
     std::vector<int> WinDoor(cDetailsMinigame* door, const std::array<float, 4>& targets = kDoorLampAngles) {
         std::vector<int> lit;
-        if (!h.RunUntil(
-                "the door starts", [&] { return door->started && !door->animation.IsPlaying("startgame"); }, 5 * 60))
+        if (!walk::WaitStill(h, "the door starts", door->name, 5 * 60))
             return lit;
-        constexpr float kPi = 3.1415927f;
+        constexpr float kTurn = 6.2831855f;
         for (int k = 0; k < 4 && k < int(door->details.size()); ++k) {
-            float from = door->details[k].currentAngle, to = targets[k];
-            if (from > kPi)
-                from -= 2 * kPi;
-            if (to > kPi)
-                to -= 2 * kPi;
-            const Point centre = PointOf(door->details[k].object);
-            auto at = [&](float a) { h.input.MoveTo(centre.x + 40.0f * std::sin(a), centre.y - 40.0f * std::cos(a)); };
-            at(from);
-            h.Frame();
-            h.input.Button(0, true);
-            h.Frame();
-            for (int i = 1; i <= 12; ++i) {
-                at(from + (to - from) * float(i) / 12.0f);
-                h.Frame();
-            }
-            h.input.Button(0, false);
-            h.Frame();
+            cGameObject* detail = door->details[k].object;
+            float delta = targets[k] - walk::DrawnAngle(detail);
+            delta -= kTurn * std::round(delta / kTurn);
+            if (!h.DragToAngle(door->name + "/" + detail->name, delta))
+                return lit;
             const std::string clip = std::to_string(4 - k) + "light";
             if (door->animation.IsPlaying(clip))
                 lit.push_back(k);
-            h.RunUntil(
-                clip + " runs out", [&] { return door->won || !door->animation.IsPlaying(clip); }, 3 * 60);
+            if (!walk::WaitStill(h, clip + " runs out", door->name, 3 * 60))
+                return lit;
         }
         h.Frame();
         return lit;

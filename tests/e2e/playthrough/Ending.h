@@ -12,6 +12,7 @@
 
 #include "GoldenFrame.h"
 #include "PlayHarness.h"
+#include "Walk.h"
 
 #include "framework/cLog.h"
 #include "framework/cSettings.h"
@@ -99,14 +100,8 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     auto tabButton = [](cExtraContentForm* window, const char* name) { return window->node.FindChild(name); };
     auto openExtras = [&]() -> cExtraContentForm* {
         EXPECT_TRUE(h.ClickObject("main_menu_back/extra_content"));
-        cExtraContentForm* window = nullptr;
-        EXPECT_TRUE(h.RunUntil(
-            "the bonus window",
-            [&] {
-                window = dynamic_cast<cExtraContentForm*>(extraContentLauncher.window);
-                return Working(window);
-            },
-            4 * 60));
+        EXPECT_TRUE(walk::WaitCloseUp(h, "the bonus window", "extra_content"));
+        auto* window = dynamic_cast<cExtraContentForm*>(extraContentLauncher.window);
         EXPECT_TRUE(Working(window)) << "menu state " << Menu()->GetState() << " enabled " << Menu()->properties.enabled
                                      << " edit box " << (g_editBoxForm ? g_editBoxForm->GetState() : -1) << " ok box "
                                      << OkBoxOpen() << " window " << extraContentLauncher.window;
@@ -123,13 +118,9 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     // 34. The comic: each of three clicks jumps to the next panel, then the prompt; a fourth click closes it.
     ASSERT_EQ(PlayHarness::CurrentLocation(), "location_4_1");
     cPressKeyForm* comic = nullptr;
-    ASSERT_TRUE(h.RunUntil(
-        "the comic",
-        [&] {
-            comic = dynamic_cast<cPressKeyForm*>(PlayHarness::Find("comic_reunion"));
-            return Working(comic) && comic->animation.IsPlaying("show");
-        },
-        10 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the comic", "comic_reunion", 10 * 60));
+    comic = dynamic_cast<cPressKeyForm*>(PlayHarness::Find("comic_reunion"));
+    ASSERT_TRUE(Working(comic) && comic->animation.IsPlaying("show"));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(comic->promptShown) << "click " << i;
         const float before = comic->animation.GetMaxTime();
@@ -144,12 +135,11 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
         "the comic closes", [&] { return !Working(comic); }, 2 * 60));
 
     // The reunion: one line, clicked away; then the end of the game takes the player to the menu.
-    ASSERT_NE(dialogManager, nullptr);
-    ASSERT_TRUE(h.RunUntil(
-        "the reunion", [] { return dialogManager->currentDialog == "reunion" && dialogManager->currentWindow; },
-        5 * 60));
+    ASSERT_TRUE(h.WaitDrawn("the reunion", "dialog_manager", 5 * 60));
+    EXPECT_EQ(dialogManager->currentDialog, "reunion");
+    ASSERT_TRUE(walk::WaitStill(h, "the reunion", "dialog_manager", 5 * 60));
     h.Run(0.3f);
-    ASSERT_TRUE(h.ClickOn(dialogManager->currentWindow));
+    ASSERT_TRUE(h.ClickObject("dialog_manager"));
     bool unlockPlayed = false;
     ASSERT_TRUE(h.RunUntil(
         "the menu after the ending",
@@ -179,7 +169,14 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_NE(extras, nullptr);
     EXPECT_FALSE(menu->properties.active) << "the menu is switched off behind the window";
     for (const char* locked : {"music", "history"}) {
-        ASSERT_TRUE(h.ClickOn(tabButton(extras, locked)));
+        // TEMPORARY FALLBACK: a locked tab is a disabled button that the tab control still answers (with the Ok
+        // box); the harness's probe skips disabled objects, so this click goes where the tab is drawn unchecked.
+        {
+            ASSERT_TRUE(h.DrawnFrame());
+            const std::vector<PlayHarness::Rect> drawn = h.DrawnRects(tabButton(extras, locked));
+            ASSERT_FALSE(drawn.empty()) << locked;
+            h.Click((drawn[0].left + drawn[0].right) / 2, (drawn[0].top + drawn[0].bottom) / 2);
+        }
         ASSERT_TRUE(h.RunUntil(
             std::string("the Ok box of ") + locked, [] { return OkBoxOpen(); }, 60));
         EXPECT_EQ(OkBoxText(), Text("extracontent_full_text")) << locked;
@@ -280,8 +277,8 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.RunUntil(
         "the guide's viewer closes", [&] { return Gone(pictures->viewer); }, 2 * 60));
     ASSERT_TRUE(h.ClickOn(guide->node.FindDescendant("close")));
-    ASSERT_TRUE(h.RunUntil(
-        "the guide closes", [&] { return strategyGuideLauncher.window != guide || Gone(guide); }, 3 * 60));
+    ASSERT_TRUE(h.WaitGone("the guide closes", "strategy_guide", 3 * 60));
+    ASSERT_TRUE(walk::WaitStill(h, "the menu after the guide", "main_menu_back", 3 * 60));
     ASSERT_TRUE(h.RunUntil(
         "the menu after the guide", [] { return AtTheMenu(); }, 3 * 60));
 
@@ -339,10 +336,7 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(h.ClickObject("bell"));
     EXPECT_EQ(PlayHarness::Var("ce_location_3_2.bell_count"), "3");
-    cInventorySlot* mapSlot = gamePanel->inventoryPanel->FindSlot("star_map");
-    ASSERT_NE(mapSlot, nullptr);
-    ASSERT_TRUE(h.ClickOn(mapSlot));
-    ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "star_map");
+    ASSERT_TRUE(h.HoldItem("star_map"));
     ASSERT_TRUE(h.ClickObject("telescope"));
     ASSERT_TRUE(h.RunUntil(
         "the bonus chapter ends", [] { return PlayHarness::Var("global.ce_finished") == "true"; }, 10 * 60));

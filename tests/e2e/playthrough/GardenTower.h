@@ -25,11 +25,14 @@
 //   "location_4_2.code_valid"="true" (the clock face opened, set and closed again); the Garden's gate hidden, the
 //   shed's doll taken.
 // Calls its caller back in the Tower just after the stones (33), a point a reload may follow: the script then waits
-// on the ending's comic.
+// on the ending's comic. Every move aims at what the frame just drawn shows and every wait is on drawn frames; the
+// clock's hands are set from where they are drawn pointing. Between its steps the player is at rest (AtRest).
 #pragma once
 
+#include "AtRest.h"
 #include "MinigameMoves.h"
 #include "PlayHarness.h"
+#include "Walk.h"
 
 #include "sources/framework/cCharacter.h"
 #include "sources/framework/cGameLogic.h"
@@ -72,19 +75,16 @@ inline bool SublocationOpen(const std::string& name) {
 // leaves it and it slides out.
 inline bool PanelOut(PlayHarness& h) {
     h.input.MoveTo(512.0f, 300.0f);
-    return h.RunUntil(
-        "the panel slides out",
-        [] { return !gamePanel || gamePanel->GetState() != cGameForm::kWorking || !gamePanel->IsPanelVisible(); },
-        4 * 60);
+    return h.WaitGone("the panel slides out", "inv_panel", 4 * 60);
 }
 
-// A click on an exit (the panel slid out first when the exit lies low), then frames until the next location works.
+// A click on an exit (the panel slid out first when the exit lies low), then drawn frames until the change of
+// screen has played; the location reached is checked after.
 inline bool TakeExit(PlayHarness& h, const std::string& exit, const std::string& next) {
     PlayHarness::Point at;
     if (!h.Locate(exit, at) || (at.y > 768.0f - 150.0f && !PanelOut(h)))
         return false;
-    if (h.ClickObject(exit) && h.RunUntil(
-                                   "to " + next, [&] { return Settled(next); }, 30 * 60))
+    if (walk::Travel(h, "to " + next, exit) && Settled(next))
         return true;
     ADD_FAILURE() << "after the click on " << exit << ": in \"" << PlayHarness::CurrentLocation() << "\", pending \""
                   << pendingLocation << "\"";
@@ -99,8 +99,9 @@ inline void DropHeldItem(PlayHarness& h) {
     h.Frame();
 }
 
-// The hands' angles at the time the clock is set to: the hour hand, then the minute hand.
-constexpr float kClockTimes[] = {3.545f, 1.327f};
+// Where the hands are drawn pointing at the time the clock is set to (clockwise on the screen from their drawn
+// rest): the hour hand, then the minute hand.
+constexpr float kClockHands[] = {1.9637f, 4.7129f};
 
 inline bool Near(const PlayHarness::Point& a, float x, float y, float within) {
     return std::fabs(a.x - x) <= within && std::fabs(a.y - y) <= within;
@@ -111,13 +112,15 @@ inline bool Near(const PlayHarness::Point& a, float x, float y, float within) {
 inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     using namespace gardentower;
     MinigameMoves moves(h);
-    ASSERT_TRUE(h.RunUntil(
-        "the Workshop works", [] { return Settled("location_6_1") && gamePanel; }, 60 * 60));
+    ASSERT_TRUE(Settled("location_6_1") && gamePanel);
 
     // 29. Back through the Study and the Hall to the Garden.
     ASSERT_TRUE(TakeExit(h, "exit_study", "location_3_01"));
+    AtRest("29: the Study");
     ASSERT_TRUE(TakeExit(h, "exit_hall", "location_1_1"));
+    AtRest("29: the Hall");
     ASSERT_TRUE(TakeExit(h, "exit_garden", "location_2_3"));
+    AtRest("29: the Garden");
     // The close-ups' first steps run while the Garden builds them (the shed's hides the panel): the panel still
     // works here.
     EXPECT_EQ(gamePanel->GetState(), cGameForm::kWorking);
@@ -126,8 +129,8 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     // The lantern on the shed opens its dark close-up.
     ASSERT_TRUE(h.HoldItem("lantern"));
     ASSERT_TRUE(h.ClickObject("shed"));
-    ASSERT_TRUE(h.RunUntil(
-        "the shed opens", [] { return SublocationOpen("location_2_2_1"); }, 5 * 60));
+    ASSERT_TRUE(walk::WaitCloseUp(h, "the shed opens", "location_2_2_1"));
+    EXPECT_TRUE(SublocationOpen("location_2_2_1"));
     EXPECT_TRUE(PlayHarness::HasItem("lantern"));
 
     // The lantern's light is in the shed, widened by the shed's own first step, and follows the mouse frame by frame.
@@ -161,31 +164,30 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     DropHeldItem(h);
     ASSERT_EQ(gamePanel->inventoryPanel->selectedItem, "");
     ASSERT_TRUE(h.ClickObject("police_doll"));
-    ASSERT_TRUE(h.RunUntil(
-        "the doll is taken", [] { return PlayHarness::HasItem("(6)police_doll"); }, 3 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "the doll lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 4 * 60));
+    ASSERT_TRUE(h.WaitGone("the doll is taken", "police_doll", 3 * 60));
+    h.Run(1.0f);
+    EXPECT_TRUE(PlayHarness::HasItem("(6)police_doll"));
     DropHeldItem(h);
     EXPECT_TRUE(gamePanel->inventoryPanel->selectedItem.empty());
+    ASSERT_TRUE(PanelOut(h));
     ASSERT_TRUE(h.ClickObject("location_2_2_1/door"));
-    ASSERT_TRUE(h.RunUntil(
-        "the shed closes",
-        [] { return !currentLocationForm->sublocations->openSublocation && Settled("location_2_3"); }, 5 * 60));
+    ASSERT_TRUE(h.WaitGone("the shed closes", "location_2_2_1", 5 * 60));
+    EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_2_3"));
+    AtRest("29: the shed closed");
 
     // The fountain: a bird idles on the perch; the water steps through its bump frames.
     ASSERT_TRUE(h.ClickObject("fountain"));
-    ASSERT_TRUE(h.RunUntil(
-        "the fountain opens", [] { return SublocationOpen("location_2_2_2"); }, 5 * 60));
+    ASSERT_TRUE(walk::WaitCloseUp(h, "the fountain opens", "location_2_2_2"));
+    EXPECT_TRUE(SublocationOpen("location_2_2_2"));
     cCharacter* bird = nullptr;
-    ASSERT_TRUE(h.RunUntil(
-        "a bird on the perch",
-        [&] {
-            for (const char* name : {"bird_a", "bird_b"})
-                if (auto* shown = dynamic_cast<cCharacter*>(PlayHarness::Find(name)))
-                    bird = shown;
-            return bird != nullptr;
-        },
-        60));
+    for (int frame = 0; frame < 60 && !bird; frame += 6) {
+        ASSERT_TRUE(h.DrawnFrame());
+        for (const char* name : {"bird_a", "bird_b"})
+            if (h.IsDrawn(name))
+                bird = dynamic_cast<cCharacter*>(PlayHarness::Find(name));
+        h.Run(0.1f);
+    }
+    ASSERT_NE(bird, nullptr) << "no bird drawn on the perch";
     ASSERT_NE(PlayHarness::Find("location_2_2_2/birds"), nullptr);
     EXPECT_TRUE(bird->modelAnimation.IsPlaying("idle")) << bird->name;
     // The bird is drawn on the perch, where its group (the hint's target) stands.
@@ -214,8 +216,7 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     cGameObject* birds = PlayHarness::Find("location_2_2_2/birds");
     ASSERT_NE(birds, nullptr);
     cActiveAreaStars& stars = OpenSublocation()->activeAreas;
-    ASSERT_TRUE(h.RunUntil(
-        "the birds' star", [&] { return stars.stars.count("birds") && stars.stars["birds"].star; }, 60));
+    ASSERT_TRUE(stars.stars.count("birds") && stars.stars["birds"].star);
     cGameObject* star = stars.stars["birds"].star;
     const PlayHarness::Point starAt = PlayHarness::ToWindow(star, star->transform.worldMatrix.GetTranslation());
     EXPECT_TRUE(Near(starAt, 620.0f, 768.0f - 520.0f, 2.0f)) << starAt.x << "," << starAt.y;
@@ -226,8 +227,8 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     cParticleSystem* glints = sparkle->emitterModel.instance.get();
     ASSERT_NE(glints, nullptr);
     EXPECT_TRUE(glints->playing);
-    ASSERT_TRUE(h.RunUntil(
-        "glints over the spray", [&] { return glints->particleCount > 0; }, 90));
+    ASSERT_TRUE(walk::WaitDrawing(h, "glints over the spray", "location_2_2_2/sparkle", true, 90));
+    EXPECT_GT(glints->particleCount, 0);
     const cVector3 spray = sparkle->transform.worldMatrix.GetTranslation();
     for (const auto& emitter : glints->emitters)
         for (const cParticle& glint : emitter->particles)
@@ -236,9 +237,9 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
                 << glint.spawnPosition.x << "," << glint.spawnPosition.y;
     ASSERT_TRUE(PanelOut(h));
     ASSERT_TRUE(h.ClickObject("location_2_2_2/close"));
-    ASSERT_TRUE(h.RunUntil(
-        "the fountain closes",
-        [] { return !currentLocationForm->sublocations->openSublocation && Settled("location_2_3"); }, 5 * 60));
+    ASSERT_TRUE(h.WaitGone("the fountain closes", "location_2_2_2", 5 * 60));
+    EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_2_3"));
+    AtRest("29: the fountain closed");
 
     // 30. The gate: its disks clicked (the clicks found by a search over the turns the test sees); a quarter turn
     // takes about 0.48 s; the end clip, the latch's sound, and the script opens the gate.
@@ -246,11 +247,16 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(moves.GateStarts(gate));
+    // The quarter turn timed on the drawn frames: until the disk is drawn at rest.
     ASSERT_TRUE(h.ClickObject("minigame_l2_gate/disk3"));
+    cGameObject* disk3 = PlayHarness::Find("minigame_l2_gate/disk3");
     int frames = 0;
-    while (gate->disks[2].IsBusy() && frames < 120) {
-        h.Frame();
-        ++frames;
+    for (float last = -1.0f; frames < 120; ++frames) {
+        ASSERT_TRUE(h.DrawnFrame());
+        const float now = walk::DrawnAngle(disk3);
+        if (std::fabs(now - last) < 1e-4f)
+            break;
+        last = now;
     }
     EXPECT_NEAR(float(frames) * kStep, 0.48f, 0.1f);
     ASSERT_TRUE(moves.WinGate(gate));
@@ -258,33 +264,33 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     EXPECT_TRUE(gate->animation.IsPlaying("endgame") || gate->modelAnimation.IsPlaying("endgame"));
     ASSERT_TRUE(moves.Closes(gate));
     EXPECT_NE(std::find(h.SoundLog().begin(), h.SoundLog().end(), "l2_2_2_klac"), h.SoundLog().end());
-    ASSERT_TRUE(h.RunUntil(
-        "the gate opens",
-        [] { return PlayHarness::Var("location_2_3.gate_open") == "true" && !PlayHarness::Find("gate"); }, 3 * 60));
+    ASSERT_TRUE(h.WaitGone("the gate opens", "gate", 3 * 60));
+    EXPECT_EQ(PlayHarness::Var("location_2_3.gate_open"), "true");
+    AtRest("30: the gate open");
 
     // 31. Through the open gate to the Tower, under the Tower's own snapshot effect.
     ASSERT_TRUE(h.ClickObject("exit_tower"));
-    ASSERT_TRUE(h.RunUntil(
-        "the change to the Tower begins", [] { return cScreenFade::Instance()->running; }, 60));
+    ASSERT_TRUE(walk::WaitDrawing(h, "the change to the Tower begins", "rt_trans_tower", true, 60));
     cScreenFade* fade = cScreenFade::Instance();
     EXPECT_EQ(fade->nextLocation, "location_4_1");
     EXPECT_EQ(fade->transitionScene, "rt_trans_tower");
     EXPECT_TRUE(fade->effect && fade->effect != fade->defaultEffect) << "the default snapshot plays";
-    ASSERT_TRUE(h.RunUntil(
-        "location_4_1", [] { return Settled("location_4_1"); }, 30 * 60));
+    ASSERT_TRUE(walk::WaitDrawing(h, "the change to the Tower ends", "rt_trans_tower", false, 30 * 60));
+    EXPECT_TRUE(Settled("location_4_1"));
 
     // 32. The clock key opens the clock face (the Tower takes no mouse in its first second); its hands dragged to
     // the time mark the clock solved.
     h.Run(1.1f);
     ASSERT_TRUE(h.HoldItem("clock_key"));
     ASSERT_TRUE(h.ClickObject("clock_face"));
-    ASSERT_TRUE(h.RunUntil(
-        "the clock key is used", [] { return PlayHarness::Var("location_4_1.clock_open") == "true"; }, 2 * 60));
+    h.Run(1.0f);
+    EXPECT_EQ(PlayHarness::Var("location_4_1.clock_open"), "true");
     EXPECT_FALSE(PlayHarness::HasItem("clock_key"));
+    AtRest("32: the clock key used");
     // With the key used, a click on the face (the lens over it) opens the clock face over the whole screen.
     ASSERT_TRUE(h.ClickObject("clock_face"));
-    ASSERT_TRUE(h.RunUntil(
-        "the clock face opens", [] { return SublocationOpen("location_4_2"); }, 5 * 60));
+    ASSERT_TRUE(walk::WaitCloseUp(h, "the clock face opens", "location_4_2"));
+    EXPECT_TRUE(SublocationOpen("location_4_2"));
     auto* clock = dynamic_cast<cClockScene*>(PlayHarness::Find("location_4_2/clock"));
     ASSERT_NE(clock, nullptr);
     ASSERT_EQ(clock->rotators.size(), 2u);
@@ -292,16 +298,20 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     // Each hand dragged round from where it stands to its mark of the time; the clock tests the time while the
     // mouse rests on it.
     const char* hands[] = {"location_4_2/clock/chas/chas", "location_4_2/clock/minuta/minuta"};
-    for (size_t i = 0; i < 2; ++i)
-        ASSERT_TRUE(h.DragToAngle(hands[i], kClockTimes[i] - clock->rotators[i].currentAngle)) << hands[i];
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(h.DrawnFrame());
+        float delta = kClockHands[i] - walk::DrawnAngle(PlayHarness::Find(hands[i]));
+        delta -= 6.2831855f * std::round(delta / 6.2831855f);
+        ASSERT_TRUE(h.DragToAngle(hands[i], delta)) << hands[i];
+    }
     ASSERT_TRUE(h.HoverObject("location_4_2/clock"));
-    ASSERT_TRUE(h.RunUntil(
-        "the clock is solved", [] { return PlayHarness::Var("location_4_2.code_valid") == "true"; }, 3 * 60));
+    h.Run(1.5f);
+    EXPECT_EQ(PlayHarness::Var("location_4_2.code_valid"), "true");
     // The face's way back lies low on the left, above the panel's strip.
     ASSERT_TRUE(h.ClickObject("location_4_2/close"));
-    ASSERT_TRUE(h.RunUntil(
-        "the clock face closes",
-        [] { return !currentLocationForm->sublocations->openSublocation && Settled("location_4_1"); }, 5 * 60));
+    ASSERT_TRUE(h.WaitGone("the clock face closes", "location_4_2", 5 * 60));
+    EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_4_1"));
+    AtRest("32: the clock set");
 
     // 33. The crank on the tower door opens the details; each detail turned lights its lamp, one after another; the
     // stones follow at once, full screen (the script opens them on the door's win: the niche is not clicked for

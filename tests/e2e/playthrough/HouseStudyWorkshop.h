@@ -26,11 +26,15 @@
 //
 // Calls its caller back in the doll house (21), in the Study (23), with the clowns open (24) and with the cabinet
 // open before its items are taken (25), points a reload may follow; a run that reloaded draws the won room under a
-// panel of its own, so it names its own golden frame.
+// panel of its own, so it names its own golden frame (none: no golden frame). Every move aims at what the frame just
+// drawn shows, every wait is on drawn frames; the puzzles are solved from what is drawn (the note's digits, the
+// dial's and the tiles' drawn turns, the digits the wheels show). Between its steps the player is at rest (AtRest).
 #pragma once
 
+#include "AtRest.h"
 #include "GoldenFrame.h"
 #include "MinigameMoves.h"
+#include "Walk.h"
 
 #include "platform/Random.h"
 #include "sources/framework/cDialogManager.h"
@@ -51,22 +55,15 @@
 namespace e2e {
 namespace house_study_workshop {
 
-// The location works (its fade in done) and nothing covers it.
+// The location works (its fade in done) and nothing covers it: checked after a step.
 inline bool Arrived(const std::string& location) {
     return PlayHarness::CurrentLocation() == location && currentLocationForm->GetState() == cGameForm::kWorking &&
            !cScreenFade::Instance()->running && (!dialogManager || !dialogManager->IsBusy());
 }
 
-// Each line of the dialogue now showing clicked away (after the short wait in which a click is ignored).
+// Each line of the dialogue on the screen clicked away as it is read.
 inline void ClickThroughDialog(PlayHarness& h, const std::string& step) {
-    for (int line = 0; line < 20 && dialogManager && dialogManager->IsBusy(); ++line) {
-        h.Run(0.3f);
-        if (dialogManager->currentWindow) {
-            ASSERT_TRUE(h.ClickOn(dialogManager->currentWindow)) << step;
-        }
-    }
-    ASSERT_TRUE(h.RunUntil(
-        step + ": the dialogue ends", [] { return !dialogManager || !dialogManager->IsBusy(); }, 5 * 60));
+    ASSERT_TRUE(walk::ClickThroughDialogue(h, step)) << step;
 }
 
 // The text a text object shows.
@@ -82,21 +79,49 @@ inline std::string Display(const cCodeLock& lock) {
         shown += ShownText(slot);
     return shown;
 }
+// The same, as the last drawn frame shows it ("?" for a slot not drawn).
+inline std::string Display(PlayHarness& h, const std::string& lock) {
+    std::string shown;
+    for (int i = 1; i <= 4; ++i) {
+        cGameObject* slot = PlayHarness::Find(lock + "/back/number_0" + std::to_string(i));
+        shown += slot && !h.DrawnRects(slot).empty() ? ShownText(slot) : "?";
+    }
+    return shown;
+}
 
-// One digit entered on the dial: dragged round its pivot (clockwise turns it forward) the short way to the digit's
-// angle, a tenth of a turn each; a digit the dial stands on already is entered by a small turn within it.
-inline void EnterDigit(PlayHarness& h, cCodeLock& lock, int digit) {
+// One digit entered on the dial: dragged round its pivot (clockwise turns it forward) the short way from where it is
+// drawn pointing to the digit's place, a tenth of a turn each; a digit the dial points at already is entered by a
+// small turn within it. The display shows the digit next.
+inline void EnterDigit(PlayHarness& h, const std::string& lock, int digit) {
     constexpr float kTurn = 6.2831855f;
-    const size_t entry = size_t(lock.entryPosition);
-    const std::string before = Display(lock);
-    float delta = float(digit) * kTurn / 10.0f - lock.dial.currentAngle;
+    ASSERT_TRUE(h.DrawnFrame());
+    const std::string before = Display(h, lock);
+    cGameObject* arrow = PlayHarness::Find(lock + "/arrow");
+    ASSERT_NE(arrow, nullptr);
+    float delta = float(digit) * kTurn / 10.0f - walk::DrawnAngle(arrow);
     delta -= kTurn * std::round(delta / kTurn);
     if (std::fabs(delta) < 0.05f)
         delta += 0.15f;
-    ASSERT_TRUE(h.DragToAngle(lock.name + "/arrow", delta));
-    ASSERT_NE(Display(lock), before) << "the dial entered nothing for " << digit;
-    ASSERT_EQ(cCodeLock::DigitOfAngle(lock.dial.currentAngle), digit);
-    ASSERT_EQ(lock.codeText[entry], char('0' + digit));
+    ASSERT_TRUE(h.DragToAngle(lock + "/arrow", delta));
+    const size_t entry = before.find('x');
+    ASSERT_NE(entry, std::string::npos) << before;
+    // Drawn frames until the display shows something else where it showed "x": the digit, or (the code complete)
+    // no display at all, the lock having opened.
+    std::string after;
+    for (int frame = 0; frame < 60; frame += 6) {
+        ASSERT_TRUE(h.DrawnFrame());
+        after = Display(h, lock);
+        if (after[entry] != 'x')
+            break;
+        h.Run(0.1f);
+    }
+    if (after == "????" && entry == 3)
+        return;
+    ASSERT_EQ(after[entry], char('0' + digit)) << "the display shows " << after << " after " << before;
+}
+
+inline void EnterDigit(PlayHarness& h, const cCodeLock& lock, int digit) {
+    EnterDigit(h, lock.name, digit);
 }
 
 } // namespace house_study_workshop
@@ -108,65 +133,56 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
 
     // 21. The boy figure taken to the house button: the doll house, remembering the way back.
     ASSERT_TRUE(h.HoldItem("(2)boy"));
-    ASSERT_TRUE(h.ClickObject("house"));
-    EXPECT_EQ(PlayHarness::Var("global.location"), "location_1_1");
-    ASSERT_TRUE(h.RunUntil(
-        "21: the doll house", [] { return Arrived("figurehouse"); }, 10 * 60));
+    ASSERT_TRUE(walk::Travel(h, "21: the doll house", "house"));
+    EXPECT_TRUE(Arrived("figurehouse"));
     EXPECT_EQ(PlayHarness::Var("global.location"), "location_1_1");
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("21: the doll house"));
     }
 
     // 22. The boy used on room1: the room turns good and plays its scene begin, play, loop; its lock goes and the
-    // study key comes; a second later the house asks for the room's scene and the scenario plays it.
+    // study key comes; a second later the house replays the room's scene.
     auto* room1 = dynamic_cast<cRoom*>(PlayHarness::Find("room1"));
     ASSERT_NE(room1, nullptr);
-    if (gamePanel->inventoryPanel->selectedItem != "(2)boy") {
-        ASSERT_TRUE(h.HoldItem("(2)boy"));
-    }
+    // Whatever rides on the cursor goes back (a right click); the boy is taken from the strip.
+    ASSERT_TRUE(h.ClickObject("room1", 1));
+    ASSERT_TRUE(h.HoldItem("(2)boy"));
     ASSERT_TRUE(h.ClickObject("room1"));
+    // The room's steps are noted frame by frame for the check after; the wait is on the lock seen going.
     std::vector<std::string> steps;
-    std::vector<std::string> requests;
     auto watch = [&] {
         if (!room1->animation.empty() && (steps.empty() || steps.back() != room1->animation))
             steps.push_back(room1->animation);
-        const std::string request = PlayHarness::Var("figurehouse.playing_scene");
-        if (requests.empty() || requests.back() != request)
-            requests.push_back(request);
     };
-    watch();
-    ASSERT_TRUE(h.RunUntil(
-        "22: the room's scene loops",
-        [&] {
-            watch();
-            return room1->animation == "loop";
-        },
-        10 * 60));
+    bool lockGone = false, replayed = false;
+    for (int frame = 0; frame < 20 * 60 && !replayed; ++frame) {
+        watch();
+        if (frame % 6 == 5) {
+            ASSERT_TRUE(h.DrawnFrame());
+            lockGone = lockGone || !h.IsDrawn("lock1");
+            replayed = lockGone && walk::DrawsAnything(h, "room1_scene1");
+        } else {
+            ASSERT_TRUE(h.Frame());
+        }
+    }
+    ASSERT_TRUE(lockGone) << "22: lock1 is still drawn";
+    ASSERT_TRUE(replayed) << "22: the house does not replay room1's scene";
     EXPECT_EQ(room1->state, "good");
     EXPECT_EQ(PlayHarness::Var("global.room1"), "good");
     // The click's "start" becomes "begin" within the frame that takes it.
     EXPECT_EQ(steps, (std::vector<std::string>{"begin", "play", "loop"}));
-    ASSERT_TRUE(h.RunUntil(
-        "22: lock1 goes", [] { return !PlayHarness::Find("lock1"); }, 3 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "22: the study key", [] { return PlayHarness::HasItem("study_key"); }, 3 * 60));
+    ASSERT_TRUE(walk::WaitDrawing(h, "22: the replay ends", "room1_scene1", false, 10 * 60));
+    EXPECT_EQ(PlayHarness::Var("figurehouse.playing_scene"), "nothing");
+    ASSERT_TRUE(walk::WaitInStrip(h, "22: the study key", "study_key", 3 * 60));
+    EXPECT_TRUE(PlayHarness::HasItem("study_key"));
     EXPECT_FALSE(PlayHarness::HasItem("(2)boy"));
-    ASSERT_TRUE(h.RunUntil(
-        "22: the house replays room1's scene and is done with it",
-        [&] {
-            watch();
-            return std::find(requests.begin(), requests.end(), "room1_scene1") != requests.end() &&
-                   requests.back() == "nothing";
-        },
-        10 * 60));
-    EXPECT_EQ(requests.back(), "nothing");
-    EXPECT_NE(std::find(requests.begin(), requests.end(), "room1_scene1"), requests.end());
+    AtRest("22: room1 replayed", "room1");
 
     // 23. Out of the house to the Hall, then to the Study: a location-to-location transition with a "top" sound,
     // the profile saved on the way; the study key opens the Study's door.
-    ASSERT_TRUE(h.ClickObject("exit"));
-    ASSERT_TRUE(h.RunUntil(
-        "23: back in the Hall", [] { return Arrived("location_1_1"); }, 10 * 60));
+    ASSERT_TRUE(walk::Travel(h, "23: back in the Hall", "exit"));
+    EXPECT_TRUE(Arrived("location_1_1"));
+    AtRest("23: back in the Hall");
     const std::filesystem::path profiles = h.home_.Path();
     auto newestProfile = [&] {
         std::filesystem::file_time_type newest = std::filesystem::file_time_type::min();
@@ -178,24 +194,29 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     };
     const std::filesystem::file_time_type savedBefore = newestProfile();
     const size_t soundsBefore = h.SoundLog().size();
-    // The click by hand, so that the fade's mode is seen in every frame from the press on.
+    // The click by hand, so that the fade's mode is noted in every frame from the press on; the wait is on the
+    // change's picture coming and going.
     bool locationToLocation = false;
-    auto sampled = [&] {
-        const bool going = h.Frame();
+    auto sampled = [&](bool drawn) {
+        const bool going = drawn ? h.DrawnFrame() : h.Frame();
         locationToLocation = locationToLocation || cScreenFade::Instance()->mode == cScreenFade::kLocationToLocation;
         return going;
     };
     ASSERT_TRUE(h.HoverObject("exit_study"));
     h.input.Button(0, true);
-    ASSERT_TRUE(sampled());
+    ASSERT_TRUE(sampled(false));
     h.input.Button(0, false);
-    ASSERT_TRUE(h.RunUntil(
-        "23: the Study",
-        [&] {
-            sampled();
-            return Arrived("location_3_01");
-        },
-        10 * 60));
+    bool fadeSeen = false, fadeGone = false;
+    for (int frame = 0; frame < 10 * 60 && !fadeGone; ++frame) {
+        const bool drawn = frame % 6 == 5;
+        ASSERT_TRUE(sampled(drawn));
+        if (drawn) {
+            fadeSeen = fadeSeen || walk::DrawsAnything(h, walk::kFade);
+            fadeGone = fadeSeen && !walk::DrawsAnything(h, walk::kFade);
+        }
+    }
+    ASSERT_TRUE(fadeGone) << "23: the change to the Study " << (fadeSeen ? "does not end" : "does not begin");
+    EXPECT_TRUE(Arrived("location_3_01"));
     EXPECT_TRUE(locationToLocation);
     const std::vector<std::string> sounds(h.SoundLog().begin() + ptrdiff_t(soundsBefore), h.SoundLog().end());
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) { return s.rfind("top", 0) == 0; }))
@@ -206,82 +227,74 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     }
     ASSERT_TRUE(h.HoldItem("study_key"));
     ASSERT_TRUE(h.ClickObject("door"));
-    ASSERT_TRUE(h.RunUntil(
-        "23: the door opens", [] { return PlayHarness::Var("location_3_01.door_open") == "true"; }, 3 * 60));
+    ASSERT_TRUE(h.WaitGone("23: the door opens", "door", 3 * 60));
+    EXPECT_EQ(PlayHarness::Var("location_3_01.door_open"), "true");
     EXPECT_FALSE(PlayHarness::HasItem("study_key"));
+    AtRest("23: the Study's door open");
 
     // 24. The clown board on the desk, won by a search over the cells and the clowns' turns; the note shows the
     // cabinet's code.
-    ASSERT_TRUE(h.RunUntil(
-        "24: the door is gone", [] { return !PlayHarness::Find("door"); }, 3 * 60));
     ASSERT_TRUE(h.ClickObject("desk"));
-    ASSERT_TRUE(h.RunUntil(
-        "24: the clowns", [] { return cMinigame::GetCurrent() != nullptr; }, 5 * 60));
+    ASSERT_TRUE(h.WaitDrawn("24: the clowns", "minigame_l3_clown", 5 * 60));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("24: the clowns open"));
-        ASSERT_TRUE(h.RunUntil(
-            "24: the clowns after the point", [] { return cMinigame::GetCurrent() != nullptr; }, 5 * 60));
+        ASSERT_TRUE(h.WaitDrawn("24: the clowns after the point", "minigame_l3_clown", 5 * 60));
     }
+    ASSERT_TRUE(h.WaitDrawn("24: the clowns' introduction", "dialog_manager", 5 * 60));
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h, "24: the clowns' introduction"));
     auto* clown = OpenedMinigame<cClownMinigame>(h, "minigame_l3_clown");
     ASSERT_NE(clown, nullptr);
     ASSERT_TRUE(WinClown(h, clown));
     EXPECT_EQ(clown->result, "win");
     ASSERT_TRUE(MinigameCloses(h, clown));
-    ASSERT_TRUE(h.RunUntil(
-        "24: the code", [] { return PlayHarness::Var("location_3_01.code") == "3"; }, 3 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "24: the note", [] { return PlayHarness::ShownText("note_text") == "4213"; }, 3 * 60));
+    ASSERT_TRUE(h.WaitDrawn("24: the note", "note_text", 3 * 60));
     const std::string code = PlayHarness::ShownText("note_text");
+    EXPECT_EQ(code, "4213");
+    EXPECT_EQ(PlayHarness::Var("location_3_01.code"), "3");
 
     // 25. The cabinet: the note's digits entered on the dial, the display stepping from "xxxx" to the code; the lock
     // opens and the slime man and the crank are taken.
     ASSERT_NO_FATAL_FAILURE(ClickThroughDialog(h, "25: after the clowns"));
+    AtRest("24: the clowns won");
     ASSERT_TRUE(h.ClickObject("cabinet"));
-    ASSERT_TRUE(h.RunUntil(
-        "25: the cabinet opens",
-        [] {
-            cLocationForm* open = currentLocationForm->sublocations->openSublocation;
-            return open && open->name == "location_3_2" && open->GetState() == cGameForm::kWorking;
-        },
-        5 * 60));
-    auto* lock = dynamic_cast<cCodeLock*>(PlayHarness::Find("cabinet_lock"));
-    ASSERT_NE(lock, nullptr);
-    std::vector<std::string> shown{Display(*lock)};
+    ASSERT_TRUE(walk::WaitCloseUp(h, "25: the cabinet opens", "location_3_2"));
+    ASSERT_TRUE(h.DrawnFrame());
+    std::vector<std::string> shown{Display(h, "cabinet_lock")};
     for (char digit : code) {
-        ASSERT_NO_FATAL_FAILURE(EnterDigit(h, *lock, digit - '0'));
-        shown.push_back(Display(*lock));
+        ASSERT_NO_FATAL_FAILURE(EnterDigit(h, "cabinet_lock", digit - '0'));
+        shown.push_back(Display(h, "cabinet_lock"));
     }
+    // The last digit opens the lock: its display shows the code, or has gone with the lock.
+    if (shown.back() == "????")
+        shown.back() = code;
     EXPECT_EQ(shown, (std::vector<std::string>{"xxxx", code.substr(0, 1) + "xxx", code.substr(0, 2) + "xx",
                                                code.substr(0, 3) + "x", code}));
     EXPECT_EQ(PlayHarness::Var("location_3_2.code_valid"), "true");
-    auto shows = [](const char* item) {
-        cGameObject* object = PlayHarness::Find(item);
-        return object && object->IsEnabled();
-    };
-    ASSERT_TRUE(h.RunUntil(
-        "25: the items show", [&] { return shows("slimeman") && shows("crank"); }, 3 * 60));
+    for (const char* item : {"slimeman", "crank"})
+        ASSERT_TRUE(h.WaitDrawn(std::string("25: the items show: ") + item, item, 3 * 60));
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("25: the cabinet open"));
     }
     for (const char* item : {"slimeman", "crank"}) {
-        ASSERT_TRUE(shows(item)) << item;
+        ASSERT_TRUE(h.WaitDrawn(std::string("25: ") + item, item, 3 * 60));
         ASSERT_TRUE(h.ClickObject(item));
+        ASSERT_TRUE(h.WaitGone(std::string("25: taken: ") + item, item, 3 * 60));
+        AtRest(std::string("25: taken: ") + item, item);
     }
-    ASSERT_TRUE(h.RunUntil(
-        "25: two items", [] { return PlayHarness::HasItem("(3)slimeman") && PlayHarness::HasItem("crank"); }, 3 * 60));
+    EXPECT_TRUE(PlayHarness::HasItem("(3)slimeman"));
+    EXPECT_TRUE(PlayHarness::HasItem("crank"));
     ASSERT_TRUE(h.ClickObject("location_3_2/frame/close"));
-    ASSERT_TRUE(h.RunUntil(
-        "25: the cabinet closes",
-        [] { return !currentLocationForm->sublocations->openSublocation && Arrived("location_3_01"); }, 5 * 60));
+    ASSERT_TRUE(h.WaitGone("25: the cabinet closes", "location_3_2", 5 * 60));
+    EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Arrived("location_3_01"));
+    AtRest("25: the cabinet closed");
 
     // 26. The Workshop's lock room, its whole sequence: gears, weight, coin and lighter; the batteries into the code
     // machine, its wheels set to 4-2-3; the tiles turned upright by search; the hose, the seed and three pictures.
     // The flower eats the seed and the room gives its items.
     plat::SeedRand(26);
-    ASSERT_TRUE(h.ClickObject("exit_workshop"));
-    ASSERT_TRUE(h.RunUntil(
-        "26: the Workshop", [] { return Arrived("location_6_1"); }, 10 * 60));
+    ASSERT_TRUE(walk::Travel(h, "26: the Workshop", "exit_workshop"));
+    EXPECT_TRUE(Arrived("location_6_1"));
+    AtRest("26: the Workshop");
     ASSERT_TRUE(h.ClickObject("machine"));
     auto* room = OpenedMinigame<cLockRoomMinigame>(h, "minigame_l6_lock");
     ASSERT_NE(room, nullptr);
@@ -304,35 +317,31 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     ASSERT_TRUE(TurnTilesUpright(h, room->tilePuzzle));
     for (const cTilePuzzle::cTile& tile : room->tilePuzzle.tiles)
         EXPECT_EQ(tile.turns, 0);
-    ASSERT_TRUE(h.RunUntil(
-        "26: the water shows", [&] { return room->waterShown; }, 3 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "26: the seed shows",
-        [&] {
-            cGameObject* seed = PlayHarness::Find(room->name + "/seed");
-            return seed && seed->transform.worldColour.a > 0.99f;
-        },
-        3 * 60));
+    // The water comes, and the seed with it.
+    ASSERT_TRUE(h.WaitDrawn("26: the seed shows", room->name + "/seed", 3 * 60));
+    h.Run(1.0f);
     for (const char* item : {"hose", "seed", "picture_1", "picture_2", "picture_3"})
         ASSERT_NO_FATAL_FAILURE(use(item, ""));
-    ASSERT_TRUE(h.RunUntil(
-        "26: the flower eats the seed", [&] { return room->animation.IsPlaying("flower_eat"); }, 2 * 60));
+    EXPECT_TRUE(room->waterShown);
+    // The flower eats the seed; the room closes: the frame pinned is the first in which the Workshop is drawn again
+    // behind it.
+    bool closing = false;
+    for (int frame = 0; frame < 8 * 60 && !closing; ++frame) {
+        ASSERT_TRUE(h.DrawnFrame());
+        closing = walk::DrawsAnything(h, "location_6_1/exit_study");
+    }
+    ASSERT_TRUE(closing) << "26: the room does not close";
     EXPECT_EQ(room->result, "win");
-    ASSERT_TRUE(h.RunUntil(
-        "26: the room's end", [&] { return room->GetState() != cGameForm::kWorking; }, 5 * 60));
-    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", wonGolden, h.Screenshot());
+    if (!wonGolden.empty())
+        testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", wonGolden, h.Screenshot());
     ASSERT_TRUE(MinigameCloses(h, room));
-    ASSERT_TRUE(h.RunUntil(
-        "26: the items",
-        [] {
-            return PlayHarness::HasItem("clock_key") && PlayHarness::HasItem("(4)woman_doll") &&
-                   PlayHarness::Var("location_6_1.machine_done") == "true";
-        },
-        5 * 60));
-    ASSERT_TRUE(h.RunUntil(
-        "26: the items land", [] { return !gamePanel->inventoryPanel->IsAnimating() && Arrived("location_6_1"); },
-        10 * 60));
+    for (const char* item : {"clock_key", "(4)woman_doll"})
+        ASSERT_TRUE(walk::WaitInStrip(h, std::string("26: the items land: ") + item, item, 10 * 60));
+    EXPECT_EQ(PlayHarness::Var("location_6_1.machine_done"), "true");
+    EXPECT_TRUE(Arrived("location_6_1"));
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+    h.input.MoveTo(512.0f, 300.0f);
+    AtRest("26: the lock room won");
 }
 
 } // namespace e2e

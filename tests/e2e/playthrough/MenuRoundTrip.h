@@ -5,10 +5,13 @@
 // whatever the earlier steps left); no window over the location; no transition running.
 // Leaves: a new process (the harness's Shutdown, then StartUp("-load")) in "location_6_1", working under its panel,
 // no sub-location open, the same inventory with the same counts and "location_6_1.machine_done"="true"; the main
-// menu was never shown in the new process.
+// menu was never shown in the new process. Every wait is on drawn frames: a menu or a window waited until drawn
+// still, a change of screen until its picture has gone.
 #pragma once
 
+#include "AtRest.h"
 #include "PlayHarness.h"
+#include "Walk.h"
 
 #include "sources/bonus/cInGameOptions.h"
 #include "sources/framework/WindowLaunchers.h"
@@ -84,34 +87,38 @@ inline void PlayMenuRoundTrip(PlayHarness& h) {
     // 27. The panel's menu button opens the in-game options; "to main menu" leaves the Workshop for the menu.
     ASSERT_NE(gamePanel->optionsWindow, nullptr);
     cGameForm* options = gamePanel->optionsWindow;
-    ASSERT_NO_FATAL_FAILURE(clickNoting("panel_menu/menu"));
-    ASSERT_TRUE(h.RunUntil(
-        "the in-game options", [&] { return options->GetState() == cGameForm::kWorking; }, 2 * 60));
-    ASSERT_NO_FATAL_FAILURE(clickNoting("window_options/to_main_menu"));
-    ASSERT_TRUE(h.RunUntil(
-        "out to the main menu",
-        [&] {
+    // Frames, the transition's mode noted in each, until the path is drawn and the change's picture has gone.
+    auto untilShown = [&](const std::string& step, const std::string& path) {
+        bool shown = false;
+        for (int frame = 0; frame < 30 * 60 && !shown; ++frame) {
+            if (frame % 6 == 5) {
+                ASSERT_TRUE(h.DrawnFrame());
+                shown = h.IsDrawn(path) && !walk::DrawsAnything(h, walk::kFade);
+            } else {
+                ASSERT_TRUE(h.Frame());
+            }
             noteMode();
-            return !currentLocationForm && !gamePanel && mainMenuLauncher.window &&
-                   mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
-        },
-        20 * 60));
+        }
+        ASSERT_TRUE(shown) << step;
+        ASSERT_TRUE(walk::WaitStill(h, step, path, 5 * 60));
+    };
+    ASSERT_TRUE(h.ShowPanel());
+    ASSERT_NO_FATAL_FAILURE(clickNoting("panel_menu/menu"));
+    ASSERT_TRUE(walk::WaitCloseUp(h, "the in-game options", "window_options"));
+    EXPECT_EQ(options->GetState(), cGameForm::kWorking);
+    ASSERT_NO_FATAL_FAILURE(clickNoting("window_options/to_main_menu"));
+    ASSERT_NO_FATAL_FAILURE(untilShown("out to the main menu", "main_menu_back/start"));
+    EXPECT_TRUE(!currentLocationForm && !gamePanel && mainMenuLauncher.window &&
+                mainMenuLauncher.window->GetState() == cGameForm::kWorking);
     EXPECT_EQ(modes, std::vector<int32_t>{cScreenFade::kToMenu});
     EXPECT_EQ(currentGameProfile->currentLocation, "location_6_1");
 
     // Start: the fade from the menu back into the Workshop, built again from what it stored.
     modes.clear();
     ASSERT_NO_FATAL_FAILURE(clickNoting("main_menu_back/start"));
-    ASSERT_TRUE(h.RunUntil(
-        "back in the Workshop",
-        [&] {
-            noteMode();
-            return Settled("location_6_1");
-        },
-        20 * 60));
+    ASSERT_NO_FATAL_FAILURE(untilShown("back in the Workshop", "machine"));
+    EXPECT_TRUE(Settled("location_6_1"));
     EXPECT_EQ(modes, std::vector<int32_t>{cScreenFade::kFromMenu});
-    ASSERT_TRUE(h.RunUntil(
-        "the panel back", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
     EXPECT_EQ(currentLocationForm->sublocations ? currentLocationForm->sublocations->openSublocation : nullptr,
               nullptr);
     EXPECT_EQ(Inventory(), inventory);
@@ -122,22 +129,24 @@ inline void PlayMenuRoundTrip(PlayHarness& h) {
     // the main menu never shown.
     h.Shutdown();
     ASSERT_TRUE(h.StartUp("-load"));
-    bool menuShown = false;
-    ASSERT_TRUE(h.RunUntil(
-        "the loaded Workshop",
-        [&] {
-            menuShown = menuShown || (mainMenuLauncher.window && mainMenuLauncher.window->IsActive() &&
-                                      mainMenuLauncher.window->GetState() == cGameForm::kWorking);
-            return Settled("location_6_1");
-        },
-        90 * 60));
+    bool menuShown = false, workshop = false;
+    for (int frame = 0; frame < 90 * 60 && !workshop; ++frame) {
+        if (frame % 6 == 5) {
+            ASSERT_TRUE(h.DrawnFrame());
+            menuShown = menuShown || h.IsDrawn("main_menu_back/start");
+            workshop = h.IsDrawn("machine") && !walk::DrawsAnything(h, walk::kFade);
+        } else {
+            ASSERT_TRUE(h.Frame());
+        }
+    }
+    ASSERT_TRUE(workshop) << "the loaded Workshop is not drawn";
+    ASSERT_TRUE(walk::WaitStill(h, "the loaded Workshop", "machine", 5 * 60));
+    EXPECT_TRUE(Settled("location_6_1"));
     EXPECT_FALSE(menuShown);
     EXPECT_EQ(Inventory(), inventory);
     EXPECT_EQ(LocationObjects(), objects);
     EXPECT_EQ(PlayHarness::Var("location_6_1.machine_done"), "true");
-    // The Workshop shows its panel as it runs.
-    ASSERT_TRUE(h.RunUntil(
-        "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 3 * 60));
+    AtRest("28: the Workshop continued");
 }
 
 } // namespace e2e
