@@ -63,6 +63,9 @@ inline bool Arrived(const std::string& location) {
 
 // Each line of the dialogue on the screen clicked away as it is read.
 inline void ClickThroughDialog(PlayHarness& h, const std::string& step) {
+    // A dialogue that is coming shows its first window within a second; it is read once it shows.
+    for (int frame = 0; frame < 60 && !h.IsDrawn("dialog_manager"); frame += 6)
+        ASSERT_TRUE(h.Run(0.1f) && h.DrawnFrame()) << step;
     ASSERT_TRUE(walk::ClickThroughDialogue(h, step)) << step;
 }
 
