@@ -355,9 +355,9 @@ TEST(DemoScenarios, TheDeskOpensWhenTheLockIsSolved) {
     (void)lock;
 }
 
-// The clock face lets the player back to the tower by "close" whether or not its time is set, and also when it is
-// entered already set.
-TEST(DemoScenarios, TheClockFaceIsLeftByItsCloseBeforeAndAfterItIsSet) {
+// The clock face lets the player back to the tower by "close" before its time is set and when it is entered already
+// set; set right while open, it closes by itself.
+TEST(DemoScenarios, TheClockFaceIsLeftByItsCloseOrClosesItselfOnceSetRight) {
     for (const bool setBefore : {false, true}) {
         for (const bool setInside : {false, true}) {
             ScenarioBench bench;
@@ -375,6 +375,11 @@ TEST(DemoScenarios, TheClockFaceIsLeftByItsCloseBeforeAndAfterItIsSet) {
                 bench.Variable("location_4_2.code_valid") = "true";
             bench.Frame(0.1f);
             bench.Frame(0.1f);
+            if (setInside && !setBefore) {
+                // Set right while open: after Mira's remark the face closes by itself.
+                EXPECT_NE(cGameForm::kWorking, face->GetState());
+                continue;
+            }
             ASSERT_EQ(cGameForm::kWorking, face->GetState());
             bench.Click("close");
             bench.Frame(0.1f);

@@ -281,15 +281,12 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     // 32. The clock key opens the clock face (the Tower takes no mouse in its first second); its hands dragged to
     // the time mark the clock solved.
     h.Run(1.1f);
+    // The key turned in the face opens the clock face over the whole screen at once.
     ASSERT_TRUE(h.HoldItem("clock_key"));
     ASSERT_TRUE(h.ClickObject("clock_face"));
-    h.Run(1.0f);
+    ASSERT_TRUE(walk::WaitCloseUp(h, "the clock face opens", "location_4_2"));
     EXPECT_EQ(PlayHarness::Var("location_4_1.clock_open"), "true");
     EXPECT_FALSE(PlayHarness::HasItem("clock_key"));
-    AtRest("32: the clock key used");
-    // With the key used, a click on the face (the lens over it) opens the clock face over the whole screen.
-    ASSERT_TRUE(h.ClickObject("clock_face"));
-    ASSERT_TRUE(walk::WaitCloseUp(h, "the clock face opens", "location_4_2"));
     EXPECT_TRUE(SublocationOpen("location_4_2"));
     auto* clock = dynamic_cast<cClockScene*>(PlayHarness::Find("location_4_2/clock"));
     ASSERT_NE(clock, nullptr);
@@ -305,10 +302,10 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
         ASSERT_TRUE(h.DragToAngle(hands[i], delta)) << hands[i];
     }
     ASSERT_TRUE(h.HoverObject("location_4_2/clock"));
-    h.Run(1.5f);
+    // Set right, the clock stops, Mira says so and the face closes by itself.
+    ASSERT_TRUE(h.WaitDrawn("32: Mira on the clock", "dialog_manager", 3 * 60));
+    ASSERT_TRUE(walk::ClickThroughDialogue(h, "32: the clock set"));
     EXPECT_EQ(PlayHarness::Var("location_4_2.code_valid"), "true");
-    // The face's way back lies low on the left, above the panel's strip.
-    ASSERT_TRUE(h.ClickObject("location_4_2/close"));
     ASSERT_TRUE(h.WaitGone("the clock face closes", "location_4_2", 5 * 60));
     EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_4_1"));
     AtRest("32: the clock set");
