@@ -3,14 +3,12 @@
 // the cellar's win star is over before the popup of what the list gives shows, so it never covers it. The frames
 // are pinned as golden pictures.
 #include "PlayHarness.h"
-#include "playthrough/HelpQuestion.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/HouseStudyWorkshop.h"
 
 #include "GoldenFrame.h"
 #include "platform/Random.h"
 #include "sources/framework/cDialogManager.h"
-#include "sources/framework/cHelpManager.h"
-#include "sources/framework/cMovieForm.h"
 #include "sources/framework/cObjectFader.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/framework/cSublocationList.h"
@@ -75,20 +73,7 @@ protected:
 
 TEST_F(CloseUpFramesTest, TheSolvedDeskShowsItsOpenDrawerInTheFrame) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_1_1"));
-    cMovieForm* movie = currentLocationForm->movieForm;
-    ASSERT_TRUE(RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-    ASSERT_TRUE(RunUntil(
-        "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
-    ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
-    ASSERT_TRUE(RunUntil(
-        "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
-    Run(0.4f);
-    ASSERT_TRUE(ClickObject("trapdoor"));
-    ASSERT_TRUE(RunUntil(
-        "the way down", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
+    ASSERT_NO_FATAL_FAILURE(PlayTheHallsOpening(*this));
     // The chest, on its left part (the panel's doll stands before its middle).
     Point chest;
     ASSERT_TRUE(Locate("chest", chest));

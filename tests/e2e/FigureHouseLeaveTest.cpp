@@ -2,13 +2,10 @@
 // moment all the same: while a replay plays, Escape and the panel's menu button open the in-game menu, and a click
 // on the drawn door leaves the house within a few frames.
 #include "PlayHarness.h"
-#include "playthrough/HelpQuestion.h"
-#include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/HallOpening.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cGameLogic.h"
-#include "sources/framework/cHelpManager.h"
-#include "sources/framework/cMovieForm.h"
 #include "sources/panels/cIspyPanel.h"
 
 namespace {
@@ -20,25 +17,7 @@ protected:
     // The Hall past its opening (the cellar's result, the boy figure, given as the game's own calls give it), then
     // the doll house entered with the boy and the boy put into room1: its lock goes and replays begin.
     void OpenRoomOne() {
-        ASSERT_TRUE(StartUp("-location location_1_1"));
-        ASSERT_TRUE(RunUntil(
-            "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
-        cMovieForm* movie = currentLocationForm->movieForm;
-        ASSERT_NE(movie, nullptr);
-        ASSERT_TRUE(RunUntil(
-            "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-        ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        ASSERT_TRUE(RunUntil(
-            "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
-        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
-        ASSERT_TRUE(RunUntil(
-            "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
-        Run(0.4f);
-        ASSERT_TRUE(ClickObject("trapdoor"));
-        ASSERT_TRUE(RunUntil(
-            "the way down", [] { return Var("location_1_1.cellar_open") == "true" && !helpManager->tipShown; },
-            3 * 60));
+        ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
         gamePanel->ispyPanel->EndScene("cellar_list");
         SetClickEnabled(gamePanel->houseButton, true);
         AddInventoryItemByName(currentLocationForm, "(2)boy");

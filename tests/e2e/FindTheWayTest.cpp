@@ -4,13 +4,11 @@
 #include "PlayHarness.h"
 #include "playthrough/Cellar.h"
 #include "playthrough/HallAfterTheCellar.h"
-#include "playthrough/HelpQuestion.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/HouseStudyWorkshop.h"
 
 #include "resource_man/cTextManager.h"
 #include "sources/framework/cGameLogic.h"
-#include "sources/framework/cHelpManager.h"
-#include "sources/framework/cMovieForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cHintPanel.h"
 
@@ -21,26 +19,7 @@ using namespace e2e;
 class FindTheWayTest : public PlayHarness {
 protected:
     // The Hall started, its intro skipped, help on, the arrival read and the trapdoor opened as its tip asks.
-    void ReachTheHall() {
-        ASSERT_TRUE(StartUp("-location location_1_1"));
-        ASSERT_TRUE(RunUntil(
-            "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
-        cMovieForm* movie = currentLocationForm->movieForm;
-        ASSERT_NE(movie, nullptr);
-        ASSERT_TRUE(RunUntil(
-            "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-        ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        ASSERT_TRUE(RunUntil(
-            "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
-        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
-        ASSERT_TRUE(RunUntil(
-            "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
-        Run(0.4f);
-        ASSERT_TRUE(ClickObject("trapdoor"));
-        ASSERT_TRUE(RunUntil(
-            "the way down", [] { return Find("rug_open") && Find("rug_open")->IsEnabled(); }, 3 * 60));
-    }
+    void ReachTheHall() { ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this)); }
 };
 
 // Points of the window inside each door the Hall's background draws (its left door 120-340 by 140-520, its right
