@@ -70,9 +70,10 @@ TEST_F(MainMenuFormTest, TheShownButtonsOfTheColumnNeverShareAPlace) {
         menu->UpdateState(unlocked);
         std::map<float, std::string> places;
         for (cGameObject* button : column->node.children)
-            if (button->properties.active)
+            if (button->properties.active) {
                 EXPECT_TRUE(places.emplace(height(button), button->name).second)
                     << button->name << " over " << places[height(button)] << (unlocked ? " (unlocked)" : "");
+            }
     }
     EXPECT_FLOAT_EQ(height(menu->node.FindDescendant("start_ce")), height(menu->node.FindDescendant("start")));
 }

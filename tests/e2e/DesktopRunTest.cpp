@@ -1,13 +1,13 @@
 // The program on a real X server (Xvfb), as it meets a desktop: its window destroyed under it, the X server gone,
 // the window manager's close request, a second start while it runs, and the paths its start-up failures show.
 // What was played before the end is read back by starting the game again.
+#include "ChildProcess.h"
 #include "GameFixture.h"
 
 #include "sources/framework/cGameProfile.h"
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +15,6 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,83 +31,6 @@ namespace {
 using namespace e2e;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
-// A child process with its output gathered; killed if still running when it goes.
-class Process {
-public:
-    Process(const std::vector<std::string>& argv, const Environment& environment, const std::string& folder = ".") {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(ends[1], 1);
-            dup2(ends[1], 2);
-            close(ends[0]);
-            if (chdir(folder.c_str()) != 0)
-                _exit(127);
-            for (const auto& [name, value] : environment)
-                value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-            std::vector<char*> args;
-            for (const std::string& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        close(ends[1]);
-        out_ = ends[0];
-        fcntl(out_, F_SETFL, O_NONBLOCK);
-    }
-    ~Process() {
-        if (pid_ > 0 && status_ < 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0)
-            close(out_);
-    }
-    const std::string& Output() {
-        char buffer[4096];
-        ssize_t n;
-        while (out_ >= 0 && (n = read(out_, buffer, sizeof buffer)) > 0)
-            output_.append(buffer, static_cast<size_t>(n));
-        return output_;
-    }
-    bool Running() {
-        if (status_ < 0 && pid_ > 0) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                status_ = status;
-        }
-        Output();
-        return status_ < 0 && pid_ > 0;
-    }
-    // The exit code once it ended within the time; -1 when it did not end or ended by a signal.
-    int Wait(double seconds) {
-        WaitFor([&] { return !Running(); }, seconds);
-        return !Running() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-    }
-    // Polls the condition (and gathers output) until it holds or the time is over.
-    bool WaitFor(const std::function<bool()>& condition, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Output();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return true;
-    }
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int status_ = -1;
-    std::string output_;
-};
 
 // An X server of its own (1280 x 1024), optionally with a small window manager on it.
 class XServer {
@@ -140,9 +62,9 @@ public:
         name_ = ":" + number;
         display_ = XOpenDisplay(name_.c_str());
         if (display_ && windowManager)
-            manager_ =
-                std::make_unique<Process>(std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "yes"},
-                                          Environment{{"DISPLAY", name_}});
+            manager_ = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "yes"},
+                Environment{{"DISPLAY", name_}});
     }
     ~XServer() {
         manager_.reset();
@@ -206,7 +128,7 @@ private:
     pid_t server_ = -1;
     std::string name_;
     Display* display_ = nullptr;
-    std::unique_ptr<Process> manager_;
+    std::unique_ptr<ChildProcess> manager_;
 };
 
 constexpr const char* kTitle = "Vesperhall Lodge";
@@ -228,10 +150,11 @@ protected:
             cTempFolder::Put(file, "leak:libdbus-1.so\n");
         return file.string();
     }
-    std::unique_ptr<Process> Start(const Environment& environment, const std::vector<std::string>& arguments = {}) {
+    std::unique_ptr<ChildProcess> Start(const Environment& environment,
+                                        const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> argv{KARVEL_EXECUTABLE};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return std::make_unique<Process>(argv, environment, KARVEL_DEMO_DIR);
+        return std::make_unique<ChildProcess>(argv, environment, KARVEL_DEMO_DIR);
     }
     // The Garden is drawn: its sky fills the top of the picture.
     static bool GardenShown(XServer& x, Window window) {
@@ -240,7 +163,7 @@ protected:
         return b > 200 && g > 150 && r < 200;
     }
     // Starts a new game in the Garden and opens the fountain's close-up with a click where it is drawn.
-    void PlayInTheGarden(XServer& x, Process& game, Window& window) {
+    void PlayInTheGarden(XServer& x, ChildProcess& game, Window& window) {
         ASSERT_TRUE(game.WaitFor([&] { return (window = x.Find(kTitle)) != 0; }, 60)) << game.Output();
         ASSERT_TRUE(game.WaitFor([&] { return GardenShown(x, window); }, 120)) << game.Output();
         XWindowAttributes attributes{};
@@ -254,7 +177,7 @@ protected:
         // does on a slow machine, the click is made again until the close-up opens.
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            Process click(
+            ChildProcess click(
                 {"xdotool", "mousemove", "--window", id, std::to_string(fx), std::to_string(fy), "click", "1"},
                 {{"DISPLAY", x.Name()}});
             ASSERT_EQ(click.Wait(20), 0) << click.Output();
@@ -378,7 +301,7 @@ TEST_F(DesktopRunTest, StartUpFailuresShowPathsWithTheSystemsSeparator) {
             ADD_FAILURE() << c.what << ": neither ended nor opened\n" << game->Output();
         if (game->Running()) {
             game->WaitFor([&] { return game->Output().find(c.says) != std::string::npos; }, 10);
-            kill(game->Pid(), SIGINT);
+            game->Signal(SIGINT);
         }
         game->Wait(60);
         EXPECT_THAT(game->Output(), HasSubstr(c.says)) << c.what;

@@ -45,14 +45,7 @@ TEST_F(DiaryToMenuTest, TheDiaryClosesWithTheLocationAndOpensAgainWithTheGame) {
     ASSERT_TRUE(ClickObject("panel_menu/menu"));
     ASSERT_TRUE(RunUntil(
         "the in-game options", [&] { return options->GetState() == cGameForm::kWorking; }, 2 * 60));
-    ASSERT_TRUE(ClickObject("window_options/to_main_menu"));
-    ASSERT_TRUE(RunUntil(
-        "out to the main menu",
-        [] {
-            return !currentLocationForm && mainMenuLauncher.window &&
-                   mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
-        },
-        20 * 60));
+    ASSERT_NO_FATAL_FAILURE(menuroundtrip::OptionsToTheMainMenu(*this));
     EXPECT_FALSE(diary->IsOpen()) << "state " << diary->GetState();
     EXPECT_TRUE(currentGameProfile->diaryOpen);
     Screenshot();

@@ -25,14 +25,7 @@ protected:
             "the boy lands",
             [] { return !gamePanel->inventoryPanel->IsAnimating() && house_study_workshop::Arrived("location_1_1"); },
             5 * 60));
-        ASSERT_TRUE(HoldItem("(2)boy"));
-        ASSERT_TRUE(ClickObject("house"));
-        ASSERT_TRUE(RunUntil(
-            "the doll house", [] { return house_study_workshop::Arrived("figurehouse"); }, 10 * 60));
-        if (gamePanel->inventoryPanel->selectedItem != "(2)boy") {
-            ASSERT_TRUE(HoldItem("(2)boy"));
-        }
-        ASSERT_TRUE(ClickObject("room1"));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::BringTheBoyToRoomOne(*this));
         ASSERT_TRUE(RunUntil(
             "room1's lock goes", [] { return !Find("lock1"); }, 5 * 60));
     }

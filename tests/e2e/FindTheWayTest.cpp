@@ -71,14 +71,7 @@ TEST_F(FindTheWayTest, TheHintWithTheStudyKeyPointsAtTheStudysDoor) {
     ASSERT_NO_FATAL_FAILURE(PlayCellarTip(*this));
     ASSERT_NO_FATAL_FAILURE(PlayCellarFinds(*this));
     ASSERT_NO_FATAL_FAILURE(PlayHallAfterTheCellar(*this));
-    ASSERT_TRUE(HoldItem("(2)boy"));
-    ASSERT_TRUE(ClickObject("house"));
-    ASSERT_TRUE(RunUntil(
-        "the doll house", [] { return house_study_workshop::Arrived("figurehouse"); }, 10 * 60));
-    if (gamePanel->inventoryPanel->selectedItem != "(2)boy") {
-        ASSERT_TRUE(HoldItem("(2)boy"));
-    }
-    ASSERT_TRUE(ClickObject("room1"));
+    ASSERT_NO_FATAL_FAILURE(house_study_workshop::BringTheBoyToRoomOne(*this));
     ASSERT_TRUE(RunUntil(
         "the study key", [] { return HasItem("study_key"); }, 5 * 60));
     ASSERT_TRUE(ClickOn(currentLocationForm->node.FindDescendant("exit")));

@@ -51,13 +51,6 @@ protected:
             }
         return story;
     }
-    static std::map<std::string, int32_t> Items() {
-        std::map<std::string, int32_t> items;
-        if (currentGameProfile)
-            for (const cGameProfile::Item& item : currentGameProfile->items)
-                items[item.name] = item.count;
-        return items;
-    }
 
     ImpatientPlayer player{*this, 62};
 };
@@ -103,8 +96,9 @@ TEST_F(ImpatientPlaythroughTest, AnImpatientPlayerReachesTheSameEnding) {
                                  {"location_4_2.code_valid", "true"},
                                  {"location_6_1.machine_done", "true"},
                              }));
-            EXPECT_EQ(Items(), (std::map<std::string, int32_t>{
-                                   {"lantern", 1}, {"(3)slimeman", 1}, {"(4)woman_doll", 1}, {"(6)police_doll", 1}}));
+            EXPECT_EQ(menuroundtrip::Inventory(),
+                      (std::map<std::string, int32_t>{
+                          {"lantern", 1}, {"(3)slimeman", 1}, {"(4)woman_doll", 1}, {"(6)police_doll", 1}}));
         }
     };
 

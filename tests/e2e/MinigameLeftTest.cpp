@@ -132,14 +132,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->menuButton, "the panel's Menu"));
         ASSERT_TRUE(RunUntil(
             "the in-game options", [] { return gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }, 2 * 60));
-        ASSERT_TRUE(ClickObject("window_options/to_main_menu"));
-        ASSERT_TRUE(RunUntil(
-            "the main menu",
-            [] {
-                return !currentLocationForm && mainMenuLauncher.window &&
-                       mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
-            },
-            20 * 60));
+        ASSERT_NO_FATAL_FAILURE(menuroundtrip::OptionsToTheMainMenu(*this));
         ASSERT_TRUE(ClickObject("main_menu_back/start"));
         ASSERT_TRUE(RunUntil(
             "back in " + std::string(way.location), [&] { return menuroundtrip::Settled(way.location); }, 20 * 60));

@@ -4,6 +4,7 @@
 // driver here, and through its wave driver and with no sound device at all in runs of this program of their own
 // (OpenAL picks its driver once a process). And the real program playing the intro under each of the three, whose
 // movie ends by itself and which then quits cleanly when its window is closed.
+#include "ChildProcess.h"
 #include "PlayHarness.h"
 
 #include "sources/bonus/cExtraMovieForm.h"
@@ -11,18 +12,13 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace e2e;
-using Clock = std::chrono::steady_clock;
 
 // The demo's movies, in seconds.
 constexpr float kIntroLength = 4.0f;
@@ -73,17 +69,12 @@ TEST_F(MovieWithoutSoundTest, EachMovieEndsOnItsOwnAndItsFormCloses) {
     }
 }
 
-// A run of a program of its own, with the environment changes (null unsets), its output read line by line with the
-// second each line came, ended with SIGTERM once a line holds the text to wait for (or after the time limit).
+// A run of a program of its own, with the environment changes, its output read line by line with the second each
+// line came, ended with SIGTERM once a line holds the text to wait for (or after the time limit).
 struct ProgramRun {
-    int status = -1;
+    int exitCode = -1;
     std::vector<std::pair<double, std::string>> lines;
-    std::string Output() const {
-        std::string all;
-        for (const auto& line : lines)
-            all += line.second + "\n";
-        return all;
-    }
+    std::string output;
     // The second the first line holding the text came; negative when none did.
     double When(const std::string& text) const {
         for (const auto& [t, line] : lines)
@@ -94,68 +85,21 @@ struct ProgramRun {
 };
 
 ProgramRun RunAndWatch(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-                       const std::vector<std::pair<const char*, const char*>>& environment, const std::string& endAfter,
-                       double limit) {
-    int ends[2];
-    ProgramRun run;
-    if (pipe(ends) != 0)
-        return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], 1);
-        dup2(ends[1], 2);
-        close(ends[0]);
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        for (const auto& [name, value] : environment)
-            value ? setenv(name, value, 1) : unsetenv(name);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(ends[1]);
-    fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    const Clock::time_point start = Clock::now();
-    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    std::string partial;
-    bool signalled = false;
-    for (;;) {
-        char buffer[4096];
-        ssize_t count;
-        while ((count = read(ends[0], buffer, sizeof buffer)) > 0) {
-            partial.append(buffer, size_t(count));
-            for (size_t end; (end = partial.find('\n')) != std::string::npos; partial.erase(0, end + 1))
-                run.lines.push_back({seconds(), partial.substr(0, end)});
-        }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            run.status = status;
-            break;
-        }
-        if (!signalled && (seconds() > limit || (!endAfter.empty() && run.When(endAfter) >= 0.0))) {
-            kill(child, SIGTERM);
-            signalled = true;
-        }
-        usleep(10000);
-    }
-    if (!partial.empty())
-        run.lines.push_back({seconds(), partial});
-    close(ends[0]);
-    return run;
-}
-
-int ExitCode(const ProgramRun& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+                       const Environment& environment, const std::string& endAfter, double limit) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess child(argv, environment, folder);
+    child.WaitFor([&] { return !child.Running() || (!endAfter.empty() && child.When(endAfter) >= 0.0); }, limit);
+    child.Signal(SIGTERM); // when it still runs
+    const int exitCode = child.Wait(120);
+    return {exitCode, child.Lines(), child.Output()};
 }
 
 // The sound setups a player may have besides the null driver of the test's own environment: OpenAL Soft writing
 // to a wave file, and no device at all (a driver list that names none OpenAL has).
 struct SoundSetup {
     const char* what;
-    std::vector<std::pair<const char*, const char*>> environment;
+    Environment environment;
     const char* logged; // a line that shows the setup took effect, or null
 };
 
@@ -164,10 +108,10 @@ protected:
     std::vector<SoundSetup> Setups() {
         cTempFolder::Put(folder_ / "alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + Wave() + "\n");
         conf_ = (folder_ / "alsoft.conf").string();
-        return {{"the null driver", {{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", nullptr}}, nullptr},
-                {"the wave driver", {{"ALSOFT_DRIVERS", nullptr}, {"ALSOFT_CONF", conf_.c_str()}}, nullptr},
+        return {{"the null driver", {{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", std::nullopt}}, nullptr},
+                {"the wave driver", {{"ALSOFT_DRIVERS", std::nullopt}, {"ALSOFT_CONF", conf_}}, nullptr},
                 {"no sound device",
-                 {{"ALSOFT_DRIVERS", "no_such_driver"}, {"ALSOFT_CONF", nullptr}},
+                 {{"ALSOFT_DRIVERS", "no_such_driver"}, {"ALSOFT_CONF", std::nullopt}},
                  "Unable Initialize sound device"}};
     }
     std::string Wave() const { return (folder_ / "played.wav").string(); }
@@ -190,7 +134,7 @@ TEST_F(MovieSoundSetupsTest, TheGamesMoviesEndThroughTheWaveDriverAndWithoutADev
         const ProgramRun run =
             RunAndWatch(self, {"--gtest_filter=MovieWithoutSoundTest.EachMovieEndsOnItsOwnAndItsFormCloses"},
                         std::filesystem::current_path().string(), setup.environment, "", 600.0);
-        EXPECT_EQ(ExitCode(run), 0) << setup.what << "\n" << run.Output();
+        EXPECT_EQ(run.exitCode, 0) << setup.what << "\n" << run.output;
         EXPECT_GE(run.When("[  PASSED  ] 1 test"), 0.0) << setup.what;
         if (setup.logged)
             EXPECT_GE(run.When(setup.logged), 0.0) << setup.what;
@@ -209,15 +153,15 @@ TEST_F(MovieSoundSetupsTest, TheRealProgramsMovieEndsAndTheProgramQuits) {
     for (const SoundSetup& setup : Setups()) {
         std::filesystem::remove(Wave());
         auto environment = setup.environment;
-        environment.push_back({"XDG_DATA_HOME", home.Path().c_str()});
+        environment.push_back({"XDG_DATA_HOME", home.Path().string()});
         environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
         const ProgramRun run = RunAndWatch(KARVEL_EXECUTABLE, {"-form", "movie_screen", "-play", "movie_play"},
                                            KARVEL_DEMO_DIR, environment, "Movie \"intro\" ends at", 120.0);
-        EXPECT_EQ(ExitCode(run), 0) << setup.what << "\n" << run.Output();
+        EXPECT_EQ(run.exitCode, 0) << setup.what << "\n" << run.output;
         const double starts = run.When("Movie \"intro\" starts");
         const double ends = run.When("Movie \"intro\" ends at");
-        ASSERT_GE(starts, 0.0) << setup.what << "\n" << run.Output();
-        ASSERT_GE(ends, 0.0) << setup.what << " never ended\n" << run.Output();
+        ASSERT_GE(starts, 0.0) << setup.what << "\n" << run.output;
+        ASSERT_GE(ends, 0.0) << setup.what << " never ended\n" << run.output;
         float movieTime = 0.0f;
         for (const auto& [t, line] : run.lines)
             if (const size_t at = line.find("Movie \"intro\" ends at "); at != std::string::npos)

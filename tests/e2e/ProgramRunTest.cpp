@@ -1,6 +1,7 @@
 // The program run as a player runs it, in a process of its own: the timing run of scene loads, the start-up
 // failures a player can meet, the end by the window's close command, and the settings kept when the process is
 // ended from outside the game.
+#include "ChildProcess.h"
 #include "GameFixture.h"
 
 #include "framework/cSettings.h"
@@ -9,10 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,85 +21,39 @@ using ::testing::HasSubstr;
 constexpr double kLongestRun = 120.0;
 
 struct RunResult {
-    int status = -1;
+    int exitCode = -1;
     std::string output;
 };
 
-// Runs the program in the folder with the environment changes (a value of null unsets the variable); with
-// signalAfter > 0 the process gets SIGTERM once the file to wait for exists and that many seconds have passed.
+// Runs the program in the folder with the environment changes; with signalAfter > 0 the process gets SIGTERM once
+// the file to wait for exists and that many seconds have passed. A program that should have ended but runs on
+// (unseen, say) is killed rather than waited for forever.
 RunResult RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-                     const std::vector<std::pair<const char*, const char*>>& environment,
-                     const std::filesystem::path& waitFor = {}, double signalAfter = 0.0) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        dup2(pipeEnds[1], 2);
-        close(pipeEnds[0]);
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        for (const auto& [name, value] : environment)
-            value ? setenv(name, value, 1) : unsetenv(name);
-        std::vector<char*> argv{const_cast<char*>(KARVEL_EXECUTABLE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(KARVEL_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    RunResult result;
-    bool signalled = signalAfter <= 0.0;
-    double waited = 0.0;
-    double elapsed = 0.0;
-    for (;;) {
-        char buffer[4096];
-        ssize_t count;
-        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            result.output.append(buffer, static_cast<size_t>(count));
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-                result.output.append(buffer, static_cast<size_t>(count));
-            result.status = status;
-            break;
-        }
-        usleep(50000);
-        // A program that should have ended but runs on (unseen, say) is ended rather than waited for forever.
-        if ((elapsed += 0.05) > kLongestRun) {
-            kill(child, SIGKILL);
-            signalled = true;
-        }
-        if (!signalled && !waitFor.empty() && std::filesystem::exists(waitFor))
-            waited += 0.05;
-        if (!signalled && waited >= signalAfter) {
-            kill(child, SIGTERM);
-            signalled = true;
-        }
-    }
-    close(pipeEnds[0]);
-    return result;
-}
-
-int ExitCode(const RunResult& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+                     const Environment& environment, const std::filesystem::path& waitFor = {},
+                     double signalAfter = 0.0) {
+    std::vector<std::string> argv{KARVEL_EXECUTABLE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess program(argv, environment, folder);
+    if (signalAfter > 0.0 &&
+        program.WaitFor([&] { return !program.Running() || std::filesystem::exists(waitFor); }, kLongestRun) &&
+        !program.WaitFor([&] { return !program.Running(); }, signalAfter))
+        program.Signal(SIGTERM);
+    const int exitCode = program.Wait(kLongestRun);
+    return {exitCode, program.Output()};
 }
 
 class ProgramRunTest : public ::testing::Test {
 protected:
     std::filesystem::path SettingsFile() const { return home_ / "Tallowick" / "Vesperhall_CE" / "Vesperhall_CE.xml"; }
-    std::vector<std::pair<const char*, const char*>> Headless() const {
-        return {{"XDG_DATA_HOME", home_.Path().c_str()}, {"SDL_VIDEODRIVER", "offscreen"}};
+    Environment Headless() const {
+        return {{"XDG_DATA_HOME", home_.Path().string()}, {"SDL_VIDEODRIVER", "offscreen"}};
     }
     cTempFolder home_{"karvel_run"};
 };
 
 TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWithZero) {
     const RunResult run = RunProgram({"-test_load"}, KARVEL_DEMO_DIR, Headless());
-    EXPECT_EQ(ExitCode(run), 0) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     size_t at = 0;
     for (const char* scene : {"mainmenu", "gamepanel", "location_1_1", "location_2_2_1", "location_2_2_2",
                               "location_2_3", "location_3_2", "location_4_2", "location_4_1"}) {
@@ -120,11 +72,11 @@ TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWi
 TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
     // As from a text console: no display, and no video driver asked for.
     auto environment = Headless();
-    environment.push_back({"SDL_VIDEODRIVER", nullptr});
-    environment.push_back({"DISPLAY", nullptr});
-    environment.push_back({"WAYLAND_DISPLAY", nullptr});
+    environment.push_back({"SDL_VIDEODRIVER", std::nullopt});
+    environment.push_back({"DISPLAY", std::nullopt});
+    environment.push_back({"WAYLAND_DISPLAY", std::nullopt});
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
-    EXPECT_EQ(ExitCode(run), 1) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("A display is needed"));
 }
 
@@ -132,9 +84,9 @@ TEST_F(ProgramRunTest, ASettingsFolderThatCannotBeMadeIsToldAndEndsWithOne) {
     cTempFolder::Put(home_ / "blocker", "a file where the folder would go");
     auto environment = Headless();
     const std::string blocked = (home_ / "blocker" / "home").string();
-    environment.push_back({"XDG_DATA_HOME", blocked.c_str()});
+    environment.push_back({"XDG_DATA_HOME", blocked});
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
-    EXPECT_EQ(ExitCode(run), 1) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Can not create profile folder"));
 }
 
@@ -142,10 +94,10 @@ TEST_F(ProgramRunTest, ClosingTheWindowQuitsSavingTheSettingsWithZero) {
     // The terminal's interrupt reaches the window as its close command. No display, but the driver that shows
     // nothing asked for by name: the game runs.
     auto environment = Headless();
-    environment.push_back({"DISPLAY", nullptr});
-    environment.push_back({"WAYLAND_DISPLAY", nullptr});
+    environment.push_back({"DISPLAY", std::nullopt});
+    environment.push_back({"WAYLAND_DISPLAY", std::nullopt});
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment, SettingsFile().parent_path(), 3.0);
-    EXPECT_EQ(ExitCode(run), 0) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
 

@@ -328,8 +328,9 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(moves.Closes(skulls));
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
     EXPECT_TRUE(Settled("location_4_1"));
-    if (at)
+    if (at) {
         ASSERT_NO_FATAL_FAILURE(at("33: the Tower after the stones"));
+    }
 }
 
 } // namespace e2e

@@ -61,6 +61,19 @@ inline bool Arrived(const std::string& location) {
            !cScreenFade::Instance()->running && (!dialogManager || !dialogManager->IsBusy());
 }
 
+// From the Hall with the boy in the inventory, as a short way in for the tests that start at the doll house: the boy
+// held, taken to the house button, and used on room1 once the house is there (the house may have put him back).
+inline void BringTheBoyToRoomOne(PlayHarness& h) {
+    ASSERT_TRUE(h.HoldItem("(2)boy"));
+    ASSERT_TRUE(h.ClickObject("house"));
+    ASSERT_TRUE(h.RunUntil(
+        "the doll house", [] { return Arrived("figurehouse"); }, 10 * 60));
+    if (gamePanel->inventoryPanel->selectedItem != "(2)boy") {
+        ASSERT_TRUE(h.HoldItem("(2)boy"));
+    }
+    ASSERT_TRUE(h.ClickObject("room1"));
+}
+
 // Each line of the dialogue on the screen clicked away as it is read.
 inline void ClickThroughDialog(PlayHarness& h, const std::string& step) {
     // A dialogue that is coming shows its first window within a second; it is read once it shows.

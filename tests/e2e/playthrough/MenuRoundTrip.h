@@ -55,6 +55,19 @@ inline bool Settled(const std::string& location) {
            gamePanel && !cScreenFade::Instance()->running;
 }
 
+// From the in-game options: "to main menu", until the main menu works with no location left and no change of
+// screen running.
+inline void OptionsToTheMainMenu(PlayHarness& h) {
+    ASSERT_TRUE(h.ClickObject("window_options/to_main_menu"));
+    ASSERT_TRUE(h.RunUntil(
+        "out to the main menu",
+        [] {
+            return !currentLocationForm && mainMenuLauncher.window &&
+                   mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
+        },
+        20 * 60));
+}
+
 } // namespace menuroundtrip
 
 inline void PlayMenuRoundTrip(PlayHarness& h) {
