@@ -8,15 +8,6 @@ namespace {
 
 using namespace e2e;
 
-// Whether the last drawn frame drew the object or anything below it.
-bool Drawn(const cGameObject* object) {
-    for (const cDrawItem& item : cSceneManager::Instance()->drawQueue)
-        for (const cGameObject* at = item.object; at; at = at->GetParent())
-            if (at == object)
-                return true;
-    return false;
-}
-
 class DiaryToMenuTest : public PlayHarness {};
 
 TEST_F(DiaryToMenuTest, TheDiaryClosesWithTheLocationAndOpensAgainWithTheGame) {
@@ -49,8 +40,8 @@ TEST_F(DiaryToMenuTest, TheDiaryClosesWithTheLocationAndOpensAgainWithTheGame) {
     EXPECT_FALSE(diary->IsOpen()) << "state " << diary->GetState();
     EXPECT_TRUE(currentGameProfile->diaryOpen);
     Screenshot();
-    EXPECT_TRUE(Drawn(mainMenuLauncher.window));
-    EXPECT_FALSE(Drawn(diary)) << "the diary over the menu";
+    EXPECT_TRUE(IsDrawnObject(mainMenuLauncher.window));
+    EXPECT_FALSE(IsDrawnObject(diary)) << "the diary over the menu";
 
     // Back into the game: the diary is open again over the Garden.
     ASSERT_TRUE(ClickObject("main_menu_back/start"));

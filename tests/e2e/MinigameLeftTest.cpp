@@ -17,15 +17,6 @@ namespace {
 using namespace e2e;
 using house_study_workshop::Arrived;
 
-// Whether the last drawn frame drew the object or anything below it.
-bool Drawn(const cGameObject* object) {
-    for (const cDrawItem& item : cSceneManager::Instance()->drawQueue)
-        for (const cGameObject* at = item.object; at; at = at->GetParent())
-            if (at == object)
-                return true;
-    return false;
-}
-
 // A way into a minigame and out of it again.
 struct WayOut {
     const char* name;
@@ -126,7 +117,7 @@ protected:
         Run(0.6f);
         // The panel is in its minigame mode: the diary and the doll are away.
         Screenshot();
-        EXPECT_FALSE(Drawn(gamePanel->hintPanel->doll));
+        EXPECT_FALSE(IsDrawnObject(gamePanel->hintPanel->doll));
     }
     void ToTheMenuAndBack(const WayOut& way) {
         ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->menuButton, "the panel's Menu"));
@@ -163,9 +154,9 @@ protected:
         EXPECT_EQ(gamePanel->inventoryPanel->selectedItem, "");
 
         Screenshot();
-        EXPECT_TRUE(Drawn(gamePanel->hintPanel->doll)) << "the hint doll is not drawn";
-        EXPECT_TRUE(Drawn(gamePanel->houseButton)) << "the house button is not drawn";
-        EXPECT_TRUE(Drawn(gamePanel->diaryButton)) << "the diary button is not drawn";
+        EXPECT_TRUE(IsDrawnObject(gamePanel->hintPanel->doll)) << "the hint doll is not drawn";
+        EXPECT_TRUE(IsDrawnObject(gamePanel->houseButton)) << "the house button is not drawn";
+        EXPECT_TRUE(IsDrawnObject(gamePanel->diaryButton)) << "the diary button is not drawn";
         // The diary opens where its button is drawn.
         ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->diaryButton, "the diary button"));
         EXPECT_TRUE(RunUntil(
