@@ -8,7 +8,7 @@
 
 namespace {
 
-using paneltest::GamePanelTest;
+using paneltest::DiaryFixture;
 
 // Whether the last render drew the object or anything below it.
 bool Drawn(const cSceneManager& scene, const cGameObject* object) {
@@ -19,23 +19,8 @@ bool Drawn(const cSceneManager& scene, const cGameObject* object) {
     return false;
 }
 
-class DiaryOverLocationTest : public GamePanelTest {
+class DiaryOverLocationTest : public DiaryFixture {
 protected:
-    void SetUp() override {
-        GamePanelTest::SetUp();
-        cDiary::openings = 0;
-        diary = new cDiary("diary", scene->GetDefaultCamera());
-        ASSERT_EQ(cDiary::instance, nullptr);
-        cDiary::instance = diary;
-        // The panel's parts stay out of the mouse tests: the diary ignores the mouse over the panel.
-        for (cGameObject* child : panel->node.children)
-            child->properties.active = false;
-        scene->Update(0.0f);
-    }
-    void TearDown() override {
-        cDiary::instance = nullptr;
-        GamePanelTest::TearDown();
-    }
     // The location (the fixture's own replaced) shown and working.
     void StartLocation(const std::string& name) {
         EnterLocation(name);
@@ -52,7 +37,6 @@ protected:
         Run(1.0f);
         ASSERT_EQ(diary->GetState(), cGameForm::kWorking);
     }
-    cDiary* diary = nullptr;
 };
 
 TEST_F(DiaryOverLocationTest, TheMapBubbleStaysOnceItHasAppeared) {

@@ -17,30 +17,20 @@
 
 namespace {
 
-using paneltest::GamePanelTest;
+using paneltest::DiaryFixture;
 
 std::string Shown(cGameObject* text) {
     return WideToUtf8String(static_cast<cGameText*>(text)->textModel.text);
 }
 
-class DiaryTest : public GamePanelTest {
+class DiaryTest : public DiaryFixture {
 protected:
     void SetUp() override {
-        GamePanelTest::SetUp();
-        cDiary::openings = 0;
-        diary = new cDiary("diary", scene->GetDefaultCamera());
-        ASSERT_EQ(cDiary::instance, nullptr);
-        cDiary::instance = diary;
-        profile->journalPages = {"journal_page_1", "journal_page_2", "journal_page_3"};
-        // The panel's parts stay out of the mouse tests: the diary ignores the mouse over the panel.
-        for (cGameObject* child : panel->node.children)
-            child->properties.active = false;
-        scene->Update(0.0f);
+        DiaryFixture::SetUp();
         scene->RefreshObject(diary);
     }
-    void TearDown() override {
-        cDiary::instance = nullptr;
-        GamePanelTest::TearDown();
+    void BeforeTheFirstUpdate() override {
+        profile->journalPages = {"journal_page_1", "journal_page_2", "journal_page_3"};
     }
     void Open() {
         diary->Show();
@@ -58,7 +48,6 @@ protected:
         if (!diary->OnInput())
             diary->journal->OnInput();
     }
-    cDiary* diary = nullptr;
 };
 
 TEST_F(DiaryTest, TheFirstOpeningShowsTheFirstSpreadLaterOnesTheLast) {

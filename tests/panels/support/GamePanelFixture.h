@@ -7,6 +7,7 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/panels/cDiary.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryAdd.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -107,6 +108,31 @@ protected:
 
 private:
     float mouseX_ = 512.0f, mouseY_ = 400.0f;
+};
+
+// The diary over the panel, as the game makes it: the one instance, its openings counted from none. The panel's parts
+// stay out of the mouse tests: the diary ignores the mouse over the panel.
+class DiaryFixture : public GamePanelTest {
+protected:
+    void SetUp() override {
+        GamePanelTest::SetUp();
+        cDiary::openings = 0;
+        diary = new cDiary("diary", scene->GetDefaultCamera());
+        ASSERT_EQ(cDiary::instance, nullptr);
+        cDiary::instance = diary;
+        BeforeTheFirstUpdate();
+        for (cGameObject* child : panel->node.children)
+            child->properties.active = false;
+        scene->Update(0.0f);
+    }
+    void TearDown() override {
+        cDiary::instance = nullptr;
+        GamePanelTest::TearDown();
+    }
+    // What a test gives the player before the diary first updates.
+    virtual void BeforeTheFirstUpdate() {}
+
+    cDiary* diary = nullptr;
 };
 
 } // namespace paneltest
