@@ -60,14 +60,19 @@ cGameShellForm* g_shell = nullptr;
 // lost, an exit from a library) still saves the game and the settings as they are.
 bool g_unsaved = false;
 
-// The location stores its state in the profile as it goes; then the profile and the settings are written.
-void SaveGameAndSettings() {
+// The location goes, storing its state in the profile as it goes.
+void CloseLocation() {
     if (cLocationForm* location = currentLocationForm) {
         location->Hide();
         delete location;
     }
     if (gamePanel)
         gamePanel->optionsWindow = nullptr;
+}
+
+// The location closed (when still open), then the profile and the settings written.
+void SaveGameAndSettings() {
+    CloseLocation();
     if (cProfile* profile = cProfile::GetCurrent())
         profile->SaveToFile();
     cSettings::Instance()->Save();
@@ -263,12 +268,7 @@ void GameRunLoop() {
 int GameShutDown() {
     // The loader thread builds into the scene: it stops before anything is taken down.
     cThread::StopAll();
-    if (cLocationForm* location = currentLocationForm) {
-        location->Hide();
-        delete location;
-    }
-    if (gamePanel)
-        gamePanel->optionsWindow = nullptr;
+    CloseLocation();
     g_arguments.clear();
     g_application.reset();
     SaveGameAndSettings();

@@ -118,7 +118,8 @@ int64_t cOggDemuxStream::FindLastGranule() {
         ogg_sync_state sync;
         ogg_sync_init(&sync);
         int64_t granule = -1;
-        for (int64_t at = from; at < size;) {
+        // Past what a seek can reach the tail is not read, as the stream's own reading stops there.
+        for (int64_t at = from; at < size && at <= std::numeric_limits<int32_t>::max();) {
             uint32_t got = 0;
             {
                 std::lock_guard hold(*lock_);

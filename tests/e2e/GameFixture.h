@@ -111,36 +111,35 @@ public:
         ++draws_;
         drawnFrame_ = frameCount_;
         drawnItems_.clear();
-        live_.clear();
         if (cSceneManager::Exists()) {
-            KeepLive(&cSceneManager::Instance()->root);
-            KeepDrawn(cSceneManager::Instance()->drawQueue, 0);
+            std::unordered_set<const cGameObject*> live;
+            KeepLive(&cSceneManager::Instance()->root, live);
+            KeepDrawn(cSceneManager::Instance()->drawQueue, live, 0);
         }
-        live_.clear();
     }
-    void KeepLive(const cGameObject* object) {
-        live_.insert(object);
+    static void KeepLive(const cGameObject* object, std::unordered_set<const cGameObject*>& live) {
+        live.insert(object);
         for (const cGameObject* child : object->node.children)
-            KeepLive(child);
+            KeepLive(child, live);
     }
     // A queue's objects in order; what a render target, a screen camera or a window drew in its own pass comes
     // where that object was drawn. A pass that did not run this frame keeps what its picture last showed; of that,
     // only objects still in the tree count.
-    void KeepDrawn(const cDrawQueue& queue, int depth) {
+    void KeepDrawn(const cDrawQueue& queue, const std::unordered_set<const cGameObject*>& live, int depth) {
         for (const cDrawItem& item : queue) {
-            if (!live_.count(item.object))
+            if (!live.count(item.object))
                 continue;
             drawnItems_.push_back(item.object);
             if (depth > 8)
                 continue;
             if (auto* target = dynamic_cast<const cGameRenderTarget*>(item.object))
-                KeepDrawn(target->ownQueue, depth + 1);
+                KeepDrawn(target->ownQueue, live, depth + 1);
             else if (auto* screen = dynamic_cast<const cGameCameraScreen*>(item.object))
-                KeepDrawn(screen->ownQueue, depth + 1);
+                KeepDrawn(screen->ownQueue, live, depth + 1);
             else if (auto* batch = dynamic_cast<const cGameTargetObject*>(item.object))
-                KeepDrawn(batch->ownList, depth + 1);
+                KeepDrawn(batch->ownList, live, depth + 1);
             else if (auto* window = dynamic_cast<const cGameWindow*>(item.object))
-                KeepDrawn(window->drawList, depth + 1);
+                KeepDrawn(window->drawList, live, depth + 1);
         }
     }
     static bool SnapshotPending() {
@@ -199,7 +198,6 @@ public:
     double drawSeconds_ = 0.0;
     int64_t drawnFrame_ = -1;
     std::vector<const cGameObject*> drawnItems_;
-    std::unordered_set<const cGameObject*> live_;
     // The exit status start-up gave when it ended the program at once.
     int exitCode_ = 0;
     std::string previousFolder_;

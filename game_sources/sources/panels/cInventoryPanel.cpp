@@ -44,12 +44,13 @@ void AddProfileCount(const std::string& item, int32_t delta, const std::string& 
         profile->AddItemCount(item, delta, before);
 }
 
-int32_t ProfileCount(const std::string& item) {
+// The player's entry for the item; null when none is held or there is no game.
+const cGameProfile::Item* FindProfileItem(const std::string& item) {
     if (const cGameProfile* profile = currentGameProfile)
         for (const cGameProfile::Item& entry : profile->items)
             if (entry.name == item)
-                return entry.count;
-    return 0;
+                return &entry;
+    return nullptr;
 }
 
 // The location restores the scene object it hid for the item that was on the cursor.
@@ -329,7 +330,8 @@ void cInventoryPanel::Combine(const std::vector<std::pair<std::string, std::stri
     for (auto pair = parameters.begin() + 1; pair != parameters.end(); ++pair) {
         if (pair->second.empty() || FindSlot(pair->second))
             continue;
-        const int32_t held = ProfileCount(pair->second);
+        const cGameProfile::Item* entry = FindProfileItem(pair->second);
+        const int32_t held = entry ? entry->count : 0;
         if (held <= 0)
             continue;
         AddProfileCount(pair->second, -held);
@@ -504,11 +506,6 @@ bool cInventoryPanel::GetCursor(std::string& name) {
 }
 
 bool HasInventoryItem(const std::string& name, int32_t minimum) {
-    const cGameProfile* profile = currentGameProfile;
-    if (!profile)
-        return false;
-    for (const cGameProfile::Item& item : profile->items)
-        if (item.name == name)
-            return item.count >= minimum;
-    return false;
+    const cGameProfile::Item* item = FindProfileItem(name);
+    return item && item->count >= minimum;
 }

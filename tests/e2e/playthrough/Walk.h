@@ -5,9 +5,6 @@
 
 #include "PlayHarness.h"
 
-#include "sources/panels/cInventoryPanel.h"
-#include "sources/panels/cInventorySlot.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,19 +50,7 @@ inline bool Travel(PlayHarness& h, const std::string& step, const std::string& e
 // The panel brought, then drawn frames until a slot of the strip showing the item is drawn (its flight in has
 // landed).
 inline bool WaitInStrip(PlayHarness& h, const std::string& step, const std::string& item, int maxFrames) {
-    if (!h.ShowPanel())
-        return false;
-    cInventoryPanel* strip = gamePanel ? gamePanel->inventoryPanel.get() : nullptr;
-    for (int frame = 0; strip && frame <= maxFrames; frame += 6) {
-        for (cInventorySlot* slot : strip->slotObjects)
-            if (slot && slot->item == item && slot->count > 0 && !h.DrawnRects(slot).empty())
-                return true;
-        h.Run(0.1f);
-        if (!h.DrawnFrame())
-            return false;
-    }
-    ADD_FAILURE() << "step \"" << step << "\": no slot of the strip shows \"" << item << "\"";
-    return false;
+    return h.ShowPanel() && h.WaitSlotDrawn(step, item, maxFrames);
 }
 
 // The text the drawn lines of the dialogue show.
