@@ -1,9 +1,10 @@
-// Message boxes through SDL's simple message box, falling back to stderr.
+// Message boxes through SDL's simple message box; the text reaches the log (and so stderr) before the box shows.
 #include "platform/MessageBox.h"
+
+#include "platform/DebugOutput.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -15,6 +16,13 @@ std::function<void(std::string_view, std::string_view, MessageBoxIcon)> g_hook;
 } // namespace
 
 void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxIcon icon) {
+    // A box waits for the player, and may open where nobody looks: a terminal shows why at once, and where no box
+    // can open this line is all there is.
+    const std::string bodyText(text);
+    PlatformLog(icon == MessageBoxIcon::Error     ? LogLevel::Error
+                : icon == MessageBoxIcon::Warning ? LogLevel::Warning
+                                                  : LogLevel::Information,
+                bodyText.c_str());
     {
         std::lock_guard lock(g_mutex);
         if (g_hook) {
@@ -23,16 +31,14 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxI
         }
     }
     const std::string captionText(caption);
-    const std::string bodyText(text);
     const Uint32 flags = icon == MessageBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
                          : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
                                                            : SDL_MESSAGEBOX_INFORMATION;
     // The headless drivers have no screen, and SDL's fallbacks would still open a box on an X display.
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool headless = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-    if (!headless && SDL_ShowSimpleMessageBox(flags, captionText.c_str(), bodyText.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s: %s\n", captionText.c_str(), bodyText.c_str());
+    if (!headless)
+        SDL_ShowSimpleMessageBox(flags, captionText.c_str(), bodyText.c_str(), nullptr);
 }
 
 void SetMessageBoxHook(std::function<void(std::string_view, std::string_view, MessageBoxIcon)> hook) {

@@ -1,4 +1,5 @@
-// A modal message box for errors the user must see; when no display can show it, the text goes to stderr.
+// A modal message box for errors the user must see. Its text is logged first (stderr without a log), so a terminal
+// shows it at once and it is there where no display can show the box.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,11 @@
 // Files and folders: open modes and sharing, listings, copy/move/delete, current and special folders.
 #include "platform/FileSystem.h"
 #include "cTempFolder.h"
+#include "platform/DebugOutput.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -312,19 +313,28 @@ TEST_F(PlatFiles, SpecialFolders) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
-TEST(PlatMessageBox, HookSeesTheBoxAndHeadlessGoesToStderr) {
+TEST(PlatMessageBox, TheLineIsLoggedBeforeTheBoxShowsAndIsAllThereIsHeadless) {
+    std::vector<std::string> logged;
+    plat::SetPlatformLogReceiver([&](plat::LogLevel level, const char* text) {
+        logged.push_back(std::to_string(static_cast<int>(level)) + " " + text);
+    });
+    std::vector<std::string> loggedWhenShown;
     std::string seen;
     plat::SetMessageBoxHook([&](std::string_view caption, std::string_view text, plat::MessageBoxIcon icon) {
+        loggedWhenShown = logged;
         seen = std::string(caption) + "|" + std::string(text) + (icon == plat::MessageBoxIcon::Error ? "|E" : "");
     });
     plat::ShowMessageBox("Error", "Can not", plat::MessageBoxIcon::Error);
     EXPECT_EQ(seen, "Error|Can not|E");
+    EXPECT_THAT(loggedWhenShown, ::testing::ElementsAre("2 Can not"));
     plat::SetMessageBoxHook(nullptr);
+    plat::SetPlatformLogReceiver(nullptr);
 
+    // No log yet and no screen: the line on stderr is the whole report.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::testing::internal::CaptureStderr();
     plat::ShowMessageBox("Error", "no display", plat::MessageBoxIcon::Error);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: no display\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no display\n");
 }
 
 } // namespace
