@@ -99,8 +99,8 @@ void WatchExit() {
     g_unsaved = true;
 }
 
+// The box logs its text before it shows.
 void ReportStartFailure(const std::string& text) {
-    KLOG(kLogError, "%s", text.c_str());
     plat::ShowMessageBox("Vesperhall Lodge", text, plat::MessageBoxIcon::Error);
 }
 
@@ -197,11 +197,13 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
         return false;
     }
     cLog::Instance()->Open(false);
-    KLOG(kLogInfo, "Version: %s", GetBuildDate().c_str());
+    KLOG(kLogInfo, "Version: %s\n", GetBuildDate().c_str());
     SeedRandom();
 
     cWin32Application* application = cWin32Application::Instance();
     if (!application->CreateMainWindow(startInfo, "Vesperhall_CE", "Loading...")) {
+        // Nothing is written on the way out: the services that own the saved settings never came, so a save would
+        // leave the file without them, and a second start's folder belongs to the running game.
         if (application->IsSecondInstance()) {
             // Nothing opens here: the player learns why, and finds the running game in front.
             KLOG(kLogInfo, "%s",
@@ -213,9 +215,6 @@ bool GameStartUp(const cStartInfo& startInfo, int& exitCode) {
                                "WAYLAND_DISPLAY) set to a running one?");
             exitCode = 1;
         }
-        if (cProfile* profile = cProfile::GetCurrent())
-            profile->SaveToFile();
-        settings->Save();
         return false;
     }
 

@@ -1,10 +1,13 @@
 // What a new player finds in the log after a normal first start (a fresh home, a sound device, the demo data):
-// nothing reported as an error, paths written with "/", and the device's departures from Direct3D as information.
+// nothing reported as an error, paths written with "/", the device's departures from Direct3D as information, and
+// the version at the head.
 #include "GameFixture.h"
 
 #include "platform/DebugOutput.h"
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cEditBoxForm.h"
+
+#include <gmock/gmock.h>
 
 #include <mutex>
 #include <string>
@@ -13,6 +16,10 @@
 namespace {
 
 using namespace e2e;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 class FirstStartLogTest : public GameTest {
 protected:
@@ -52,6 +59,8 @@ TEST_F(FirstStartLogTest, ANormalFirstStartLogsNoError) {
         }
     }
     EXPECT_TRUE(departures) << "the device's departures are in the log";
+    // The version heads the log, set off from what follows by an empty line.
+    EXPECT_THAT(Lines(), Contains(AllOf(StartsWith("Version: "), EndsWith("\n\n"))));
 }
 
 } // namespace

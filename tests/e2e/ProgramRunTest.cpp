@@ -69,8 +69,13 @@ TEST_F(ProgramRunTest, TheTimingRunLogsTheNineScenesInOrderThenTheTotalAndEndsWi
     EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "nothing is saved";
 }
 
-TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOneKeepingTheSettings) {
     // As from a text console: no display, and no video driver asked for.
+    const std::string settings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><config><item id=\"music_volume\" "
+        "value=\"0.5\"/><item id=\"video.window\" value=\"true\"/></config></config>\n";
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    cTempFolder::Put(SettingsFile(), settings);
     auto environment = Headless();
     environment.push_back({"SDL_VIDEODRIVER", std::nullopt});
     environment.push_back({"DISPLAY", std::nullopt});
@@ -78,6 +83,7 @@ TEST_F(ProgramRunTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
     const RunResult run = RunProgram({}, KARVEL_DEMO_DIR, environment);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("A display is needed"));
+    EXPECT_EQ(cTempFolder::Get(SettingsFile()), settings);
 }
 
 TEST_F(ProgramRunTest, ASettingsFolderThatCannotBeMadeIsToldAndEndsWithOne) {
