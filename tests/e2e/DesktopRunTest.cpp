@@ -1,8 +1,10 @@
 // The program on a real X server (Xvfb), as it meets a desktop: its window destroyed under it, the X server gone,
-// the window manager's close request, a second start while it runs, and the paths its start-up failures show.
+// the window manager's close request, a second start while it runs, and its start-up failures in their boxes.
 // What was played before the end is read back by starting the game again.
 #include "ChildProcess.h"
 #include "GameFixture.h"
+#include "SystemMessageBox.h"
+#include "XServer.h"
 
 #include "sources/framework/cGameProfile.h"
 
@@ -10,126 +12,22 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-// Last: Xlib's macros clash with names of the test framework.
+// After the test framework: Xlib's macros clash with its names.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef None
-#undef Bool
-#undef Status
 
 namespace {
 
 using namespace e2e;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// An X server of its own (1280 x 1024), optionally with a small window manager on it.
-class XServer {
-public:
-    explicit XServer(bool windowManager) {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        server_ = fork();
-        if (server_ == 0) {
-            close(ends[0]);
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-            const std::string fd = std::to_string(ends[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ends[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        char c;
-        while (read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (number.empty())
-            return;
-        name_ = ":" + number;
-        display_ = XOpenDisplay(name_.c_str());
-        if (display_ && windowManager)
-            manager_ = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "yes"},
-                Environment{{"DISPLAY", name_}});
-    }
-    ~XServer() {
-        manager_.reset();
-        Stop();
-    }
-    // Ends the server at once, as when the display goes away under its programs.
-    void Stop() {
-        // This side lets go first: Xlib ends a program whose connection breaks.
-        if (display_)
-            XCloseDisplay(display_);
-        display_ = nullptr;
-        if (server_ > 0) {
-            kill(server_, SIGKILL);
-            waitpid(server_, nullptr, 0);
-            server_ = -1;
-        }
-    }
-    bool Up() const { return display_ != nullptr; }
-    const std::string& Name() const { return name_; }
-    Display* Get() const { return display_; }
-
-    // The top-level window with the title, however deep a window manager put it; 0 when there is none.
-    Window Find(const std::string& title) { return Find(DefaultRootWindow(display_), title); }
-
-    // The colour (0xRRGGBB) at a point of the game's 1024 x 768 picture, stretched over the window.
-    uint32_t Pixel(Window window, int x, int y) {
-        XWindowAttributes attributes{};
-        XSync(display_, 0);
-        if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
-            return 0;
-        XImage* image = XGetImage(display_, window, x * attributes.width / 1024, y * attributes.height / 768, 1, 1,
-                                  AllPlanes, ZPixmap);
-        if (!image)
-            return 0;
-        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return pixel;
-    }
-
-private:
-    Window Find(Window from, const std::string& title) {
-        char* name = nullptr;
-        if (XFetchName(display_, from, &name) && name) {
-            const bool match = title == name;
-            XFree(name);
-            if (match)
-                return from;
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, from, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i)
-                found = Find(children[i], title);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-
-    pid_t server_ = -1;
-    std::string name_;
-    Display* display_ = nullptr;
-    std::unique_ptr<ChildProcess> manager_;
-};
 
 constexpr const char* kTitle = "Vesperhall Lodge";
 
@@ -141,6 +39,7 @@ protected:
                 {"WAYLAND_DISPLAY", std::nullopt},
                 {"SDL_VIDEODRIVER", std::nullopt},
                 {"XDG_DATA_HOME", home_.Path().string()},
+                {"PATH", SystemMessageBox::SearchPath()},
                 {"LSAN_OPTIONS", "suppressions=" + LeakSuppressions()}};
     }
     // SDL's X11 start opens the session bus, whose library keeps a buffer for the process's life.
@@ -172,15 +71,11 @@ protected:
         const int fx = 816 * attributes.width / 1024, fy = 540 * attributes.height / 768;
         XWarpPointer(x.Get(), 0, window, 0, 0, 0, 0, fx, fy);
         XSync(x.Get(), 0);
-        const std::string id = std::to_string(window);
         // The close-up covers the garden's sky. A click during the Garden's fade-in is not taken, so, as a person
         // does on a slow machine, the click is made again until the close-up opens.
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            ChildProcess click(
-                {"xdotool", "mousemove", "--window", id, std::to_string(fx), std::to_string(fy), "click", "1"},
-                {{"DISPLAY", x.Name()}});
-            ASSERT_EQ(click.Wait(20), 0) << click.Output();
+            ASSERT_TRUE(x.Click(window, fx, fy));
             opened = game.WaitFor([&] { return !GardenShown(x, window); }, 20);
         }
         ASSERT_TRUE(opened) << game.Output();
@@ -195,10 +90,6 @@ protected:
         EXPECT_EQ(garden->openSublocation, "location_2_2_2");
     }
 };
-
-#define REQUIRE_X(x)                                                                                                   \
-    if (!(x).Up())                                                                                                     \
-    GTEST_SKIP() << "Xvfb does not start here"
 
 TEST_F(DesktopRunTest, TheWindowDestroyedFromOutsideEndsTheGameAsANormalExitKeepingThePlay) {
     XServer x(false);
@@ -246,67 +137,117 @@ TEST_F(DesktopRunTest, TheWindowManagersCloseRequestSavesAndEndsWithZero) {
     ExpectTheGardenWithTheFountainOpenKept();
 }
 
-TEST_F(DesktopRunTest, ASecondStartSaysTheGameIsRunningAndEndsWithZero) {
+// Every file under the folder with its bytes and its time of change.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::ostringstream what;
+            what << entry.last_write_time().time_since_epoch().count() << " " << cTempFolder::Get(entry.path());
+            files[entry.path().string()] = what.str();
+        }
+    return files;
+}
+
+TEST_F(DesktopRunTest, ASecondStartSaysTheGameIsRunningAndEndsWithZeroWritingNothing) {
     XServer x(true);
     REQUIRE_X(x);
+    const std::filesystem::path folder = home_ / "Tallowick" / "Vesperhall_CE";
+    std::filesystem::create_directories(folder);
+    cTempFolder::Put(folder / "Vesperhall_CE.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><config>"
+                                                   "<item id=\"music_volume\" value=\"0.5\"/></config></config>\n");
     auto first = Start(OnDisplay(x));
     ASSERT_TRUE(first->WaitFor([&] { return x.Find(kTitle) != 0; }, 60)) << first->Output();
+    // The running game's files are its own until it ends.
+    const auto before = Files(folder);
     auto second = Start(OnDisplay(x));
     EXPECT_EQ(second->Wait(60), 0) << second->Output();
     EXPECT_THAT(second->Output(), HasSubstr("The game is already running: its window is brought to the front"));
+    EXPECT_EQ(Files(folder), before);
     EXPECT_TRUE(first->Running());
 }
 
-// The start-up failures a player meets show and log their paths with the system's separator.
-TEST_F(DesktopRunTest, StartUpFailuresShowPathsWithTheSystemsSeparator) {
+// The start-up failures a player meets. Where a box can open it is found on the display, read and answered with
+// its OK, as a person does; where none can (no font for it, or no display), the line on stderr is all there is.
+// Either way the line is out before the box waits, paths carry the system's separator, and the game ends with its
+// status. Each failure on a display meets both: the display as this machine has it, and one without fonts.
+TEST_F(DesktopRunTest, StartUpFailuresAreShownReadAndAnsweredThenTheGameEnds) {
     XServer x(false);
     REQUIRE_X(x);
+    XServer bare(false, XServer::Fonts::None);
+    REQUIRE_X(bare);
+    ASSERT_FALSE(SystemMessageBox::CanOpen(bare));
+    if (!SystemMessageBox::CanOpen(x))
+        std::printf("No X core font for the system's message box here (scripts/deps installs one): the box is not "
+                    "met, only its stderr line.\n");
+
     const std::filesystem::path blocker = home_ / "blocker";
     cTempFolder::Put(blocker, "a file where the folder would go");
-    const std::filesystem::path readOnly = home_ / "read_only";
-    std::filesystem::create_directories(readOnly / "Tallowick" / "Vesperhall_CE");
-    chmod((readOnly / "Tallowick" / "Vesperhall_CE").c_str(), 0555);
-    const bool rootIgnoresModes = access((readOnly / "Tallowick" / "Vesperhall_CE").c_str(), W_OK) == 0;
-
     struct Case {
         const char* what;
         std::function<void(Environment&)> change;
-        const char* says;
+        const char* caption;
+        std::string line;
+        bool display;
     };
     const Case cases[] = {
         {"a home where the settings folder cannot be made",
          [&](Environment& e) {
              e.push_back({"XDG_DATA_HOME", (blocker / "home").string()});
          },
-         "Can not create profile folder: "},
+         "Error", "Can not create profile folder: " + (blocker / "home" / "Tallowick" / "Vesperhall_CE").string(),
+         true},
         {"no display",
          [&](Environment& e) {
              e.push_back({"DISPLAY", std::nullopt});
          },
-         "A display is needed"},
-        {"a profile folder that cannot be written",
-         [&](Environment& e) {
-             e.push_back({"XDG_DATA_HOME", readOnly.string()});
-         },
-         "Tallowick/Vesperhall_CE"},
+         kTitle,
+         "The game window could not be opened. A display is needed: is DISPLAY (or WAYLAND_DISPLAY) set to a running "
+         "one?",
+         false},
     };
-    for (const Case& c : cases) {
-        if (std::string(c.what) == "a profile folder that cannot be written" && rootIgnoresModes)
-            continue; // the superuser writes anyway: nothing fails
-        Environment environment = OnDisplay(x);
-        c.change(environment);
-        auto game = Start(environment);
-        // The runs that start are ended by their window's close command, as the terminal's interrupt gives it.
-        if (!game->WaitFor([&] { return !game->Running() || x.Find(kTitle) != 0; }, 60))
-            ADD_FAILURE() << c.what << ": neither ended nor opened\n" << game->Output();
-        if (game->Running()) {
-            game->WaitFor([&] { return game->Output().find(c.says) != std::string::npos; }, 10);
-            game->Signal(SIGINT);
+    for (const Case& c : cases)
+        for (XServer* server : {&x, &bare}) {
+            if (!c.display && server == &bare)
+                continue;
+            const std::string what = std::string(c.what) + (server == &bare ? ", a display without fonts" : "");
+            Environment environment = OnDisplay(*server);
+            c.change(environment);
+            auto game = Start(environment);
+            if (c.display && SystemMessageBox::CanOpen(*server)) {
+                SystemMessageBox box(*server, c.caption);
+                ASSERT_TRUE(box.WaitShown(*game, 60)) << what << "\n" << game->Output();
+                EXPECT_THAT(game->Output(), HasSubstr(c.line)) << what << ": the line is out while the box waits";
+                EXPECT_TRUE(box.Shows(*game, c.line)) << what;
+                EXPECT_TRUE(box.Click(*game, "OK")) << what;
+            }
+            EXPECT_EQ(game->Wait(60), 1) << what << "\n" << game->Output();
+            EXPECT_THAT(game->Output(), HasSubstr(c.line)) << what;
+            EXPECT_THAT(game->Output(), Not(HasSubstr("\\"))) << what;
         }
-        game->Wait(60);
-        EXPECT_THAT(game->Output(), HasSubstr(c.says)) << c.what;
-        EXPECT_THAT(game->Output(), Not(HasSubstr("\\"))) << c.what;
+}
+
+// A profile folder the game cannot write is named in its log with the system's separator.
+TEST_F(DesktopRunTest, AProfileFolderThatCannotBeWrittenIsNamedWithTheSystemsSeparator) {
+    const std::filesystem::path readOnly = home_ / "read_only";
+    std::filesystem::create_directories(readOnly / "Tallowick" / "Vesperhall_CE");
+    chmod((readOnly / "Tallowick" / "Vesperhall_CE").c_str(), 0555);
+    if (access((readOnly / "Tallowick" / "Vesperhall_CE").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the superuser writes anyway: nothing fails";
+    XServer x(false);
+    REQUIRE_X(x);
+    Environment environment = OnDisplay(x);
+    environment.push_back({"XDG_DATA_HOME", readOnly.string()});
+    auto game = Start(environment);
+    // A run that starts is ended by its window's close command, as the terminal's interrupt gives it.
+    EXPECT_TRUE(game->WaitFor([&] { return !game->Running() || x.Find(kTitle) != 0; }, 60)) << game->Output();
+    if (game->Running()) {
+        game->WaitFor([&] { return game->Output().find("Tallowick/Vesperhall_CE") != std::string::npos; }, 10);
+        game->Signal(SIGINT);
     }
+    game->Wait(60);
+    EXPECT_THAT(game->Output(), HasSubstr("Tallowick/Vesperhall_CE"));
+    EXPECT_THAT(game->Output(), Not(HasSubstr("\\")));
     chmod((readOnly / "Tallowick" / "Vesperhall_CE").c_str(), 0755);
 }
 
