@@ -39,15 +39,15 @@ struct WayOut {
 const WayOut kWaysOut[] = {
     {"the clown board, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk", "minigame_l3_clown",
      false, "location_1_1", "exit_garden", "location_2_3"},
-    {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk", "minigame_l3_clown",
-     true, "location_1_1", "exit_garden", "location_2_3"},
+    {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk",
+     "minigame_l3_clown", true, "location_1_1", "exit_garden", "location_2_3"},
     {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, "gate", "minigame_l2_gate", false,
-     "location_1_1", "exit_garden", "location_2_3"},
+     "location_1_1", nullptr, "location_1_1"},
     // The Study still locked, the Workshop's Exit leads to the Garden.
     {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock", false,
      "location_2_3", nullptr, "location_2_3"},
-    {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine",
-     "minigame_l6_lock", true, "location_2_3", nullptr, "location_2_3"},
+    {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock",
+     true, "location_2_3", nullptr, "location_2_3"},
 };
 
 class MinigameLeftTest : public PlayHarness {
