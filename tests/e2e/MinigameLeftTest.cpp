@@ -24,9 +24,8 @@ struct WayOut {
     const char* start;
     const char* doorToMinigame;
     const char* location;
-    // Held over the object that opens the minigame (a locked door opened with it first), or nothing.
+    // Held over the door to the minigame's location, which it unlocks, or nothing.
     const char* key;
-    const char* lockedDoor;
     const char* opener;
     const char* minigame;
     // Out to the main menu and back first: the minigame opens again, and is then left by the Exit.
@@ -38,16 +37,17 @@ struct WayOut {
 };
 
 const WayOut kWaysOut[] = {
-    {"the clown board, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "door", "desk",
-     "minigame_l3_clown", false, "location_1_1", "exit_garden", "location_2_3"},
-    {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "door", "desk",
+    {"the clown board, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk", "minigame_l3_clown",
+     false, "location_1_1", "exit_garden", "location_2_3"},
+    {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk",
      "minigame_l3_clown", true, "location_1_1", "exit_garden", "location_2_3"},
-    {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, nullptr, "gate", "minigame_l2_gate",
-     false, "location_1_1", "exit_study", "location_3_01"},
-    {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, nullptr, "machine", "minigame_l6_lock",
-     false, "location_3_01", nullptr, "location_3_01"},
-    {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, nullptr, "machine",
-     "minigame_l6_lock", true, "location_3_01", nullptr, "location_3_01"},
+    {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, "gate", "minigame_l2_gate", false,
+     "location_1_1", nullptr, "location_1_1"},
+    // The Study still locked, the Workshop's Exit leads to the Garden.
+    {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock", false,
+     "location_2_3", nullptr, "location_2_3"},
+    {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock",
+     true, "location_2_3", nullptr, "location_2_3"},
 };
 
 class MinigameLeftTest : public PlayHarness {
@@ -100,12 +100,6 @@ protected:
     }
     // The minigame opened by its object, its introduction (if any) read.
     void Open(const WayOut& way) {
-        if (way.key) {
-            ASSERT_TRUE(HoldItem(way.key));
-            ASSERT_TRUE(ClickObject(way.lockedDoor));
-            ASSERT_TRUE(RunUntil(
-                "the door opens", [&] { return !Find(way.lockedDoor); }, 3 * 60));
-        }
         ASSERT_TRUE(ClickObject(way.opener));
         ASSERT_NO_FATAL_FAILURE(AwaitMinigame(way));
     }
@@ -175,6 +169,11 @@ TEST_F(MinigameLeftTest, ThePanelIsThePlayersAgainAfterAMinigameIsLeft) {
             if (way.key)
                 AddInventoryItemByName(currentLocationForm, way.key);
             if (way.doorToMinigame) {
+                if (way.key) {
+                    ASSERT_TRUE(RunUntil(
+                        "the key lands", [] { return !gamePanel->inventoryPanel->IsAnimating(); }, 5 * 60));
+                    ASSERT_TRUE(HoldItem(way.key));
+                }
                 ASSERT_NO_FATAL_FAILURE(Through(way.doorToMinigame, way.location));
             }
             ASSERT_NO_FATAL_FAILURE(Open(way));

@@ -57,19 +57,26 @@
 	<resource name="goals" type="scene_resource">
 		<text name="text_left" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 420 3"/>
 	</resource>
+	<!-- The map: a plan of the lodge whose rooms the scripts reveal, each with its name beneath, as Mira first
+	     enters them; a fill lights behind each room where something is still to be done. -->
 	<resource name="locations_map" type="scene_resource">
 		<geometry name="background" model="panel.page_back" local="1.4 0 0 0 6 0 0 0 1 512 400 4"/>
-		<geometry name="fill_1_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 300 500 3"/>
 		<geometry name="fill_3_01" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 512 560 3"/>
-		<geometry name="fill_2_3" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 720 500 3"/>
-		<geometry name="fill_4_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 400 300 3"/>
-		<geometry name="fill_6_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 620 300 3"/>
-		<text name="morph" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 170 2"/>
-		<geometry name="map_hall" model="panel.house" local="0.6 0 0 0 0.6 0 0 0 1 300 500 2"/>
+		<geometry name="fill_1_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 300 440 3"/>
+		<geometry name="fill_6_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 724 440 3"/>
+		<geometry name="fill_2_3" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 512 320 3"/>
+		<geometry name="fill_4_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 300 240 3"/>
+		<text name="morph" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 180 2"/>
 		<geometry name="map_study" model="panel.diary_small" local="1 0 0 0 1 0 0 0 1 512 560 2"/>
-		<geometry name="map_garden" model="panel.star" local="0.3 0 0 0 0.3 0 0 0 1 720 500 2"/>
-		<geometry name="map_tower" model="panel.exit_sign" local="1 0 0 0 1 0 0 0 1 400 300 2"/>
-		<geometry name="map_workshop" model="panel.slot" local="1 0 0 0 1 0 0 0 1 620 300 2"/>
+		<geometry name="map_hall" model="panel.house" local="0.6 0 0 0 0.6 0 0 0 1 300 440 2"/>
+		<geometry name="map_workshop" model="panel.diary_small" local="1 0 0 0 1 0 0 0 1 724 440 2"/>
+		<geometry name="map_garden" model="panel.star" local="0.3 0 0 0 0.3 0 0 0 1 512 320 2"/>
+		<geometry name="map_tower" model="panel.exit_sign" local="1 0 0 0 1 0 0 0 1 300 240 2"/>
+		<text name="label_study" model="panel.box_hint" font_id="0" alignment="cc" text_id="map\study" local="1 0 0 0 1 0 0 0 1 512 505 2"/>
+		<text name="label_hall" model="panel.box_hint" font_id="0" alignment="cc" text_id="map\hall" local="1 0 0 0 1 0 0 0 1 300 385 2"/>
+		<text name="label_workshop" model="panel.box_hint" font_id="0" alignment="cc" text_id="map\workshop" local="1 0 0 0 1 0 0 0 1 724 385 2"/>
+		<text name="label_garden" model="panel.box_hint" font_id="0" alignment="cc" text_id="map\garden" local="1 0 0 0 1 0 0 0 1 512 265 2"/>
+		<text name="label_tower" model="panel.box_hint" font_id="0" alignment="cc" text_id="map\tower" local="1 0 0 0 1 0 0 0 1 300 185 2"/>
 	</resource>
 	<resource name="map_bubble" type="scene_resource">
 		<text name="text" model="panel.box_hint" font_id="0" alignment="cc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 0 0">

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The Study: the locked door (hidden once the study key opens it), the desk with the clown board, the cabinet and
-     its close-up, the torn journal page "fragment_2", the note whose text "note_text" shows the cabinet's code once
+<!-- The Study (its doors are in the Hall and the Workshop): the desk with the clown board, the cabinet and its
+     close-up, the torn journal page "fragment_2", the note whose text "note_text" shows the cabinet's code once
      the board is won, and the signed exits to the Workshop and the Hall at the lower corners. -->
 <resources>
 	<resource name="location_3_01" type="scene_resource">
@@ -12,6 +12,5 @@
 		<diary_fragment name="fragment_2" model="locations.fragment" collision="locations.hit_fragment" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 620 140 38"/>
 		<geometry name="exit_workshop" model="locations.exit_right" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 934 220 60" scriptable="true" tooltip="true"/>
 		<geometry name="exit_hall" model="locations.exit_left" collision="locations.hit_exit" local="1 0 0 0 1 0 0 0 1 90 220 60" scriptable="true" tooltip="true"/>
-		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 512 384 20" scriptable="true" tooltip="true"/>
 	</resource>
 </resources>

@@ -7,7 +7,8 @@
 //   does not show it: it may be idle until the Garden shows it);
 // - inventory, one each: "lantern" (the lamp base and glass combined, step 18), "(3)slimeman" and "crank" (the
 //   cabinet, step 25), "clock_key" and "(4)woman_doll" (the lock room, step 26); nothing held. The "(2)boy" went into
-//   room 1 and the "study_key" into the Study's door; the cellar's list is done, so the panel shows the inventory;
+//   room 1 and the "study_key" into the study's door in the Hall; the cellar's list is done, so the panel shows the
+//   inventory;
 // - variables: "location_6_1.machine_done"="true", "location_3_01.door_open"="true" (the Study opens on its "main"
 //   state with both exits), "location_3_01.code"="3", "location_3_2.code_valid"="true",
 //   "closeup_1_1_desk.code_valid"="true", "global.room1"="good", "global.morphing_found"="1",

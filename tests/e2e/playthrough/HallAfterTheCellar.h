@@ -165,11 +165,11 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     ASSERT_TRUE(h.WaitGone("the diary closes", "effect/diary", 3 * 60));
     EXPECT_FALSE(diary->IsOpen());
 
-    // 20. The morphing object: the window counts it, one of 36.
+    // 20. The morphing object: the window counts it, one of the demo's two (the 36 of the full game beside them).
     ASSERT_TRUE(h.ClickObject("morph_1"));
     EXPECT_EQ(PlayHarness::Var("global.morphing_found"), "1");
     ASSERT_TRUE(h.WaitDrawn("the morph window", "morph_window/window/text", 2 * 60));
-    EXPECT_THAT(PlayHarness::ShownText("morph_window/window/text"), ::testing::MatchesRegex(".*1 .* 36 .*"));
+    EXPECT_THAT(PlayHarness::ShownText("morph_window/window/text"), ::testing::MatchesRegex(".*1 .*two.* 36 .*"));
     ASSERT_TRUE(h.WaitGone("the morph window goes", "morph_window", 6 * 60));
     h.Run(0.5f);
     EXPECT_EQ(OpenSublocation(), nullptr);

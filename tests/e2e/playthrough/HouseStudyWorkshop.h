@@ -9,7 +9,7 @@
 // Leaves: the Workshop "location_6_1" working (its scenario in "done") under its panel after the lock room; no
 // sub-location open, no minigame current, no dialogue busy, nothing held at the mouse. Inventory: "lantern",
 // "(3)slimeman", "crank", "clock_key", "(4)woman_doll", one each ("(2)boy" went into room1, "study_key" into the
-// Study's door). Variables: "global.location"="location_1_1", "global.room1"="good",
+// study's door in the Hall). Variables: "global.location"="location_1_1", "global.room1"="good",
 // "figurehouse.room1_open"="true", "figurehouse.playing_scene"="nothing", "location_3_01.door_open"="true",
 // "location_3_01.code"="3", "location_3_01.code_text"="4213", "location_3_2.code"="4213",
 // "location_3_2.code_valid"="true", "location_6_1.machine_done"="true". On screen: the Workshop with its machine.
@@ -17,9 +17,9 @@
 // Where the table cannot be met as written, the nearest honest assertion:
 // - 22: the room turns the click's "start" into "begin" within the frame that takes it, so the steps seen are
 //   begin, play, loop.
-// - 23: the house's exit leads back to the Hall (no "top" sound from the house, by the transition's rule); the Hall's
-//   way to the Study is open, and the study key opens the Study's own "door" after the transition. The transition
-//   (mode 2), its "top" sound and the save are asserted on the way from the Hall to the Study.
+// - 23: the house's exit leads back to the Hall (no "top" sound from the house, by the transition's rule); the study
+//   key opens the Hall's way to the Study, and leads in. The transition (mode 2), its "top" sound and the save are
+//   asserted on the way from the Hall to the Study.
 // - 25: the digits entered are the ones the Study's note shows.
 // - 26: the lock room's tiles draw their start turns from the game's generator when the Workshop is built; the
 //   chapter seeds it just before, so that the golden frame of the won room is the same in every run reaching it.
@@ -195,7 +195,7 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     AtRest("22: room1 replayed", "room1");
 
     // 23. Out of the house to the Hall, then to the Study: a location-to-location transition with a "top" sound,
-    // the profile saved on the way; the study key opens the Study's door.
+    // the profile saved on the way; the study key opens the study's door in the Hall.
     ASSERT_TRUE(walk::Travel(h, "23: back in the Hall", "exit"));
     EXPECT_TRUE(Arrived("location_1_1"));
     AtRest("23: back in the Hall");
@@ -210,14 +210,15 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     };
     const std::filesystem::file_time_type savedBefore = newestProfile();
     const size_t soundsBefore = h.SoundLog().size();
-    // The click by hand, so that the fade's mode is noted in every frame from the press on; the wait is on the
-    // change's picture coming and going.
+    // The study key turned in the study's door, which leads in. The click by hand, so that the fade's mode is noted
+    // in every frame from the press on; the wait is on the change's picture coming and going.
     bool locationToLocation = false;
     auto sampled = [&](bool drawn) {
         const bool going = drawn ? h.DrawnFrame() : h.Frame();
         locationToLocation = locationToLocation || cScreenFade::Instance()->mode == cScreenFade::kLocationToLocation;
         return going;
     };
+    ASSERT_TRUE(h.HoldItem("study_key"));
     ASSERT_TRUE(h.HoverObject("exit_study"));
     h.input.Button(0, true);
     ASSERT_TRUE(sampled(false));
@@ -241,12 +242,9 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("23: the Study"));
     }
-    ASSERT_TRUE(h.HoldItem("study_key"));
-    ASSERT_TRUE(h.ClickObject("door"));
-    ASSERT_TRUE(h.WaitGone("23: the door opens", "door", 3 * 60));
     EXPECT_EQ(PlayHarness::Var("location_3_01.door_open"), "true");
     EXPECT_FALSE(PlayHarness::HasItem("study_key"));
-    AtRest("23: the Study's door open");
+    AtRest("23: in the Study");
 
     // 24. The clown board on the desk, won by a search over the cells and the clowns' turns; the note shows the
     // cabinet's code.

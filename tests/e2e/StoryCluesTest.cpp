@@ -1,0 +1,249 @@
+// The story told one way everywhere, played as a player plays it: the study key opens the Study from the Hall, and the
+// Workshop's door to it stays bolted until then; the torn page in the Study goes into the journal whichever way Mira
+// came in, and the journal then gives the clock's time, the goals and a labelled map; the tip the journal brings
+// leaves its text readable; the clock's close-up hints at the clock while it is unset; the bonus chapter closes with
+// its last words before the menu.
+#include "PlayHarness.h"
+#include "playthrough/HelpQuestion.h"
+#include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/Walk.h"
+
+#include "sources/framework/LocationLookups.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cSublocationList.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cIspyPanel.h"
+#include "sources/panels/cLocationsMap.h"
+
+#include <string>
+
+using namespace std::string_literals;
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+class StoryCluesTest : public PlayHarness {
+protected:
+    // Straight into a location, with the panel as the way in from the Hall leaves it.
+    void Enter(const std::string& location) {
+        ASSERT_TRUE(StartUp("-location " + location));
+        ASSERT_TRUE(RunUntil(
+            "enter " + location, [&] { return house_study_workshop::Arrived(location) && gamePanel; }, 60 * 60));
+        if (gamePanel->GetState() == cGameForm::kIdle)
+            gamePanel->Show();
+        // The Tower takes no mouse in its first second.
+        Run(1.2f);
+    }
+    // The Hall's opening played through: the intro skipped, help wanted, the arrival read, the first tip let go by
+    // the trapdoor it points at.
+    void PlayHallOpening() {
+        ASSERT_TRUE(StartUp("-location location_1_1"));
+        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
+        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
+        ASSERT_TRUE(ClickObject("skip"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
+        ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival"));
+        ASSERT_TRUE(WaitDrawn("the first tip", "help_window", 5 * 60));
+        Run(0.4f);
+        ASSERT_TRUE(ClickObject("trapdoor"));
+        ASSERT_TRUE(WaitDrawn("the way down", "rug_open", 3 * 60));
+        ASSERT_TRUE(house_study_workshop::Arrived("location_1_1"));
+    }
+    // An item given as the scripts give it, landed in the strip.
+    void Give(const std::string& item) {
+        AddInventoryItemByName(currentLocationForm, item);
+        ASSERT_TRUE(walk::WaitInStrip(*this, "the item lands: " + item, item, 6 * 60));
+    }
+    // The remark said, then clicked away.
+    void Says(const std::string& dialog) {
+        ASSERT_TRUE(RunUntil(
+            "the remark " + dialog,
+            [&] { return dialogManager && dialogManager->IsBusy() && dialogManager->currentDialog == dialog; }, 60))
+            << "now: \"" << (dialogManager ? dialogManager->currentDialog : std::string()) << "\"";
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, dialog));
+        ASSERT_TRUE(RunUntil(
+            "the remark is over " + dialog, [] { return !dialogManager->IsBusy(); }, 3 * 60));
+    }
+    // A click on a way to another location, and drawn frames until that location works.
+    void Travel(const std::string& step, const std::string& way, const std::string& to) {
+        ASSERT_TRUE(ClickObject(way)) << step;
+        ASSERT_TRUE(RunUntil(
+            step, [&] { return house_study_workshop::Arrived(to); }, 20 * 60));
+    }
+    // A text drawn in the last drawn frame, somewhere below the root, that holds the words; null when none is.
+    cGameText* DrawnText(cGameObject* root, const std::string& words) {
+        if (!root || !root->IsActive())
+            return nullptr;
+        if (auto* text = dynamic_cast<cGameText*>(root))
+            if (WideToUtf8String(text->textModel.text).find(words) != std::string::npos && IsDrawnObject(text))
+                return text;
+        for (cGameObject* child : root->node.children)
+            if (cGameText* found = DrawnText(child, words))
+                return found;
+        return nullptr;
+    }
+    // Drawn frames until such a text is drawn.
+    bool WaitText(const std::string& step, cGameObject* root, const std::string& words, int maxFrames = 3 * 60) {
+        for (int frames = 0; frames <= maxFrames; frames += kWaitStride) {
+            if (!DrawnFrame())
+                return false;
+            if (DrawnText(root, words))
+                return true;
+            Run(0.1f - 1.0f / 60.0f);
+        }
+        ADD_FAILURE() << "step \"" << step << "\": no drawn text holds \"" << words << "\"";
+        return false;
+    }
+    // The diary opened from the panel, and a tip it brings let go.
+    cDiary* OpenDiary() {
+        cDiary* diary = cDiary::instance;
+        if (!diary || !ShowPanel() || !ClickOn(gamePanel->diaryButton))
+            return nullptr;
+        if (!RunUntil(
+                "the diary", [&] { return diary->GetState() == cGameForm::kWorking; }, 3 * 60))
+            return nullptr;
+        return diary;
+    }
+    void LetTheTipGo() {
+        if (helpManager && helpManager->tipShown) {
+            Run(0.6f);
+            ASSERT_TRUE(ClickObject("help_window"));
+            ASSERT_TRUE(RunUntil(
+                "the tip goes", [] { return !helpManager->tipShown; }, 2 * 60));
+        }
+    }
+    // The Study's torn page taken where it is drawn, and the journal's spread that then shows the clock's time.
+    void TakeTheTornPage() {
+        ASSERT_TRUE(WaitDrawn("the torn page", "fragment_2", 2 * 60));
+        ASSERT_TRUE(HoverObject("fragment_2"));
+        EXPECT_EQ(Tooltip(), "A torn journal page");
+        ASSERT_TRUE(ClickObject("fragment_2"));
+        ASSERT_TRUE(WaitGone("the page is taken", "fragment_2", 2 * 60));
+        cDiary* diary = OpenDiary();
+        ASSERT_NE(diary, nullptr);
+        // The page's text is read with the tip the journal brings still up: the tip lies clear of it.
+        ASSERT_TRUE(WaitText("the journal", diary, "quarter to four"));
+        if (helpManager && helpManager->tipShown) {
+            ASSERT_TRUE(WaitDrawn("the tip", "help_window", 60));
+            cGameText* page = DrawnText(diary, "quarter to four");
+            ASSERT_NE(page, nullptr);
+            for (const Rect& tip : DrawnRects(Find("help_window")))
+                for (const Rect& text : DrawnRects(page))
+                    EXPECT_TRUE(tip.right < text.left || text.right < tip.left || tip.bottom < text.top ||
+                                text.bottom < tip.top)
+                        << "the tip covers the page's text";
+        }
+        ASSERT_NO_FATAL_FAILURE(LetTheTipGo());
+    }
+};
+
+// The Hall's study door: locked without the key, opened with it; inside, the torn page and a journal whose goals and
+// map tell where Mira is and what comes next.
+TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
+    ASSERT_NO_FATAL_FAILURE(PlayHallOpening());
+    ASSERT_TRUE(ClickObject("exit_study"));
+    ASSERT_NO_FATAL_FAILURE(Says("study_locked"));
+    EXPECT_TRUE(house_study_workshop::Arrived("location_1_1"));
+
+    // What the doll house gives, as it gives it: the key, and the goal of the study's door.
+    gamePanel->ispyPanel->EndScene("cellar_list");
+    currentGameProfile->journalTexts = {"goals\\goal_study"};
+    ASSERT_NO_FATAL_FAILURE(Give("study_key"));
+    ASSERT_TRUE(HoldItem("study_key"));
+    ASSERT_TRUE(ClickObject("exit_study"));
+    ASSERT_TRUE(RunUntil(
+        "through the study's door", [] { return house_study_workshop::Arrived("location_3_01"); }, 20 * 60));
+    EXPECT_EQ(Var("location_3_01.door_open"), "true");
+    EXPECT_FALSE(HasItem("study_key"));
+
+    ASSERT_NO_FATAL_FAILURE(TakeTheTornPage());
+    cDiary* diary = cDiary::instance;
+    // The goals: the next thing to do, in words.
+    ASSERT_TRUE(ClickObject("diary/goal"));
+    ASSERT_TRUE(WaitText("the goals", diary, "clown board"));
+    // The map: the rooms seen so far, each with its name.
+    ASSERT_TRUE(ClickObject("diary/map"));
+    for (const char* room : {"map_hall", "map_study"})
+        ASSERT_TRUE(WaitDrawn(std::string("the map shows ") + room, room, 2 * 60));
+    for (const char* name : {"Entrance hall", "Study"})
+        EXPECT_TRUE(DrawnText(diary->locationsMap, name)) << name;
+    EXPECT_FALSE(IsDrawn("map_garden"));
+}
+
+// From the Garden the Workshop is open, but its door to the Study is bolted on the study's side until the Hall's
+// door has been opened; then it leads in, and the torn page is taken there too.
+TEST_F(StoryCluesTest, TheWorkshopsDoorToTheStudyOpensOnlyOnceTheStudyIs) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_2_3"));
+    ASSERT_NO_FATAL_FAILURE(Travel("to the Workshop", "exit_workshop", "location_6_1"));
+    ASSERT_TRUE(ClickObject("exit_study"));
+    ASSERT_NO_FATAL_FAILURE(Says("study_bolted"));
+    EXPECT_TRUE(house_study_workshop::Arrived("location_6_1"));
+
+    // The study opened from the Hall, as the key leaves it.
+    currentGameProfile->GetVariable("location_3_01.door_open") = "true";
+    ASSERT_NO_FATAL_FAILURE(Travel("to the Study", "exit_study", "location_3_01"));
+    ASSERT_NO_FATAL_FAILURE(TakeTheTornPage());
+}
+
+// The clock face's hint, while the clock is unset, points at the clock instead of giving up.
+TEST_F(StoryCluesTest, TheClockFacesHintPointsAtTheClock) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
+    ASSERT_NO_FATAL_FAILURE(Give("clock_key"));
+    ASSERT_TRUE(HoldItem("clock_key"));
+    ASSERT_TRUE(ClickObject("clock_face"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the clock face opens", "location_4_2"));
+    ASSERT_TRUE(ShowPanel());
+    ASSERT_TRUE(RunUntil(
+        "the hint is charged",
+        [] {
+            cGameObject* button = Find("button_parent/hint");
+            return button && button->IsEnabled();
+        },
+        60));
+    ASSERT_TRUE(ClickObject("button_parent/hint"));
+    ASSERT_TRUE(WaitDrawn("the hint over the clock", "location_4_2/hint", 60));
+    EXPECT_FALSE(dialogManager->IsBusy()) << "the hint says \"" << dialogManager->currentDialog << "\"";
+    // It is drawn on the clock.
+    Point hint, clock;
+    ASSERT_TRUE(Locate("location_4_2/hint", hint));
+    ASSERT_TRUE(Locate("location_4_2/clock", clock));
+    EXPECT_NEAR(hint.x, clock.x, 40.0f);
+    EXPECT_NEAR(hint.y, clock.y, 40.0f);
+}
+
+// The bonus chapter's last step: the star map in the telescope, the chapter's closing words, then the menu.
+TEST_F(StoryCluesTest, TheBonusChapterClosesWithItsLastWords) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ce_location_3_2"));
+    ASSERT_NO_FATAL_FAILURE(Give("star_map"));
+    ASSERT_TRUE(HoldItem("star_map"));
+    ASSERT_TRUE(ClickObject("telescope"));
+    ASSERT_TRUE(WaitDrawn("the closing words", "dialog_manager", 10 * 60));
+    EXPECT_EQ(dialogManager->currentDialog, "ce_ending");
+    EXPECT_NE(Var("global.ce_finished"), "true") << "the game ended before its closing words";
+    // Each line read once its window is still, then clicked where the window is drawn.
+    std::vector<std::string> lines;
+    for (int line = 0; line < 6 && dialogManager->IsBusy(); ++line) {
+        Run(0.6f);
+        ASSERT_TRUE(DrawnFrame());
+        cGameObject* window = nullptr;
+        for (cGameObject* child : dialogManager->node.children)
+            if (!window && IsDrawnObject(child))
+                window = child;
+        if (!window)
+            continue;
+        for (std::string words : {"."s, "!"s})
+            if (cGameText* text = DrawnText(window, words))
+                lines.push_back(WideToUtf8String(text->textModel.text));
+        ASSERT_TRUE(ClickOn(window));
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("end of the bonus chapter"), std::string::npos) << lines.back();
+    EXPECT_TRUE(RunUntil(
+        "the chapter ends", [] { return Var("global.ce_finished") == "true"; }, 10 * 60));
+}
+
+} // namespace
