@@ -1,4 +1,5 @@
-// A minigame left without being won, by the panel's Exit or through the main menu and back: in the next location
+// A minigame left without being won, by the panel's Exit, through the main menu and back, or saved and quit and
+// loaded again: the Exit leaves the minigame for the location it was opened in, and there and in the next location
 // the panel is the player's again. Its diary and house buttons and the hint doll are drawn and answer, and outside
 // the Hall (where the panel always shows) the pointer at the bottom edge brings the strip, whose slot takes a click.
 #include "MinigameMoves.h"
@@ -28,26 +29,28 @@ struct WayOut {
     const char* key;
     const char* opener;
     const char* minigame;
-    // Out to the main menu and back first: the minigame opens again, and is then left by the Exit.
-    bool throughTheMenu;
-    // Where the panel's Exit leads, and the door taken there to a location other than the Hall.
-    const char* exitLeadsTo;
+    // Before the Exit: out to the main menu and back, or the game saved and quit and loaded; the minigame then
+    // opens again.
+    enum { kStraight, kThroughTheMenu, kThroughALoad } before;
+    // The door taken after the Exit to a location other than the Hall.
     const char* doorOn;
     const char* checkedIn;
 };
 
 const WayOut kWaysOut[] = {
     {"the clown board, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk", "minigame_l3_clown",
-     false, "location_1_1", "exit_garden", "location_2_3"},
+     WayOut::kStraight, "exit_workshop", "location_6_1"},
     {"the clown board, main menu, Exit", "location_1_1", "exit_study", "location_3_01", "study_key", "desk",
-     "minigame_l3_clown", true, "location_1_1", "exit_garden", "location_2_3"},
-    {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, "gate", "minigame_l2_gate", false,
-     "location_1_1", nullptr, "location_1_1"},
-    // The Study still locked, the Workshop's Exit leads to the Garden.
-    {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock", false,
-     "location_2_3", nullptr, "location_2_3"},
+     "minigame_l3_clown", WayOut::kThroughTheMenu, "exit_workshop", "location_6_1"},
+    {"the gate, Exit", "location_1_1", "exit_garden", "location_2_3", nullptr, "gate", "minigame_l2_gate",
+     WayOut::kStraight, "exit_workshop", "location_6_1"},
+    // The Study is still bolted from the Workshop's side: the way on is the Garden.
+    {"the lock room, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock",
+     WayOut::kStraight, "exit_garden", "location_2_3"},
     {"the lock room, main menu, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine", "minigame_l6_lock",
-     true, "location_2_3", nullptr, "location_2_3"},
+     WayOut::kThroughTheMenu, "exit_garden", "location_2_3"},
+    {"the lock room, saved and loaded, Exit", "location_6_1", nullptr, "location_6_1", nullptr, "machine",
+     "minigame_l6_lock", WayOut::kThroughALoad, "exit_garden", "location_2_3"},
 };
 
 class MinigameLeftTest : public PlayHarness {
@@ -124,6 +127,14 @@ protected:
         // The minigame the location was waiting on opens again.
         ASSERT_NO_FATAL_FAILURE(AwaitMinigame(way));
     }
+    // Saved and quit as the player quits, and a new run that loads the game.
+    void ThroughALoad(const WayOut& way) {
+        Shutdown();
+        ASSERT_TRUE(StartUp("-load"));
+        ASSERT_TRUE(RunUntil(
+            "loaded in " + std::string(way.location), [&] { return menuroundtrip::Settled(way.location); }, 60 * 60));
+        ASSERT_NO_FATAL_FAILURE(AwaitMinigame(way));
+    }
     // The panel's diary, house and doll drawn; the strip brought by the bottom edge and a slot clicked.
     void PanelIsThePlayers() {
         EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
@@ -177,15 +188,19 @@ TEST_F(MinigameLeftTest, ThePanelIsThePlayersAgainAfterAMinigameIsLeft) {
                 ASSERT_NO_FATAL_FAILURE(Through(way.doorToMinigame, way.location));
             }
             ASSERT_NO_FATAL_FAILURE(Open(way));
-            if (way.throughTheMenu) {
+            if (way.before == WayOut::kThroughTheMenu) {
                 ASSERT_NO_FATAL_FAILURE(ToTheMenuAndBack(way));
             }
-            ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit"));
-            ASSERT_TRUE(RunUntil(
-                "the Exit leads on", [&] { return Arrived(way.exitLeadsTo); }, 20 * 60));
-            if (way.doorOn) {
-                ASSERT_NO_FATAL_FAILURE(Through(way.doorOn, way.checkedIn));
+            if (way.before == WayOut::kThroughALoad) {
+                ASSERT_NO_FATAL_FAILURE(ThroughALoad(way));
             }
+            // The Exit leaves the minigame, not the location it was opened in.
+            ASSERT_NO_FATAL_FAILURE(ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit"));
+            ASSERT_TRUE(WaitGone("the Exit closes the minigame", way.minigame, 3 * 60));
+            Run(1.0f);
+            EXPECT_EQ(CurrentLocation(), way.location);
+            ASSERT_TRUE(Arrived(way.location));
+            ASSERT_NO_FATAL_FAILURE(Through(way.doorOn, way.checkedIn));
             PanelIsThePlayers();
         }();
         Shutdown();

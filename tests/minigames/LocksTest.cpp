@@ -7,6 +7,10 @@
 #include "sources/minigames/cCodeLock.h"
 #include "sources/minigames/cKeyLock.h"
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using namespace puzzletest;
 
 namespace {
@@ -166,6 +170,46 @@ TEST_F(CodeLockTest, TheStoredCodeOpensAtItsFourthDigitAndAWrongOneClears) {
     DragRound(lock->dial.object, 50.0f, angle, angle + 1.5f);
     EXPECT_FLOAT_EQ(lock->dial.currentAngle, angle);
     EXPECT_EQ(Display(), "4213");
+}
+
+// The code is set from the picture: each digit is drawn round the dial, and turning the dial's line to where a digit
+// is drawn enters that digit.
+TEST_F(CodeLockTest, TheDialEntersTheDigitDrawnWhereItPoints) {
+    Var("location_3_01.code") = "3";
+    const auto [px, py] = At(lock->dial.object);
+    std::vector<cGameText*> texts;
+    std::function<void(cGameObject*)> collect = [&](cGameObject* object) {
+        if (auto* text = dynamic_cast<cGameText*>(object);
+            text && text->IsActive() && text->transform.worldColour.a > 0.5f)
+            texts.push_back(text);
+        for (cGameObject* child : object->node.children)
+            collect(child);
+    };
+    collect(lock);
+    for (int digit : {4, 2, 1, 3}) {
+        // The one shown digit of that value round the dial (not on the display below it).
+        cGameText* mark = nullptr;
+        for (cGameText* text : texts) {
+            const auto [x, y] = At(text);
+            if (WideToUtf8String(text->textModel.text) == std::to_string(digit) && std::hypot(x - px, y - py) > 76.0f &&
+                std::hypot(x - px, y - py) < 130.0f) {
+                EXPECT_EQ(mark, nullptr) << digit << " is drawn twice round the dial";
+                mark = text;
+            }
+        }
+        ASSERT_NE(mark, nullptr) << "no " << digit << " drawn round the dial";
+        const auto [mx, my] = At(mark);
+        // Clockwise from straight up, in scene units (y up).
+        float to = std::atan2(mx - px, my - py);
+        float from = lock->dial.currentAngle;
+        while (to - from > kPi)
+            to -= 2 * kPi;
+        while (from - to > kPi)
+            to += 2 * kPi;
+        DragRound(lock->dial.object, 50.0f, from, to);
+    }
+    EXPECT_EQ(Display(), "4213");
+    EXPECT_TRUE(Solved());
 }
 
 TEST_F(CodeLockTest, ClearEmptiesTheDisplayAndACodeOfAnotherLengthNeverMatches) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -185,6 +186,76 @@ TEST_F(MinigameWindowTest, OverALocationThePanelAndTheParking) {
     delete location;
 }
 
+// The panel's minigame mode is the shown minigame's, never the game's: stored while a minigame shows, the panel is
+// stored as the minigame leaves it and goes on in its mode; a game stored in that mode (as an earlier build stored
+// it) and loaded with no minigame showing comes back with the inventory page, the hint doll and the diary and house
+// buttons.
+TEST_F(MinigameWindowTest, ThePanelIsStoredAndLoadedOutOfAMinigamesMode) {
+    auto profile = std::make_unique<cGameProfile>();
+    profile->ApplySettings();
+    ASSERT_EQ(currentGameProfile, profile.get());
+    auto* location = new cLocationForm("location_2_3", nullptr);
+    location->node.SetParent(cSceneManager::Instance()->GetDefaultCamera(), false);
+    location->properties.active = true;
+    auto* panel = new cGamePanel(nullptr);
+    panel->Show();
+    Run(0.5f);
+    cGameObject* doll = panel->node.FindByPath("panel_hint/doll");
+    ASSERT_NE(doll, nullptr);
+    minigame = cMinigameFactory::Instance()->CreateByName("minigame_l2_gate", "minigame_l2_gate", location);
+    ASSERT_NE(minigame, nullptr);
+    auto shown = [&] {
+        minigame->Show();
+        Run(1.0f);
+        ASSERT_EQ(panel->currentPage, cGamePanel::kMinigamePage);
+        ASSERT_LT(panel->diaryButton->transform.worldColour.a, 0.01f);
+    };
+    // The minigame left, and the stored panel loaded.
+    auto loadedWhole = [&](const char* what) {
+        SCOPED_TRACE(what);
+        minigame->Hide();
+        ASSERT_TRUE(RunUntil([&] { return minigame->GetState() == cGameForm::kClosed; }, 2.0f));
+        panel->RestoreState();
+        Run(0.5f);
+        EXPECT_EQ(panel->currentPage, cGamePanel::kInventoryPage);
+        EXPECT_GT(panel->pages[cGamePanel::kInventoryPage]->transform.worldColour.a, 0.99f);
+        EXPECT_TRUE(panel->pages[cGamePanel::kInventoryPage]->IsEnabled());
+        EXPECT_LT(panel->pages[cGamePanel::kMinigamePage]->transform.worldColour.a, 0.01f);
+        EXPECT_TRUE(doll->IsActive());
+        EXPECT_TRUE(IsClickEnabled(panel->houseButton));
+        EXPECT_GT(panel->diaryButton->transform.worldColour.a, 0.99f);
+        EXPECT_GT(panel->houseButton->transform.worldColour.a, 0.99f);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(shown());
+    panel->SaveState();
+    const cLocationRecord& stored = *profile->FindRecord("gpanel");
+    EXPECT_TRUE(stored.objectStates.at("panel_hint.doll").visible);
+    EXPECT_EQ(stored.objectStates.at("inv_panel").colour.a, 1.0f);
+    EXPECT_EQ(stored.objectStates.at("minigame_panel").colour.a, 0.0f);
+    EXPECT_EQ(stored.objectAnimations.at("diary").name, "show_diary");
+    EXPECT_EQ(stored.objectAnimations.at("house").name, "show_house");
+    EXPECT_EQ(profile->FindRecord("gpanel (shown)"), nullptr);
+    // The panel goes on in the minigame's mode.
+    Frame();
+    EXPECT_EQ(panel->currentPage, cGamePanel::kMinigamePage);
+    EXPECT_FALSE(doll->IsActive());
+    EXPECT_FALSE(IsClickEnabled(panel->houseButton));
+    EXPECT_LT(panel->diaryButton->transform.worldColour.a, 0.01f);
+    EXPECT_GT(panel->pages[cGamePanel::kMinigamePage]->transform.worldColour.a, 0.99f);
+    loadedWhole("stored while the minigame showed");
+
+    // Stored as an earlier build stored it: in the minigame's mode.
+    ASSERT_NO_FATAL_FAILURE(shown());
+    profile->SaveLocationObjects("gpanel", "", panel);
+    loadedWhole("stored in the minigame's mode");
+
+    delete minigame;
+    minigame = nullptr;
+    delete panel;
+    delete location;
+}
+
 class GateTest : public MinigameGameTest {
 protected:
     cGateMinigame* gate = nullptr;
@@ -340,11 +411,33 @@ TEST_F(DetailsTest, ADetailHeldAtExactlyPiGoesToTheRightHorizontal) {
     Frame();
 }
 
-TEST_F(DetailsTest, IsWonByDraggingEachDetailOntoItsTarget) {
+// Each detail is turned to point at the mark drawn beside it (the one nearest to it), as the rules say.
+TEST_F(DetailsTest, IsWonByPointingEachDetailAtItsDrawnMark) {
     const float targets[4] = {0.607f, 6.105f, 5.33f, 4.926f};
+    std::vector<cGameObject*> marks;
+    if (cGameObject* group = Find("marks"))
+        for (cGameObject* mark : group->node.children)
+            if (mark->IsActive() && mark->transform.worldColour.a > 0.5f)
+                marks.push_back(mark);
+    ASSERT_EQ(marks.size(), 4u) << "the door shows no mark for each detail";
     ExpectGolden("details_start");
     for (int k = 0; k < 4; ++k) {
-        float to = targets[k];
+        const auto [dx, dy] = ScreenPoint(door->details[k].object);
+        cGameObject* nearest = nullptr;
+        float best = 1e9f;
+        for (cGameObject* mark : marks) {
+            const auto [mx, my] = ScreenPoint(mark);
+            if (std::hypot(mx - dx, my - dy) < best) {
+                best = std::hypot(mx - dx, my - dy);
+                nearest = mark;
+            }
+        }
+        const auto [mx, my] = ScreenPoint(nearest);
+        // Clockwise from straight up on the screen (y down).
+        float to = std::atan2(mx - dx, dy - my);
+        if (to < 0.0f)
+            to += 6.2831855f;
+        EXPECT_TRUE(AreAnglesClose(to, targets[k], 0.02f)) << k << ": the mark is drawn at " << to;
         // Through the upper half only: angles above pi are reached going anticlockwise.
         if (to > 3.1415927f)
             to -= 6.2831855f;
@@ -432,6 +525,33 @@ TEST_F(ClownTest, ACaughtFigureStartsTheBoardAgain) {
     const int cell = clown->currentCell;
     clown->Show();
     EXPECT_EQ(clown->currentCell, cell);
+}
+
+// The figure fades in on the start with its "reset" clip, after the board opens and after a catch; a step taken
+// while it plays is drawn on the cell the step went to, where the board has the figure.
+TEST_F(ClownTest, AStepTakenWhileTheFigureAppearsIsDrawnWhereItGoes) {
+    cGameObject* person = Find("person");
+    ASSERT_NE(person, nullptr);
+    const std::vector<int> caught = testsupport::ClownSteps(*clown, true);
+    ASSERT_FALSE(caught.empty());
+    for (int cell : caught) {
+        const cBoundingBox& box = clown->cells[cell].box;
+        ClickAt((box.min.x + box.max.x) / 2, 768.0f - (box.min.y + box.max.y) / 2);
+        if (cell != caught.back())
+            RunUntil([&] { return clown->phase == cClownMinigame::kIdle; }, 3.0f);
+    }
+    ASSERT_TRUE(RunUntil([&] { return clown->phase == cClownMinigame::kCaught; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return clown->phase == cClownMinigame::kIdle; }, 3.0f));
+    ASSERT_TRUE(person->animation.IsPlaying("reset")) << "the board was set again before the figure's clip";
+    const int first = testsupport::ClownSteps(*clown).front();
+    Step(first);
+    ASSERT_EQ(clown->currentCell, first);
+    Run(0.5f);
+    const cBoundingBox& box = clown->cells[first].box;
+    const cVector3 drawn = person->transform.worldMatrix.GetTranslation();
+    EXPECT_NEAR(drawn.x, (box.min.x + box.max.x) / 2, 1.0f);
+    EXPECT_NEAR(drawn.y, (box.min.y + box.max.y) / 2, 1.0f);
+    EXPECT_GT(person->transform.worldColour.a, 0.99f);
 }
 
 TEST_F(ClownTest, TheFinishWinsThoughAClownTurnsOntoIt) {

@@ -88,6 +88,7 @@
 	<quad name="codelock_dial" atlas="obj_puzzles" cell="codelock_dial"/>
 	<collision name="hit_dial" polygon="-75 -75 75 -75 75 75 -75 75"/>
 	<quad name="codelock_digit" atlas="obj_puzzles" cell="codelock_digit"/>
+	<quad name="codelock_mark" size="30 30"/>
 	<quad name="codelock_clear" atlas="obj_puzzles" cell="codelock_clear"/>
 	<collision name="hit_clear" polygon="-35 -17 35 -17 35 17 -35 17"/>
 	<quad name="clock_face" atlas="obj_puzzles" cell="clock_face"/>

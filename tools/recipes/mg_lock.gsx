@@ -27,6 +27,8 @@
 	<quad name="lock" atlas="mg_lock_atlas" cell="lock"/>
 	<quad name="label_box" atlas="mg_lock_atlas" cell="label_box"/>
 	<quad name="digit_box" size="50 40"/>
+	<quad name="rules_box" size="540 80"/>
+	<quad name="code_box" size="96 40"/>
 	<collision name="hit_item" polygon="-32 -32 32 -32 32 32 -32 32"/>
 	<collision name="hit_spot" polygon="-50 -50 50 -50 50 50 -50 50"/>
 	<collision name="hit_arrow" polygon="-25 -15 25 -15 25 15 -25 15"/>

@@ -27,6 +27,13 @@
 				<add_motion name="move" first="66" last="30" length="1.0"/>
 			</geometry>
 		</object>
+		<!-- The mark beside each detail that it must point at for its lamp to light. -->
+		<object name="marks" local="1 0 0 0 1 0 0 0 1 0 0 0">
+			<geometry name="mark_1" model="mg_door.mark" local="0.2120 0.9773 0 -0.9773 0.2120 0 0 0 1 360.8 475.5 5"/>
+			<geometry name="mark_2" model="mg_door.mark" local="0.5791 0.8153 0 -0.8153 0.5791 0 0 0 1 523.4 504.2 5"/>
+			<geometry name="mark_3" model="mg_door.mark" local="0.9842 0.1772 0 -0.1772 0.9842 0 0 0 1 423.2 375.8 5"/>
+			<geometry name="mark_4" model="mg_door.mark" local="0.8214 -0.5704 0 0.5704 0.8214 0 0 0 1 631.5 363.1 5"/>
+		</object>
 		<geometry name="lamp_1" model="mg_door.lamp_dark" local="1 0 0 0 1 0 0 0 1 437 554 5">
 			<geometry name="lit" model="mg_door.lamp_lit" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="1light" first="0" last="10" length="0.3"/>

@@ -1,15 +1,20 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- The lock room (full screen): items to pick up ("pickable"), objects that comment or react to clicks
      ("clickable"), the spots items are applied to ("<item>_apply", each with "<item>_placed" shown by the clip
-     "<item>_anim"), the code machine with its battery slots and digit wheels, and the tile puzzle. The seed
+     "<item>_anim"), the code machine with its battery slots and digit wheels (dim until their battery is in), and the tile
+     puzzle. The projector shows the machine's code once its three gears light the room ("light"). The seed
      appears when the machine opens ("show_seed"); the flower is hidden at the start ("flower_hide"). -->
 <resources>
 	<resource name="minigame_l6_lock" type="scene_resource">
 		<geometry name="room" model="mg_lock.room" local="1 0 0 0 1 0 0 0 1 0 0 60"/>
+		<!-- The rules in the room's title band, top left. The panel's corners stay clear of the room's things: its
+		     Exit and Menu at the top right, the skip button at the bottom right, its page at the bottom. -->
+		<text name="rules" model="mg_lock.rules_box" font_id="0" alignment="cc" text_id="minigames\lock" local="1 0 0 0 1 0 0 0 1 290 706 5"/>
 		<geometry name="dark" model="mg_lock.room" motion="anim.std" color="0.5 0 0 0" local="1 0 0 0 1 0 0 0 1 0 0 -30">
 			<add_motion name="light" first="10" last="0" length="1.0"/>
 		</geometry>
-		<geometry name="lamp_glow" model="mg_lock.spot" motion="anim.std" local="1 0 0 0 1 0 0 0 1 512 740 40">
+		<!-- A glow round the weight, the first thing to take, until it is taken. -->
+		<geometry name="lamp_glow" model="mg_lock.spot" motion="anim.std" local="1 0 0 0 1 0 0 0 1 780 688 40">
 			<add_motion name="podsvetka" first="20" last="30" length="1.2" loop="1"/>
 		</geometry>
 		<geometry name="lock" model="mg_lock.lock" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 960 470 30">
@@ -20,8 +25,12 @@
 		</geometry>
 		<geometry name="project_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 650 600 30">
 			<add_motion name="click_projector" first="20" last="30" length="0.5"/>
+			<!-- With its three gears the projector lights the room and shows the machine's code. -->
+			<text name="code_shown" model="mg_lock.code_box" font_id="1" alignment="cc" text="4 2 3" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -2">
+				<add_motion name="light" first="0" last="10" length="1.0"/>
+			</text>
 		</geometry>
-		<geometry name="rug_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 512 60 30"/>
+		<geometry name="rug_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 512 128 30"/>
 		<geometry name="fish" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 960 320 30"/>
 		<geometry name="weight_left" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 330 170 30">
 			<geometry name="weight_placed" model="mg_lock.weight" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
@@ -29,10 +38,10 @@
 			</geometry>
 		</geometry>
 		<geometry name="weight_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 330 170 31"/>
-		<geometry name="baloon_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 60 690 30">
+		<geometry name="baloon_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 50 128 30">
 			<add_motion name="click_baloon" first="20" last="30" length="0.5"/>
 		</geometry>
-		<geometry name="can_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 980 60 30">
+		<geometry name="can_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 805 502 30">
 			<add_motion name="click_watering_can" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="object_04" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 700 180 30">
@@ -128,32 +137,32 @@
 			<geometry name="slot_03" model="mg_lock.slot" collision="mg_lock.hit_slot" motion="anim.std" local="1 0 0 0 1 0 0 0 1 100 -70 -1">
 				<add_motion name="set_battery" first="20" last="30" length="0.5"/>
 			</geometry>
-			<geometry name="code_1" model="mg_lock.wheel" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -100 20 -1">
-				<add_motion name="set_battery" first="20" last="30" length="0.5"/>
+			<geometry name="code_1" model="mg_lock.wheel" motion="anim.std" color="0.3 1 1 1" local="1 0 0 0 1 0 0 0 1 -100 20 -1">
+				<add_motion name="set_battery" first="0" last="10" length="0.5"/>
 				<geometry name="up" model="mg_lock.arrow_up" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 45 -1"/>
 				<geometry name="down" model="mg_lock.arrow_down" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 -45 -1"/>
 				<text name="text" model="mg_lock.digit_box" font_id="1" alignment="cc" text="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</geometry>
-			<geometry name="code_2" model="mg_lock.wheel" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 20 -1">
-				<add_motion name="set_battery" first="20" last="30" length="0.5"/>
+			<geometry name="code_2" model="mg_lock.wheel" motion="anim.std" color="0.3 1 1 1" local="1 0 0 0 1 0 0 0 1 0 20 -1">
+				<add_motion name="set_battery" first="0" last="10" length="0.5"/>
 				<geometry name="up" model="mg_lock.arrow_up" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 45 -1"/>
 				<geometry name="down" model="mg_lock.arrow_down" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 -45 -1"/>
 				<text name="text" model="mg_lock.digit_box" font_id="1" alignment="cc" text="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</geometry>
-			<geometry name="code_3" model="mg_lock.wheel" motion="anim.std" local="1 0 0 0 1 0 0 0 1 100 20 -1">
-				<add_motion name="set_battery" first="20" last="30" length="0.5"/>
+			<geometry name="code_3" model="mg_lock.wheel" motion="anim.std" color="0.3 1 1 1" local="1 0 0 0 1 0 0 0 1 100 20 -1">
+				<add_motion name="set_battery" first="0" last="10" length="0.5"/>
 				<geometry name="up" model="mg_lock.arrow_up" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 45 -1"/>
 				<geometry name="down" model="mg_lock.arrow_down" collision="mg_lock.hit_arrow" local="1 0 0 0 1 0 0 0 1 0 -45 -1"/>
 				<text name="text" model="mg_lock.digit_box" font_id="1" alignment="cc" text="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</geometry>
 		</geometry>
-		<geometry name="gear_1" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 600 700 5"/>
-		<geometry name="gear_2" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 660 700 5"/>
-		<geometry name="gear_3" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 720 700 5"/>
-		<geometry name="weight" model="mg_lock.weight" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 780 700 5"/>
-		<geometry name="coin" model="mg_lock.coin" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 840 700 5"/>
-		<geometry name="lighter" model="mg_lock.lighter" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 900 700 5"/>
-		<geometry name="hose" model="mg_lock.hose" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 960 700 5"/>
+		<geometry name="gear_1" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 600 688 5"/>
+		<geometry name="gear_2" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 660 688 5"/>
+		<geometry name="gear_3" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 720 688 5"/>
+		<geometry name="weight" model="mg_lock.weight" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 780 688 5"/>
+		<geometry name="coin" model="mg_lock.coin" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 840 688 5"/>
+		<geometry name="lighter" model="mg_lock.lighter" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 900 688 5"/>
+		<geometry name="hose" model="mg_lock.hose" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 960 688 5"/>
 		<geometry name="picture_1" model="mg_lock.picture" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 60 440 5"/>
 		<geometry name="picture_2" model="mg_lock.picture" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 130 440 5"/>
 		<geometry name="picture_3" model="mg_lock.picture" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 200 440 5"/>

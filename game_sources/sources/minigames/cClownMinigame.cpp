@@ -134,6 +134,13 @@ void cClownMinigame::Reset() {
 void cClownMinigame::StartStep(int cell) {
     if (IsPlayingOnEither(this, "possible_course"))
         StopLoopingOnBoth(this, "possible_course");
+    // The figure's reset clip poses it on the start cell while it plays: a step taken before it has ended is drawn
+    // where the step goes only once the clip stands at its end.
+    if (cGameObject* person = personTarget_.object; person && IsPlayingOnEither(person, "reset")) {
+        ShowClipEnd(person, "reset");
+        person->animation.Stop("reset");
+        person->modelAnimation.Stop("reset");
+    }
     personTrack.Clear();
     personTrack.keys.push_back(cKeyframeTrack::MakeKey(CellMatrix(currentCell), 0.0f));
     personTrack.keys.push_back(cKeyframeTrack::MakeKey(CellMatrix(cell), 0.001f));

@@ -29,6 +29,8 @@
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/minigames/MinigameUtils.h"
+#include "sources/minigames/cMinigame.h"
 #include "sources/panels/cAimsPanel.h"
 #include "sources/panels/cDiary.h"
 #include "sources/panels/cEffectList.h"
@@ -538,8 +540,37 @@ bool cGamePanel::IsMouseOverPanelParts() {
 void cGamePanel::SaveState() {
     if (!gamePanelAlive)
         return;
-    if (cGameProfile* profile = currentGameProfile)
+    cGameProfile* profile = currentGameProfile;
+    if (!profile)
+        return;
+    if (!cMinigame::GetCurrent()) {
         profile->SaveLocationObjects("gpanel", "", this);
+        return;
+    }
+    // The minigame's mode of the panel is not the game's: a game loaded later opens the minigame again, or has
+    // left it. The panel is stored as the minigame leaves it and then goes on as it was.
+    constexpr const char* kShown = "gpanel (shown)";
+    profile->SaveLocationObjects(kShown, "", this);
+    const int32_t page = currentPage;
+    SettleOutOfMinigame();
+    profile->SaveLocationObjects("gpanel", "", this);
+    if (cLocationRecord* shown = profile->FindRecord(kShown))
+        profile->RestoreLocationObjects(*shown, "", this);
+    profile->records.erase(kShown);
+    currentPage = page;
+}
+
+void cGamePanel::SettleOutOfMinigame() {
+    SelectPage(kInventoryPage);
+    if (hintPanel && hintPanel->doll)
+        hintPanel->doll->properties.active = true;
+    for (cGameObject* button : {diaryButton, diaryButton2})
+        if (button)
+            ShowClipEnd(button, "show_diary");
+    if (houseButton) {
+        ShowClipEnd(houseButton, "show_house");
+        SetClickEnabled(houseButton, true);
+    }
 }
 
 bool cGamePanel::RestoreState() {
@@ -547,6 +578,11 @@ bool cGamePanel::RestoreState() {
     if (profile)
         if (cLocationRecord* record = profile->FindRecord("gpanel"))
             profile->RestoreLocationObjects(*record, "", this);
+    // A game stored with a minigame's mode of the panel and no minigame showing now (saved so by an earlier
+    // build): the panel comes back as the minigame would have left it.
+    const cGameObject* minigamePage = pages[kMinigamePage];
+    if (!cMinigame::GetCurrent() && minigamePage && minigamePage->transform.localColour.a > 0.0f)
+        SettleOutOfMinigame();
     SelectPage(currentPage);
     animation.Play(kSlideClip);
     modelAnimation.Play(kSlideClip);
@@ -586,7 +622,12 @@ void cGamePanel::OpenInGameOptions(cGameObject*) {
 }
 
 void cGamePanel::OnExitClick(cGameObject*) {
-    FireExitEvent();
+    // Over a minigame the Exit leaves the minigame, back to the location it was opened in; the location's own way
+    // out is for the location.
+    if (cMinigame* minigame = cMinigame::GetCurrent())
+        minigame->Hide();
+    else
+        FireExitEvent();
     if (inventoryPanel)
         inventoryPanel->underMouse = true;
 }

@@ -57,6 +57,8 @@ public:
     bool IsMouseOverPanelParts();
     void SaveState();
     bool RestoreState();
+    // The panel at once as a minigame leaves it: the inventory page, the hint doll, the diary and house buttons.
+    void SettleOutOfMinigame();
     void OpenInGameOptions(cGameObject* = nullptr);
     void OnExitClick(cGameObject* = nullptr);
     void UpdateCursor();

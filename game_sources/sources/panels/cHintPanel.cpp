@@ -192,8 +192,12 @@ void cHintPanel::Update(float dt) {
     }
     if (cMinigame::GetCurrent()) {
         show = true;
-        if (caption)
+        // The skip reads while it charges (the button drawn disabled): a blank button over a minigame is a box the
+        // player cannot tell from the minigame's own.
+        if (caption) {
             caption->properties.SetProperty("text_id", "skip");
+            caption->transform.SetLocalColour({1.0f, 1.0f, 1.0f, 1.0f});
+        }
     }
     ShowHintButton(show);
     // 2.
@@ -224,7 +228,7 @@ void cHintPanel::Update(float dt) {
             SetRechargeParameter();
             if (rechargeDisplay)
                 rechargeDisplay->modelAnimation.Play("hint_progress");
-            if (caption)
+            if (caption && !cMinigame::GetCurrent())
                 caption->transform.SetLocalColour({1.0f, 1.0f, 1.0f, 0.0f});
         }
         if (animateDoll && *animateDoll == "true" && doll && doll->properties.active) {
