@@ -163,6 +163,7 @@ void TranslateSdlEvent(const SDL_Event& event) {
         break;
     case SDL_SYSWMEVENT:
         NoteSystemEvent(event);
+        FollowWindowSystemSize(event);
         break;
     case SDL_MOUSEMOTION: {
         FeedMouseMove(event.motion.xrel, event.motion.yrel);

@@ -3,6 +3,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/WindowPicture.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Unicode.h"
 #include "platform/window/XDisplay.h"
@@ -35,6 +36,9 @@ struct WindowObject {
     uint64_t xid = 0;
     // Destroyed from outside: SDL must not touch it again (hiding it would wait for an answer that never comes).
     bool lost = false;
+    // The window system's serial of the game's last request for a size or a place: what the window system says of
+    // the window's size from there on is its answer.
+    uint64_t sizeRequest = 0;
 };
 
 struct Registry {
@@ -85,6 +89,16 @@ void EraseSurface(SDL_Window* sdl) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(sdl);
     }
+}
+
+// The window about to be given a size or a place; the request is noted first.
+SDL_Window* SdlForSizeRequest(WindowHandle handle) {
+    std::lock_guard lock(GetRegistry().mutex);
+    WindowObject* w = Find(handle);
+    if (!w || w->lost)
+        return nullptr;
+    w->sizeRequest = NextXRequest(w->sdl);
+    return w->sdl;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -247,6 +261,35 @@ void CheckLostWindows() {
     }
 }
 
+void FollowWindowSystemSize(const SDL_Event& event) {
+    XSizeEvent size;
+    if (!ReadXSizeEvent(event, size))
+        return;
+    SDL_Window* sdl = nullptr;
+    WindowHandle handle = 0;
+    {
+        std::lock_guard lock(GetRegistry().mutex);
+        for (auto& w : GetRegistry().windows)
+            if (w->xid == size.xid && !w->lost && size.serial >= w->sizeRequest) {
+                sdl = w->sdl;
+                handle = w->handle;
+            }
+    }
+    if (!sdl || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) || size.width <= 0 || size.height <= 0)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    // SDL takes a size from the window system only when it differs from the last one the window system told: a
+    // manager that keeps the window as it was (refusing the size the game asked for) leaves SDL with the asked
+    // size, and the picture would fill only that part of the window. SDL is given the size the window has.
+    if (width == size.width && height == size.height)
+        return;
+    SDL_SetWindowSize(sdl, size.width, size.height);
+    // The pointer has not moved on the screen, but its place in the picture has.
+    const Point client = ScreenToClient(handle, GetCursorPos());
+    PostMessage(handle, Msg::MouseMove, 0, MakeLParam(client.x, client.y));
+}
+
 bool IsWindow(WindowHandle window) {
     std::lock_guard lock(GetRegistry().mutex);
     return Find(window) != nullptr;
@@ -372,7 +415,7 @@ void SetTopmost(WindowHandle window, bool topmost) {
 }
 
 void SetFullscreen(WindowHandle window, bool fullscreen) {
-    SDL_Window* sdl = Sdl(window);
+    SDL_Window* sdl = SdlForSizeRequest(window);
     if (!sdl)
         return;
     SDL_Rect display{};
@@ -391,7 +434,7 @@ bool IsFullscreen(WindowHandle window) {
 }
 
 void MoveWindow(WindowHandle window, int x, int y, int width, int height) {
-    if (SDL_Window* sdl = Sdl(window)) {
+    if (SDL_Window* sdl = SdlForSizeRequest(window)) {
         SDL_SetWindowSize(sdl, width, height);
         SDL_SetWindowPosition(sdl, x, y);
     }

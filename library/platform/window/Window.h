@@ -8,6 +8,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace plat {
 
@@ -71,6 +72,9 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
 bool DestroyWindow(WindowHandle window);
 // Windows the window system destroyed from outside get Destroy queued, once; from then on they are left alone.
 void CheckLostWindows();
+// An event of the window system that tells a window's size: SDL is given that size when it holds another, once the
+// window system has seen the game's last request for a size.
+void FollowWindowSystemSize(const SDL_Event& event);
 bool IsWindow(WindowHandle window);
 // The first live window of the class, or 0.
 WindowHandle FindWindow(const std::string& className);

@@ -139,6 +139,37 @@ void NoteSystemEvent(const SDL_Event& event) {
 #endif
 }
 
+uint64_t NextXRequest(SDL_Window* sdl) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdl && SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+        return NextRequest(info.info.x11.display);
+#else
+    (void)sdl;
+#endif
+    return 0;
+}
+
+bool ReadXSizeEvent(const SDL_Event& event, XSizeEvent& size) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != ConfigureNotify)
+        return false;
+    size.xid = x.xconfigure.window;
+    size.width = x.xconfigure.width;
+    size.height = x.xconfigure.height;
+    size.serial = x.xconfigure.serial;
+    return true;
+#else
+    (void)event;
+    (void)size;
+    return false;
+#endif
+}
+
 std::vector<uint64_t> TakeDestroyedXWindows() {
     std::lock_guard lock(g_mutex);
     std::vector<uint64_t> destroyed;

@@ -20,6 +20,18 @@ void AddOwnXWindow(uint64_t xid);
 void RemoveOwnXWindow(uint64_t xid);
 // Looks at an event SDL passed on from the window system (a window destroyed).
 void NoteSystemEvent(const SDL_Event& event);
+// The serial number the X server will give the next request on SDL's connection; 0 without X.
+uint64_t NextXRequest(SDL_Window* sdl);
+// A window system event that tells a window its size: the window, its size, and the serial of the last request the
+// server had done when the event was made (an answer to a request has at least that request's serial).
+struct XSizeEvent {
+    uint64_t xid = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t serial = 0;
+};
+// False for any other event.
+bool ReadXSizeEvent(const SDL_Event& event, XSizeEvent& size);
 // The own windows found destroyed since the last call.
 std::vector<uint64_t> TakeDestroyedXWindows();
 bool HaveDestroyedXWindows();
