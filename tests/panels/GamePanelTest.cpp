@@ -4,6 +4,7 @@
 #include "GamePanelFixture.h"
 
 #include "framework/cMemoryStream.h"
+#include "resource_man/cTextManager.h"
 #include "scene/controls/cMouseCursor.h"
 #include "scene/forms/cModalForm.h"
 #include "scene/objects/cGameText.h"
@@ -138,7 +139,7 @@ TEST_F(GamePanelBehaviourTest, PagesCrossFade) {
 
     panel->SetMinigameTitle("minigames\\lock");
     EXPECT_EQ(static_cast<cGameText*>(panel->pages[1]->node.FindChild("minigame"))->textModel.text,
-              u"Find the way through the locked workshop.");
+              cTextManager::Instance()->GetText("minigames\\lock"));
 }
 
 TEST_F(GamePanelBehaviourTest, DeveloperKeysNeedTheCheatFlag) {

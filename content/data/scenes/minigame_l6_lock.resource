@@ -9,12 +9,12 @@
 		<geometry name="room" model="mg_lock.room" local="1 0 0 0 1 0 0 0 1 0 0 60"/>
 		<!-- The rules in the room's title band, top left. The panel's corners stay clear of the room's things: its
 		     Exit and Menu at the top right, the skip button at the bottom right, its page at the bottom. -->
-		<text name="rules" model="mg_lock.rules_box" font_id="0" alignment="cc" text_id="minigames\lock" local="1 0 0 0 1 0 0 0 1 290 706 5"/>
+		<text name="rules" model="mg_lock.rules_box" font_id="0" alignment="cc" text_id="minigames\lock" local="1 0 0 0 1 0 0 0 1 290 706 -40"/>
 		<geometry name="dark" model="mg_lock.room" motion="anim.std" color="0.5 0 0 0" local="1 0 0 0 1 0 0 0 1 0 0 -30">
 			<add_motion name="light" first="10" last="0" length="1.0"/>
 		</geometry>
 		<!-- A glow round the weight, the first thing to take, until it is taken. -->
-		<geometry name="lamp_glow" model="mg_lock.spot" motion="anim.std" local="1 0 0 0 1 0 0 0 1 780 688 40">
+		<geometry name="lamp_glow" model="mg_lock.spot" motion="anim.std" local="1 0 0 0 1 0 0 0 1 600 688 40">
 			<add_motion name="podsvetka" first="20" last="30" length="1.2" loop="1"/>
 		</geometry>
 		<geometry name="lock" model="mg_lock.lock" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 960 470 30">
@@ -61,7 +61,7 @@
 				<add_motion name="fire" first="20" last="30" length="0.8" loop="1"/>
 			</geometry>
 		</geometry>
-		<geometry name="seed_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 900 140 30">
+		<geometry name="seed_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 840 140 30">
 			<geometry name="seed_placed" model="mg_lock.seed" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="seed_anim" first="0" last="10" length="0.5"/>
 			</geometry>
@@ -70,7 +70,7 @@
 				<add_motion name="flower_eat" first="0" last="10" length="1.0"/>
 			</geometry>
 		</geometry>
-		<geometry name="water_pot" color="0 1 1 1" model="mg_lock.water" motion="anim.std" local="1 0 0 0 1 0 0 0 1 900 230 29">
+		<geometry name="water_pot" color="0 1 1 1" model="mg_lock.water" motion="anim.std" local="1 0 0 0 1 0 0 0 1 840 230 29">
 			<add_motion name="show_water" first="0" last="10" length="0.5"/>
 		</geometry>
 		<geometry name="water1" model="mg_lock.water" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 800 300 29">
@@ -156,10 +156,10 @@
 				<text name="text" model="mg_lock.digit_box" font_id="1" alignment="cc" text="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</geometry>
 		</geometry>
-		<geometry name="gear_1" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 600 688 5"/>
-		<geometry name="gear_2" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 660 688 5"/>
-		<geometry name="gear_3" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 720 688 5"/>
-		<geometry name="weight" model="mg_lock.weight" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 780 688 5"/>
+		<geometry name="gear_1" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 660 688 5"/>
+		<geometry name="gear_2" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 720 688 5"/>
+		<geometry name="gear_3" model="mg_lock.gear" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 780 688 5"/>
+		<geometry name="weight" model="mg_lock.weight" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 600 688 5"/>
 		<geometry name="coin" model="mg_lock.coin" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 840 688 5"/>
 		<geometry name="lighter" model="mg_lock.lighter" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 900 688 5"/>
 		<geometry name="hose" model="mg_lock.hose" collision="mg_lock.hit_item" pickable="true" local="1 0 0 0 1 0 0 0 1 960 688 5"/>
