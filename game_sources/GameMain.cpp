@@ -3,6 +3,7 @@
 #include "GameMain.h"
 
 #include "framework/MathUtils.h"
+#include "framework/SavedFiles.h"
 #include "framework/cFrameworkUtils.h"
 #include "framework/cFunctionDelegate.h"
 #include "framework/cInputManager.h"
@@ -272,7 +273,8 @@ int GameShutDown() {
     g_application.reset();
     SaveGameAndSettings();
     g_unsaved = false;
-    return 0;
+    // The player was told when a save failed; the status tells whoever started the game.
+    return SaveFailedThisRun() ? 1 : 0;
 }
 
 void GameReleaseServices() {

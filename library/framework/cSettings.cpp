@@ -1,10 +1,12 @@
 // Settings: defaults, the profile folder, loading and saving the settings file.
 #include "framework/cSettings.h"
 
+#include "framework/SavedFiles.h"
 #include "framework/XmlDocument.h"
 #include "framework/cDirectory.h"
 #include "framework/cFileStream.h"
 #include "framework/cFileUtils.h"
+#include "framework/cMemoryStream.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -57,6 +59,7 @@ std::string cSettings::GetModuleFolder() {
 }
 
 bool cSettings::Load() {
+    ResetSaveReports();
     const std::string shortName = GetText("short_name");
     const std::string folder = GetAppDataFolder() + "\\" + g_companyName + "\\" + shortName;
     if (!CreateFolderPath(folder)) {
@@ -71,6 +74,10 @@ bool cSettings::Load() {
     }
     SetTextValue("log_directory", folder);
     SetTextValue("engine_directory", folder);
+    // A folder that is there but takes no files (a read-only home) would lose the whole evening's play in silence.
+    uint32_t error = 0;
+    if (!FolderTakesFiles(folder, error))
+        ReportFolderNotWritable(folder, error);
 
     // A missing file is the normal first start: the defaults and the owners' values stand.
     if (cDirectory(settingsFile_).GetFiles().empty())
@@ -100,7 +107,7 @@ void cSettings::Save() {
         properties_.GetText(key, value);
         item->AddAttribute("value")->text = value;
     }
-    cFileStream stream(settingsFile_, 2, 6, 2);
-    if (stream.HasFile())
-        document.Save(stream);
+    cMemoryStream text;
+    document.Save(text);
+    SaveFileWhole(settingsFile_, text.GetSize(), [&text](cStream& out) { out.Write(text.GetData(), text.GetSize()); });
 }

@@ -32,9 +32,10 @@ public:
     cPropertyMap& GetPropertyMap() { return properties_; }
 
     // Makes the profile folder, sets "log_directory" and "engine_directory" to it and reads the settings file when
-    // there is one. False (after a message box) when the folder cannot be made.
+    // there is one. False (after a message box) when the folder cannot be made; a folder that takes no files is told
+    // in a box, and play goes on without saving.
     bool Load();
-    // Writes every saved key with its current text to the settings file.
+    // Writes every saved key with its current text to the settings file, whole or not at all (SaveFileWhole).
     void Save();
 
     const std::string& GetProfileFolder() const { return profileFolder_; }

@@ -4,6 +4,7 @@
 #include "SaveAnywhere.h"
 #include "MinigameMoves.h"
 #include "playthrough/HelpQuestion.h"
+#include "playthrough/Walk.h"
 
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cHelpManager.h"
@@ -132,9 +133,11 @@ TEST_F(SaveAnywhereTest, DuringADialogue) {
         5 * 60));
     ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "during the arrival"));
 
-    // Played on: a saved game keeps no dialogue, so the script has gone on past the arrival; the trapdoor's tip
-    // follows and the trapdoor opens the rug.
-    EXPECT_FALSE(dialogManager && dialogManager->IsBusy());
+    // Played on: the arrival, cut by the save, is shown again and read to its end; the trapdoor's tip follows and
+    // the trapdoor opens the rug.
+    ASSERT_TRUE(RunUntil(
+        "the arrival again", [] { return dialogManager && dialogManager->currentDialog == "arrival"; }, 5 * 60));
+    ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival after the load"));
     ASSERT_TRUE(RunUntil(
         "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
     Run(0.4f);

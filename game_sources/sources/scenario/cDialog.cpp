@@ -18,13 +18,23 @@ void cDialog::Start() {
         cLocationForm* location = scope ? scope->location : nullptr;
         dialogManager->ShowDialog(location ? location->name : std::string(), dialogName);
     }
+    shown = true;
     ClearPanelTooltip();
 }
 
 int32_t cDialog::Update() {
+    // Waiting with no dialogue shown by this run: the wait was restored (a game continued after a quit in the middle
+    // of the dialogue, or the scenario bound again) and the dialogue went with the run that showed it. Shown anew from
+    // its start, or the player would never read the rest of it.
+    if (processing && !shown)
+        Start();
     if (dialogManager && dialogManager->currentDialog == dialogName)
         return 0;
     return 1;
+}
+
+void cDialog::OnDetach() {
+    shown = false;
 }
 
 void cDialog::LoadItem(const XmlNode& element) {

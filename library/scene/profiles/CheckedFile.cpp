@@ -2,15 +2,13 @@
 #include "scene/profiles/CheckedFile.h"
 
 #include "framework/BinaryArchive.h"
+#include "framework/SavedFiles.h"
 #include "framework/cFileStream.h"
 #include "framework/cFrameworkUtils.h"
 #include "framework/cLog.h"
-#include "framework/cPathParts.h"
 #include "platform/File.h"
-#include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -55,42 +53,9 @@ bool ReadChecked(cStream& in, cMemoryStream& payload) {
     return true;
 }
 
-namespace {
-
-// Writes through "temp_file" in the folder of path: the temporary file must reach the expected size and be synced
-// before it is renamed over path.
-bool WriteFileThroughTemp(const std::string& path, uint32_t expectedSize, const std::function<void(cStream&)>& write) {
-    const cPathParts parts(path);
-    const std::string temp = parts.folder.empty() ? kSaveTempFileName : parts.folder + "\\" + kSaveTempFileName;
-    bool written = false;
-    {
-        cFileStream out(temp, 2, 6, 2);
-        if (out.HasFile() && out.SetSize(0)) {
-            write(out);
-            // A short write (full disk) shows in the size; the sync makes the bytes durable before the rename.
-            written = out.GetSize() == expectedSize && out.GetHandle()->Sync();
-        }
-    }
-    if (!written) {
-        KLOG(kLogError, "Could not write %s (error %x); %s keeps its previous content", temp.c_str(),
-             plat::LastFileError(), path.c_str());
-        plat::DeleteFile(temp);
-        return false;
-    }
-    if (!plat::ReplaceFile(temp, path)) {
-        KLOG(kLogError, "Could not put %s in place of %s (error %x)", temp.c_str(), path.c_str(),
-             plat::LastFileError());
-        plat::DeleteFile(temp);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool WriteCheckedFile(const std::string& path, cMemoryStream& payload) {
-    return WriteFileThroughTemp(path, kFramingSize + payload.GetSize(),
-                                [&payload](cStream& out) { WriteChecked(payload, out); });
+    return SaveFileWhole(path, kFramingSize + payload.GetSize(),
+                         [&payload](cStream& out) { WriteChecked(payload, out); });
 }
 
 bool CopyFileSafely(const std::string& from, const std::string& to) {
@@ -99,9 +64,8 @@ bool CopyFileSafely(const std::string& from, const std::string& to) {
         return false;
     cMemoryStream bytes(source);
     if (bytes.GetSize() != source.GetSize()) {
-        KLOG(kLogError, "Could not read %s whole", from.c_str());
+        KLOG(kLogError, "Could not read %s whole", plat::ToNativePath(from).c_str());
         return false;
     }
-    return WriteFileThroughTemp(to, bytes.GetSize(),
-                                [&bytes](cStream& out) { out.Write(bytes.GetData(), bytes.GetSize()); });
+    return SaveFileWhole(to, bytes.GetSize(), [&bytes](cStream& out) { out.Write(bytes.GetData(), bytes.GetSize()); });
 }

@@ -2,12 +2,11 @@
 // them so that a crash or a full disk never costs the file that was there before.
 #pragma once
 
+#include "framework/SavedFiles.h"
 #include "framework/cMemoryStream.h"
 
 #include <string>
 
-// The name of the file a save is written to before it takes the place of the old one, in the same folder.
-inline constexpr const char* kSaveTempFileName = "temp_file";
 // The longest file name the file systems take, in bytes.
 inline constexpr size_t kMaxFileNameLength = 255;
 
@@ -20,7 +19,7 @@ void WriteChecked(cMemoryStream& payload, cStream& out);
 bool ReadChecked(cStream& in, cMemoryStream& payload);
 
 // Writes the framed payload to "temp_file" in the folder of path, syncs it and renames it over path. On any failure
-// the file at path stays as it was, the failure is logged and the result is false.
+// the file at path stays as it was, the failure is logged and told (SaveFileWhole) and the result is false.
 bool WriteCheckedFile(const std::string& path, cMemoryStream& payload);
 // Copies a file by the same road: the target is replaced only by a whole, synced copy. False (logged) otherwise.
 bool CopyFileSafely(const std::string& from, const std::string& to);

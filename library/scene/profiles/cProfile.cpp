@@ -9,6 +9,7 @@
 #include "framework/cMemoryStream.h"
 #include "framework/cSettings.h"
 #include "platform/BinaryReader.h"
+#include "platform/File.h"
 #include "scene/profiles/CheckedFile.h"
 #include "scene/profiles/cProfileManager.h"
 
@@ -92,7 +93,7 @@ void cProfile::Load() {
     cMemoryStream payload;
     loadedOk = ReadChecked(file, payload) && ReadBody(payload);
     if (!loadedOk)
-        KLOG(kLogError, "Profile file %s is damaged", path.c_str());
+        KLOG(kLogError, "Profile file %s is damaged", plat::ToNativePath(path).c_str());
 }
 
 void cProfile::MakeCurrent() {

@@ -133,7 +133,7 @@ void cProfileManager::LoadProfileList() {
         return;
     }
     if (status == ListStatus::ForeignMagic) {
-        KLOG(kLogWarning, "%s is no profile list; no profiles loaded", path.c_str());
+        KLOG(kLogWarning, "%s is no profile list; no profiles loaded", plat::ToNativePath(path).c_str());
         return;
     }
     ClearProfiles();
@@ -243,10 +243,9 @@ bool cProfileManager::CreateProfile(const std::u16string& name) {
     // A file left at this name belongs to no listed player: the new one starts empty.
     DeleteFileByName(profile->GetFilePath());
     profiles_.emplace(name, std::move(profile));
-    if (!SaveProfileList()) {
-        profiles_.erase(name);
-        return false;
-    }
+    // A list that cannot be written (a read-only folder, a full disk) has been told to the player; the new player
+    // still plays, only not kept.
+    SaveProfileList();
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     // letters finds that profile too.
 
     // False for an empty name, a name that exists (ignoring ASCII case), a name too long for a file name, or
-    // without a creator. The new profile is not made current.
+    // without a creator. The new profile is not made current. A list that cannot be written keeps the new profile for
+    // this run only.
     bool CreateProfile(const std::u16string& name);
     // Saves the previous profile, loads and applies this one, saves the list.
     bool SelectProfile(const std::u16string& name);

@@ -289,14 +289,15 @@ TEST_F(ProfileStore, ADamagedCurrentProfileIsRepairedUnderItsName) {
     EXPECT_TRUE(manager->RepairCurrentProfile());
 }
 
+// The new player plays on in this run (the player has been told progress is not kept); the list on disk stays.
 TEST_F(ProfileStore, AListThatCannotBeWrittenKeepsTheOldOne) {
     cProfileManager* manager = StartManager();
     ASSERT_TRUE(manager->CreateProfile(u"Anna"));
     const std::vector<uint8_t> list = Read("profiles.data");
     std::filesystem::create_directory(Path(kSaveTempFileName));
-    EXPECT_FALSE(manager->CreateProfile(u"Bob"));
+    EXPECT_TRUE(manager->CreateProfile(u"Bob"));
     EXPECT_FALSE(manager->RenameProfile(u"Anna", u"Carl"));
-    EXPECT_EQ(Names(manager), std::vector<std::u16string>{u"Anna"});
+    EXPECT_EQ(Names(manager), (std::vector<std::u16string>{u"Anna", u"Bob"}));
     EXPECT_EQ(Read("profiles.data"), list);
     std::filesystem::remove(Path(kSaveTempFileName));
     manager = Restart();

@@ -1,0 +1,78 @@
+// A dialogue cut by the player's quit: the window closed in the middle of the Hall's arrival, the game continued from
+// the main menu in a new run, and the arrival is read again to its end before the Hall's script goes on.
+#include "QuitAndContinue.h"
+#include "playthrough/HelpQuestion.h"
+#include "playthrough/Walk.h"
+
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cMovieForm.h"
+
+namespace {
+
+using namespace e2e;
+
+class DialogueAfterQuitTest : public PlayHarness {
+protected:
+    // The line a window of the dialogue shows: the text of its first shown text object.
+    static std::string LineOf(cGameObject* object) {
+        if (auto* text = dynamic_cast<cGameText*>(object))
+            return WideToUtf8String(text->textModel.text);
+        for (cGameObject* child : object->node.children)
+            if (child->properties.active)
+                if (std::string line = LineOf(child); !line.empty())
+                    return line;
+        return std::string();
+    }
+    // A window of the dialogue drawn in the last drawn frame that shows a line other than the one given.
+    cGameObject* DrawnLine(const std::string& other = std::string()) {
+        if (dialogManager)
+            for (cGameObject* window : dialogManager->node.children)
+                if (window->properties.active && IsDrawnObject(window) && LineOf(window) != other)
+                    return window;
+        return nullptr;
+    }
+    // Drawn frames until a window of the dialogue shows a line other than the one given.
+    cGameObject* WaitLine(const std::string& step, const std::string& other = std::string()) {
+        for (int frames = 0; frames <= 10 * 60; frames += kWaitStride) {
+            if (cGameObject* window = DrawnLine(other))
+                return window;
+            if (!Run(float(kWaitStride - 1) * kStep) || !DrawnFrame())
+                break;
+        }
+        ADD_FAILURE() << "step \"" << step << "\": no line of the dialogue is drawn";
+        return nullptr;
+    }
+};
+
+TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
+    ASSERT_TRUE(StartUp("-location location_1_1"));
+    ASSERT_TRUE(RunUntil(
+        "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
+    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+
+    // The arrival's first line, then its second: the quit comes in the middle of the dialogue.
+    cGameObject* first = WaitLine("the arrival's first line");
+    ASSERT_NE(first, nullptr);
+    const std::string firstLine = LineOf(first);
+    ASSERT_TRUE(Run(0.3f));
+    ASSERT_TRUE(ClickOn(first));
+    ASSERT_NE(WaitLine("the arrival's second line", firstLine), nullptr);
+    ASSERT_TRUE(QuitByClosingTheWindow(*this));
+    EXPECT_EQ(Shutdown(), 0);
+
+    // Continued: the arrival comes back from its first line and is read to its end; then the trapdoor's tip.
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, "location_1_1"));
+    cGameObject* again = WaitLine("the arrival again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(LineOf(again), firstLine);
+    ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival read to its end"));
+    ASSERT_TRUE(RunUntil(
+        "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
+}
+
+} // namespace

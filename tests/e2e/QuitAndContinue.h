@@ -1,0 +1,45 @@
+// A player's quit and return: the window closed from its title bar (the close the window system sends), the run
+// ended as the program ends it, and a new run that goes from its logos to the main menu and continues the game.
+#pragma once
+
+#include "PlayHarness.h"
+
+#include "platform/window/Messages.h"
+#include "sources/framework/cScreenFade.h"
+
+namespace e2e {
+
+// The window's close from its title bar: the close command the window system's close request becomes, then frames
+// until the game has ended its loop.
+inline bool QuitByClosingTheWindow(PlayHarness& h) {
+    const plat::WindowHandle window = cWin32Application::Instance()->GetWindow();
+    if (window == 0) {
+        ADD_FAILURE() << "the game has no window to close";
+        return false;
+    }
+    plat::PostMessage(window, plat::Msg::SysCommand, plat::kScClose, 0);
+    for (int frame = 0; frame < 5 * 60; ++frame)
+        if (!h.Frame())
+            return true;
+    ADD_FAILURE() << "the game goes on after its window was closed";
+    return false;
+}
+
+// A new run from its start: the logos, the loading, the main menu with the current player; its start button
+// continues the saved game, until the location is working and its fade has ended.
+inline void ContinueFromTheMainMenu(PlayHarness& h, const std::string& location) {
+    ASSERT_TRUE(h.StartGame());
+    ASSERT_TRUE(h.WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
+    ASSERT_TRUE(h.WaitGone("loading ends", "loading", 30 * 60));
+    ASSERT_TRUE(h.WaitSettled("the main menu", "main_menu_back/start", 10 * 60));
+    ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
+    ASSERT_TRUE(h.RunUntil(
+        "continued in " + location,
+        [&] {
+            return PlayHarness::CurrentLocation() == location &&
+                   currentLocationForm->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
+        },
+        30 * 60));
+}
+
+} // namespace e2e
