@@ -338,6 +338,9 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     EXPECT_EQ(PlayHarness::Var("ce_location_3_2.bell_count"), "3");
     ASSERT_TRUE(h.HoldItem("star_map"));
     ASSERT_TRUE(h.ClickObject("telescope"));
+    // The chapter's closing words, read line by line, then its end.
+    ASSERT_TRUE(h.WaitDrawn("38: the closing words", "dialog_manager", 10 * 60));
+    ASSERT_TRUE(walk::ClickThroughDialogue(h, "38: the closing words"));
     ASSERT_TRUE(h.RunUntil(
         "the bonus chapter ends", [] { return PlayHarness::Var("global.ce_finished") == "true"; }, 10 * 60));
     ASSERT_TRUE(h.RunUntil(
