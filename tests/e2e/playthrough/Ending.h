@@ -338,6 +338,18 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
     EXPECT_EQ(PlayHarness::Var("ce_location_3_2.bell_count"), "3");
     ASSERT_TRUE(h.HoldItem("star_map"));
     ASSERT_TRUE(h.ClickObject("telescope"));
+    // The chapter's closing words, read line by line, then its end.
+    ASSERT_TRUE(h.WaitDrawn("38: the closing words", "dialog_manager", 10 * 60));
+    for (int line = 0; line < 8 && dialogManager->IsBusy(); ++line) {
+        h.Run(0.6f);
+        ASSERT_TRUE(h.DrawnFrame());
+        for (cGameObject* window : dialogManager->node.children)
+            if (h.IsDrawnObject(window)) {
+                ASSERT_TRUE(h.ClickOn(window));
+                break;
+            }
+    }
+    EXPECT_FALSE(dialogManager->IsBusy()) << "38: the closing words do not end";
     ASSERT_TRUE(h.RunUntil(
         "the bonus chapter ends", [] { return PlayHarness::Var("global.ce_finished") == "true"; }, 10 * 60));
     ASSERT_TRUE(h.RunUntil(
