@@ -105,3 +105,13 @@ TEST_F(GamePanelPlayTest, SlidesItemsTooltipsCursorAndTheHouse) {
 }
 
 } // namespace
+
+// "To main menu" closes the window with its sound, heard although the way out silences the game.
+TEST_F(GamePanelPlayTest, TheMenuWindowIsHeardClosingOnTheWayOut) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_2_3"));
+    ASSERT_TRUE(ShowPanel());
+    ASSERT_TRUE(ClickObject("panel_menu/menu"));
+    ASSERT_TRUE(WaitSettled("the in-game options", "window_options", 3 * 60));
+    ASSERT_TRUE(ClickObject("window_options/to_main_menu"));
+    EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "close_window"), SoundLog().end());
+}

@@ -15,6 +15,9 @@
 	     drawn). -->
 	<quad name="box_greeting" size="460 36"/>
 	<quad name="box_label" size="260 30"/>
+	<!-- The box of a label whose text starts at its origin: a pulse about the origin grows the text from its left
+	     end, which stays where it is. -->
+	<quad name="box_label_left" size="260 30" anchor="left"/>
 	<quad name="box_slot" size="200 34"/>
 	<!-- Full-screen quads: the dim overlay of dialogs and pauses, and the backgrounds. -->
 	<quad name="dim" atlas="ui" cell="dim" size="1024 768" anchor="bottomleft" address="clamp"/>

@@ -14,22 +14,22 @@
 			<!-- The check boxes' labels take the keyboard focus (arrows, or the mouse moving up and down): the focused one
 			     pulses. -->
 			<focus_group name="labels" vertical="true" local="1 0 0 0 1 0 0 0 1 0 0 0">
-				<text name="label_fullscreen" model="ui.box_label" font_id="0" text_id="options_fullscreen" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -40 140 -1">
+				<text name="label_fullscreen" model="ui.box_label_left" font_id="0" text_id="options_fullscreen" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -170 140 -1">
 					<add_motion name="normal" first="80" last="90" length="0.1"/>
 					<add_motion name="focused" first="20" last="30" length="0.6" loop="1"/>
 					<add_motion name="pushed" first="25" last="25" length="0.1"/>
 				</text>
-				<text name="label_low_quality" model="ui.box_label" font_id="0" text_id="options_low_quality" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -40 100 -1">
+				<text name="label_low_quality" model="ui.box_label_left" font_id="0" text_id="options_low_quality" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -170 100 -1">
 					<add_motion name="normal" first="80" last="90" length="0.1"/>
 					<add_motion name="focused" first="20" last="30" length="0.6" loop="1"/>
 					<add_motion name="pushed" first="25" last="25" length="0.1"/>
 				</text>
-				<text name="label_hardware_cursor" model="ui.box_label" font_id="0" text_id="options_hardware_cursor" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -40 60 -1">
+				<text name="label_hardware_cursor" model="ui.box_label_left" font_id="0" text_id="options_hardware_cursor" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -170 60 -1">
 					<add_motion name="normal" first="80" last="90" length="0.1"/>
 					<add_motion name="focused" first="20" last="30" length="0.6" loop="1"/>
 					<add_motion name="pushed" first="25" last="25" length="0.1"/>
 				</text>
-				<text name="label_system_cursor" model="ui.box_label" font_id="0" text_id="options_system_cursor" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -40 20 -1">
+				<text name="label_system_cursor" model="ui.box_label_left" font_id="0" text_id="options_system_cursor" alignment="lc" motion="anim.std" local="1 0 0 0 1 0 0 0 1 -170 20 -1">
 					<add_motion name="normal" first="80" last="90" length="0.1"/>
 					<add_motion name="focused" first="20" last="30" length="0.6" loop="1"/>
 					<add_motion name="pushed" first="25" last="25" length="0.1"/>

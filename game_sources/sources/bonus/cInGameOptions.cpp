@@ -60,10 +60,11 @@ bool cInGameOptions::OnInput() {
 }
 
 void cInGameOptions::OnMainMenu(cGameObject*) {
-    Hide();
+    // The way out silences the game's sounds; the window's own close sound comes after that, so it is heard.
     // During a transition the button only closes the window.
     if (cScreenFade::Exists() && !cScreenFade::Instance()->running)
         cScreenFade::Instance()->StartExit();
+    Hide();
     MarkStripUnderMouse();
 }
 
