@@ -208,13 +208,14 @@ const Case kCases[] = {
              twin.Popup("chime")->state = cGameForm::kClosed;
      },
      [](Twin& twin) { return "state " + std::to_string(twin.Popup("chime")->state); }, kEventAt},
-    {"TheDialogueEndsAtTheFirstStepAfterTheLoad",
-     R"(<dialog result="go"><item name="two"/><mark name="done"/></dialog>)", [](Twin&, cLocationForm*, bool) {},
+    // The dialogue cut by the save is shown again after the load and ends when the player has read it.
+    {"TheDialogueIsShownAgainAfterTheLoad", R"(<dialog result="go"><item name="two"/><mark name="done"/></dialog>)",
+     [](Twin&, cLocationForm*, bool) {},
      [](Twin& twin, int frame) {
          if (frame == kEventAt)
              twin.EndDialog();
      },
-     [](Twin& twin) { return twin.manager.currentDialog; }, kSaveAt + 1},
+     [](Twin& twin) { return twin.manager.currentDialog; }, kEventAt},
 };
 
 class SaveResumeForms : public ::testing::TestWithParam<Case> {};
