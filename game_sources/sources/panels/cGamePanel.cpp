@@ -47,8 +47,6 @@ bool gamePanelAlive = false;
 namespace {
 
 const char* const kSlideClip = "show_panel";
-// The tip on where the strip went (the text "help\\" + name).
-const char* const kStripTip = "16";
 const char* const kEndClip = "play_effect";
 const char* const kFigures[] = {"(2)boy", "(3)slimeman", "(4)woman_doll", "(6)police_doll"};
 
@@ -194,8 +192,6 @@ bool cGamePanel::OnInput() {
         autoHideTimer = kAutoHideDelay;
     } else if (autoHideTimer < 0.0f) {
         ShowPanel(false);
-        if (!IsPanelVisible())
-            ShowStripTip();
     }
 
     if (keys.WentDown(kEscape) && menuButton && menuButton->IsActive() && menuButton->IsEnabled())
@@ -420,14 +416,6 @@ void cGamePanel::ShowPanel(bool show) {
     animation.Seek(kSlideClip, objectStart);
     modelAnimation.SetTime(kSlideClip, modelStart);
     autoHideTimer = kAutoHideDelay;
-}
-
-void cGamePanel::ShowStripTip() {
-    // The strip leaves the screen once the pointer has left it, which a new player does not expect: the first
-    // time, a tip points at where it went and says how it comes back.
-    if (!helpManager || helpManager->tipShown || !inventoryPage || !inventoryPage->IsEnabled())
-        return;
-    helpManager->ShowTip("d", kStripTip, inventoryPage->node.FindByPath("cut_frame"), nullptr);
 }
 
 void cGamePanel::SelectPage(int32_t index) {

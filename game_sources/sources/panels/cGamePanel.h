@@ -43,8 +43,6 @@ public:
 
     // Slides the panel in or out (always in over "location_1_1").
     void ShowPanel(bool show);
-    // The first time the strip slides away under the pointer, a tip shows where it went.
-    void ShowStripTip();
     bool IsPanelVisible();
     void StorePanelVisible(bool show);
     void SwitchPage(int32_t index, float fade, float delay);
