@@ -119,11 +119,11 @@ TEST_F(SaveFailureTest, ASaveThatFailsLaterIsToldOnceAndKeepsWhatWasSaved) {
     ASSERT_FALSE(saved.empty());
 
     // From here no save can make its file (as on a full disk): the file it would write first is taken by a folder.
-    // The way on to the Study saves and fails; play goes on there.
+    // The way back to the Garden saves and fails; play goes on there.
     std::filesystem::create_directory(Folder() / kSaveTempFileName);
-    ASSERT_TRUE(ClickObject("exit_study"));
+    ASSERT_TRUE(ClickObject("exit_garden"));
     ASSERT_TRUE(RunUntil(
-        "the Study", [&] { return settledIn("location_3_01"); }, 60 * 60));
+        "back in the Garden", [&] { return settledIn("location_2_3"); }, 60 * 60));
     ASSERT_EQ(boxes_.size(), 1u) << "the failed save on the way is told";
     EXPECT_NE(boxes_[0].find(Folder().string()), std::string::npos) << boxes_[0];
     EXPECT_NE(boxes_[0].find("could not be saved"), std::string::npos) << boxes_[0];

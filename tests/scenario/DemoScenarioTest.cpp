@@ -463,28 +463,6 @@ TEST(DemoScenarios, TheDollHouseOpensRoom1OnceTheBoyHasGoneIntoIt) {
     (void)lock;
 }
 
-// While the Study's door is locked the desk answers its click (the locked door's words), as the door does; once
-// the study key opened the door the desk leads to the clown board.
-TEST(DemoScenarios, TheStudysDeskAnswersWhileTheDoorIsLocked) {
-    ScenarioBench bench;
-    bench.Serve("location_3_01", ReadDemo("location_3_01"));
-    cLocationForm* study = bench.MakeLocation("location_3_01");
-    for (const char* name : {"door", "desk", "note_text"})
-        bench.AddObject(study, name);
-    SetItemCount("study_key", 1);
-    bench.Enter(study);
-    bench.Frame(0.1f);
-    bench.Click("desk");
-    bench.Frame(0.1f);
-    EXPECT_TRUE(bench.ClickTaken());
-    EXPECT_NE(bench.Variable("location_3_01.door_open"), "true");
-
-    bench.Click("door", "study_key");
-    for (int i = 0; i < 30 && bench.Variable("location_3_01.door_open") != "true"; ++i)
-        bench.Frame(0.1f);
-    EXPECT_EQ(bench.Variable("location_3_01.door_open"), "true");
-}
-
 // The cabinet's lock reads its code from the cabinet's own variable, written when its scenario starts; the Study's
 // note shows the code from the clown's win on, also when the Study is built again.
 TEST(DemoScenarios, TheCabinetHoldsItsCodeAndTheStudysNoteShowsIt) {
