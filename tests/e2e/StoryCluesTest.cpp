@@ -4,6 +4,7 @@
 // leaves its text readable; the clock's close-up hints at the clock while it is unset; the bonus chapter closes with
 // its last words before the menu.
 #include "PlayHarness.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/HelpQuestion.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/Walk.h"
@@ -36,22 +37,6 @@ protected:
             gamePanel->Show();
         // The Tower takes no mouse in its first second.
         Run(1.2f);
-    }
-    // The Hall's opening played through: the intro skipped, help wanted, the arrival read, the first tip let go by
-    // the trapdoor it points at.
-    void PlayHallOpening() {
-        ASSERT_TRUE(StartUp("-location location_1_1"));
-        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
-        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
-        ASSERT_TRUE(ClickObject("skip"));
-        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
-        ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival"));
-        ASSERT_TRUE(WaitDrawn("the first tip", "help_window", 5 * 60));
-        Run(0.4f);
-        ASSERT_TRUE(ClickObject("trapdoor"));
-        ASSERT_TRUE(WaitDrawn("the way down", "rug_open", 3 * 60));
-        ASSERT_TRUE(house_study_workshop::Arrived("location_1_1"));
     }
     // An item given as the scripts give it, landed in the strip.
     void Give(const std::string& item) {
@@ -144,7 +129,8 @@ protected:
 // The Hall's study door: locked without the key, opened with it; inside, the torn page and a journal whose goals and
 // map tell where Mira is and what comes next.
 TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
-    ASSERT_NO_FATAL_FAILURE(PlayHallOpening());
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    ASSERT_TRUE(house_study_workshop::Arrived("location_1_1"));
     ASSERT_TRUE(ClickObject("exit_study"));
     ASSERT_NO_FATAL_FAILURE(Says("study_locked"));
     EXPECT_TRUE(house_study_workshop::Arrived("location_1_1"));
