@@ -96,9 +96,13 @@ void cGameShellForm::LoadStep() {
     case 5:
         CreateLocationLoader();
         break;
-    case 6:
-        new cHelpManager(effectLayerOwned);
+    case 6: {
+        // Through the queue like the diary: the main thread attaches the diary under the layer meanwhile, and two
+        // threads growing the layer's child list at once corrupt it.
+        auto* help = new cHelpManager(nullptr);
+        cSceneManager::Instance()->AttachLater(help, effectLayerOwned, cSharedPtr<cDelegate>());
         break;
+    }
     case 7:
         SetLauncher(extraContentLauncher, "extra_content", &cOptionsLauncher::Create<cExtraContentForm>,
                     &OnExtraContentOpened);
