@@ -118,6 +118,21 @@ TEST_F(CloseUpFramesTest, TheFountainStandsInsideItsFrameInTheScreensMiddle) {
     testsupport::ExpectGoldenFrame(kGolden, "fountain_open", Screenshot());
 }
 
+// The fountain's changing object is found where it is drawn, as the Hall's is: counted, told in its window, and
+// the close-up stays open under it.
+TEST_F(CloseUpFramesTest, TheFountainsChangingObjectIsFoundWhereItIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_2_3"));
+    ASSERT_TRUE(ClickObject("fountain"));
+    ASSERT_TRUE(RunUntil(
+        "the fountain", [] { return Opened("location_2_2_2"); }, 5 * 60));
+    ASSERT_TRUE(ClickObject("morph_2"));
+    ASSERT_TRUE(WaitDrawn("the morph window", "morph_window/window/text", 2 * 60));
+    EXPECT_EQ(Var("global.morphing_found"), "1");
+    EXPECT_THAT(ShownText("morph_window/window/text"), ::testing::HasSubstr("1"));
+    ASSERT_TRUE(WaitGone("the morph window goes", "morph_window", 6 * 60));
+    EXPECT_TRUE(Opened("location_2_2_2"));
+}
+
 TEST_F(CloseUpFramesTest, TheCellarsWinStarIsOverBeforeItsPopupShows) {
     ASSERT_NO_FATAL_FAILURE(Enter("l1_1_ispy_cellar"));
     for (const char* item : {"key_1", "key_2", "cellar_box", "book", "bottle", "candle", "boy"})

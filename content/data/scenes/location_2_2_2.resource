@@ -3,10 +3,11 @@
      fountain inside it (the pool and its spray, the perch, the morphing object "morph_2" (three shapes)); its two birds share one
      perch as the character set "birds": one of them shows at a time, the second three times as likely to be drawn
      for the perch as the first. The group "birds" holds both for the script; the water moves through its sixteen bump
-     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the right, above the strip) are clickable. -->
+     frames every 2 s; the spray and the unseen "close" (back to the Garden, at the right, above the strip) are clickable.
+     The background does not close the close-up on any click: the birds and the morphing object take theirs. -->
 <resources>
 	<resource name="location_2_2_2" type="scene_resource">
-		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" just_close="true" ignore="true"/>
+		<geometry name="background" model="locations.bg_location_2_2_2" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
 		<subscene name="frame" scene="closeup_frame" ignore="true" local="1 0 0 0 1 0 0 0 1 512 420 90"/>
 		<morphing_object name="morph_2" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 670 340 20">
 			<geometry name="shape_1" model="locations.morph_disc" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
