@@ -1,5 +1,5 @@
-// Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face and its telescope
-// say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or says
+// Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face, its door and its
+// telescope say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or says
 // why not.
 #include "PlayHarness.h"
 #include "playthrough/HouseStudyWorkshop.h"
@@ -50,12 +50,15 @@ protected:
     }
 };
 
-TEST_F(AnsweredClicksTest, TheTowersClockFaceAndTelescopeAnswer) {
+TEST_F(AnsweredClicksTest, TheTowersClockFaceDoorAndTelescopeAnswer) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
     // Without its key the clock face says it is locked.
     ASSERT_NO_FATAL_FAILURE(ClickDrawn("clock_face"));
     ASSERT_NO_FATAL_FAILURE(Says("clock_locked"));
     EXPECT_EQ(Var("location_4_1.clock_open"), "");
+    // The door tells what turns it before the crank is found.
+    ASSERT_NO_FATAL_FAILURE(ClickDrawn("door"));
+    ASSERT_NO_FATAL_FAILURE(Says("door_locked"));
     // The telescope: a remark, then the letter in its eyepiece, which the next click puts away.
     ASSERT_NO_FATAL_FAILURE(ClickDrawn("telescope"));
     ASSERT_NO_FATAL_FAILURE(Says("telescope_note"));
