@@ -3,6 +3,7 @@
 // keys fly items in; a slot shows its tooltip, a click carries its item and a right click drops it; the house
 // button, with an item held, starts the change to the figure house.
 #include "PlayHarness.h"
+#include "playthrough/HallOpening.h"
 
 #include "scene/profiles/cProfileManager.h"
 #include "sources/framework/cGameProfile.h"
@@ -47,6 +48,27 @@ TEST_F(GamePanelPlayTest, OverTheFirstLocationThePanelStaysIn) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_1_1"));
     MouseAway();
     Run(3.0f);
+    EXPECT_TRUE(gamePanel->IsPanelVisible());
+}
+
+// Back in the Hall from a room where the panel had slid away, the panel comes in by itself: the Hall keeps it in,
+// and its cellar's list of things to find lies in it (with the panel out there, the list could not be reached).
+TEST_F(GamePanelPlayTest, ThePanelComesInOnReturnToTheFirstLocation) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    ASSERT_TRUE(ClickObject("exit_garden"));
+    ASSERT_TRUE(RunUntil(
+        "in the Garden", [] { return CurrentLocation() == "location_2_3" && !cScreenFade::Instance()->running; },
+        20 * 60));
+    MouseAway();
+    ASSERT_TRUE(RunUntil(
+        "slid out in the Garden", [] { return !gamePanel->IsPanelVisible(); }, 5 * 60));
+    Run(1.0f);
+    ASSERT_TRUE(ClickObject("exit_hall"));
+    ASSERT_TRUE(RunUntil(
+        "in the Hall", [] { return CurrentLocation() == "location_1_1" && !cScreenFade::Instance()->running; },
+        20 * 60));
+    MouseAway();
+    EXPECT_TRUE(WaitSettled("the strip's frame in the Hall", "inv_panel/left", 3 * 60));
     EXPECT_TRUE(gamePanel->IsPanelVisible());
 }
 

@@ -272,6 +272,10 @@ int cGamePanel::Update(float dt) {
     if (inventoryPanel && !inventoryPanel->underMouse && !locationTooltip && cursorManager)
         cursorManager->SetTooltip(std::u16string());
     locationTooltip = false;
+    // The Hall keeps the panel in: one that arrives slid away comes in (it refuses only to slide out there), else
+    // the Hall's cellar would have its list of things to find out of reach.
+    if (CurrentLocationName() == "location_1_1" && !IsPanelVisible())
+        ShowPanel(true);
     if (CurrentLocationName() == "figurehouse") {
         ShowPanel(true);
         if (houseButton)
