@@ -448,8 +448,8 @@ public:
     // A drag that turns a knob about the point it turns on (its origin): pressed on the object (at its box centre,
     // or to the right of the origin when the box is centred there, as a dial's is), swept about the origin by the
     // angle (positive clockwise on the screen) at most 0.1 rad a frame, released there. A clock hand, drawn out
-    // from its pivot, is pressed along its length.
-    bool DragToAngle(const std::string& path, float radians) {
+    // from its pivot, is pressed along its length, at the reach's share of the way to its box centre (2 at its tip).
+    bool DragToAngle(const std::string& path, float radians, float reach = 1.0f) {
         cGameObject* object = Find(path);
         if (!object) {
             ADD_FAILURE() << "no object at \"" << path << "\"";
@@ -463,7 +463,7 @@ public:
         const float offset = std::hypot(boxCentre.x - pivot.x, boxCentre.y - pivot.y);
         if (offset > 4.0f) {
             start = std::atan2(boxCentre.y - pivot.y, boxCentre.x - pivot.x);
-            radius = offset;
+            radius = offset * reach;
         }
         auto at = [&](float angle) {
             input.MoveTo(pivot.x + radius * std::cos(angle), pivot.y + radius * std::sin(angle));

@@ -1,8 +1,8 @@
 // The story told one way everywhere, played as a player plays it: the study key opens the Study from the Hall, and the
 // Workshop's door to it stays bolted until then; the torn page in the Study goes into the journal whichever way Mira
 // came in, and the journal then gives the clock's time, the goals and a labelled map; the tip the journal brings
-// leaves its text readable; the clock's close-up hints at the clock while it is unset; the bonus chapter closes with
-// its last words before the menu.
+// leaves its text readable; the clock's close-up hints at the clock while it is unset, and each of its hands is taken
+// where it is drawn; the bonus chapter closes with its last words before the menu.
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
 #include "playthrough/HelpQuestion.h"
@@ -199,6 +199,34 @@ TEST_F(StoryCluesTest, TheClockFacesHintPointsAtTheClock) {
     ASSERT_TRUE(Locate("location_4_2/clock", clock));
     EXPECT_NEAR(hint.x, clock.x, 40.0f);
     EXPECT_NEAR(hint.y, clock.y, 40.0f);
+}
+
+// A hand lying over the other is taken where it is drawn: the minute hand, laid over the hour hand, turns when it is
+// pressed beyond the hour hand's tip, and the hour hand stays.
+TEST_F(StoryCluesTest, TheClocksMinuteHandIsTakenBeyondTheHourHandItLiesOver) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
+    ASSERT_NO_FATAL_FAILURE(Give("clock_key"));
+    ASSERT_TRUE(HoldItem("clock_key"));
+    ASSERT_TRUE(ClickObject("clock_face"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the clock face opens", "location_4_2"));
+    const std::string hour = "location_4_2/clock/chas/chas", minute = "location_4_2/clock/minuta/minuta";
+    // Pressed near the tip, as a person takes the longer hand that lies over the shorter one.
+    const auto turnTo = [&](const std::string& hand, float angle) {
+        ASSERT_TRUE(DrawnFrame());
+        float delta = angle - walk::DrawnAngle(Find(hand));
+        delta -= 6.2831855f * std::round(delta / 6.2831855f);
+        ASSERT_TRUE(DragToAngle(hand, delta, 1.7f)) << hand;
+        Run(0.3f);
+    };
+    ASSERT_TRUE(DrawnFrame());
+    const float hourAngle = walk::DrawnAngle(Find(hour));
+    ASSERT_NO_FATAL_FAILURE(turnTo(minute, hourAngle));
+    ASSERT_NO_FATAL_FAILURE(turnTo(minute, hourAngle + 1.5707964f));
+    ASSERT_TRUE(DrawnFrame());
+    EXPECT_NEAR(walk::DrawnAngle(Find(hour)), hourAngle, 0.05f);
+    float moved = walk::DrawnAngle(Find(minute)) - hourAngle - 1.5707964f;
+    moved -= 6.2831855f * std::round(moved / 6.2831855f);
+    EXPECT_NEAR(moved, 0.0f, 0.1f);
 }
 
 // The bonus chapter's last step: the star map in the telescope, the chapter's closing words, then the menu.

@@ -96,6 +96,8 @@
 	<quad name="clock_hour" atlas="obj_puzzles" cell="clock_hour" anchor="bottom" at="0 -8"/>
 	<quad name="clock_minute" atlas="obj_puzzles" cell="clock_minute" anchor="bottom" at="0 -8"/>
 	<collision name="hit_clock_hand" polygon="-20 -20 20 -20 20 170 -20 170"/>
+	<!-- The hour hand is taken only where it is drawn: over the minute hand, the rest of the minute hand stays its own. -->
+	<collision name="hit_clock_hour" polygon="-20 -20 20 -20 20 110 -20 110"/>
 	<quad name="lantern_light" atlas="obj_puzzles" cell="lantern_light"/>
 	<quad name="morph_disc" atlas="obj_puzzles" cell="morph_disc"/>
 	<quad name="morph_tall" atlas="obj_puzzles" cell="morph_tall"/>

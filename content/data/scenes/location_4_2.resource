@@ -11,7 +11,7 @@
 		<subscene name="frame" scene="closeup_frame" ignore="true" local="1.52 0 0 0 1.52 0 0 0 1 512 384 90"/>
 		<clockscene_hardcode name="clock" scriptable="true" tooltip="true" click_enable="true" model="locations.clock_face" collision="locations.hit_clock_face" local="1 0 0 0 1 0 0 0 1 512 384 50">
 			<object name="chas" local="-0.0105 0.9999 0 -0.9999 -0.0105 0 0 0 1 0 0 -2">
-				<geometry name="chas" model="locations.clock_hour" collision="locations.hit_clock_hand" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 0 0 0">
+				<geometry name="chas" model="locations.clock_hour" collision="locations.hit_clock_hour" motion="locations.turns" local="1 0 0 0 1 0 0 0 1 0 0 0">
 					<add_motion name="move" first="0" last="60" length="1.0"/>
 				</geometry>
 			</object>
