@@ -1,6 +1,6 @@
 // Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face, its door and its
-// telescope say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or says
-// why not.
+// telescope say something, the letter the telescope holds goes with the next click, the Observatory's door says why it
+// stays shut, and the panel's Exit leads back or says why not.
 #include "PlayHarness.h"
 #include "playthrough/HouseStudyWorkshop.h"
 
@@ -74,6 +74,14 @@ TEST_F(AnsweredClicksTest, TheTowersClockFaceDoorAndTelescopeAnswer) {
     Click(300, 600);
     EXPECT_TRUE(RunUntil(
         "the letter goes", [&] { return letter->GetState() != cGameForm::kWorking; }, 60));
+}
+
+// The Observatory's door, shut while the bonus chapter lasts, says so.
+TEST_F(AnsweredClicksTest, TheObservatorysDoorAnswers) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ce_location_3_2"));
+    ASSERT_NO_FATAL_FAILURE(ClickDrawn("door"));
+    ASSERT_NO_FATAL_FAILURE(Says("observatory_door"));
+    EXPECT_EQ(CurrentLocation(), "ce_location_3_2");
 }
 
 TEST_F(AnsweredClicksTest, ThePanelsExitLeadsBackOrSaysWhyNot) {
