@@ -1,7 +1,7 @@
 // Travelling in the running game, as `scripts/play -location location_1_1` starts it: the Hall works; a change to
 // the garden plays one of the top sounds and saves the player; out to the menu and back the garden comes back as it
 // was; losing the focus pauses the game over the location and regaining it takes the pause away; a new run with
-// "-load" enters the garden again.
+// "-load" enters the garden again. Each signed way out shows the cursor of the way its arrow points.
 #include "PlayHarness.h"
 
 #include "sources/framework/WindowLaunchers.h"
@@ -85,6 +85,38 @@ TEST_F(LocationTravelTest, TheHallTheGardenTheMenuAndBackThePauseAndALoadedRun) 
     ASSERT_TRUE(StartUp("-load"));
     ASSERT_TRUE(RunUntil(
         "the loaded garden", [&] { return Settled("location_2_3"); }, 60 * 90));
+}
+
+// Over each arrow drawn as a way out, the cursor points the arrow's way (up left or up right, the cursors there are);
+// the Study's doors are opened as the study key opens them.
+TEST_F(LocationTravelTest, EachSignedWayOutShowsTheCursorOfItsDirection) {
+    struct Way {
+        const char* location;
+        const char* exit;
+        const char* cursor;
+    };
+    const Way ways[] = {{"location_3_01", "exit_hall", "ul"}, {"location_3_01", "exit_workshop", "ur"},
+                        {"location_6_1", "exit_study", "ul"}, {"location_6_1", "exit_garden", "ur"},
+                        {"location_2_3", "exit_hall", "ul"},  {"location_2_3", "exit_workshop", "ur"},
+                        {"location_4_1", "exit_garden", "ul"}};
+    std::string entered;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string(way.location) + " " + way.exit);
+        if (entered != way.location) {
+            if (!entered.empty())
+                Shutdown();
+            ASSERT_TRUE(StartUp(std::string("-location ") + way.location));
+            ASSERT_TRUE(RunUntil(
+                "enter", [&] { return Settled(way.location); }, 60 * 60));
+            currentGameProfile->GetVariable("location_3_01.door_open") = "true";
+            // The Tower takes no mouse in its first second.
+            Run(1.2f);
+            entered = way.location;
+        }
+        ASSERT_TRUE(HoverObject(way.exit));
+        Run(0.2f);
+        EXPECT_EQ(Cursor(), way.cursor);
+    }
 }
 
 } // namespace
