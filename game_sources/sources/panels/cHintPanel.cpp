@@ -93,6 +93,8 @@ cHintPanel::cHintPanel(cGamePanel* owner) : owner(owner) {
         hintEffect = new cGameObject("ispy_hint_effect", root);
         LoadFromSceneRoot(hintEffect, effectScene);
         hintEffect->properties.active = false;
+        // A sign, not a control: the panel's mouse test passes over it, so the item it glows over takes the click.
+        hintEffect->properties.SetEnabled(false);
     }
     effectScene.Release();
     hintSound.AssignSound("hint");
