@@ -1,5 +1,5 @@
 // The hint in a hidden-object scene, as a player uses it in the cellar: the item it glows over is taken by a press
-// under the glow.
+// under the glow, and the button charges again when the last item of the list was found while it refilled.
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
 
@@ -53,6 +53,29 @@ TEST_F(HintInTheCellarTest, ThePressUnderTheGlowFindsTheItem) {
     ASSERT_NE(under, nullptr) << "nothing takes a press under the hint's glow";
     ASSERT_TRUE(ClickObjectAt(under, glow));
     EXPECT_EQ(ItemsToFind(), before - 1);
+}
+
+TEST_F(HintInTheCellarTest, TheHintChargesAgainWhenTheLastItemWasFoundDuringItsRefill) {
+    ASSERT_NO_FATAL_FAILURE(GoDown());
+    // All but the boy found by hand.
+    for (const char* item : {"key_1", "key_2", "cellar_box", "book", "bottle", "candle"})
+        ASSERT_TRUE(ClickObject(item)) << item;
+    ASSERT_TRUE(RunUntil(
+        "one item left", [] { return ItemsToFind() == 1; }, 20 * 60));
+    Point glow;
+    ASSERT_NO_FATAL_FAILURE(AskForHint(glow));
+    // The last item found, once the glow has gone, while the doll refills the charge: the list is whole, and its
+    // popup closed.
+    ASSERT_TRUE(WaitGone("the glow goes", "ispy_hint_effect", 5 * 60));
+    ASSERT_TRUE(ClickObject("boy"));
+    ASSERT_TRUE(WaitSettled("the popup", "add_inventory_form", 8 * 60));
+    ASSERT_TRUE(ClickObject("add_inventory_form/close"));
+    cHintPanel* hints = gamePanel->hintPanel.get();
+    EXPECT_TRUE(RunUntil(
+        "the hint charged again", [&] { return hints->hintButton->IsEnabled(); }, 120 * 60))
+        << "the charge stands at " << hints->Charge();
+    ASSERT_TRUE(ShowPanel());
+    EXPECT_TRUE(IsDrawnObject(hints->hintButton));
 }
 
 } // namespace
