@@ -318,8 +318,8 @@ private:
         }
     }
 
-    // The hint says all is done here and to look elsewhere: out of a close-up by its close button (or as it
-    // closes itself); in a location it is a fault, as the story is not over.
+    // The hint says all is done here and to look elsewhere: out of a close-up by its close button, else by a way
+    // out the pointer shows; in a location it is a fault, as the story is not over.
     void LookElsewhere(const std::string& hint) {
         cLocationForm* innermost = currentLocationForm;
         while (innermost && innermost->sublocations && innermost->sublocations->openSublocation)
