@@ -954,6 +954,34 @@ private:
     std::vector<std::string> soundLog_;
     std::vector<std::string> logLines_;
     size_t logMark_ = 0;
+
+    // For a player who goes where a sign points: what is under a point of the screen, and a press there.
+public:
+    // What a press at the point would go to, as the game's own input walk finds it (asked without changing the
+    // game): the first thing that takes the press there; null when nothing does.
+    static cGameObject* PickAt(const Point& at) {
+        const Probe probe = RunProbe(nullptr, at);
+        return probe.takers.empty() ? nullptr : probe.takers.front();
+    }
+    // The mouse to the point, then a press and a release one frame apart, once the frame just drawn shows that the
+    // press there goes to the object; a failure naming what is there instead.
+    bool ClickObjectAt(cGameObject* object, const Point& at, int button = 0) {
+        DrawCurrent();
+        std::string why;
+        if (!object || !Judge(object, at, DrawIndex(object), why)) {
+            ADD_FAILURE() << "a press at (" << at.x << ", " << at.y << ") on \"" << Describe(object)
+                          << "\": " << (object ? why : "nothing is there");
+            return false;
+        }
+        input.MoveTo(at.x, at.y);
+        if (!Frame())
+            return false;
+        input.Button(button, true);
+        const bool down = Frame();
+        input.Button(button, false);
+        return down && Frame();
+    }
+    static std::string DescribeObject(const cGameObject* object) { return Describe(object); }
 };
 
 } // namespace e2e

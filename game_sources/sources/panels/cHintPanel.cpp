@@ -93,6 +93,8 @@ cHintPanel::cHintPanel(cGamePanel* owner) : owner(owner) {
         hintEffect = new cGameObject("ispy_hint_effect", root);
         LoadFromSceneRoot(hintEffect, effectScene);
         hintEffect->properties.active = false;
+        // A sign, not a control: the panel's mouse test passes over it, so the item it glows over takes the click.
+        hintEffect->properties.SetEnabled(false);
     }
     effectScene.Release();
     hintSound.AssignSound("hint");
@@ -266,9 +268,12 @@ void cHintPanel::Update(float dt) {
     // 4.
     if (hintButton && hintButton->IsEnabled() != (charge >= 1.0f))
         hintButton->properties.SetEnabled(charge >= 1.0f);
-    // 5. The doll idles.
+    // 5. The doll idles, unless it is refilling the charge: a list found whole during its refill would turn it
+    // to idling, and the refill, which waits for the doll's own animation, would never end.
     idleTimer += dt;
-    if (!IspyListsOpen(owner) && doll && !PlaysAnything(doll)) {
+    const bool dollRefills = charge < 1.0f && doll && doll->properties.active && currentGameProfile &&
+                             currentGameProfile->GetVariable("gpanel.animateDoll") == "true";
+    if (!IspyListsOpen(owner) && !dollRefills && doll && !PlaysAnything(doll)) {
         if (idleTimer > kIdleDelay) {
             PlayDollAnimation("idle_anim");
             PlayBoth(doll, plat::Rand() % 2 ? "idle2" : "idle1");
