@@ -507,7 +507,8 @@ private:
         if (!AtMainMenu())
             return true;
         Note("the main menu's start");
-        h.DrawnFrame();
+        if (!h.WaitSettled("the main menu", "main_menu_back/start", 10 * 60))
+            return false;
         ClickDrawn(PlayHarness::Find("main_menu_back/start"), "the main menu's start");
         return h.RunUntil(
             "continued from the main menu", [] { return Settled(); }, 30 * 60);
@@ -633,7 +634,7 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
     if (replay && GetParam() != kSeeds[0])
         GTEST_SKIP() << "replaying seed " << replay;
     const uint32_t seed = replay ? replay : GetParam();
-    const int actions = int(EnvNumber("KARVEL_EXPLORER_ACTIONS", 600));
+    const int actions = int(EnvNumber("KARVEL_EXPLORER_ACTIONS", 1000));
     const auto start = std::chrono::steady_clock::now();
     plat::SeedRand(seed);
     ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
