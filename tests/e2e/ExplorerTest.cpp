@@ -214,7 +214,7 @@ private:
         cLocationForm* location = FindInnermostLocation();
         return location && location->name.find("ispy") != std::string::npos;
     }
-    bool InMinigame() { return Settled() && MinigameRunning() && !OptionsOpen() && !Talking(); }
+    bool InMinigame() { return Settled() && MinigameRunning() && !WindowOver(); }
 
     void Note(const std::string& what) {
         journal_.push_back("#" + std::to_string(index_) + " " + PlayHarness::CurrentLocation() + ": " + what);
