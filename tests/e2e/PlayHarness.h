@@ -982,6 +982,35 @@ public:
         return down && Frame();
     }
     static std::string DescribeObject(const cGameObject* object) { return Describe(object); }
+    // For a walk that chooses its own moves (the explorer): the same aim as a click's, without a failure when it
+    // misses, and what a press at a point would go to in the frame just drawn. Both only ask; neither changes the
+    // game.
+    bool PressPoint(cGameObject* object, Point& point) {
+        DrawCurrent();
+        std::vector<Rect> rects = DrawnRects(object);
+        Rect zone;
+        if (rects.empty() && Shown(object) && !HasModel(object) && object->transform.collision.HasShape() &&
+            WindowBox(object, zone))
+            rects.push_back(zone);
+        const int index = DrawIndex(object);
+        for (const Rect& rect : rects)
+            for (const Point& at : PointsOf(rect)) {
+                std::string why;
+                if (Judge(object, at, index, why)) {
+                    point = at;
+                    return true;
+                }
+            }
+        return false;
+    }
+    // The first thing that takes a press at the point in the game's input walk (a button, a slot of the strip, a
+    // location's pick); null when none does.
+    cGameObject* TakerAt(const Point& at) {
+        DrawCurrent();
+        return PickAt(at);
+    }
+    void DrawCurrentFrame() { DrawCurrent(); }
+    cGameObject* DialogueWindowDrawn() { return DrawnDialogueWindow(nullptr); }
 };
 
 } // namespace e2e

@@ -1,0 +1,663 @@
+// A player who clicks everything: from a fresh first start, a seeded walk of player actions (clicks on what is
+// drawn, ways out, items taken from the strip and used somewhere, the panel's buttons, Esc, right clicks, the
+// journal and the map, minigames entered and left by every way out), with a quit by the window's close and a
+// Continue every so often. After every action what must always hold is checked: the panel is the player's outside a
+// minigame, a Continue gives back what was there at the quit, the hint does not give up while its solver knows a
+// step, and no item is lost or doubled. A failure names the seed, the action and the last actions; the environment
+// variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS replay one walk.
+#include "PlayHarness.h"
+#include "QuitAndContinue.h"
+#include "SaveAnywhere.h"
+#include "playthrough/HelpQuestion.h"
+#include "playthrough/Opening.h"
+
+#include "platform/Random.h"
+#include "platform/window/KeyCodes.h"
+#include "sources/framework/WindowLaunchers.h"
+#include "sources/framework/cDialogManager.h"
+#include "sources/framework/cHelpManager.h"
+#include "sources/framework/cScreenFade.h"
+#include "sources/minigames/cMinigame.h"
+#include "sources/panels/cDiary.h"
+#include "sources/panels/cHintPanel.h"
+#include "sources/panels/cIspyListPanel.h"
+#include "sources/panels/cIspyScene.h"
+#include "sources/scenario/cHintSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using Point = PlayHarness::Point;
+
+constexpr float kWidth = 1024.0f, kHeight = 768.0f;
+
+uint32_t EnvNumber(const char* name, uint32_t fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// The most of an item the game ever holds: "(4)doll" is gathered in four pieces, "!" marks a stack; any other one.
+int32_t MostOf(const std::string& item) {
+    if (item.find('!') != std::string::npos)
+        return 1 << 20;
+    if (item.size() > 2 && item[0] == '(')
+        return std::max(1, std::atoi(item.c_str() + 1));
+    return 1;
+}
+
+bool Below(const cGameObject* object, const cGameObject* ancestor) {
+    for (const cGameObject* at = object; at; at = at->GetParent())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+class Explorer {
+public:
+    Explorer(PlayHarness& harness, uint32_t seed) : h(harness), seed_(seed), random_(seed) {}
+
+    // The walk: each action chosen by weight among those that can be given now, then the checks.
+    void Walk(int actions, int quitEvery) {
+        for (index_ = 0; index_ < actions; ++index_) {
+            SCOPED_TRACE("explorer seed " + std::to_string(seed_) + ", action " + std::to_string(index_));
+            if (!Recover())
+                break;
+            if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
+                QuitAndContinue();
+            else
+                RunOne();
+            if (!::testing::Test::HasFailure())
+                Check();
+            if (::testing::Test::HasFailure()) {
+                Fail("the walk stops");
+                return;
+            }
+        }
+    }
+    std::map<std::string, int> counts;
+
+private:
+    struct Action {
+        int weight;
+        const char* name;
+        bool (Explorer::*when)();
+        void (Explorer::*run)();
+    };
+
+    void RunOne() {
+        static const Action kActions[] = {
+            {30, "a click on something drawn", &Explorer::Always, &Explorer::ClickSomething},
+            {8, "a way out", &Explorer::InPlay, &Explorer::TakeWayOut},
+            {10, "an item used", &Explorer::StripReachable, &Explorer::UseItem},
+            {5, "the hint", &Explorer::HintCharged, &Explorer::PressHint},
+            {6, "a button of the panel", &Explorer::StripReachable, &Explorer::PanelButton},
+            {3, "the menu and back", &Explorer::StripReachable, &Explorer::MenuAndBack},
+            {3, "Esc", &Explorer::Always, &Explorer::Escape},
+            {3, "a right click", &Explorer::Always, &Explorer::RightClick},
+            {25, "the dialogue clicked", &Explorer::DialogueShown, &Explorer::ClickDialogue},
+            {10, "a way out of the minigame", &Explorer::InMinigame, &Explorer::LeaveMinigame},
+            {3, "a wait", &Explorer::Always, &Explorer::Wait},
+            {20, "the menu closed", &Explorer::MenuOpen, &Explorer::CloseMenu},
+            {15, "the hinted place clicked", &Explorer::HintShown, &Explorer::ClickHinted},
+        };
+        h.DrawnFrame();
+        int total = 0;
+        std::vector<const Action*> open;
+        for (const Action& action : kActions)
+            if ((this->*action.when)()) {
+                open.push_back(&action);
+                total += action.weight;
+            }
+        int pick = int(random_() % uint32_t(total));
+        for (const Action* action : open) {
+            if (pick < action->weight) {
+                ++counts[action->name];
+                Note(action->name);
+                (this->*action->run)();
+                return;
+            }
+            pick -= action->weight;
+        }
+    }
+
+    // What the game is doing now.
+    static bool Settled() {
+        return currentLocationForm && currentLocationForm->GetState() == cGameForm::kWorking &&
+               !cScreenFade::Instance()->running && pendingLocation.empty() && gamePanel;
+    }
+    static bool MinigameRunning() { return cMinigame::GetCurrent() != nullptr; }
+    static bool DiaryOpen() {
+        return cDiary::instance && cDiary::instance->GetState() != cGameForm::kIdle &&
+               cDiary::instance->properties.active;
+    }
+    static bool OptionsOpen() {
+        return gamePanel && gamePanel->optionsWindow && gamePanel->optionsWindow->GetState() != cGameForm::kIdle &&
+               gamePanel->optionsWindow->properties.active;
+    }
+    static bool Talking() { return dialogManager && dialogManager->IsBusy(); }
+    // A dialogue of the story, not one of the game's own remarks (a wrong item, the hint's, a minigame's comment on
+    // a piece): only the story waits on its dialogues, and a remark cut by a quit is not said again.
+    static bool StoryDialogue() {
+        if (MinigameRunning())
+            return false;
+        for (const auto& [group, dialogues] : dialogManager->dialogs)
+            if (dialogues.count(dialogManager->currentDialog))
+                return group != "special" && group != "hint";
+        return true;
+    }
+    static bool AtMainMenu() {
+        return !currentLocationForm && mainMenuLauncher.window &&
+               mainMenuLauncher.window->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
+    }
+    bool Always() { return true; }
+    // No window is over the location: the menu, the journal, the strategy guide, a dialogue.
+    static bool WindowOver() {
+        return DiaryOpen() || OptionsOpen() || Talking() || cSceneManager::Instance()->GetModalTop() != nullptr;
+    }
+    bool InPlay() { return Settled() && !MinigameRunning() && !WindowOver(); }
+    bool StripReachable() {
+        return InPlay() && !(helpManager && helpManager->tipShown) && PlayHarness::CurrentLocation() != "figurehouse";
+    }
+    bool HintCharged() {
+        return Settled() && !OptionsOpen() && gamePanel->hintPanel && gamePanel->hintPanel->Charge() >= 1.0f &&
+               h.IsDrawnObject(gamePanel->hintPanel->hintButton);
+    }
+    bool MenuOpen() { return OptionsOpen() && gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }
+    // The hint's sign over a thing of the scene: the effect it spawned there, drawn.
+    bool HintShown() { return Settled() && HintSign() != nullptr; }
+    cGameObject* HintSign() {
+        cHintPanel* hint = gamePanel ? gamePanel->hintPanel.get() : nullptr;
+        if (!hint)
+            return nullptr;
+        if (h.IsDrawnObject(hint->hintEffect))
+            return hint->hintEffect;
+        for (cGameObject* effect : hint->spawnedEffects.effects)
+            if (h.IsDrawnObject(effect))
+                return effect;
+        return nullptr;
+    }
+    bool DialogueShown() { return h.DialogueWindowDrawn() != nullptr; }
+    // An open hidden-object list with everything found, or a find still flying to it; why, for a failure.
+    static bool ListEnding(std::string& why, bool orFlying) {
+        bool ending = false;
+        if (gamePanel && gamePanel->ispyPanel)
+            for (cIspyControl* list : gamePanel->ispyPanel->lists) {
+                const cIspyScene* scene = list->FindScene();
+                auto* texts = dynamic_cast<cIspyListPanel*>(list);
+                const bool flying = orFlying && texts && !texts->flights.empty();
+                if (!flying && (list->closed || !scene || scene->items.empty() ||
+                                !std::all_of(scene->items.begin(), scene->items.end(),
+                                             [](const auto& item) { return item.second; })))
+                    continue;
+                ending = true;
+                why = list->name + ": " + std::to_string(list->pendingItems.size()) + " pending, the complete list \"" +
+                      gamePanel->ispyPanel->GetCurrentListName() + "\"";
+                if (texts) {
+                    why += ", " + std::to_string(texts->flights.size()) + " flights";
+                    for (cGameObject* slot : texts->textSlots)
+                        if (slot->animation.IsAnyPlaying())
+                            why += ", " + slot->name + " plays " + slot->animation.GetCurrentAnimationName();
+                }
+            }
+        return ending;
+    }
+    // The hidden-object scenes (named so) put the journal and the house away while they are open.
+    static bool InHiddenObjectScene() {
+        cLocationForm* location = FindInnermostLocation();
+        return location && location->name.find("ispy") != std::string::npos;
+    }
+    bool InMinigame() { return Settled() && MinigameRunning() && !WindowOver(); }
+
+    void Note(const std::string& what) {
+        journal_.push_back("#" + std::to_string(index_) + " " + PlayHarness::CurrentLocation() + ": " + what);
+        if (verbose_)
+            std::fprintf(stderr, "explorer %s\n", journal_.back().c_str());
+        if (journal_.size() > 40)
+            journal_.pop_front();
+    }
+    void Fail(const std::string& why) {
+        std::string text;
+        for (const std::string& line : journal_)
+            text += "  " + line + "\n";
+        const std::string picture =
+            "explorer_seed_" + std::to_string(seed_) + "_action_" + std::to_string(index_) + ".png";
+        if (cSceneManager::Exists())
+            plat::WritePng(picture, h.Screenshot());
+        ADD_FAILURE() << why << " (the frame: " << picture << ") at action " << index_ << " of seed " << seed_
+                      << " (replay with KARVEL_EXPLORER_SEED=" << seed_ << " KARVEL_EXPLORER_ACTIONS=" << index_ + 1
+                      << "); the last actions:\n"
+                      << text;
+    }
+
+    // A press and a release of the button at the point, one frame apart, after the pointer got there.
+    void PressAt(const Point& at, int button = 0) {
+        h.input.MoveTo(at.x, at.y);
+        h.Frame();
+        h.input.Button(button, true);
+        h.Frame();
+        h.input.Button(button, false);
+        h.Frame();
+    }
+    bool ClickDrawn(cGameObject* object, const std::string& what) {
+        Point at;
+        if (!object || !h.PressPoint(object, at)) {
+            Note(what + ": not where a press reaches it");
+            return false;
+        }
+        Note(what + " \"" + PlayHarness::DescribeObject(object) + "\" at " + std::to_string(int(at.x)) + "," +
+             std::to_string(int(at.y)));
+        PressAt(at);
+        return true;
+    }
+    Point RandomPoint(float bottom = kHeight) {
+        std::uniform_real_distribution<float> x(4.0f, kWidth - 4.0f), y(4.0f, bottom - 4.0f);
+        const float px = x(random_);
+        return {px, y(random_)};
+    }
+    // Drawn things the walk leaves to its own actions: the main menu (left by Continue) and the options that end
+    // the run or change the window.
+    static bool Excluded(const cGameObject* object) {
+        if (mainMenuLauncher.window && Below(object, mainMenuLauncher.window))
+            return true;
+        for (const cGameObject* at = object; at; at = at->GetParent())
+            if (at->name == "fullscreen" || at->name == "to_main_menu")
+                return true;
+        return false;
+    }
+    // A drawn thing (of the given one when set) that a press reaches, preferring one that takes the press.
+    bool ClickSomethingOf(const cGameObject* within) {
+        h.DrawCurrentFrame();
+        std::vector<cGameObject*> drawn;
+        for (const cGameObject* item : h.drawnItems_) {
+            auto* object = const_cast<cGameObject*>(item);
+            if ((!within || Below(object, within)) && !Excluded(object) &&
+                std::find(drawn.begin(), drawn.end(), object) == drawn.end())
+                drawn.push_back(object);
+        }
+        std::shuffle(drawn.begin(), drawn.end(), random_);
+        cGameObject* fallback = nullptr;
+        Point fallbackAt;
+        for (size_t i = 0; i < drawn.size() && i < 16; ++i) {
+            Point at;
+            if (!h.PressPoint(drawn[i], at))
+                continue;
+            cGameObject* taker = h.TakerAt(at);
+            if (taker && !Excluded(taker)) {
+                Note("a click on \"" + PlayHarness::DescribeObject(taker) + "\" at " + std::to_string(int(at.x)) + "," +
+                     std::to_string(int(at.y)));
+                PressAt(at);
+                return true;
+            }
+            if (!fallback) {
+                fallback = drawn[i];
+                fallbackAt = at;
+            }
+        }
+        if (!fallback)
+            return false;
+        Note("a click on \"" + PlayHarness::DescribeObject(fallback) + "\" at " + std::to_string(int(fallbackAt.x)) +
+             "," + std::to_string(int(fallbackAt.y)));
+        PressAt(fallbackAt);
+        return true;
+    }
+
+    // The actions.
+
+    // Mostly a thing of the scene in play (the location, its close-up or its minigame), else anything drawn.
+    void ClickSomething() {
+        const cGameObject* scene = nullptr;
+        if (InPlay() && random_() % 3 != 0)
+            scene = FindInnermostLocation();
+        if (InMinigame() && random_() % 3 != 0)
+            scene = cMinigame::GetCurrent();
+        if (!ClickSomethingOf(scene) && !ClickSomethingOf(nullptr)) {
+            const Point at = RandomPoint();
+            Note("a click on an empty place");
+            PressAt(at);
+        }
+        h.Run(0.5f);
+    }
+    // An object of the open location (the innermost close-up) whose name says it leads away.
+    void TakeWayOut() {
+        cLocationForm* location = FindInnermostLocation();
+        std::vector<cGameObject*> exits;
+        std::deque<cGameObject*> open{location};
+        while (!open.empty()) {
+            cGameObject* object = open.front();
+            open.pop_front();
+            if (object->name.rfind("exit", 0) == 0)
+                exits.push_back(object);
+            for (cGameObject* child : object->node.children)
+                if (child->properties.active)
+                    open.push_back(child);
+        }
+        std::shuffle(exits.begin(), exits.end(), random_);
+        for (cGameObject* exit : exits)
+            if (ClickDrawn(exit, "a way out")) {
+                h.RunUntil([] { return Settled() && !PlayHarness::CurrentLocation().empty(); }, 20.0f);
+                h.Run(1.0f);
+                return;
+            }
+        Note("no way out is drawn");
+    }
+    // An item taken from a drawn slot of the strip and clicked somewhere; when it is still on the cursor, a right
+    // click puts it back.
+    void UseItem() {
+        if (!h.ShowPanel())
+            return;
+        cInventoryPanel* strip = gamePanel->inventoryPanel.get();
+        std::vector<cInventorySlot*> slots;
+        for (cInventorySlot* slot : strip->slotObjects)
+            if (slot && slot->count > 0 && h.IsDrawnObject(slot))
+                slots.push_back(slot);
+        if (slots.empty()) {
+            Note("the strip shows no item");
+            return;
+        }
+        cInventorySlot* slot = slots[random_() % slots.size()];
+        const std::string item = slot->item;
+        if (!ClickDrawn(slot, "the item " + item + " taken"))
+            return;
+        h.Run(0.2f);
+        if (strip->selectedItem != item) {
+            Note("the slot's click left \"" + strip->selectedItem + "\" on the cursor");
+            return;
+        }
+        if (random_() % 4 != 0) {
+            h.input.MoveTo(kWidth / 2, kHeight / 3);
+            h.Run(0.6f);
+            h.DrawnFrame();
+            if (!ClickSomethingOf(FindInnermostLocation()))
+                PressAt(RandomPoint(kHeight - 200.0f));
+            h.Run(0.5f);
+        }
+        // A window that came over the game meanwhile (a list's popup of items) takes the right click itself.
+        if (strip->selectedItem.empty() || WindowOver())
+            return;
+        const std::string held = strip->selectedItem;
+        Note("a right click with " + held + " on the cursor");
+        PressAt(RandomPoint(kHeight - 200.0f), 1);
+        h.Run(0.5f);
+        EXPECT_EQ(strip->selectedItem, "") << "a right click leaves " << held << " on the cursor";
+        if (PlayHarness::HasItem(held)) {
+            h.ShowPanel();
+            EXPECT_NE(strip->FindSlot(held), nullptr) << held << " is not back in the strip after a right click";
+        }
+    }
+    // The hint asked; when it says there is nothing to do here, its solver, asked, must know no step either.
+    void PressHint() {
+        if (!ClickDrawn(gamePanel->hintPanel->hintButton, "the hint"))
+            return;
+        for (int frame = 0; frame < 60; ++frame) {
+            h.Frame();
+            if (Talking() && (dialogManager->currentDialog == "exitkp" || dialogManager->currentDialog == "exitkpce")) {
+                Note("the hint says nothing is left to do here");
+                for (cLocationForm* location : {FindInnermostLocation(), currentLocationForm}) {
+                    cHintSolver solver(location);
+                    std::vector<cHintAction> steps;
+                    if (solver.FindNextHint(steps))
+                        for (const cHintAction& step : steps)
+                            if (step.kind != 10)
+                                ADD_FAILURE()
+                                    << "the hint says nothing is left to do in " << location->name
+                                    << " while its solver knows a step: kind " << step.kind << " on \"" << step.target
+                                    << "\" with \"" << step.item << "\" to \"" << step.destination << "\"";
+                }
+                break;
+            }
+        }
+        h.Run(0.5f);
+    }
+    // The journal, the map (the house) or the menu of the panel, as its button is drawn.
+    void PanelButton() {
+        if (!h.ShowPanel())
+            return;
+        cGameObject* buttons[] = {gamePanel->diaryButton, gamePanel->houseButton, gamePanel->menuButton};
+        cGameObject* button = buttons[random_() % 3];
+        ClickDrawn(button, "the panel's button");
+        h.Run(1.0f);
+    }
+    // The panel's Menu, then the menu closed, or left to the main menu and the game continued from it.
+    void MenuAndBack() {
+        if (!h.ShowPanel() || !ClickDrawn(gamePanel->menuButton, "the panel's Menu"))
+            return;
+        if (!h.RunUntil([] { return gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }, 3.0f)) {
+            Note("the menu did not open");
+            return;
+        }
+        LeaveTheMenu();
+    }
+    void LeaveTheMenu() {
+        h.Run(0.5f);
+        if (random_() % 3 == 0) {
+            ClickDrawn(PlayHarness::Find("window_options/to_main_menu"), "to the main menu");
+            h.RunUntil([] { return AtMainMenu(); }, 20.0f);
+            Recover();
+        } else {
+            ClickDrawn(PlayHarness::Find("window_options/close"), "the menu closed");
+            h.Run(1.0f);
+        }
+    }
+    void Escape() {
+        h.PressKey(plat::kKeyEscape);
+        h.Run(0.5f);
+    }
+    void RightClick() {
+        PressAt(RandomPoint(), 1);
+        h.Run(0.3f);
+    }
+    void ClickDialogue() {
+        h.Run(0.3f);
+        h.DrawnFrame();
+        ClickDrawn(h.DialogueWindowDrawn(), "the dialogue's line");
+        h.Run(0.3f);
+    }
+    // A minigame left by Skip (the hint button, once charged), the panel's Exit, Esc, or the in-game menu.
+    void LeaveMinigame() {
+        switch (random_() % 4) {
+        case 0: {
+            Note("waiting for the skip to charge");
+            h.RunUntil([] { return !MinigameRunning() || gamePanel->hintPanel->Charge() >= 1.0f; }, 150.0f);
+            h.DrawnFrame();
+            if (MinigameRunning())
+                ClickDrawn(gamePanel->hintPanel->hintButton, "the skip");
+            break;
+        }
+        case 1:
+            ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit");
+            break;
+        case 2:
+            h.PressKey(plat::kKeyEscape);
+            break;
+        default:
+            if (ClickDrawn(gamePanel->menuButton, "the panel's Menu") &&
+                h.RunUntil([] { return gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }, 3.0f))
+                LeaveTheMenu();
+            break;
+        }
+        h.RunUntil([] { return !MinigameRunning(); }, 8.0f);
+        h.Run(1.0f);
+    }
+    void CloseMenu() {
+        ClickDrawn(PlayHarness::Find("window_options/close"), "the menu closed");
+        h.Run(1.0f);
+    }
+    // What the hint's sign is drawn over, clicked there as the pick finds it.
+    void ClickHinted() {
+        const std::vector<PlayHarness::Rect> rects = h.DrawnRects(HintSign());
+        if (rects.empty())
+            return;
+        const Point at{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
+        cGameObject* taker = h.TakerAt(at);
+        Note("a click under the hint's sign on \"" + PlayHarness::DescribeObject(taker) + "\"");
+        PressAt(at);
+        h.Run(0.5f);
+    }
+    void Wait() { h.Run(1.0f + float(random_() % 3)); }
+
+    // Back at the main menu (the menu's way out, a minigame's): its start continues the game.
+    bool Recover() {
+        if (!AtMainMenu())
+            return true;
+        Note("the main menu's start");
+        if (!h.WaitSettled("the main menu", "main_menu_back/start", 10 * 60))
+            return false;
+        ClickDrawn(PlayHarness::Find("main_menu_back/start"), "the main menu's start");
+        return h.RunUntil(
+            "continued from the main menu", [] { return Settled(); }, 30 * 60);
+    }
+
+    // The game quit by the window's close at a point of rest and continued in a new run: what the player had is back.
+    void QuitAndContinue() {
+        // The menu and the strategy guide closed first: a game quit under them with a list just completed comes back
+        // without the list's reward (an open fault, left to its own mend; the walk quits where play goes on).
+        for (const char* close : {"strategy_guide/close", "window_options/close"})
+            if (cGameObject* button = PlayHarness::Find(close); button && h.IsDrawnObject(button)) {
+                ClickDrawn(button, "closed before the quit");
+                h.Run(1.0f);
+            }
+        // At rest: what was found has landed, what was finished has closed (the same play a second apart).
+        SavedPlay saved;
+        std::string ending;
+        for (int wait = 0; wait < 15; ++wait) {
+            h.Run(1.0f);
+            SavedPlay now = SavedPlay::Capture();
+            const bool still =
+                Settled() && now.Differences(saved).empty() && now.strip == saved.strip && !ListEnding(ending, true);
+            saved = std::move(now);
+            if (still)
+                break;
+        }
+        if (!Settled())
+            return;
+        Check();
+        if (::testing::Test::HasFailure())
+            return;
+        const int32_t morphsFound = currentGameProfile->morphingFound;
+        const std::string dialogue = Talking() && StoryDialogue() ? dialogManager->currentDialog : std::string();
+        Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue));
+        ++counts["a quit and Continue"];
+        ASSERT_TRUE(QuitByClosingTheWindow(h));
+        h.Shutdown();
+        ContinueFromTheMainMenu(h, saved.location);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        SavedPlay loaded = SavedPlay::Capture();
+        std::string held;
+        for (const std::string& item : loaded.inventory)
+            held += " " + item;
+        Note("continued in " + loaded.location + ", holding" + held);
+        // The shown strip and the panel's slide follow the pointer in the new run, not the save.
+        loaded.strip = saved.strip;
+        loaded.panelShown = saved.panelShown;
+        for (const std::string& line : saved.Differences(loaded))
+            if (line.find("gpanel.") == std::string::npos && line.find(".music") == std::string::npos &&
+                line.find("__sys") == std::string::npos && line.find("global.morphing_found") == std::string::npos)
+                ADD_FAILURE() << "after Continue: " << line;
+        // The changing objects' shown count starts at 0 with each location that holds one; the count is the
+        // profile's.
+        EXPECT_EQ(currentGameProfile->morphingFound, morphsFound) << "changing objects found, after Continue";
+        if (!dialogue.empty() &&
+            !h.RunUntil([&] { return Talking() && dialogManager->currentDialog == dialogue; }, 10.0f))
+            ADD_FAILURE() << "the dialogue \"" << dialogue << "\" in progress at the quit is not shown after Continue";
+        plat::SeedRand(seed_ + uint32_t(index_));
+    }
+
+    // What must always hold.
+    void Check() {
+        if (!Settled())
+            return;
+        // No item is doubled: none held beyond what the game ever gives of it; the strip, at rest, shows each held
+        // item with its count.
+        cInventoryPanel* strip = gamePanel->inventoryPanel.get();
+        std::map<std::string, int32_t> held, shown;
+        if (currentGameProfile)
+            for (const cGameProfile::Item& item : currentGameProfile->items) {
+                held[item.name] += item.count;
+                EXPECT_LE(item.count, MostOf(item.name)) << item.name << " held " << item.count << " times";
+            }
+        if (strip && !strip->IsAnimating()) {
+            for (cInventorySlot* slot : strip->slotObjects)
+                if (slot && slot->count > 0)
+                    shown[slot->item] += slot->count;
+            EXPECT_EQ(shown, held) << "the strip at rest does not show what is held";
+        }
+        // Outside a minigame the panel is the player's: not in its minigame mode, the hint button shown (the diary
+        // and the house have no hint).
+        if (!MinigameRunning() && !WindowOver()) {
+            EXPECT_NE(gamePanel->currentPage, cGamePanel::kMinigamePage) << "the panel is in its minigame mode";
+            cHintPanel* hint = gamePanel->hintPanel.get();
+            if (PlayHarness::CurrentLocation() != "figurehouse") {
+                EXPECT_TRUE(hint->doll && hint->doll->properties.active) << "the hint doll is away";
+                EXPECT_TRUE(hint->hintButton &&
+                            hint->hintButton->animation.GetCurrentAnimationName() == std::string("show_hint_button"))
+                    << "the hint button is hidden";
+            }
+        }
+        // A hidden-object list with everything found ends (its reward given) soon after the last find lands, counted
+        // in time at play (a window over the game holds it).
+        std::string why;
+        allFoundSince_ = ListEnding(why, false) && !WindowOver() ? allFoundSince_ : h.frameCount_;
+        EXPECT_LT(h.frameCount_ - allFoundSince_, 10 * 60) << "a list with everything found does not end: " << why;
+        // Now and then, and on each new location: the strip comes where the pointer calls it.
+        const std::string where = PlayHarness::CurrentLocation();
+        if ((where != lastChecked_ || index_ % 20 == 0) && StripReachable()) {
+            lastChecked_ = where;
+            if (h.ShowPanel()) {
+                EXPECT_TRUE(h.IsDrawnObject(gamePanel->hintPanel->hintButton)) << "the hint button is not drawn";
+                // A hidden-object scene has no journal.
+                if (!InHiddenObjectScene()) {
+                    EXPECT_TRUE(h.IsDrawnObject(gamePanel->diaryButton)) << "the journal's button is not drawn";
+                }
+            }
+        }
+    }
+
+    PlayHarness& h;
+    uint32_t seed_;
+    std::mt19937 random_;
+    int index_ = 0;
+    std::deque<std::string> journal_;
+    std::string lastChecked_;
+    int64_t allFoundSince_ = 0;
+    // Every action written out as it is given, for a replay.
+    const bool verbose_ = EnvNumber("KARVEL_EXPLORER_VERBOSE", 0) != 0;
+};
+
+// The seeds the suite walks; a replay runs its own seed in the first.
+const uint32_t kSeeds[] = {11, 23, 37};
+
+class ExplorerTest : public PlayHarness, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
+    const uint32_t replay = EnvNumber("KARVEL_EXPLORER_SEED", 0);
+    if (replay && GetParam() != kSeeds[0])
+        GTEST_SKIP() << "replaying seed " << replay;
+    const uint32_t seed = replay ? replay : GetParam();
+    const int actions = int(EnvNumber("KARVEL_EXPLORER_ACTIONS", 1000));
+    const auto start = std::chrono::steady_clock::now();
+    plat::SeedRand(seed);
+    ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+    Explorer explorer(*this, seed);
+    explorer.Walk(actions, 150);
+    std::string tally;
+    for (const auto& [name, count] : explorer.counts)
+        tally += "  " + name + ": " + std::to_string(count) + "\n";
+    std::fprintf(stderr, "explorer seed %u: %d actions in %.0f s\n%s", seed, actions,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), tally.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ExplorerTest, ::testing::ValuesIn(kSeeds));
+
+} // namespace
