@@ -158,6 +158,12 @@ TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
     for (const char* name : {"Entrance hall", "Study"})
         EXPECT_TRUE(DrawnText(diary->locationsMap, name)) << name;
     EXPECT_FALSE(IsDrawn("map_garden"));
+    // The count of changing objects reads as one sentence about the demo's two.
+    auto* counter = dynamic_cast<cGameText*>(diary->locationsMap->node.FindDescendant("morph"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(IsDrawnObject(counter));
+    EXPECT_EQ(WideToUtf8String(counter->textModel.text),
+              "0 of the two changing objects in this demo found; the full game hides 36 in all.");
 }
 
 // From the Garden the Workshop is open, but its door to the Study is bolted on the study's side until the Hall's
