@@ -223,7 +223,7 @@ void cGameLogic::ProcessMouse() {
     const cInventoryPanel* strip = gamePanel && gamePanel->IsActive() ? gamePanel->inventoryPanel.get() : nullptr;
     if (IspyFoundItemThisFrame() || !candidate || (strip && strip->underMouse))
         return;
-    if (cGameCursorManager* cursor = GameCursorManager()) {
+    if (cGameCursorManager* cursor = GameCursorManager(); cursor && !IsReadingShownOverLocation()) {
         cursor->SetTooltip(IsPickOverInventoryStrip() ? std::u16string() : GetObjectTooltip(location, candidate->name));
         // The panel's update, later in this frame, empties the tooltip unless something under the mouse claimed it:
         // the hovered object has, else no object's tooltip would ever be drawn.
