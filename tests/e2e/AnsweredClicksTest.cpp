@@ -1,8 +1,9 @@
 // Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face, its door and its
-// telescope say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or says
-// why not.
+// telescope say something, the letter the telescope holds goes with the next click, and the panel's Exit leads back or
+// says why not.
 #include "PlayHarness.h"
 #include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/Walk.h"
 
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
@@ -24,6 +25,7 @@ protected:
             gamePanel->Show();
         // The Tower takes no mouse in its first second.
         Run(1.2f);
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
     // A click where the object is drawn, the location's own pick finding it there.
     void ClickDrawn(const std::string& name) {

@@ -37,6 +37,7 @@ protected:
             gamePanel->Show();
         // The Tower takes no mouse in its first second.
         Run(1.2f);
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
     // An item given as the scripts give it, landed in the strip.
     void Give(const std::string& item) {
@@ -143,6 +144,7 @@ TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
     ASSERT_TRUE(ClickObject("exit_study"));
     ASSERT_TRUE(RunUntil(
         "through the study's door", [] { return house_study_workshop::Arrived("location_3_01"); }, 20 * 60));
+    ASSERT_TRUE(AnswerStripTip());
     EXPECT_EQ(Var("location_3_01.door_open"), "true");
     EXPECT_FALSE(HasItem("study_key"));
 
