@@ -3,6 +3,7 @@
 // stays shut, and the panel's Exit leads back or says why not.
 #include "PlayHarness.h"
 #include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/Walk.h"
 
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
@@ -24,6 +25,7 @@ protected:
             gamePanel->Show();
         // The Tower takes no mouse in its first second.
         Run(1.2f);
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
     // A click where the object is drawn, the location's own pick finding it there.
     void ClickDrawn(const std::string& name) {

@@ -5,6 +5,7 @@
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
 #include "playthrough/HouseStudyWorkshop.h"
+#include "playthrough/Walk.h"
 
 #include "GoldenFrame.h"
 #include "platform/Random.h"
@@ -33,6 +34,7 @@ protected:
             gamePanel->Show();
         ASSERT_TRUE(RunUntil(
             "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 5 * 60));
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
     static cLocationForm* OpenSublocation() {
         return currentLocationForm ? currentLocationForm->sublocations->openSublocation : nullptr;

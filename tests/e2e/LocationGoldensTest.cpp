@@ -208,6 +208,7 @@ TEST_F(LocationGoldensTest, TheGardenToTheWorkshopHalfWay) {
     ASSERT_NO_FATAL_FAILURE(Start("-location location_2_3"));
     ASSERT_TRUE(RunUntil(
         "enter the garden", [] { return Settled("location_2_3"); }, 60 * 60));
+    ASSERT_TRUE(AnswerStripTip());
     ASSERT_TRUE(ClickObject("exit_workshop"));
     cScreenFade* fade = cScreenFade::Instance();
     ASSERT_TRUE(RunUntil(

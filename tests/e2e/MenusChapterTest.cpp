@@ -23,6 +23,7 @@ protected:
             "enter " + location, [&] { return menuroundtrip::Settled(location); }, 60 * 60));
         ASSERT_TRUE(RunUntil(
             "the panel works", [] { return gamePanel->GetState() == cGameForm::kWorking; }, 120));
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
 };
 

@@ -42,6 +42,7 @@ protected:
 // script opens the gate. Saved and continued: the gate stays open and no minigame opens.
 TEST_F(MinigamePlayTest, TheGardenGateIsWonSavedAndStaysWonAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(Enter("-location location_2_3", "location_2_3"));
+    ASSERT_TRUE(AnswerStripTip());
     ASSERT_TRUE(ClickObject("gate"));
     cGateMinigame* gate = moves.Opened<cGateMinigame>("minigame_l2_gate");
     ASSERT_NE(gate, nullptr);

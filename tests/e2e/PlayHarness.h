@@ -382,6 +382,22 @@ public:
         return false;
     }
 
+    // A tip of the game answered as a player answers it: drawn frames until its window is drawn and still (read; a
+    // tip lets a click in its first moment go by), a click on the window where it is drawn, and drawn frames until it
+    // is gone.
+    bool AnswerTip(const std::string& step, int maxFrames = 5 * 60) {
+        return WaitSettled(step + ": the tip", "help_window", maxFrames) && ClickObject("help_window") &&
+               WaitGone(step + ": the tip goes", "help_window", 2 * 60);
+    }
+    // Outside the first location the strip slides away once the pointer leaves it, and the first time a tip says
+    // where it went: the pointer off the strip, and that tip answered when it comes.
+    bool AnswerStripTip() {
+        const D3DVIEWPORT9& viewport = g_deviceViewport;
+        input.MoveTo(float(viewport.X) + float(viewport.Width) / 2.0f,
+                     float(viewport.Y) + float(viewport.Height) / 3.0f);
+        return AnswerTip("the strip's tip", int(cGamePanel::kAutoHideDelay * 60) + 3 * 60);
+    }
+
     // Waits: on frames and on what is drawn or logged.
 
     // Drawn frames until the object is drawn and shown; a failure naming the step when it is not in time.

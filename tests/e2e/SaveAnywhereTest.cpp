@@ -46,6 +46,7 @@ TEST_F(SaveAnywhereTest, AfterALocationChangeWithACloseUpOpenAndDuringAMinigame)
     ASSERT_TRUE(cScreenFade::RequestLocationChange(currentLocationForm, "location_2_3", ""));
     ASSERT_TRUE(RunUntil(
         "go to the garden", [&] { return Settled("location_2_3"); }, 60 * 60));
+    ASSERT_TRUE(AnswerStripTip());
     ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "after the change to the garden"));
     EXPECT_TRUE(currentGameProfile->FindRecord("location_1_1") &&
                 currentGameProfile->FindRecord("location_1_1")->stored);

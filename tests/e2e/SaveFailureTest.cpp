@@ -108,6 +108,7 @@ TEST_F(SaveFailureTest, ASaveThatFailsLaterIsToldOnceAndKeepsWhatWasSaved) {
     ASSERT_TRUE(StartUp("-location location_2_3"));
     ASSERT_TRUE(RunUntil(
         "the Garden", [&] { return settledIn("location_2_3"); }, 60 * 60));
+    ASSERT_TRUE(AnswerStripTip());
     // From the Garden to the Workshop: the way saves the game.
     ASSERT_TRUE(ClickObject("exit_workshop"));
     ASSERT_TRUE(RunUntil(

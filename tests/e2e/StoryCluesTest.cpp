@@ -37,6 +37,7 @@ protected:
             gamePanel->Show();
         // The Tower takes no mouse in its first second.
         Run(1.2f);
+        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
     // An item given as the scripts give it, landed in the strip.
     void Give(const std::string& item) {
@@ -143,6 +144,7 @@ TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
     ASSERT_TRUE(ClickObject("exit_study"));
     ASSERT_TRUE(RunUntil(
         "through the study's door", [] { return house_study_workshop::Arrived("location_3_01"); }, 20 * 60));
+    ASSERT_TRUE(AnswerStripTip());
     EXPECT_EQ(Var("location_3_01.door_open"), "true");
     EXPECT_FALSE(HasItem("study_key"));
 
@@ -158,6 +160,12 @@ TEST_F(StoryCluesTest, TheStudyKeyOpensTheStudyFromTheHallAndTheJournalGuides) {
     for (const char* name : {"Entrance hall", "Study"})
         EXPECT_TRUE(DrawnText(diary->locationsMap, name)) << name;
     EXPECT_FALSE(IsDrawn("map_garden"));
+    // The count of changing objects reads as one sentence about the demo's two.
+    auto* counter = dynamic_cast<cGameText*>(diary->locationsMap->node.FindDescendant("morph"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(IsDrawnObject(counter));
+    EXPECT_EQ(WideToUtf8String(counter->textModel.text),
+              "0 of the two changing objects in this demo found; the full game hides 36 in all.");
 }
 
 // From the Garden the Workshop is open, but its door to the Study is bolted on the study's side until the Hall's

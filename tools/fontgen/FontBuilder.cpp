@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +24,8 @@ struct Bitmap {
     int left = 0; // bearing before the image
     int advance = 0;
     std::vector<uint8_t> coverage;
+    // The dark edge's coverage, the size of the glyph's; empty without an outline.
+    std::vector<uint8_t> edge;
 };
 
 struct FreeTypeLibrary {
@@ -38,6 +41,49 @@ struct FreeTypeLibrary {
 
 int RoundedPixels(FT_Pos value26_6) {
     return static_cast<int>((value26_6 + 32) >> 6);
+}
+
+// Grows the glyph's image by the outline on every side and gives it a dark edge: the ink spread over a disc of the
+// outline's radius, its rim smoothed over a pixel. The advance stays, so outlined text is laid out as plain text.
+void AddOutline(Bitmap& bitmap, int radius) {
+    if (bitmap.width == 0 || bitmap.rows == 0)
+        return;
+    const int width = bitmap.width + 2 * radius, rows = bitmap.rows + 2 * radius;
+    std::vector<uint8_t> ink(size_t(width) * rows, 0), edge(size_t(width) * rows, 0);
+    for (int y = 0; y < bitmap.rows; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            ink[size_t(y + radius) * width + size_t(x + radius)] = bitmap.coverage[size_t(y) * bitmap.width + x];
+    const int reach = radius + 1;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            float best = 0.0f;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= width || sy >= rows)
+                        continue;
+                    const float weight =
+                        std::clamp(float(radius) + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+                    best = std::max(best, weight * float(ink[size_t(sy) * width + sx]));
+                }
+            // A thin stroke covers its pixels only in part; its edge is solid all the same.
+            edge[size_t(y) * width + x] = static_cast<uint8_t>(std::min(255L, std::lround(2.0f * best)));
+        }
+    bitmap.coverage = std::move(ink);
+    bitmap.edge = std::move(edge);
+    bitmap.width = width;
+    bitmap.rows = rows;
+    bitmap.top += radius;
+    bitmap.left -= radius;
+}
+
+// A texel of the atlas: white ink over the dark edge, with straight alpha (the grey is the ink's share of it).
+uint32_t Texel(uint32_t ink, uint32_t edge) {
+    if (edge == 0 && ink == 0)
+        return 0;
+    const uint32_t alpha = ink + edge * (255 - ink) / 255;
+    const uint32_t grey = alpha == 0 ? 0 : std::min<uint32_t>(255, (ink * 255 + alpha / 2) / alpha);
+    return (alpha << 24) | (grey << 16) | (grey << 8) | grey;
 }
 
 int NextPowerOfTwo(int value) {
@@ -92,6 +138,8 @@ bool BuildFont(const FontRecipe& recipe, const std::string& ttfPath, BuiltFont& 
             const uint8_t* row = source.buffer + static_cast<ptrdiff_t>(y) * source.pitch;
             std::copy(row, row + bitmap.width, bitmap.coverage.begin() + static_cast<ptrdiff_t>(y) * bitmap.width);
         }
+        if (recipe.outline > 0)
+            AddOutline(bitmap, recipe.outline);
         if (code == 0x20)
             font.space = bitmap.advance;
         if (bitmap.rows > 0) {
@@ -155,7 +203,8 @@ bool BuildFont(const FontRecipe& recipe, const std::string& ttfPath, BuiltFont& 
         AtlasPage atlas;
         atlas.width = size;
         atlas.height = i + 1 < pageHeights.size() ? size : NextPowerOfTwo(pageHeights[i]);
-        atlas.argb.assign(size_t(atlas.width) * atlas.height, 0x00FFFFFFu);
+        // An outlined font's empty texels are black, so that filtering at a glyph's rim does not lighten its edge.
+        atlas.argb.assign(size_t(atlas.width) * atlas.height, recipe.outline > 0 ? 0u : 0x00FFFFFFu);
         font.pages.push_back(std::move(atlas));
     }
     for (size_t i = 0; i < bitmaps.size(); ++i) {
@@ -166,8 +215,10 @@ bool BuildFont(const FontRecipe& recipe, const std::string& ttfPath, BuiltFont& 
         for (int row = 0; row < bitmap.rows; ++row) {
             const int ty = baseline - bitmap.top + row;
             for (int column = 0; column < bitmap.width; ++column) {
-                const uint32_t alpha = bitmap.coverage[size_t(row) * bitmap.width + column];
-                atlas.argb[size_t(ty) * atlas.width + size_t(glyph.x1 + column)] = (alpha << 24) | 0x00FFFFFFu;
+                const size_t at = size_t(row) * bitmap.width + column;
+                const uint32_t alpha = bitmap.coverage[at];
+                atlas.argb[size_t(ty) * atlas.width + size_t(glyph.x1 + column)] =
+                    bitmap.edge.empty() ? (alpha << 24) | 0x00FFFFFFu : Texel(alpha, bitmap.edge[at]);
             }
         }
     }

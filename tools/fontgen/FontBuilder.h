@@ -23,7 +23,7 @@ struct GlyphRecord {
 struct AtlasPage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> argb; // white everywhere, alpha = coverage
+    std::vector<uint32_t> argb; // white everywhere, alpha = coverage; an outline's dark edge is black under the ink
 };
 
 struct BuiltFont {

@@ -57,8 +57,10 @@ bool ParseRecipe(const std::string& text, std::vector<FontRecipe>& fonts, std::s
         if (words.empty() || words[0][0] == '#')
             continue;
         const std::string where = "recipe line " + std::to_string(number) + ": ";
-        if (words.size() != 5) {
-            error = where + "expected 5 fields (name, TrueType file, pixel size, character sets, atlas size), found " +
+        if (words.size() != 5 && words.size() != 6) {
+            error = where +
+                    "expected 5 fields (name, TrueType file, pixel size, character sets, atlas size) and an optional "
+                    "outline, found " +
                     std::to_string(words.size());
             return false;
         }
@@ -78,6 +80,14 @@ bool ParseRecipe(const std::string& text, std::vector<FontRecipe>& fonts, std::s
             font.atlasSize > 4096) {
             error = where + "atlas size \"" + words[4] + "\" is not a power of two from 64 to 4096";
             return false;
+        }
+        if (words.size() == 6) {
+            const std::string prefix = "outline=";
+            if (words[5].rfind(prefix, 0) != 0 || !ParseInt(words[5].substr(prefix.size()), font.outline) ||
+                font.outline < 1 || font.outline > 4) {
+                error = where + "\"" + words[5] + "\" is not an outline from outline=1 to outline=4";
+                return false;
+            }
         }
         std::string sets = words[3];
         for (size_t start = 0; start <= sets.size();) {

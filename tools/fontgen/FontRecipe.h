@@ -1,5 +1,5 @@
 // The recipe of the font generator: one font per line (name, TrueType file, pixel size, character sets, atlas
-// size), read into plain records.
+// size, and optionally "outline=" with the width of a dark edge round the glyphs), read into plain records.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ struct FontRecipe {
     int pixelSize = 0;                // nominal height in pixels
     std::vector<uint32_t> characters; // character codes in ascending order, no duplicates
     int atlasSize = 0;                // width of every page and height of every full page (a power of two)
+    int outline = 0;                  // width in pixels of a dark edge round every glyph; 0 for none
     int line = 0;                     // recipe line, for messages
 };
 

@@ -66,7 +66,7 @@
 		<geometry name="fill_6_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 724 440 3"/>
 		<geometry name="fill_2_3" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 512 320 3"/>
 		<geometry name="fill_4_1" model="panel.slot" color="0.5 1 1 0" local="1.4 0 0 0 1.4 0 0 0 1 300 240 3"/>
-		<text name="morph" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 512 180 2"/>
+		<text name="morph" model="panel.box_title" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 620 220 2"/>
 		<geometry name="map_study" model="panel.diary_small" local="1 0 0 0 1 0 0 0 1 512 560 2"/>
 		<geometry name="map_hall" model="panel.house" local="0.6 0 0 0 0.6 0 0 0 1 300 440 2"/>
 		<geometry name="map_workshop" model="panel.diary_small" local="1 0 0 0 1 0 0 0 1 724 440 2"/>

@@ -110,6 +110,9 @@
 				<geometry name="strike" model="panel.strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</text>
 		</object>
+		<!-- Where the panel's tips point: the middle of the bottom edge, where the strip shows and where the pointer
+		     brings it back; it stays there while the strip slides. -->
+		<object name="tip_mark" local="1 0 0 0 1 0 0 0 1 510 10 0"/>
 		<object name="panel_menu" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<button name="menu" model="panel.btn_menu" local="1 0 0 0 1 0 0 0 1 960 740 -5"/>
 			<button name="exit" model="panel.btn_exit" local="1 0 0 0 1 0 0 0 1 860 740 -5"/>

@@ -16,6 +16,9 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationPopups.h"
+#include "sources/framework/cPressKeyForm.h"
+#include "sources/framework/cResourceForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cAimsPanel.h"
 #include "sources/panels/cDiary.h"
@@ -243,6 +246,27 @@ bool IsLocationBlocked(const cLocationForm* location) {
     if (location && location->sublocations && location->sublocations->openSublocation)
         return true;
     return IsDiaryOpen();
+}
+
+bool IsReadingShownOverLocation() {
+    if ((helpManager && helpManager->tipShown) || (dialogManager && dialogManager->IsBusy()))
+        return true;
+    const cLocationForm* top = currentLocationForm;
+    if (!top)
+        return false;
+    if (top->sublocations)
+        for (const cGameForm* form : top->sublocations->registeredForms)
+            if (cLocationPopups::IsShowing(form))
+                return true;
+    if (top->popups) {
+        for (const auto& [name, form] : top->popups->comics)
+            if (cLocationPopups::IsShowing(form))
+                return true;
+        for (const auto& [name, form] : top->popups->effects)
+            if (cLocationPopups::IsShowing(form))
+                return true;
+    }
+    return false;
 }
 
 void SetClickEnabledRecursive(cGameObject* object, bool enabled) {

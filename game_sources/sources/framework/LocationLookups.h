@@ -51,5 +51,8 @@ bool IsOverlayWindowShown();
 // The location's scenario may not step: the options window is shown, the current location is not working, a help
 // tip is shown, the location has a sub-location open or the diary is open.
 bool IsLocationBlocked(const cLocationForm* location);
+// Something the player reads lies over the current location: a tip, a line of the dialogue, or a form of the
+// location (a popup, the morph counter, a comic page, an effect). No tooltip of the location is drawn over it.
+bool IsReadingShownOverLocation();
 // "click_enable" on the object and every descendant.
 void SetClickEnabledRecursive(cGameObject* object, bool enabled);

@@ -221,9 +221,14 @@ void cGameLogic::ProcessMouse() {
     // A slot of the shown strip that has the mouse this frame keeps it: the location under it neither hovers nor
     // takes the press, and the slot's tooltip stays.
     const cInventoryPanel* strip = gamePanel && gamePanel->IsActive() ? gamePanel->inventoryPanel.get() : nullptr;
-    if (IspyFoundItemThisFrame() || !candidate || (strip && strip->underMouse))
+    if (IspyFoundItemThisFrame() || !candidate || (strip && strip->underMouse)) {
+        // An item tried on nothing stays on the cursor without a word (tried on a thing, the complaint takes it
+        // back): the first time, the player is told what puts it back.
+        if (click && !candidate && !overPanel && !IspyFoundItemThisFrame() && gamePanel && !HeldInventoryItem().empty())
+            gamePanel->NoteItemKeptAfterWrongUse();
         return;
-    if (cGameCursorManager* cursor = GameCursorManager()) {
+    }
+    if (cGameCursorManager* cursor = GameCursorManager(); cursor && !IsReadingShownOverLocation()) {
         cursor->SetTooltip(IsPickOverInventoryStrip() ? std::u16string() : GetObjectTooltip(location, candidate->name));
         // The panel's update, later in this frame, empties the tooltip unless something under the mouse claimed it:
         // the hovered object has, else no object's tooltip would ever be drawn.

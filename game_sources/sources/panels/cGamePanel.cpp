@@ -20,7 +20,9 @@
 #include "scene/objects/cGameCamera.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sources/bonus/cInGameOptions.h"
+#include "sources/framework/LocationLinks.h"
 #include "sources/framework/LocationLookups.h"
+#include "sources/framework/cDialogManager.h"
 #include "sources/framework/cEffectsDesc.h"
 #include "sources/framework/cEmitterList.h"
 #include "sources/framework/cGameCursorManager.h"
@@ -28,7 +30,9 @@
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/framework/cSublocationList.h"
 #include "sources/minigames/MinigameUtils.h"
 #include "sources/minigames/cMinigame.h"
 #include "sources/panels/cAimsPanel.h"
@@ -47,6 +51,11 @@ bool gamePanelAlive = false;
 namespace {
 
 const char* const kSlideClip = "show_panel";
+// The panel's first-time tips (their texts are "help\\" + name): where the strip went, and what takes an item that
+// stays on the cursor back.
+const char* const kStripTip = "16";
+const char* const kHeldItemTip = "17";
+constexpr float kStripTipDelay = 0.5f;
 const char* const kEndClip = "play_effect";
 const char* const kFigures[] = {"(2)boy", "(3)slimeman", "(4)woman_doll", "(6)police_doll"};
 
@@ -276,6 +285,7 @@ int cGamePanel::Update(float dt) {
     // the Hall's cellar would have its list of things to find out of reach.
     if (CurrentLocationName() == "location_1_1" && !IsPanelVisible())
         ShowPanel(true);
+    ShowFirstTimeTips(dt);
     if (CurrentLocationName() == "figurehouse") {
         ShowPanel(true);
         if (houseButton)
@@ -348,6 +358,47 @@ int cGamePanel::Update(float dt) {
         return !emitter->playing && emitter->particles.empty();
     });
     return 0;
+}
+
+bool cGamePanel::MayShowTip() {
+    // A tip waits until the player is free to read it: the location at rest, nothing else said or shown over it.
+    const cLocationForm* location = currentLocationForm;
+    if (!helpManager || state != kWorking || !location || location->GetState() != kWorking ||
+        !pendingLocation.empty() || (cScreenFade::Exists() && cScreenFade::Instance()->running))
+        return false;
+    return !IsReadingShownOverLocation() && !IsWindowOpen() && !IsDiaryOpen() && !IsEndEffectPlaying() &&
+           !(location->sublocations && location->sublocations->openSublocation) &&
+           !(location->popups && location->popups->IsMinigameRunning());
+}
+
+void cGamePanel::ShowFirstTimeTips(float dt) {
+    cGameProfile* profile = currentGameProfile;
+    if (!profile || !profile->showTips || !MayShowTip()) {
+        stripOutTime = 0.0f;
+        return;
+    }
+    cGameObject* mark = node.FindChild("tip_mark");
+    if (heldItemTipPending) {
+        // Said while the item still rides on the cursor.
+        heldItemTipPending = false;
+        if (inventoryPanel && !inventoryPanel->selectedItem.empty()) {
+            helpManager->ShowTip("d", kHeldItemTip, mark, nullptr);
+            return;
+        }
+    }
+    // Outside the first location the strip slides away once the pointer leaves it, which a new player does not
+    // expect: the first time it is out, a tip says where it went and how it comes back.
+    // The strip must have been out a moment, so that the tip does not race what the location is about to show.
+    const bool out = !IsPanelVisible() && currentPage == kInventoryPage && inventoryPage &&
+                     inventoryPage->IsEnabled() && !animation.IsPlaying(kSlideClip);
+    stripOutTime = out ? stripOutTime + dt : 0.0f;
+    const auto seen = profile->shownTips.find(kStripTip);
+    if ((seen == profile->shownTips.end() || !seen->second) && stripOutTime >= kStripTipDelay)
+        helpManager->ShowTip("d", kStripTip, mark, nullptr);
+}
+
+void cGamePanel::NoteItemKeptAfterWrongUse() {
+    heldItemTipPending = true;
 }
 
 void cGamePanel::AddFlyEffect(std::unique_ptr<cParticleEmitter> emitter) {

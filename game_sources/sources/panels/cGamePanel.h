@@ -55,6 +55,9 @@ public:
     void StartEffect(const std::string& sceneName);
     bool IsWindowOpen();
     bool IsMouseOverPanelParts();
+    // The panel's first-time tips, each shown once the player is free to read it.
+    void ShowFirstTimeTips(float dt);
+    bool MayShowTip();
     void SaveState();
     bool RestoreState();
     // The panel at once as a minigame leaves it: the inventory page, the hint doll, the diary and house buttons.
@@ -62,6 +65,9 @@ public:
     void OpenInGameOptions(cGameObject* = nullptr);
     void OnExitClick(cGameObject* = nullptr);
     void UpdateCursor();
+    // An item was tried where nothing takes it and stays on the cursor: the first time, a tip says what puts it
+    // back.
+    void NoteItemKeptAfterWrongUse();
     // Takes a spawned "fly_effect": stepped, drawn and freed by the panel.
     void AddFlyEffect(std::unique_ptr<cParticleEmitter> emitter);
 
@@ -85,6 +91,10 @@ public:
     cGameObject* pages[kPageCount] = {};
     cGameObject* endEffect = nullptr;
     float autoHideTimer = 0.0f;
+    // An item tried on nothing stayed on the cursor; its tip shows once the player is free to read it.
+    bool heldItemTipPending = false;
+    // Seconds the strip has been out while the player was free to read a tip.
+    float stripOutTime = 0.0f;
     // Set by the location when this frame's input hovered one of its objects and gave the cursor its tooltip; the
     // panel's update keeps the tooltip then, and clears the flag.
     bool locationTooltip = false;

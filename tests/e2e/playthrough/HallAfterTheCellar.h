@@ -169,7 +169,8 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     ASSERT_TRUE(h.ClickObject("morph_1"));
     EXPECT_EQ(PlayHarness::Var("global.morphing_found"), "1");
     ASSERT_TRUE(h.WaitDrawn("the morph window", "morph_window/window/text", 2 * 60));
-    EXPECT_THAT(PlayHarness::ShownText("morph_window/window/text"), ::testing::MatchesRegex(".*1 .*two.* 36 .*"));
+    EXPECT_EQ(PlayHarness::ShownText("morph_window/window/text"),
+              "Well spotted! 1 of the two changing objects in this demo found; the full game hides 36 in all.");
     ASSERT_TRUE(h.WaitGone("the morph window goes", "morph_window", 6 * 60));
     h.Run(0.5f);
     EXPECT_EQ(OpenSublocation(), nullptr);

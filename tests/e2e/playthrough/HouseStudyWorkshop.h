@@ -239,6 +239,8 @@ inline void PlayHouseStudyWorkshop(PlayHarness& h, const AtPoint& at = nullptr,
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) { return s.rfind("top", 0) == 0; }))
         << "no \"top\" sound on the way to the Study";
     EXPECT_GT(newestProfile(), savedBefore);
+    // The first room where the strip slides away: its tip says where it went.
+    ASSERT_TRUE(h.AnswerStripTip());
     if (at) {
         ASSERT_NO_FATAL_FAILURE(at("23: the Study"));
     }

@@ -53,6 +53,15 @@ inline bool WaitInStrip(PlayHarness& h, const std::string& step, const std::stri
     return h.ShowPanel() && h.WaitSlotDrawn(step, item, maxFrames);
 }
 
+// Outside the Hall (where the panel stays in), the doll house and the hidden-object scenes (whose list stays), the
+// strip slides away once the pointer leaves it, and the first time a tip says where it went: answered there as a
+// player answers it.
+inline bool AnswerStripTipIn(PlayHarness& h, const std::string& location) {
+    if (location == "location_1_1" || location == "figurehouse" || location.find("ispy") != std::string::npos)
+        return true;
+    return h.AnswerStripTip();
+}
+
 // The text the drawn lines of the dialogue show.
 inline std::string DrawnDialogueText(PlayHarness& h) {
     std::string shown;
