@@ -62,7 +62,7 @@ TEST_F(GamePanelPlayTest, ThePanelComesInOnReturnToTheFirstLocation) {
     MouseAway();
     ASSERT_TRUE(RunUntil(
         "slid out in the Garden", [] { return !gamePanel->IsPanelVisible(); }, 5 * 60));
-    Run(1.0f);
+    ASSERT_TRUE(AnswerStripTip());
     ASSERT_TRUE(ClickObject("exit_hall"));
     ASSERT_TRUE(RunUntil(
         "in the Hall", [] { return CurrentLocation() == "location_1_1" && !cScreenFade::Instance()->running; },
