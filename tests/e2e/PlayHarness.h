@@ -908,8 +908,10 @@ private:
     }
     bool ClickAt(cGameObject* object, const std::string& what, int button) {
         Point point;
-        if (!Aim(object, what, point))
-            return false;
+        return Aim(object, what, point) && PressAt(point, button);
+    }
+    // The mouse to the point, then a press and a release one frame apart.
+    bool PressAt(const Point& point, int button) {
         input.MoveTo(point.x, point.y);
         if (!Frame())
             return false;
@@ -989,13 +991,7 @@ public:
                           << "\": " << (object ? why : "nothing is there");
             return false;
         }
-        input.MoveTo(at.x, at.y);
-        if (!Frame())
-            return false;
-        input.Button(button, true);
-        const bool down = Frame();
-        input.Button(button, false);
-        return down && Frame();
+        return PressAt(at, button);
     }
     static std::string DescribeObject(const cGameObject* object) { return Describe(object); }
     // For a walk that chooses its own moves (the explorer): the same aim as a click's, without a failure when it
