@@ -826,13 +826,7 @@ private:
     // there instead. A zone drawn by nothing of its own (a way out over the picture) is found where its shape is,
     // as a player finds it by the pointer.
     bool FindPoint(cGameObject* object, const std::string& what, Point& point) {
-        std::vector<Rect> rects = DrawnRects(object);
-        const bool drawn = !rects.empty();
-        if (!drawn) {
-            Rect zone;
-            if (Shown(object) && !HasModel(object) && object->transform.collision.HasShape() && WindowBox(object, zone))
-                rects.push_back(zone);
-        }
+        const std::vector<Rect> rects = PressableRects(object);
         if (rects.empty()) {
             std::vector<cGameObject*> subtree;
             Collect(object, subtree);
@@ -849,9 +843,29 @@ private:
                           << "; its box " << (boxed ? "is" : "is not") << " on the screen";
             return false;
         }
-        const int index = DrawIndex(object);
         std::string firstWhy;
         Point firstPoint;
+        if (JudgedPoint(object, rects, point, firstWhy, firstPoint))
+            return true;
+        ADD_FAILURE() << "\"" << what << "\" is drawn but no press reaches it; at (" << firstPoint.x << ", "
+                      << firstPoint.y << ") " << firstWhy;
+        return false;
+    }
+    // Where a press on the object may land: where it was drawn in the last drawn frame, or, for a zone drawn by
+    // nothing of its own (a way out over the picture), where its shape is.
+    std::vector<Rect> PressableRects(cGameObject* object) {
+        std::vector<Rect> rects = DrawnRects(object);
+        Rect zone;
+        if (rects.empty() && Shown(object) && !HasModel(object) && object->transform.collision.HasShape() &&
+            WindowBox(object, zone))
+            rects.push_back(zone);
+        return rects;
+    }
+    // The first point of the boxes where a press goes to the object; else false, with why the first point tried
+    // fails.
+    bool JudgedPoint(cGameObject* object, const std::vector<Rect>& rects, Point& point, std::string& firstWhy,
+                     Point& firstPoint) {
+        const int index = DrawIndex(object);
         for (const Rect& rect : rects)
             for (const Point& at : PointsOf(rect)) {
                 std::string why;
@@ -864,8 +878,6 @@ private:
                     firstPoint = at;
                 }
             }
-        ADD_FAILURE() << "\"" << what << "\" is drawn but no press reaches it; at (" << firstPoint.x << ", "
-                      << firstPoint.y << ") " << firstWhy;
         return false;
     }
     static bool HasModel(cGameObject* object) {
@@ -999,21 +1011,9 @@ public:
     // game.
     bool PressPoint(cGameObject* object, Point& point) {
         DrawCurrent();
-        std::vector<Rect> rects = DrawnRects(object);
-        Rect zone;
-        if (rects.empty() && Shown(object) && !HasModel(object) && object->transform.collision.HasShape() &&
-            WindowBox(object, zone))
-            rects.push_back(zone);
-        const int index = DrawIndex(object);
-        for (const Rect& rect : rects)
-            for (const Point& at : PointsOf(rect)) {
-                std::string why;
-                if (Judge(object, at, index, why)) {
-                    point = at;
-                    return true;
-                }
-            }
-        return false;
+        std::string why;
+        Point tried;
+        return JudgedPoint(object, PressableRects(object), point, why, tried);
     }
     // The first thing that takes a press at the point in the game's input walk (a button, a slot of the strip, a
     // location's pick); null when none does.

@@ -377,12 +377,11 @@ void cGamePanel::ShowFirstTimeTips(float dt) {
         stripOutTime = 0.0f;
         return;
     }
-    cGameObject* mark = node.FindChild("tip_mark");
     if (heldItemTipPending) {
         // Said while the item still rides on the cursor.
         heldItemTipPending = false;
         if (inventoryPanel && !inventoryPanel->selectedItem.empty()) {
-            helpManager->ShowTip("d", kHeldItemTip, mark, nullptr);
+            helpManager->ShowTip("d", kHeldItemTip, node.FindChild("tip_mark"), nullptr);
             return;
         }
     }
@@ -394,7 +393,7 @@ void cGamePanel::ShowFirstTimeTips(float dt) {
     stripOutTime = out ? stripOutTime + dt : 0.0f;
     const auto seen = profile->shownTips.find(kStripTip);
     if ((seen == profile->shownTips.end() || !seen->second) && stripOutTime >= kStripTipDelay)
-        helpManager->ShowTip("d", kStripTip, mark, nullptr);
+        helpManager->ShowTip("d", kStripTip, node.FindChild("tip_mark"), nullptr);
 }
 
 void cGamePanel::NoteItemKeptAfterWrongUse() {
