@@ -1,9 +1,10 @@
 // The story told one way everywhere, played as a player plays it: the study key opens the Study from the Hall, and the
 // Workshop's door to it stays bolted until then; the torn page in the Study goes into the journal whichever way Mira
 // came in, and the journal then gives the clock's time, the goals and a labelled map; the tip the journal brings
-// leaves its text readable; the clock's close-up hints at the clock while it is unset, and each of its hands is taken
-// where it is drawn; the bonus chapter closes with its last words before the menu.
+// leaves its text readable; the puzzles of the close-ups are skipped by the hint button, and each of the clock's hands
+// is taken where it is drawn; the bonus chapter closes with its last words before the menu.
 #include "PlayHarness.h"
+#include "playthrough/GardenTower.h"
 #include "playthrough/HallOpening.h"
 #include "playthrough/HelpQuestion.h"
 #include "playthrough/HouseStudyWorkshop.h"
@@ -94,6 +95,30 @@ protected:
             return nullptr;
         return diary;
     }
+    // The hint button's caption as drawn, once the panel is up.
+    std::string Caption() {
+        auto* text = dynamic_cast<cGameText*>(Find("button_parent/hint/text"));
+        return text && IsDrawnObject(text) ? WideToUtf8String(text->textModel.text) : std::string("(not drawn)");
+    }
+    bool WaitCharged() {
+        return ShowPanel() &&
+               RunUntil(
+                   "the hint is charged",
+                   [] {
+                       cGameObject* button = Find("button_parent/hint");
+                       return button && button->IsEnabled();
+                   },
+                   90 * 60) &&
+               DrawnFrame();
+    }
+    // The hint button over the puzzle reads Skip, and is pressed once charged.
+    void SkipWithTheHint() {
+        ASSERT_TRUE(WaitCharged());
+        EXPECT_EQ(Caption(), "Skip");
+        ASSERT_TRUE(ClickObject("button_parent/hint"));
+        ASSERT_TRUE(RunUntil(
+            "the button reads Hint again", [&] { return DrawnFrame() && Caption() == "Hint"; }, 3 * 60));
+    }
     void LetTheTipGo() {
         if (helpManager && helpManager->tipShown) {
             Run(0.6f);
@@ -183,30 +208,52 @@ TEST_F(StoryCluesTest, TheWorkshopsDoorToTheStudyOpensOnlyOnceTheStudyIs) {
     ASSERT_NO_FATAL_FAILURE(TakeTheTornPage());
 }
 
-// The clock face's hint, while the clock is unset, points at the clock instead of giving up.
-TEST_F(StoryCluesTest, TheClockFacesHintPointsAtTheClock) {
+// A stuck player is not left before a close-up's puzzle: over the clock, the desk's keys and the cabinet's dial (once
+// its code is known) the hint button reads Skip, and its press shows the puzzle solved and lets the story go on.
+TEST_F(StoryCluesTest, TheClockIsSkippedByTheHintButtonWithItsHandsDrawnAtTheTime) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
     ASSERT_NO_FATAL_FAILURE(Give("clock_key"));
     ASSERT_TRUE(HoldItem("clock_key"));
     ASSERT_TRUE(ClickObject("clock_face"));
     ASSERT_TRUE(walk::WaitCloseUp(*this, "the clock face opens", "location_4_2"));
-    ASSERT_TRUE(ShowPanel());
+    ASSERT_NO_FATAL_FAILURE(SkipWithTheHint());
+    ASSERT_TRUE(DrawnFrame());
+    const char* hands[] = {"location_4_2/clock/chas/chas", "location_4_2/clock/minuta/minuta"};
+    for (int i = 0; i < 2; ++i) {
+        float off = walk::DrawnAngle(Find(hands[i])) - gardentower::kClockHands[i];
+        off -= 6.2831855f * std::round(off / 6.2831855f);
+        EXPECT_NEAR(off, 0.0f, 0.05f) << hands[i];
+    }
+    // The story goes on as after the player's own setting: the remark, then the face closes.
+    ASSERT_NO_FATAL_FAILURE(Says("clock_set"));
     ASSERT_TRUE(RunUntil(
-        "the hint is charged",
-        [] {
-            cGameObject* button = Find("button_parent/hint");
-            return button && button->IsEnabled();
-        },
-        60));
-    ASSERT_TRUE(ClickObject("button_parent/hint"));
-    ASSERT_TRUE(WaitDrawn("the hint over the clock", "location_4_2/hint", 60));
-    EXPECT_FALSE(dialogManager->IsBusy()) << "the hint says \"" << dialogManager->currentDialog << "\"";
-    // It is drawn on the clock.
-    Point hint, clock;
-    ASSERT_TRUE(Locate("location_4_2/hint", hint));
-    ASSERT_TRUE(Locate("location_4_2/clock", clock));
-    EXPECT_NEAR(hint.x, clock.x, 40.0f);
-    EXPECT_NEAR(hint.y, clock.y, 40.0f);
+        "the face closes", [] { return !currentLocationForm->sublocations->openSublocation; }, 5 * 60));
+    EXPECT_EQ(Var("location_4_2.code_valid"), "true");
+}
+
+TEST_F(StoryCluesTest, TheDesksKeysAreSkippedByTheHintButton) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    // The cellar's list searched, as the story has it before the desk.
+    gamePanel->ispyPanel->EndScene("cellar_list");
+    ASSERT_TRUE(ClickObject("chest"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the desk opens", "closeup_1_1_desk"));
+    ASSERT_NO_FATAL_FAILURE(SkipWithTheHint());
+    ASSERT_TRUE(WaitDrawn("the drawer opens", "closeup_1_1_desk/drawer_open", 5 * 60));
+    EXPECT_TRUE(WaitGone("the lock goes", "closeup_1_1_desk/drawer_lock", 3 * 60));
+}
+
+TEST_F(StoryCluesTest, TheCabinetsDialIsSkippedByTheHintButtonOnceItsCodeIsKnown) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_3_01"));
+    ASSERT_TRUE(ClickObject("cabinet"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the cabinet opens", "location_3_2"));
+    // Before the clowns' board has given the code there is nothing to skip: the hint points the way as ever.
+    ASSERT_TRUE(WaitCharged());
+    EXPECT_EQ(Caption(), "Hint");
+    // The board won, as its win leaves the variables.
+    currentGameProfile->GetVariable("location_3_01.code") = "3";
+    ASSERT_NO_FATAL_FAILURE(SkipWithTheHint());
+    ASSERT_TRUE(WaitDrawn("the cabinet opens", "location_3_2/crank", 5 * 60));
+    EXPECT_TRUE(IsDrawn("location_3_2/slimeman"));
 }
 
 // A hand lying over the other is taken where it is drawn: the minute hand, laid over the hour hand, turns when it is

@@ -28,3 +28,10 @@ void cLocationObject::GetCursor(std::string&) {
 bool cLocationObject::HitTestMouse() {
     return HitTestPickRay();
 }
+
+bool cLocationObject::CanSkip() {
+    return false;
+}
+
+void cLocationObject::Skip() {
+}

@@ -19,6 +19,10 @@ public:
     virtual void GetCursor(std::string& cursor);
     // The pick ray against the object's collision shape.
     virtual bool HitTestMouse();
+    // A puzzle that is unsolved and ready to be played: the hint button offers to skip it, as over a minigame.
+    virtual bool CanSkip();
+    // Shows the puzzle's solution and marks it solved, as the player's own solution would.
+    virtual void Skip();
 
     cLocationForm* location = nullptr;
 };

@@ -68,6 +68,18 @@ void cClockScene::OnMouseOver() {
         MarkLockSolved(this);
 }
 
+bool cClockScene::CanSkip() {
+    return !IsLockSolved(this) && rotators.size() >= 2 && rotators[0].object && rotators[1].object;
+}
+
+void cClockScene::Skip() {
+    if (!CanSkip())
+        return;
+    rotators[0].PlaceAt(kHourTarget);
+    rotators[1].PlaceAt(kMinuteTarget);
+    MarkLockSolved(this);
+}
+
 void cClockScene::OnHandAcquired(cGameObject*) {
     grabAngles.resize(rotators.size());
     for (size_t i = 0; i < rotators.size(); ++i)

@@ -16,6 +16,8 @@ public:
     const char* GetTypeName() override;
     int Update(float dt) override;
     void OnMouseOver() override;
+    bool CanSkip() override;
+    void Skip() override;
 
     void OnHandAcquired(cGameObject* hand);
     void OnHandReleased(cGameObject* hand);

@@ -94,6 +94,24 @@ int cCodeLock::DigitOfAngle(float angle) {
     return static_cast<int>(angle / 6.2831855f * 10.0f + 0.5f) % 10;
 }
 
+bool cCodeLock::CanSkip() {
+    return !IsLockSolved(this) && IsGateOpen() && dial.object &&
+           !ReadPuzzleVariable(LocationVariableName(this, ".code")).empty();
+}
+
+void cCodeLock::Skip() {
+    if (!CanSkip())
+        return;
+    const std::string code = ReadPuzzleVariable(LocationVariableName(this, ".code"));
+    // The dial rests on the code's last digit, as if the player had turned it there.
+    const char last = code.back();
+    if (last >= '0' && last <= '9')
+        dial.PlaceAt(float(last - '0') * 6.2831855f / 10.0f);
+    SetDisplay(code);
+    entryPosition = 0;
+    MarkLockSolved(this);
+}
+
 void cCodeLock::OnDialReleased(cGameObject*) {
     if (AreAnglesClose(dial.currentAngle, grabAngle, 0.01f)) {
         if (IsGateOpen())

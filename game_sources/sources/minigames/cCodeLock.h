@@ -20,6 +20,9 @@ public:
     void OnMouseOver() override;
     // The dial alone is hit.
     bool HitTestMouse() override;
+    // Ready once the gate is open and a code is stored.
+    bool CanSkip() override;
+    void Skip() override;
 
     void OnDialAcquired(cGameObject* dial);
     void OnDialReleased(cGameObject* dial);

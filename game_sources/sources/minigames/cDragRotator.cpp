@@ -152,6 +152,13 @@ void cDragRotator::SetAngle(float angle) {
     currentAngle = wrapped;
 }
 
+void cDragRotator::PlaceAt(float angle) {
+    if (dragging)
+        cSoundPlayer::Instance()->StopSound(rotationSound, 0.0f);
+    dragging = false;
+    SetAngle(angle);
+}
+
 void cDragRotator::Release() {
     if (stepMode || !dragging)
         return;

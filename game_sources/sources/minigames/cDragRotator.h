@@ -23,6 +23,8 @@ public:
     bool IsBusy() const;
     // ApplyAngle, stored as both target and current angle.
     void SetAngle(float angle);
+    // SetAngle from code over whatever the knob was doing: a drag under way ends without its release event.
+    void PlaceAt(float angle);
 
     // Not owned: hit-tested, carries the "move" clip, receives "on_aquired" and "on_released".
     cGameObject* object = nullptr;

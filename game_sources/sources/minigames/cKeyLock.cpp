@@ -87,6 +87,18 @@ void cKeyLock::OnMouseOver() {
     }
 }
 
+bool cKeyLock::CanSkip() {
+    return !IsLockSolved(this) && redKey && blueKey && upperPicture && lowerPicture;
+}
+
+void cKeyLock::Skip() {
+    if (!CanSkip())
+        return;
+    ShowClipEnd(upperPicture, "pic_8");
+    ShowClipEnd(lowerPicture, "pic_7");
+    MarkLockSolved(this);
+}
+
 int cKeyLock::Update(float dt) {
     const int result = cGameObject::Update(dt);
     if (!IsKeyAnimating(redKey) && !IsKeyAnimating(blueKey) && upperPicture && lowerPicture &&

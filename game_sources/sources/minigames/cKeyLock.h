@@ -19,6 +19,9 @@ public:
     void OnMouseOver() override;
     // Either key is hit.
     bool HitTestMouse() override;
+    bool CanSkip() override;
+    // The pictures shown at their solution.
+    void Skip() override;
 
     // The number after the prefix in the object's current clip (the object animation's, else the model
     // animation's; prefix + "1" when neither has one); non-digits read as 0.

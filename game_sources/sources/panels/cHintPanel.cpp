@@ -13,9 +13,11 @@
 #include "sound/cSoundPlayer.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/framework/cLocationObject.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/minigames/cMinigame.h"
 #include "sources/panels/cDiary.h"
@@ -192,7 +194,7 @@ void cHintPanel::Update(float dt) {
         if (currentLocationForm && currentLocationForm->name != "figurehouse")
             show = true;
     }
-    if (cMinigame::GetCurrent()) {
+    if (cMinigame::GetCurrent() || (show && PuzzleToSkip())) {
         show = true;
         // The skip reads while it charges (the button drawn disabled): a blank button over a minigame is a box the
         // player cannot tell from the minigame's own.
@@ -336,6 +338,13 @@ void cHintPanel::OnHintClick(cGameObject*) {
         minigame->PlayEndSequence();
         return;
     }
+    // A stuck player is not left before a puzzle the hint cannot point into: it is solved for them, as a minigame's
+    // skip wins it.
+    if (cLocationObject* puzzle = PuzzleToSkip()) {
+        puzzle->Skip();
+        PlayHandle(hintSound);
+        return;
+    }
     if (currentGameProfile && !currentGameProfile->ispyScenes.empty()) {
         if (owner && owner->ispyPanel && owner->ispyPanel->FindHintTarget()) {
             SetCharge(0.0f);
@@ -382,6 +391,22 @@ void cHintPanel::ShowHintAction(const cHintAction& action) {
         SpawnHintEffect(action.target, effect);
     }
     PlayHandle(hintSound);
+}
+
+cLocationObject* cHintPanel::PuzzleToSkip() {
+    if (currentGameProfile && !currentGameProfile->ispyScenes.empty())
+        return nullptr;
+    cLocationForm* location = FindInnermostLocation();
+    if (!location || !location->logic)
+        return nullptr;
+    for (cLocationObject* object : location->logic->locationObjects) {
+        bool shown = true;
+        for (const cGameObject* at = object; at && shown; at = at->GetParent())
+            shown = at->properties.active;
+        if (shown && object->CanSkip())
+            return object;
+    }
+    return nullptr;
 }
 
 void cHintPanel::SpawnHintEffect(const std::string& target, const std::string& effectName) {

@@ -16,6 +16,7 @@
 class cGameObject;
 class cGamePanel;
 class cLocationForm;
+class cLocationObject;
 
 class cHintPanel {
 public:
@@ -40,6 +41,9 @@ public:
     void SetSelectedItem(const std::string& itemName) { HideArrowForItem(itemName); }
 
     void SpawnHintEffect(const std::string& target, const std::string& effectName);
+    // A puzzle of the innermost location shown and ready to be played (the clock, a lock), with no hidden-object
+    // list open: the button skips it as it skips a minigame. Null when none.
+    static cLocationObject* PuzzleToSkip();
     void PlayDollAnimation(const std::string& childName);
     std::string GetDollAnimation() const;
     void ShowHintButton(bool show);
