@@ -3,8 +3,9 @@
 // the Hint button pressed once it has charged, and the sign it puts up followed: the pointer goes where the sign is
 // drawn and the press goes to whatever the game's own pick gives there (a way out, a close-up, a hidden item, a thing
 // to use), an item the arrow marks in the strip is taken and used where the effect of the same hint stands, and over
-// a minigame the button reads Skip and is pressed. Nothing here names a place, an object or an item of the story.
-// The state is read only to tell progress and to describe a failure; a failure writes the frame as a PNG.
+// a minigame or a close-up's puzzle the button reads Skip and is pressed. Nothing here names a place, an object or an
+// item of the story. The state is read only to tell progress and to describe a failure; a failure writes the frame as a
+// PNG.
 #pragma once
 
 #include "PlayHarness.h"
@@ -222,6 +223,7 @@ private:
         if (failed_)
             return true;
         const bool skip = ReadsSkip(button);
+        const std::string minigame = cMinigame::GetCurrent() ? cMinigame::GetCurrent()->name : std::string();
         const std::string where = Where();
         const std::vector<cGameObject*> earlier = Signs();
         if (!h.ClickOn(button)) {
@@ -230,11 +232,17 @@ private:
         }
         if (skip) {
             Note("hint " + std::to_string(hints_) + " in " + where + ": Skip");
-            for (int frames = 0; ReadsSkip(button) && frames < 20 * 60; frames += kLook)
+            // Over a minigame the Skip ends that one (a next one may follow at once); over a close-up's puzzle it
+            // solves it, and the button reads Hint again.
+            const auto skipped = [&] {
+                const cMinigame* now = cMinigame::GetCurrent();
+                return minigame.empty() ? !ReadsSkip(button) : !now || now->name != minigame;
+            };
+            for (int frames = 0; !skipped() && frames < 20 * 60; frames += kLook)
                 h.Run(float(kLook) / 60.0f);
             h.DrawnFrame();
-            if (ReadsSkip(button) && h.IsDrawnObject(button))
-                Fail("the minigame stays after its Skip");
+            if (!skipped())
+                Fail("what the Skip was pressed over stays");
             return true;
         }
         FollowHint(where, earlier);

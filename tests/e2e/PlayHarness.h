@@ -740,6 +740,18 @@ private:
             } else if (auto* slot = dynamic_cast<cInventorySlot*>(object)) {
                 if (slot->count > 0 && slot->clipFrame && slot->clipFrame->HitTestPickRay() && slot->HitTestPickRay())
                     probe.takers.push_back(object);
+            } else if (object == gamePanel && gamePanel->GetState() == cGameForm::kWorking) {
+                // The panel's own house and diary buttons, which its input tests by their shapes (the house's press
+                // only where it may be pressed, and not from the house itself).
+                const auto seen = [](cGameObject* own) {
+                    return own && own->IsActive() && own->transform.worldColour.a > 0.0001f && own->HitTestPickRay();
+                };
+                cGameObject* house = gamePanel->houseButton;
+                if (seen(house) && IsClickEnabled(house) && CurrentLocation() != "figurehouse")
+                    probe.takers.push_back(house);
+                for (cGameObject* diary : {gamePanel->diaryButton, gamePanel->diaryButton2})
+                    if (seen(diary))
+                        probe.takers.push_back(diary);
             } else if (auto* location = dynamic_cast<cLocationForm*>(object)) {
                 if (LocationTakesClicks(location))
                     if (cGameObject* picked = LocationPick(location); picked && !IsMouseOverGamePanel())

@@ -1,9 +1,10 @@
 // The location form: its clock (the second update runs with 0, none while disappearing or closed), the
 // sub-location fade through its render target ("ispy" after the zoom, "skip_fade"), the current location's
-// disappear, and the parking under a full-screen sub-location.
+// disappear, a closing sub-location's record, and the parking under a full-screen sub-location.
 #include "LocationsFixture.h"
 
 #include "scene/objects/cGameRenderTarget.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cSublocationList.h"
 
 using namespace gametest;
@@ -109,6 +110,27 @@ TEST_F(LocationFormTest, ASubLocationShowsAtItsOwnViewUnderItsZoomedParent) {
     ispy->SelectState(cGameForm::kWorking);
     EXPECT_FLOAT_EQ(worldScale(ispy), 1.0f);
     EXPECT_FLOAT_EQ(ispy->transform.worldMatrix.m[3][0], 0.0f);
+}
+
+// A closed sub-location is read from its record by the hint and by the scripts around it: closing stores what the
+// player left in it (a page taken is not offered again from outside).
+TEST_F(LocationFormTest, AClosingSubLocationStoresWhatThePlayerLeftInIt) {
+    cGameProfile profile;
+    currentGameProfile = &profile;
+    MakeLocation("loc");
+    cLocationForm* sub = MakeSublocation("closeup");
+    cGameObject* page = AddObject(sub, "page", 0.0f, 0.0f, 10.0f, 10.0f);
+    sub->SelectState(cGameForm::kAppear);
+    sub->SelectState(cGameForm::kWorking);
+    page->properties.active = false;
+    sub->SelectState(cGameForm::kDisappear);
+    sub->SelectState(cGameForm::kClosed);
+    cLocationRecord* record = profile.FindRecord("closeup");
+    ASSERT_NE(record, nullptr);
+    const cObjectState* state = record->FindObjectState("page");
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->visible);
+    currentGameProfile = nullptr;
 }
 
 TEST_F(LocationFormTest, TheCurrentLocationDisappearsOverOneSecondWithoutTheLayer) {

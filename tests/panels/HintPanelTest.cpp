@@ -354,7 +354,8 @@ TEST_F(HintPanelTest, AnEmptiedChargeRefillsThroughTheDisplay) {
     EXPECT_EQ(profile->GetVariable("gpanel.animateDoll"), "false");
 }
 
-TEST_F(HintPanelTest, TheButtonHidesInTheFigureHouseAndWithTheDiaryOpen) {
+// The doll house keeps the button: a figure waits there for its room, and the hint shows which.
+TEST_F(HintPanelTest, TheButtonShowsInTheFigureHouseAndHidesWithTheDiaryOpen) {
     struct Case {
         const char* location;
         bool diaryOpen;
@@ -362,7 +363,7 @@ TEST_F(HintPanelTest, TheButtonHidesInTheFigureHouseAndWithTheDiaryOpen) {
     };
     const Case cases[] = {
         {"location_2_1", false, "show_hint_button"},
-        {"figurehouse", false, "hide_hint_button"},
+        {"figurehouse", false, "show_hint_button"},
         {"location_2_1", true, "hide_hint_button"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Moving between places: sub-locations opened and closed, minigames and their results, and saves made while
 // either waits; the game's popups (movies, comics, forms, the need-help question) that keep a command running.
 #include "bench/ScenarioBench.h"
+#include "sources/framework/cGameProfile.h"
 
 #include "scene/core/cGameObject.h"
 #include "sources/framework/cAddInventoryForm.h"
@@ -155,6 +156,35 @@ TEST_F(NavigationCommandsTest, HintStepsNameThePlaceOpened) {
     EXPECT_EQ("minigame_x", root.subSteps[1].target);
     EXPECT_EQ(5, root.subSteps[2].kind);
     EXPECT_EQ("garden", root.subSteps[2].text);
+}
+
+// A way read from a variable (the doll house's door back to where the player came from) names the location it leads
+// to now, so that the hint can follow it.
+TEST_F(NavigationCommandsTest, AHintStepOfAWayReadFromAVariableNamesItsValue) {
+    auto scenario = ParseScenario("loc", R"(<scenario><state name="s"><location><item name="#global.came_from"/>
+        </location></state></scenario>)");
+    bench.profile->GetVariable("global.came_from") = "garden";
+    cHintStep root;
+    scenario->FindState("s")->CollectHintSteps(root);
+    ASSERT_EQ(1u, root.subSteps.size());
+    EXPECT_EQ(5, root.subSteps[0].kind);
+    EXPECT_EQ("garden", root.subSteps[0].text);
+}
+
+// A "special" leads on in the hint once it has succeeded; its status is not saved, so in a game continued while a
+// thread stands below it (a line of dialogue after a film) the thread's place says it did.
+TEST_F(NavigationCommandsTest, ASpecialWithAThreadBelowItLeadsOnInTheHint) {
+    auto scenario = ParseScenario("loc", R"(<scenario><state name="s"><special><item name="play_movie" arg="intro"/>
+        <sublocation><item name="sub"/></sublocation></special></state></scenario>)");
+    const auto steps = [&] {
+        cHintStep root;
+        scenario->FindState("s")->CollectHintSteps(root);
+        return root.HasKind(2);
+    };
+    EXPECT_FALSE(steps()) << "a film not yet played leads nowhere yet";
+    cCommand* special = scenario->FindState("s")->children.front();
+    special->children.front()->processing = true;
+    EXPECT_TRUE(steps());
 }
 
 // A minigame the registry makes on the bench: no scene, so it stays as the test sets it.

@@ -542,6 +542,10 @@ void cLocationForm::SelectState(int32_t newState) {
         if (fullscreen)
             ParkParentLocations(false, this);
         activeAreas.RemoveTimedEffects();
+        // A closed sub-location is read from its record (by the hint and by the scripts of the locations around
+        // it) until it opens again: the record says what the player left in it, not what was there before.
+        if (parentLocation)
+            SaveToProfile();
         break;
     default:
         break;

@@ -291,13 +291,7 @@ int cGamePanel::Update(float dt) {
         if (houseButton)
             houseButton->animation.Stop("house");
     } else if (houseButton) {
-        bool figure = false;
-        for (const char* name : kFigures)
-            if (HasInventoryItem(name, 1)) {
-                figure = true;
-                break;
-            }
-        if (figure) {
+        if (CarriesFigure()) {
             if (!houseButton->animation.IsPlaying("house"))
                 houseButton->animation.Play("house");
         } else {
@@ -394,6 +388,13 @@ void cGamePanel::ShowFirstTimeTips(float dt) {
     const auto seen = profile->shownTips.find(kStripTip);
     if ((seen == profile->shownTips.end() || !seen->second) && stripOutTime >= kStripTipDelay)
         helpManager->ShowTip("d", kStripTip, node.FindChild("tip_mark"), nullptr);
+}
+
+bool cGamePanel::CarriesFigure() {
+    for (const char* name : kFigures)
+        if (HasInventoryItem(name, 1))
+            return true;
+    return false;
 }
 
 void cGamePanel::NoteItemKeptAfterWrongUse() {

@@ -44,6 +44,8 @@ public:
     // Slides the panel in or out (always in over "location_1_1").
     void ShowPanel(bool show);
     bool IsPanelVisible();
+    // The player holds a doll figure, which belongs in the doll house.
+    static bool CarriesFigure();
     void StorePanelVisible(bool show);
     void SwitchPage(int32_t index, float fade, float delay);
     void SelectPage(int32_t index);

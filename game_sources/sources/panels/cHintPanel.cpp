@@ -191,7 +191,8 @@ void cHintPanel::Update(float dt) {
     if (!diaryOpen) {
         if (caption)
             caption->properties.SetProperty("text_id", "hint");
-        if (currentLocationForm && currentLocationForm->name != "figurehouse")
+        // In the doll house too: a stuck player is not left without the hint where a figure waits for its room.
+        if (currentLocationForm)
             show = true;
     }
     if (cMinigame::GetCurrent() || (show && PuzzleToSkip())) {

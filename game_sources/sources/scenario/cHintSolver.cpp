@@ -1,7 +1,9 @@
 // The hint solver: the graph of a query and Dijkstra's shortest paths over it.
 #include "sources/scenario/cHintSolver.h"
 
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
+#include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cHintStep.h"
@@ -104,7 +106,24 @@ bool cHintSolver::FindNextHint(std::vector<cHintAction>& out) {
 int32_t cHintSolver::BuildHintGraph(cHintGraph& graph) {
     const int32_t start = AddHintNode(graph, location ? location->name : std::string());
     ExpandHintNode(start, graph);
+    AddFigureHouseWay(start, graph);
     return start;
+}
+
+void cHintSolver::AddFigureHouseWay(int32_t start, cHintGraph& graph) {
+    // The doll house is entered from the panel's house button wherever the player is, and no location's script
+    // leads there: while a doll figure is carried (the button calls for one then) it is a way like any other.
+    const std::string house = "figurehouse";
+    if (!location || location->parentLocation || location->name == house || !gamePanel || !gamePanel->houseButton ||
+        !IsClickEnabled(gamePanel->houseButton) || !cGamePanel::CarriesFigure() || FindHintNode(graph, house) >= 0)
+        return;
+    cHintAction action;
+    action.kind = 5;
+    action.target = "gpanel.house";
+    action.destination = house;
+    const int32_t next = AddHintNode(graph, house);
+    AddHintEdge(graph, action, kLocationWeight, start, next);
+    ExpandHintNode(next, graph);
 }
 
 void cHintSolver::ExpandHintNode(int32_t vertex, cHintGraph& graph) {

@@ -22,6 +22,8 @@ public:
     bool FindNextHint(std::vector<cHintAction>& out);
     int32_t BuildHintGraph(cHintGraph& graph);
     void ExpandHintNode(int32_t vertex, cHintGraph& graph);
+    // The way from a top location to the doll house through the panel's house button, while a figure is carried.
+    void AddFigureHouseWay(int32_t start, cHintGraph& graph);
     bool CollectHintEdges(int32_t vertex, Scenario* scenario, const std::string& stateName, cHintGraph& graph);
     void CollectHintActions(const cHintStep& step, std::vector<cHintAction>& out);
 

@@ -9,15 +9,19 @@
 #include "sources/scenario/cHintContext.h"
 #include "sources/scenario/cHintStep.h"
 
-void cLocationCmd::Start() {
-    if (currentLocationForm)
-        currentLocationForm->exitToRoot = exitToRoot;
+std::string cLocationCmd::Destination() {
     std::string next = locationName;
     if (!next.empty() && next.front() == '#') {
         next.clear();
         ReadVariable(this, locationName.substr(1), next);
     }
-    cScreenFade::SetPendingLocation(next, scope ? scope->location : nullptr, entryArgument);
+    return next;
+}
+
+void cLocationCmd::Start() {
+    if (currentLocationForm)
+        currentLocationForm->exitToRoot = exitToRoot;
+    cScreenFade::SetPendingLocation(Destination(), scope ? scope->location : nullptr, entryArgument);
 }
 
 int32_t cLocationCmd::Update() {
@@ -39,6 +43,7 @@ const char* cLocationCmd::GetTag() const {
 }
 
 void cLocationCmd::CollectHintSteps(cHintStep& parentStep) {
-    cHintStep& step = parentStep.subSteps.emplace_back(5, hintContext.targetName, hintContext.position, locationName);
+    // A destination read from a variable is the location the way leads to now.
+    cHintStep& step = parentStep.subSteps.emplace_back(5, hintContext.targetName, hintContext.position, Destination());
     cCommand::CollectHintSteps(step);
 }

@@ -13,8 +13,10 @@ public:
     // A location name (with "arg", the entry argument) or "exit_to_root".
     void LoadItem(const XmlNode& element) override;
     const char* GetTag() const override;
-    // A step of kind 5 naming the location as written.
+    // A step of kind 5 naming the location it leads to.
     void CollectHintSteps(cHintStep& parentStep) override;
+    // The location name, or the value of the variable it names.
+    std::string Destination();
 
     // The next location; "#" and a variable name reads it from the variable.
     std::string locationName;

@@ -54,6 +54,15 @@ cGameObject* FindObject(cCommand* command, const std::string& path) {
     return resolved.object;
 }
 
+// A thread stands below the command: it succeeded, in this run or in the one the game was saved in (its status is
+// not saved, so a game continued below a movie would otherwise hide every step after it).
+bool RunsBelow(const cCommand* command) {
+    for (const cCommand* child : command->children)
+        if (child->processing || RunsBelow(child))
+            return true;
+    return false;
+}
+
 } // namespace
 
 double cSpecial::Now() {
@@ -271,7 +280,7 @@ void cSpecial::CollectHintSteps(cHintStep& parentStep) {
         hintVisited = false;
     } else if (action == "call") {
         cCall::CollectCalledSteps(this, item.Argument(0), parentStep);
-    } else if (status == 1) {
+    } else if (status == 1 || RunsBelow(this)) {
         cCommand::CollectHintSteps(parentStep);
     }
 }
