@@ -17,6 +17,7 @@
 #include "sources/scenario/Scenario.h"
 #include "sources/scenario/cAddInventory.h"
 #include "sources/scenario/cGameCmd.h"
+#include "sources/scenario/cHintSolver.h"
 #include "sources/scenario/cHintStep.h"
 #include "sources/scenario/cScenarioThread.h"
 #include "sources/scenario/cSublocation.h"
@@ -169,6 +170,24 @@ TEST_F(NavigationCommandsTest, AHintStepOfAWayReadFromAVariableNamesItsValue) {
     ASSERT_EQ(1u, root.subSteps.size());
     EXPECT_EQ(5, root.subSteps[0].kind);
     EXPECT_EQ("garden", root.subSteps[0].text);
+}
+
+// The hint reads a close-up that is built but not open from what it shows: a thing to do in it leads the player in
+// before it was ever opened, and nothing does once that thing is gone.
+TEST_F(NavigationCommandsTest, ACloseUpBuiltButNotOpenIsHintedFromWhatItShows) {
+    bench.Serve("sub", R"(<scenario><state name="startup"><click><hint result="inside"><item name="action"/></hint>
+        </click></state></scenario>)");
+    Enter(R"(<state name="startup"><click><sublocation result="x"><item name="sub"/></sublocation></click></state>)");
+    bench.Enter(sub);
+    bench.Enter(loc);
+    cHintSolver solver(loc);
+    std::vector<cHintAction> actions;
+    ASSERT_TRUE(solver.FindNextHint(actions));
+    EXPECT_EQ(2, actions.front().kind);
+    EXPECT_EQ("sub", actions.front().destination);
+    sub->node.FindChild("inside")->properties.active = false;
+    actions.clear();
+    EXPECT_FALSE(solver.FindNextHint(actions));
 }
 
 // A "special" leads on in the hint once it has succeeded; its status is not saved, so in a game continued while a

@@ -100,7 +100,10 @@ void cClick::CollectHintSteps(cHintStep& parentStep) {
         const std::string target = child->resultFilter.empty() ? std::string() : child->resultFilter.front();
         cResolvedPath path;
         ResolveObjectPath(target, path, ScopeNameOf(this));
-        if (path.object) {
+        // A close-up that is built but not open (closed, or never opened yet) is not found by the path, which looks
+        // down the open chain only; its form is bound all the same, and what it shows is the truth, not a record
+        // that may be older or missing.
+        if (path.object || (location && path.scope == ScopeNameOf(this))) {
             if (!location)
                 continue;
             objects.clear();
