@@ -36,8 +36,7 @@ protected:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Stops today at the first puzzle the hint cannot open (see the save points' walks below).
-TEST_F(HintWalkTest, DISABLED_FromTheFirstStartToTheEndOfTheBonusChapter) {
+TEST_F(HintWalkTest, FromTheFirstStartToTheEndOfTheBonusChapter) {
     ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
     ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
     HintWalk walk(*this, "from the first start");
@@ -128,18 +127,12 @@ std::string PointName(const ::testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, HintWalkFromSavePoint,
-                         ::testing::Values("33: the Tower after the stones", "34: the menu after the ending",
-                                           "38: the Observatory"),
-                         PointName);
-
-// Walks that stop today where the hint cannot lead on: puzzles it points at but neither opens nor skips (the desk's
-// key lock, the cabinet's dial, the clock face), the doll house without a hint button, and close-ups that say all is
-// done here while the location sends the player back into them. Run with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_, HintWalkFromSavePoint,
                          ::testing::Values("8: the Hall after its intro", "15: the first key found",
                                            "17: the wrong-item remark", "18: the desk open", "21: the doll house",
                                            "23: the Study", "24: the clowns open", "25: the cabinet open",
-                                           "26: the Workshop after the lock room", "28: the Workshop continued"),
+                                           "26: the Workshop after the lock room", "28: the Workshop continued",
+                                           "33: the Tower after the stones", "34: the menu after the ending",
+                                           "38: the Observatory"),
                          PointName);
 
 } // namespace
