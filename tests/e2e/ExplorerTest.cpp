@@ -541,7 +541,7 @@ private:
         // its view go before the walk looks. The reward comes after that, in the popup the walk meets as any other.
         std::string listEnd;
         bool listEnding = ListEnding(listEnd, true);
-        for (cIspyControl* list : gamePanel->ispyPanel->lists)
+        for (cIspyControl* list : gamePanel->ispyPanel ? gamePanel->ispyPanel->lists : std::vector<cIspyControl*>())
             if (list->closed) {
                 listEnding = true;
                 listEnd += (listEnd.empty() ? "" : ", ") + list->name + " closing";
