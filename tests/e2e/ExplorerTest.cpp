@@ -519,13 +519,6 @@ private:
 
     // The game quit by the window's close at a point of rest and continued in a new run: what the player had is back.
     void QuitAndContinue() {
-        // The menu and the strategy guide closed first: a game quit under them with a list just completed comes back
-        // without the list's reward (an open fault, left to its own mend; the walk quits where play goes on).
-        for (const char* close : {"strategy_guide/close", "window_options/close"})
-            if (cGameObject* button = PlayHarness::Find(close); button && h.IsDrawnObject(button)) {
-                ClickDrawn(button, "closed before the quit");
-                h.Run(1.0f);
-            }
         // At rest: what was found has landed, what was finished has closed (the same play a second apart).
         SavedPlay saved;
         std::string ending;
@@ -543,9 +536,20 @@ private:
         Check();
         if (::testing::Test::HasFailure())
             return;
+        // A window over the game (the menu, the strategy guide) holds a list found whole in its end (still open, or
+        // closed with its view still on the way out); the end goes on after Continue, which closes the list and lets
+        // its view go before the walk looks. The reward comes after that, in the popup the walk meets as any other.
+        std::string listEnd;
+        bool listEnding = ListEnding(listEnd, true);
+        for (cIspyControl* list : gamePanel->ispyPanel ? gamePanel->ispyPanel->lists : std::vector<cIspyControl*>())
+            if (list->closed) {
+                listEnding = true;
+                listEnd += (listEnd.empty() ? "" : ", ") + list->name + " closing";
+            }
         const int32_t morphsFound = currentGameProfile->morphingFound;
         const std::string dialogue = Talking() && StoryDialogue() ? dialogManager->currentDialog : std::string();
-        Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue));
+        Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue) +
+             (listEnding ? " as " + listEnd + " ends" : ""));
         ++counts["a quit and Continue"];
         ASSERT_TRUE(QuitByClosingTheWindow(h));
         h.Shutdown();
@@ -562,8 +566,17 @@ private:
         loaded.panelShown = saved.panelShown;
         for (const std::string& line : saved.Differences(loaded))
             if (line.find("gpanel.") == std::string::npos && line.find(".music") == std::string::npos &&
-                line.find("__sys") == std::string::npos && line.find("global.morphing_found") == std::string::npos)
+                line.find("__sys") == std::string::npos && line.find("global.morphing_found") == std::string::npos &&
+                !(listEnding && line.rfind("hidden-object", 0) == 0))
                 ADD_FAILURE() << "after Continue: " << line;
+        if (listEnding) {
+            const auto ended = [] {
+                std::string why;
+                return !ListEnding(why, true);
+            };
+            EXPECT_TRUE(h.RunUntil(ended, 10.0f))
+                << "the list found whole at the quit does not end after Continue: " << listEnd;
+        }
         // The changing objects' shown count starts at 0 with each location that holds one; the count is the
         // profile's.
         EXPECT_EQ(currentGameProfile->morphingFound, morphsFound) << "changing objects found, after Continue";
