@@ -86,6 +86,7 @@ TEST_F(ImpatientPlaythroughTest, AnImpatientPlayerReachesTheSameEnding) {
                                  {"global.room5", "chain"},
                                  {"global.show_help", "true"},
                                  {"location_1_1.cellar_open", "true"},
+                                 {"location_2_2_1.doll_taken", "true"},
                                  {"location_2_3.gate_open", "true"},
                                  {"location_3_01.code", "3"},
                                  {"location_3_01.code_text", "4213"},

@@ -22,9 +22,9 @@
 //   "ending" state, whose "comics" command brings the comic next (then the "reunion" dialogue and finish_game);
 // - inventory: "lantern", "(3)slimeman", "(4)woman_doll", "(6)police_doll" (from the shed); "clock_key" and "crank"
 //   used up; nothing held;
-// - variables added: "location_2_3.gate_open"="true", "location_4_1.clock_open"="true",
-//   "location_4_2.code_valid"="true" (the clock face opened, set and closed again); the Garden's gate hidden, the
-//   shed's doll taken.
+// - variables added: "location_2_3.gate_open"="true", "location_2_2_1.doll_taken"="true",
+//   "location_4_1.clock_open"="true", "location_4_2.code_valid"="true" (the clock face opened, set and closed again);
+//   the Garden's gate hidden, the shed's doll taken.
 // Calls its caller back in the Tower just after the stones (33), a point a reload may follow: the script then waits
 // on the ending's comic. Every move aims at what the frame just drawn shows and every wait is on drawn frames; the
 // clock's hands are set from where they are drawn pointing. Between its steps the player is at rest (AtRest).
