@@ -1,10 +1,11 @@
 // A player who clicks everything: from a fresh first start, a seeded walk of player actions (clicks on what is
 // drawn, ways out, items taken from the strip and used somewhere, the panel's buttons, Esc, right clicks, the
 // journal and the map, minigames entered and left by every way out), with a quit by the window's close and a
-// Continue every so often. After every action what must always hold is checked: the panel is the player's outside a
-// minigame, a Continue gives back what was there at the quit, the hint does not give up while its solver knows a
-// step, and no item is lost or doubled. A failure names the seed, the action and the last actions; the environment
-// variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS replay one walk.
+// Continue every so often and, now and then, in the middle of a dialogue of the story. After every action what must
+// always hold is checked: the panel is the player's outside a minigame, a Continue gives back what was there at the
+// quit, the hint does not give up while its solver knows a step, and no item is lost or doubled. A failure names the
+// seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS
+// replay one walk.
 #include "PlayHarness.h"
 #include "QuitAndContinue.h"
 #include "SaveAnywhere.h"
@@ -31,6 +32,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,11 @@ public:
                 break;
             if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
                 QuitAndContinue();
-            else
+            else if (quitEvery > 0 && index_ >= nextDialogueQuit_ && Settled() && Talking() && StoryDialogue()) {
+                // A quit that cuts a dialogue of the story, then one again a while later: the rest must come back.
+                nextDialogueQuit_ = index_ + quitEvery;
+                QuitAndContinue();
+            } else
                 RunOne();
             if (!::testing::Test::HasFailure())
                 Check();
@@ -98,6 +104,7 @@ private:
         static const Action kActions[] = {
             {30, "a click on something drawn", &Explorer::Always, &Explorer::ClickSomething},
             {8, "a way out", &Explorer::InPlay, &Explorer::TakeWayOut},
+            {20, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
             {10, "an item used", &Explorer::StripReachable, &Explorer::UseItem},
             {5, "the hint", &Explorer::HintCharged, &Explorer::PressHint},
             {6, "a button of the panel", &Explorer::StripReachable, &Explorer::PanelButton},
@@ -107,7 +114,7 @@ private:
             {25, "the dialogue clicked", &Explorer::DialogueShown, &Explorer::ClickDialogue},
             {10, "a way out of the minigame", &Explorer::InMinigame, &Explorer::LeaveMinigame},
             {3, "a wait", &Explorer::Always, &Explorer::Wait},
-            {20, "the menu closed", &Explorer::MenuOpen, &Explorer::CloseMenu},
+            {20, "a window closed", &Explorer::WindowCloseDrawn, &Explorer::CloseWindow},
             {15, "the hinted place clicked", &Explorer::HintShown, &Explorer::ClickHinted},
         };
         h.DrawnFrame();
@@ -165,6 +172,16 @@ private:
         return DiaryOpen() || OptionsOpen() || Talking() || cSceneManager::Instance()->GetModalTop() != nullptr;
     }
     bool InPlay() { return Settled() && !MinigameRunning() && !WindowOver(); }
+    // A way out of the place in play that the walk has not taken from there yet: the walk goes on to the rooms
+    // further in rather than staying where it began.
+    bool NewWayDrawn() {
+        if (!InPlay())
+            return false;
+        for (cGameObject* exit : WaysOut())
+            if (!waysTaken_.count(WayKey(exit)) && h.IsDrawnObject(exit))
+                return true;
+        return false;
+    }
     bool StripReachable() {
         return InPlay() && !(helpManager && helpManager->tipShown) && PlayHarness::CurrentLocation() != "figurehouse";
     }
@@ -172,7 +189,21 @@ private:
         return Settled() && !OptionsOpen() && gamePanel->hintPanel && gamePanel->hintPanel->Charge() >= 1.0f &&
                h.IsDrawnObject(gamePanel->hintPanel->hintButton);
     }
-    bool MenuOpen() { return OptionsOpen() && gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }
+    // The close button of a menu or of the strategy guide, drawn where a press reaches it: the walk does not stay
+    // in the menus, or it never gets far into the game.
+    cGameObject* WindowClose() {
+        h.DrawCurrentFrame();
+        for (const cGameObject* item : h.drawnItems_) {
+            const cGameObject* parent = item->GetParent();
+            Point at;
+            if (item->name == "close" && parent &&
+                (parent->name == "window_options" || parent->name == "strategy_guide") &&
+                h.PressPoint(const_cast<cGameObject*>(item), at) && h.TakerAt(at) == item)
+                return const_cast<cGameObject*>(item);
+        }
+        return nullptr;
+    }
+    bool WindowCloseDrawn() { return WindowClose() != nullptr; }
     // The hint's sign over a thing of the scene: the effect it spawned there, drawn.
     bool HintShown() { return Settled() && HintSign() != nullptr; }
     cGameObject* HintSign() {
@@ -327,23 +358,33 @@ private:
         }
         h.Run(0.5f);
     }
-    // An object of the open location (the innermost close-up) whose name says it leads away.
-    void TakeWayOut() {
-        cLocationForm* location = FindInnermostLocation();
+    // The objects of the open location (the innermost close-up) whose names say they lead away.
+    static std::vector<cGameObject*> WaysOut() {
         std::vector<cGameObject*> exits;
-        std::deque<cGameObject*> open{location};
+        std::deque<cGameObject*> open{FindInnermostLocation()};
         while (!open.empty()) {
             cGameObject* object = open.front();
             open.pop_front();
+            if (!object)
+                continue;
             if (object->name.rfind("exit", 0) == 0)
                 exits.push_back(object);
             for (cGameObject* child : object->node.children)
                 if (child->properties.active)
                     open.push_back(child);
         }
+        return exits;
+    }
+    static std::string WayKey(const cGameObject* exit) { return PlayHarness::CurrentLocation() + "/" + exit->name; }
+    // One of them, a way not taken yet from here first.
+    void TakeWayOut() {
+        std::vector<cGameObject*> exits = WaysOut();
         std::shuffle(exits.begin(), exits.end(), random_);
+        std::stable_partition(exits.begin(), exits.end(),
+                              [&](const cGameObject* exit) { return !waysTaken_.count(WayKey(exit)); });
         for (cGameObject* exit : exits)
-            if (ClickDrawn(exit, "a way out")) {
+            if (const std::string key = WayKey(exit); ClickDrawn(exit, "a way out")) {
+                waysTaken_.insert(key);
                 h.RunUntil([] { return Settled() && !PlayHarness::CurrentLocation().empty(); }, 20.0f);
                 h.Run(1.0f);
                 return;
@@ -462,9 +503,17 @@ private:
         ClickDrawn(h.DialogueWindowDrawn(), "the dialogue's line");
         h.Run(0.3f);
     }
-    // A minigame left by Skip (the hint button, once charged), the panel's Exit, Esc, or the in-game menu.
+    // A minigame left by Skip (the hint button, once charged), the panel's Exit, Esc, or the in-game menu; each
+    // minigame by every way it has not been left by yet first, Skip (which ends it for good) last of all.
     void LeaveMinigame() {
-        switch (random_() % 4) {
+        std::set<int>& used = waysLeft_[cMinigame::GetCurrent()->name];
+        std::vector<int> ways;
+        for (int way = 1; way < 4; ++way)
+            if (!used.count(way))
+                ways.push_back(way);
+        const int way = ways.empty() ? int(random_() % 4) : ways[random_() % ways.size()];
+        used.insert(way);
+        switch (way) {
         case 0: {
             Note("waiting for the skip to charge");
             h.RunUntil([] { return !MinigameRunning() || gamePanel->hintPanel->Charge() >= 1.0f; }, 150.0f);
@@ -488,8 +537,8 @@ private:
         h.RunUntil([] { return !MinigameRunning(); }, 8.0f);
         h.Run(1.0f);
     }
-    void CloseMenu() {
-        ClickDrawn(PlayHarness::Find("window_options/close"), "the menu closed");
+    void CloseWindow() {
+        ClickDrawn(WindowClose(), "a window closed");
         h.Run(1.0f);
     }
     // What the hint's sign is drawn over, clicked there as the pick finds it.
@@ -643,6 +692,10 @@ private:
     std::deque<std::string> journal_;
     std::string lastChecked_;
     int64_t allFoundSince_ = 0;
+    // Ways out taken (location and object) and the ways each minigame was left by.
+    std::set<std::string> waysTaken_;
+    std::map<std::string, std::set<int>> waysLeft_;
+    int nextDialogueQuit_ = 0;
     // Every action written out as it is given, for a replay.
     const bool verbose_ = EnvNumber("KARVEL_EXPLORER_VERBOSE", 0) != 0;
 };

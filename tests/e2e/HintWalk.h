@@ -17,6 +17,7 @@
 #include "scene/forms/MessageBoxFunctions.h"
 #include "scene/forms/cMessageBoxOk.h"
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cMovieForm.h"
 #include "sources/framework/cPressKeyForm.h"
@@ -31,6 +32,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -45,6 +48,7 @@ public:
 
     // Plays on until the bonus chapter has ended and the main menu is back; a failure describes where it stuck.
     void ToTheEnd() {
+        NotePages();
         int idleFrames = 0;
         while (!failed_ && !::testing::Test::HasFatalFailure()) {
             if (PlayHarness::Var("global.ce_finished") == "true" && ending::AtTheMenu())
@@ -172,6 +176,7 @@ private:
         const std::string start = "main_menu_back/start_ce";
         if (!ending::AtTheMenu() || !h.IsDrawn(start))
             return false;
+        CheckTheJournalIsWhole();
         Note("the main menu: the bonus chapter started");
         // The menu's column plays as it comes in; its buttons take clicks once it has.
         h.Run(1.5f);
@@ -247,6 +252,46 @@ private:
         }
         FollowHint(where, earlier);
         return true;
+    }
+    // The pages the journal has held while the walk played (the ending's menu starts the next chapter with an empty
+    // one).
+    void NotePages() {
+        if (!currentGameProfile)
+            return;
+        if (!pagesNoted_)
+            startedWithoutPages_ = currentGameProfile->journalPages.empty();
+        pagesNoted_ = true;
+        pagesHeld_.insert(currentGameProfile->journalPages.begin(), currentGameProfile->journalPages.end());
+    }
+    // The main game over: a walk that began with an empty journal has taken every page the story's scripts give,
+    // so no clue (a torn page, a note) was left where a press does not take it. A walk that began later holds what
+    // the play before it took or left.
+    void CheckTheJournalIsWhole() {
+        NotePages();
+        if (journalChecked_ || !startedWithoutPages_ || pagesHeld_.empty())
+            return;
+        journalChecked_ = true;
+        std::string missing;
+        for (const std::string& page : JournalPagesOfTheStory())
+            if (!pagesHeld_.count(page))
+                missing += " " + page;
+        if (!missing.empty())
+            ADD_FAILURE() << "hint walk " << name_
+                          << ": the main game ended without these pages of the journal:" << missing;
+    }
+    // The pages the scripts of the demo add to the journal.
+    static std::set<std::string> JournalPagesOfTheStory() {
+        static const std::string kGives = "<item name=\"diary\" arg=\"";
+        std::set<std::string> pages;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(KARVEL_DEMO_DIR) + "/data/xml")) {
+            std::ifstream in(entry.path());
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            for (size_t at = text.find(kGives); at != std::string::npos; at = text.find(kGives, at + 1)) {
+                const size_t from = at + kGives.size();
+                pages.insert(text.substr(from, text.find('"', from) - from));
+            }
+        }
+        return pages;
     }
     static bool SomethingElseAsks() {
         return (dialogManager && dialogManager->IsBusy()) || cSceneManager::Instance()->GetModalTop() ||
@@ -432,6 +477,7 @@ private:
     // Progress: a hint that brought the game to a state it had not been in. The hint panel's own state is not
     // progress.
     void NoteProgress() {
+        NotePages();
         SavedPlay play = SavedPlay::Capture();
         std::string state = Where();
         for (const std::string& item : play.inventory)
@@ -477,6 +523,10 @@ private:
     int hints_ = 0;
     int sinceProgress_ = 0;
     bool failed_ = false;
+    bool journalChecked_ = false;
+    std::set<std::string> pagesHeld_;
+    bool pagesNoted_ = false;
+    bool startedWithoutPages_ = false;
     std::set<std::string> seen_;
     std::vector<std::string> journal_;
 };
