@@ -274,3 +274,10 @@ void SetClickEnabledRecursive(cGameObject* object, bool enabled) {
     for (cGameObject* child : object->node.children)
         SetClickEnabledRecursive(child, enabled);
 }
+
+bool IsVisibleInTree(const cGameObject* object) {
+    for (; object; object = object->GetParent())
+        if (!object->properties.active)
+            return false;
+    return true;
+}

@@ -46,6 +46,8 @@ bool RemoveName(std::vector<std::string>& list, const std::string& name);
 
 // The scene manager's modal stack is empty or has the object on top.
 bool IsTopModalOrNone(const cGameObject* object);
+// The object and every object above it are active.
+bool IsVisibleInTree(const cGameObject* object);
 // The panel's options window (or its child window) or a message box is shown: the scenario waits.
 bool IsOverlayWindowShown();
 // The location's scenario may not step: the options window is shown, the current location is not working, a help

@@ -40,13 +40,6 @@ bool IsTrue(const cGameObject* object, const char* property) {
     return object->properties.GetProperty(property) == "true";
 }
 
-bool IsVisibleInTree(const cGameObject* object) {
-    for (; object; object = object->GetParent())
-        if (!object->properties.active)
-            return false;
-    return true;
-}
-
 void SetAlpha(cGameObject* object, float alpha) {
     cColor colour = object->transform.localColour;
     colour.a = alpha;

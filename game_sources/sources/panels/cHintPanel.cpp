@@ -400,13 +400,9 @@ cLocationObject* cHintPanel::PuzzleToSkip() {
     cLocationForm* location = FindInnermostLocation();
     if (!location || !location->logic)
         return nullptr;
-    for (cLocationObject* object : location->logic->locationObjects) {
-        bool shown = true;
-        for (const cGameObject* at = object; at && shown; at = at->GetParent())
-            shown = at->properties.active;
-        if (shown && object->CanSkip())
+    for (cLocationObject* object : location->logic->locationObjects)
+        if (IsVisibleInTree(object) && object->CanSkip())
             return object;
-    }
     return nullptr;
 }
 
