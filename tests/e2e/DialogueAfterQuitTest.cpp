@@ -1,6 +1,7 @@
 // A dialogue cut by the player's quit: the window closed in the middle of the Hall's arrival, the game continued from
 // the main menu in a new run, and the arrival is read again to its end before the Hall's script goes on.
 #include "QuitAndContinue.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/HelpQuestion.h"
 #include "playthrough/Walk.h"
 
@@ -73,6 +74,33 @@ TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
     ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival read to its end"));
     ASSERT_TRUE(RunUntil(
         "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
+}
+
+// A remark of the Hall's script drawn over the cellar, cut by a quit there, is drawn again over the cellar after
+// Continue (the Hall's script waits while the cellar is open; the remark does not). The panel's Exit pressed in the
+// desk's close-up is answered as the close-up closes (Mira will not leave without her aunt), and the cellar is opened
+// while she says it.
+TEST_F(DialogueAfterQuitTest, ARemarkOverTheCellarCutByAQuitIsDrawnAgainThereAfterContinue) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    ASSERT_TRUE(ClickObject("chest"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the desk", "closeup_1_1_desk"));
+    ASSERT_TRUE(ClickOn(gamePanel->node.FindByPath("panel_menu/exit")));
+    ASSERT_TRUE(Run(0.5f));
+    ASSERT_TRUE(ClickObject("closeup_1_1_desk/frame/close"));
+    cGameObject* remark = WaitLine("the remark on the Exit");
+    ASSERT_NE(remark, nullptr);
+    const std::string line = LineOf(remark);
+    ASSERT_TRUE(ClickObject("rug_open"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the cellar", "l1_1_ispy_cellar"));
+    ASSERT_NE(DrawnLine(), nullptr) << "the remark goes as the cellar opens";
+    ASSERT_TRUE(QuitByClosingTheWindow(*this));
+    EXPECT_EQ(Shutdown(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, "location_1_1"));
+    cGameObject* again = WaitLine("the remark again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(LineOf(again), line);
+    EXPECT_TRUE(IsDrawn("l1_1_ispy_cellar"));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // A player who clicks everything: from a fresh first start, a seeded walk of player actions (clicks on what is
 // drawn, ways out, items taken from the strip and used somewhere, the panel's buttons, Esc, right clicks, the
 // journal and the map, minigames entered and left by every way out), with a quit by the window's close and a
-// Continue every so often. After every action what must always hold is checked: the panel is the player's outside a
-// minigame, a Continue gives back what was there at the quit, the hint does not give up while its solver knows a
-// step, and no item is lost or doubled. A failure names the seed, the action and the last actions; the environment
-// variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS replay one walk.
+// Continue every so often and, now and then, in the middle of a dialogue of the story. After every action what must
+// always hold is checked: the panel is the player's outside a minigame, a Continue gives back what was there at the
+// quit, the hint does not give up while its solver knows a step, and no item is lost or doubled. A failure names the
+// seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS
+// replay one walk.
 #include "PlayHarness.h"
 #include "QuitAndContinue.h"
 #include "SaveAnywhere.h"
@@ -75,7 +76,11 @@ public:
                 break;
             if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
                 QuitAndContinue();
-            else
+            else if (quitEvery > 0 && index_ >= nextDialogueQuit_ && Settled() && Talking() && StoryDialogue()) {
+                // A quit that cuts a dialogue of the story, then one again a while later: the rest must come back.
+                nextDialogueQuit_ = index_ + quitEvery;
+                QuitAndContinue();
+            } else
                 RunOne();
             if (!::testing::Test::HasFailure())
                 Check();
@@ -684,6 +689,7 @@ private:
     uint32_t seed_;
     std::mt19937 random_;
     int index_ = 0;
+    int nextDialogueQuit_ = 0;
     std::deque<std::string> journal_;
     std::string lastChecked_;
     int64_t allFoundSince_ = 0;

@@ -24,6 +24,7 @@
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 #include "sources/scenario/Scenario.h"
+#include "sources/scenario/cDialog.h"
 #include "sources/scenario/cEvent.h"
 #include "sources/scenario/cHintContext.h"
 #include "sources/scenario/cHintStep.h"
@@ -416,11 +417,22 @@ void cGameLogic::OnShow() {
     lensTarget = false;
     clickThisFrame = false;
     clickedName.clear();
-    if (location->sublocations && location->sublocations->openSublocation)
+    if (location->sublocations && location->sublocations->openSublocation) {
+        ShowRestoredDialogues();
         return;
+    }
     FireEvent("on_show");
     runner.RunOnRun();
     runner.Update();
+}
+
+void cGameLogic::ShowRestoredDialogues() {
+    // A remark of this location said over its open close-up as the game was saved: the scenario is not stepped until
+    // the close-up closes, but the remark was on the screen over it and comes back there, not later out of place.
+    for (const auto& thread : runner.threads)
+        for (const cScenarioThread::Frame& frame : thread->frames)
+            if (auto* dialog = dynamic_cast<cDialog*>(frame.current); dialog && dialog->processing && !dialog->shown)
+                dialog->Start();
 }
 
 bool cGameLogic::LoadThreadsOrStart() {

@@ -88,6 +88,9 @@ private:
     void PickSceneObject(cGameObject* object, cGameObject*& candidate);
     void ChooseCursor(float dt);
     void PlayRandomAnimation(float dt);
+    // The dialogues the restored threads wait on, shown again while the scenario itself waits for an open
+    // sub-location.
+    void ShowRestoredDialogues();
 
     // The cursor's hint steps, collected anew each frame into the same root so its list is not reallocated.
     cHintStep cursorSteps;
