@@ -2,6 +2,7 @@
 // telescope say something, the letter the telescope holds goes with the next click, the Observatory's door says why it
 // stays shut, and the panel's Exit leads back or says why not.
 #include "PlayHarness.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/Walk.h"
 
@@ -102,6 +103,21 @@ TEST_F(AnsweredClicksTest, ThePanelsExitLeadsBackOrSaysWhyNot) {
         "from the Tower to the Garden",
         [] { return cScreenFade::Instance()->nextLocation == "location_2_3" || CurrentLocation() == "location_2_3"; },
         10));
+}
+
+// Over a close-up the Exit leads out of it, at once, and says nothing; in the Hall itself Mira says she stays. (The
+// Hall's script waits while a close-up is open: the Exit fired into it was answered only once the player closed the
+// close-up, a remark long after its press.)
+TEST_F(AnsweredClicksTest, ThePanelsExitOverACloseUpLeadsOutOfIt) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    ASSERT_NO_FATAL_FAILURE(ClickDrawn("chest"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the desk", "closeup_1_1_desk"));
+    ASSERT_NO_FATAL_FAILURE(ClickExit());
+    ASSERT_TRUE(WaitGone("the desk closes", "closeup_1_1_desk", 2 * 60));
+    Run(1.5f);
+    EXPECT_FALSE(dialogManager->IsBusy()) << dialogManager->currentDialog;
+    ASSERT_NO_FATAL_FAILURE(ClickExit());
+    ASSERT_NO_FATAL_FAILURE(Says("hall_exit"));
 }
 
 } // namespace

@@ -77,17 +77,12 @@ TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
 }
 
 // A remark of the Hall's script drawn over the cellar, cut by a quit there, is drawn again over the cellar after
-// Continue (the Hall's script waits while the cellar is open; the remark does not). The panel's Exit pressed in the
-// desk's close-up is answered as the close-up closes (Mira will not leave without her aunt), and the cellar is opened
-// while she says it.
+// Continue (the Hall's script waits while the cellar is open; the remark does not). The study's locked door answers
+// with a remark, and the way down is taken as it comes up.
 TEST_F(DialogueAfterQuitTest, ARemarkOverTheCellarCutByAQuitIsDrawnAgainThereAfterContinue) {
     ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
-    ASSERT_TRUE(ClickObject("chest"));
-    ASSERT_TRUE(walk::WaitCloseUp(*this, "the desk", "closeup_1_1_desk"));
-    ASSERT_TRUE(ClickOn(gamePanel->node.FindByPath("panel_menu/exit")));
-    ASSERT_TRUE(Run(0.5f));
-    ASSERT_TRUE(ClickObject("closeup_1_1_desk/frame/close"));
-    cGameObject* remark = WaitLine("the remark on the Exit");
+    ASSERT_TRUE(ClickObject("exit_study"));
+    cGameObject* remark = WaitLine("the locked door's remark");
     ASSERT_NE(remark, nullptr);
     const std::string line = LineOf(remark);
     ASSERT_TRUE(ClickObject("rug_open"));

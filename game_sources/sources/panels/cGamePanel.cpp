@@ -22,6 +22,7 @@
 #include "sources/bonus/cInGameOptions.h"
 #include "sources/framework/LocationLinks.h"
 #include "sources/framework/LocationLookups.h"
+#include "sources/framework/cCloseUpPopup.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cEffectsDesc.h"
 #include "sources/framework/cEmitterList.h"
@@ -98,6 +99,21 @@ bool HelpTipShown() {
 void FireExitEvent() {
     if (currentLocationForm && currentLocationForm->logic)
         currentLocationForm->logic->FireEvent("exit");
+}
+
+// The Exit over an open close-up: the location's script waits while the close-up is open, so the location's own
+// "exit" would be answered only once the player had closed it, out of place (a remark, a room left, long after the
+// press). The press leads back out of the close-up, as its close button does; a scene without one (a hidden-object
+// scene, left by its own way once its list is done) keeps the player. True when a close-up was open.
+bool LeaveOpenCloseUp() {
+    cLocationForm* innermost = FindInnermostLocation();
+    if (!innermost || innermost == currentLocationForm)
+        return false;
+    const bool dialogueAllows = !dialogManager || !dialogManager->IsBusy() || dialogManager->dialogLength == 1;
+    if (innermost->closeUp && innermost->closeUp->closeButton && innermost->closeUp->closeButton->IsEnabled() &&
+        dialogueAllows && innermost->GetState() == cGameForm::kWorking)
+        innermost->Hide();
+    return true;
 }
 
 } // namespace
@@ -677,11 +693,11 @@ void cGamePanel::OpenInGameOptions(cGameObject*) {
 }
 
 void cGamePanel::OnExitClick(cGameObject*) {
-    // Over a minigame the Exit leaves the minigame, back to the location it was opened in; the location's own way
-    // out is for the location.
+    // Over a minigame the Exit leaves the minigame, back to the location it was opened in, and over a close-up the
+    // close-up; the location's own way out is for the location.
     if (cMinigame* minigame = cMinigame::GetCurrent())
         minigame->Hide();
-    else
+    else if (!LeaveOpenCloseUp())
         FireExitEvent();
     if (inventoryPanel)
         inventoryPanel->underMouse = true;
