@@ -81,6 +81,11 @@ bool cCloseUpPopup::IsOutsideClick() const {
     return !background->transform.localBox.IntersectRay(background->GetLocalPickRay(), distance);
 }
 
+bool cCloseUpPopup::MayClose() {
+    const bool dialogueAllows = !dialogManager || !dialogManager->IsBusy() || dialogManager->dialogLength == 1;
+    return dialogueAllows && !IsGamePanelWindowOpen();
+}
+
 bool cCloseUpPopup::Update() {
     bool result = false;
     if (primed && form != currentLocationForm && !(helpManager && helpManager->tipShown)) {
@@ -90,8 +95,7 @@ bool cCloseUpPopup::Update() {
             pressArmed = true;
         const bool byButton = closeHit && closeClicked && pressArmed;
         if (byButton || IsOutsideClick()) {
-            const bool dialogueAllows = !dialogManager || !dialogManager->IsBusy() || dialogManager->dialogLength == 1;
-            if (dialogueAllows && !IsGamePanelWindowOpen()) {
+            if (MayClose()) {
                 result = true;
                 if (!IsMouseOverGamePanel() && form->state == cGameForm::kWorking)
                     form->Hide();

@@ -13,6 +13,9 @@ public:
     bool Update();
     // True when the input was taken (a "just_close" close-up closing on any click).
     bool OnInput();
+    // Whether a close asked now may close it: no story dialogue holds the screen (a one-line remark gives way) and
+    // no window of the panel is open.
+    static bool MayClose();
 
     cLocationForm* form;
     cGameObject* background = nullptr;

@@ -109,9 +109,8 @@ bool LeaveOpenCloseUp() {
     cLocationForm* innermost = FindInnermostLocation();
     if (!innermost || innermost == currentLocationForm)
         return false;
-    const bool dialogueAllows = !dialogManager || !dialogManager->IsBusy() || dialogManager->dialogLength == 1;
     if (innermost->closeUp && innermost->closeUp->closeButton && innermost->closeUp->closeButton->IsEnabled() &&
-        dialogueAllows && innermost->GetState() == cGameForm::kWorking)
+        cCloseUpPopup::MayClose() && innermost->GetState() == cGameForm::kWorking)
         innermost->Hide();
     return true;
 }
