@@ -43,6 +43,21 @@ protected:
         ADD_FAILURE() << "step \"" << step << "\": no line of the dialogue is drawn";
         return nullptr;
     }
+    // The window closed with the line up, the game continued from the main menu in a new run: the same line is
+    // drawn again in the Hall. The line drawn, or null.
+    cGameObject* QuitAndContinueToTheLine(const std::string& line) {
+        if (!QuitByClosingTheWindow(*this))
+            return nullptr;
+        EXPECT_EQ(Shutdown(), 0);
+        ContinueFromTheMainMenu(*this, "location_1_1");
+        if (HasFatalFailure())
+            return nullptr;
+        cGameObject* again = WaitLine("the line again");
+        if (again) {
+            EXPECT_EQ(LineOf(again), line);
+        }
+        return again;
+    }
 };
 
 TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
@@ -63,14 +78,9 @@ TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
     ASSERT_TRUE(Run(0.3f));
     ASSERT_TRUE(ClickOn(first));
     ASSERT_NE(WaitLine("the arrival's second line", firstLine), nullptr);
-    ASSERT_TRUE(QuitByClosingTheWindow(*this));
-    EXPECT_EQ(Shutdown(), 0);
 
     // Continued: the arrival comes back from its first line and is read to its end; then the trapdoor's tip.
-    ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, "location_1_1"));
-    cGameObject* again = WaitLine("the arrival again");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(LineOf(again), firstLine);
+    ASSERT_NE(QuitAndContinueToTheLine(firstLine), nullptr);
     ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival read to its end"));
     ASSERT_TRUE(RunUntil(
         "the trapdoor's tip", [] { return helpManager && helpManager->tipShown; }, 5 * 60));
@@ -88,13 +98,8 @@ TEST_F(DialogueAfterQuitTest, ARemarkOverTheCellarCutByAQuitIsDrawnAgainThereAft
     ASSERT_TRUE(ClickObject("rug_open"));
     ASSERT_TRUE(walk::WaitCloseUp(*this, "the cellar", "l1_1_ispy_cellar"));
     ASSERT_NE(DrawnLine(), nullptr) << "the remark goes as the cellar opens";
-    ASSERT_TRUE(QuitByClosingTheWindow(*this));
-    EXPECT_EQ(Shutdown(), 0);
 
-    ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, "location_1_1"));
-    cGameObject* again = WaitLine("the remark again");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(LineOf(again), line);
+    ASSERT_NE(QuitAndContinueToTheLine(line), nullptr);
     EXPECT_TRUE(IsDrawn("l1_1_ispy_cellar"));
 }
 
