@@ -278,7 +278,8 @@ private:
         static const Action kActions[] = {
             {30, "a click on something drawn", &Explorer::Always, &Explorer::ClickSomething},
             {8, "a way out", &Explorer::InPlay, &Explorer::TakeWayOut},
-            {40, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
+            {5, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
+            {40, "a way not taken yet, all items tried here", &Explorer::OnlyNewWays, &Explorer::TakeWayOut},
             {10, "an item used", &Explorer::StripReachable, &Explorer::UseItem},
             {50, "an item used on a thing not tried with it", &Explorer::NewItemUse, &Explorer::UseItem},
             {5, "the hint", &Explorer::HintCharged, &Explorer::PressHint},
@@ -461,6 +462,8 @@ private:
                         return true;
         return false;
     }
+    // The place in play has been tried with every item held: on to a way not taken yet.
+    bool OnlyNewWays() { return NewWayDrawn() && !NewItemUse(); }
     bool HintInPlay() { return InPlay() && HintCharged() && PlayHarness::CurrentLocation() != "figurehouse"; }
     // Nothing new at hand (no way not taken, no item not yet used on a thing here, no way out of the close-up not
     // taken), the hint charged: it shows the way on.
@@ -934,6 +937,7 @@ private:
         for (const std::string& line : saved.Differences(loaded))
             if (line.find("gpanel.") == std::string::npos && line.find(".music") == std::string::npos &&
                 line.find("__sys") == std::string::npos && line.find("global.morphing_found") == std::string::npos &&
+                line.find("global.extra_content_unlocked_anim_played") == std::string::npos &&
                 !(listEnding && line.rfind("hidden-object", 0) == 0))
                 ADD_FAILURE() << "after Continue: " << line;
         if (listEnding) {

@@ -214,6 +214,10 @@ private:
         cHintPanel* hints = gamePanel ? gamePanel->hintPanel.get() : nullptr;
         if (!hints || !hints->hintButton || !currentLocationForm)
             return false;
+        // A change of screen under way (the chapter's end going to the menu, a way out taken): the player waits.
+        if (currentLocationForm->GetState() != cGameForm::kWorking || cScreenFade::Instance()->running ||
+            !pendingLocation.empty())
+            return false;
         cGameObject* button = hints->hintButton;
         // The panel comes up with the pointer at the screen's bottom edge.
         h.input.MoveTo(512.0f, 767.0f);
