@@ -5,7 +5,8 @@
 // the Study and the Workshop, out to the menu and back, a new process continuing the game, the garden and the
 // tower, the ending, the bonus content and the bonus chapter, and the quit. Golden frames are pinned at the name
 // box, the Hall's first frame, the cellar as it opens, the won lock room and the wallpaper viewer. At thirteen points
-// the game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there.
+// the game is saved and quit, a new run goes on with "-load", what was saved is checked back, and play goes on there;
+// each saved game is kept for the explorer's walks that start at the points.
 #include "GoldenFrame.h"
 #include "SaveAnywhere.h"
 #include "playthrough/Cellar.h"
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // Where a chapter offers a point, the game is saved there and goes on in a new run.
-    const AtPoint saveAnywhere = [&](const std::string& point) { SaveAnywhere(*this, point); };
+    std::filesystem::remove_all(KARVEL_STORY_POINTS_DIR);
+    const AtPoint saveAnywhere = [&](const std::string& point) { SaveAnywhere(*this, point, true); };
 
     // 1-8. The logos, the first start, the options, the profiles and the start into the Hall past its intro; golden
     // frames of the name box (3) and of the Hall as its fade ends (7).
@@ -56,7 +58,7 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
                                        Screenshot());
     }));
     // Saved in the Hall after the change from the menu, before its need-help question.
-    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "8: the Hall after its intro"));
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "8: the Hall after its intro", true));
 
     // 9. The question whether the player wants help, answered yes: help on, and not the hard mode.
     ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
@@ -165,10 +167,10 @@ TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // 21-26. The doll house, the Study and the Workshop; saved in the doll house, in the Study, with the clowns
     // and with the cabinet open before its items are taken, then in the Workshop after its lock room.
     ASSERT_NO_FATAL_FAILURE(PlayHouseStudyWorkshop(*this, saveAnywhere, "lock_room_won_after_loads"));
-    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "26: the Workshop after the lock room"));
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "26: the Workshop after the lock room", true));
     // 27-28. Out to the main menu and back; then a new process continuing the game.
     ASSERT_NO_FATAL_FAILURE(PlayMenuRoundTrip(*this));
-    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "28: the Workshop continued"));
+    ASSERT_NO_FATAL_FAILURE(SaveAnywhere(*this, "28: the Workshop continued", true));
     // 29-33. The garden, the gate and the tower; saved in the Tower just after the stones, its comic still to come.
     ASSERT_NO_FATAL_FAILURE(PlayGardenTower(*this, saveAnywhere));
     // 34-41. The ending, the bonus content, the bonus chapter and the quit; saved at the menu after the ending and

@@ -17,6 +17,7 @@
 #include "sources/panels/cIspyPanel.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,14 +152,33 @@ inline bool LoadedAsSaved(const SavedPlay& saved) {
     return true;
 }
 
+// Where the playthrough keeps the game it saved at each of its points, for the runs that start there (the
+// explorer's): a folder per point, named by its number, holding what the save left in the home folder.
+inline std::filesystem::path StoryPointFolder(const std::string& point) {
+    return std::filesystem::path(KARVEL_STORY_POINTS_DIR) / point.substr(0, point.find(':'));
+}
+
+// The saved game (the folders of the home folder; its loose files are the test's own) copied to the point's folder.
+inline void KeepStoryPoint(PlayHarness& h, const std::string& point) {
+    namespace fs = std::filesystem;
+    const fs::path folder = StoryPointFolder(point);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(h.home_.Path()))
+        if (entry.is_directory())
+            fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
+}
+
 // At this point of play: the game saved and quit, a new run with "-load", and what the player had back: the
 // profile as the new run read it (before any of its frames), then what the loaded game shows. Failures name the
 // point. The stored parts are taken before the new run's first frame: once frames run, the panel slides away from
 // the mouse and changes its variable, which is play, not the save. The panel is back as it was: shown or not. Saved at
 // the main menu, the new run starts as a player's does and ends at the menu.
-inline void SaveAnywhere(PlayHarness& h, const std::string& point) {
+inline void SaveAnywhere(PlayHarness& h, const std::string& point, bool keep = false) {
     const SavedPlay saved = SavedPlay::Capture();
     h.Shutdown();
+    if (keep)
+        KeepStoryPoint(h, point);
     ASSERT_TRUE(h.StartUp("-load")) << point << ": the loaded run did not start";
     ASSERT_NE(currentGameProfile, nullptr) << point << ": no player after the load";
     SavedPlay loaded;

@@ -25,9 +25,10 @@
 // - variables added: "location_2_3.gate_open"="true", "location_2_2_1.doll_taken"="true",
 //   "location_4_1.clock_open"="true", "location_4_2.code_valid"="true" (the clock face opened, set and closed again);
 //   the Garden's gate hidden, the shed's doll taken.
-// Calls its caller back in the Tower just after the stones (33), a point a reload may follow: the script then waits
-// on the ending's comic. Every move aims at what the frame just drawn shows and every wait is on drawn frames; the
-// clock's hands are set from where they are drawn pointing. Between its steps the player is at rest (AtRest).
+// Calls its caller back in the Tower with the clock set and the crank still held (32), and just after the stones (33),
+// points a reload may follow: the script then waits on the door, then on the ending's comic. Every move aims at what
+// the frame just drawn shows and every wait is on drawn frames; the clock's hands are set from where they are drawn
+// pointing. Between its steps the player is at rest (AtRest).
 #pragma once
 
 #include "AtRest.h"
@@ -310,6 +311,9 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.WaitGone("the clock face closes", "location_4_2", 5 * 60));
     EXPECT_TRUE(!currentLocationForm->sublocations->openSublocation && Settled("location_4_1"));
     AtRest("32: the clock set");
+    if (at) {
+        ASSERT_NO_FATAL_FAILURE(at("32: the Tower with the clock set"));
+    }
 
     // 33. The crank on the tower door opens the details; each detail turned lights its lamp, one after another; the
     // stones follow at once, full screen (the script opens them on the door's win: the niche is not clicked for
@@ -318,10 +322,12 @@ inline void PlayGardenTower(PlayHarness& h, const AtPoint& at = nullptr) {
     ASSERT_TRUE(h.ClickObject("door"));
     cDetailsMinigame* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);
-    EXPECT_FALSE(PlayHarness::HasItem("crank"));
+    // The crank is given up only by the door's win: a door left unwon is opened by it again.
+    EXPECT_TRUE(PlayHarness::HasItem("crank"));
     EXPECT_EQ(moves.WinDoor(door), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(door->result, "win");
     ASSERT_TRUE(moves.Closes(door));
+    EXPECT_FALSE(PlayHarness::HasItem("crank"));
     cSkullsMinigame* skulls = moves.Opened<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
     ASSERT_TRUE(moves.WinSkulls(skulls));
