@@ -1,10 +1,12 @@
 // The hint button's presses as a player makes them: the arrow it puts over an item's slot, pointing into the strip
-// for as long as it shows.
+// for as long as it shows; the Skip over a minigame, pressed the moment it is drawn charged.
+#include "MinigameMoves.h"
 #include "PlayHarness.h"
 #include "playthrough/Walk.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cScreenFade.h"
+#include "sources/minigames/cMinigame.h"
 #include "sources/panels/cHintPanel.h"
 
 namespace {
@@ -57,6 +59,40 @@ TEST_F(HintButtonTest, TheArrowOverAnItemsSlotKeepsTheStripUnderIt) {
     ASSERT_TRUE(WaitGone("the arrow goes", arrow, 2 * 60));
     EXPECT_TRUE(RunUntil(
         "the strip slides away", [] { return !gamePanel->IsPanelVisible(); }, 4 * 60));
+}
+
+// Over the tower door's details the Skip charges while the player waits with the pointer on it; the press made at
+// the first frame the button is drawn charged skips the details, and the stones follow.
+TEST_F(HintButtonTest, TheSkipIsTakenAtTheFirstFrameItIsDrawnCharged) {
+    ASSERT_NO_FATAL_FAILURE(Enter("location_4_1"));
+    AddInventoryItemByName(currentLocationForm, "crank");
+    ASSERT_TRUE(walk::WaitInStrip(*this, "the crank lands", "crank", 6 * 60));
+    ASSERT_TRUE(HoldItem("crank"));
+    ASSERT_TRUE(ClickObject("door"));
+    cMinigame* door = OpenedMinigame<cMinigame>(*this, "minigame_l12_door");
+    ASSERT_NE(door, nullptr);
+    cGameObject* button = gamePanel->hintPanel->hintButton;
+    ASSERT_TRUE(DrawnFrame() && IsDrawnObject(button));
+    const Rect face = DrawnRects(button).front();
+    input.MoveTo((face.left + face.right) / 2.0f, (face.top + face.bottom) / 2.0f);
+    // The button's face beside its caption: grey while it charges, gold once it is charged.
+    const auto drawnCharged = [&] {
+        const uint32_t p = Screenshot().At(int(face.left) + 10, int((face.top + face.bottom) / 2.0f));
+        return int((p >> 16) & 0xFF) - int(p & 0xFF) > 40;
+    };
+    EXPECT_FALSE(drawnCharged()) << "a shown minigame empties the charge";
+    // A minute's charge: the frames are drawn one by one over its last stage only (the display's caption stage),
+    // as drawing every frame of it would take minutes.
+    ASSERT_TRUE(RunUntil(
+        "the charge's last stage", [] { return currentGameProfile->hintProgress >= 0.75f; }, 90 * 60));
+    ASSERT_TRUE(RunUntil(
+        "the Skip drawn charged", [&] { return DrawnFrame() && drawnCharged(); }, 2 * 60));
+    input.Button(0, true);
+    ASSERT_TRUE(Frame());
+    input.Button(0, false);
+    ASSERT_TRUE(WaitGone("the details skipped", door, 5 * 60));
+    EXPECT_EQ(door->result, "win");
+    EXPECT_NE(OpenedMinigame<cMinigame>(*this, "minigame_l4_skulls"), nullptr);
 }
 
 } // namespace
