@@ -1,11 +1,18 @@
-// A player who clicks everything: from a fresh first start, a seeded walk of player actions (clicks on what is
-// drawn, ways out, items taken from the strip and used somewhere, the panel's buttons, Esc, right clicks, the
-// journal and the map, minigames entered and left by every way out), with a quit by the window's close and a
-// Continue every so often and, now and then, in the middle of a dialogue of the story. After every action what must
-// always hold is checked: the panel is the player's outside a minigame, a Continue gives back what was there at the
-// quit, the hint does not give up while its solver knows a step, and no item is lost or doubled. A failure names the
-// seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS
-// replay one walk.
+// A player who clicks everything: seeded walks of player actions (clicks on what is drawn, ways out, items taken from
+// the strip and used somewhere, the panel's buttons, Esc, right clicks, the journal and the map, minigames and
+// close-ups entered and left by every way out, the hint followed), each walk in legs that start from the first start
+// and from the games the playthrough saved at its points, with a quit by the window's close and a Continue every so
+// often and, now and then, in the middle of a dialogue of the story. The walk prefers what it has not done yet: ways
+// not taken, items not yet used on a thing, ways out of a minigame or a close-up not yet taken; with nothing new at
+// hand it follows the hint. After every action what must always hold is checked: the panel is the player's outside a
+// minigame, a Continue gives back what was there at the quit (down to which objects are shown, enabled and looping
+// their clips), the hint does not give up while its solver knows a step, and the inventory is what the story gave
+// and took (the game logs each give and take). At the end of each walk and after a minigame is left unwon (the first
+// time for each), the story must still be finishable: the hint walk plays it to its end in a copy of the saved game.
+// A failure names the seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and
+// KARVEL_EXPLORER_ACTIONS replay one walk, KARVEL_EXPLORER_LONG=1 walks longer and checks the end after every quit
+// (scripts/explore).
+#include "HintWalk.h"
 #include "PlayHarness.h"
 #include "QuitAndContinue.h"
 #include "SaveAnywhere.h"
@@ -25,11 +32,14 @@
 #include "sources/panels/cIspyScene.h"
 #include "sources/scenario/cHintSolver.h"
 
+#include "cTempFolder.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -64,13 +74,132 @@ bool Below(const cGameObject* object, const cGameObject* ancestor) {
     return false;
 }
 
+// The saved game of one home folder (its folders: the profile folder) put in another, over what that one held.
+void CopyGame(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(to))
+        if (entry.is_directory())
+            fs::remove_all(entry.path());
+    for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        if (entry.is_directory())
+            fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+}
+
+// What the story gave and took, read from the game's log ("Inventory: 'crank' x1 given by addinventory", "... taken
+// by dropinventory", "Inventory: 'lantern' made by combine of lamp_base, lamp_glass"), from what the profile held at
+// the start: how many of each item the player must hold.
+class Ledger {
+public:
+    void Rebase(const std::vector<std::string>& log) {
+        counts_.clear();
+        if (currentGameProfile)
+            for (const cGameProfile::Item& item : currentGameProfile->items)
+                counts_[item.name] += item.count;
+        read_ = log.size();
+    }
+    // The lines written since the last read; lines of another game (a copy played to its end) are passed over.
+    void Read(const std::vector<std::string>& log) {
+        for (; read_ < log.size(); ++read_)
+            Apply(log[read_]);
+    }
+    void Skip(const std::vector<std::string>& log) { read_ = log.size(); }
+    std::map<std::string, int32_t> Held() const {
+        std::map<std::string, int32_t> held;
+        for (const auto& [item, count] : counts_)
+            if (count != 0)
+                held[item] = count;
+        return held;
+    }
+    std::string Last() const {
+        std::string text;
+        for (const std::string& line : last_)
+            text += "\n    " + line;
+        return text;
+    }
+
+private:
+    void Apply(std::string line) {
+        static const std::string kMark = "Inventory: '", kCombine = " made by combine of ";
+        const size_t at = line.find(kMark);
+        if (at == std::string::npos)
+            return;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        const size_t from = at + kMark.size(), end = line.find('\'', from);
+        if (end == std::string::npos)
+            return;
+        const std::string item = line.substr(from, end - from), rest = line.substr(end + 1);
+        last_.push_back(line.substr(at));
+        if (last_.size() > 8)
+            last_.pop_front();
+        if (rest.rfind(kCombine, 0) == 0) {
+            // Every part held is used up; the result comes once any part was held.
+            std::vector<std::string> parts;
+            for (size_t begin = kCombine.size(); begin < rest.size();) {
+                const size_t comma = std::min(rest.find(", ", begin), rest.size());
+                parts.push_back(rest.substr(begin, comma - begin));
+                begin = comma + 2;
+            }
+            if (std::none_of(parts.begin(), parts.end(), [&](const std::string& part) { return counts_[part] > 0; }))
+                return;
+            for (const std::string& part : parts)
+                counts_[part] = 0;
+            const size_t hash = item.find('#');
+            counts_[item.substr(0, hash)] += hash == std::string::npos ? 1 : std::atoi(item.c_str() + hash + 1);
+            return;
+        }
+        const int32_t count = rest.rfind(" x", 0) == 0 ? std::atoi(rest.c_str() + 2) : 0;
+        if (rest.find(" given by ") != std::string::npos)
+            counts_[item] += count;
+        else if (rest.find(" taken by ") != std::string::npos)
+            counts_[item] -= count;
+    }
+
+    std::map<std::string, int32_t> counts_;
+    std::deque<std::string> last_;
+    size_t read_ = 0;
+};
+
+// What the player sees of the objects of the open location and its open close-ups: each object (by its path below
+// its location) shown or hidden, enabled or not, clickable or not, and the clip it loops. The windows a location
+// builds as it goes (its forms) are not its objects, nor are the effects it puts up for a while: the sparkles over
+// the areas it points out and the hint's sign.
+std::map<std::string, std::string> ObjectStates() {
+    std::map<std::string, std::string> states;
+    const std::function<void(cGameObject*, const std::string&)> walk = [&](cGameObject* object,
+                                                                           const std::string& path) {
+        for (cGameObject* child : object->node.children) {
+            if (dynamic_cast<cGameForm*>(child) || child->name.empty() || child->name == "active_area_star" ||
+                child->name == "hint")
+                continue;
+            const std::string at = path + "/" + child->name;
+            std::string state = std::string(child->properties.active ? "shown" : "hidden") +
+                                (child->properties.enabled ? " enabled" : " disabled") +
+                                (IsClickEnabled(child) ? " clickable" : "");
+            const std::string clip = child->animation.GetCurrentAnimationName();
+            if (!clip.empty() && child->animation.IsPlaying(clip) && child->animation.IsLooping(clip))
+                state += " looping " + clip;
+            states[at] = state;
+            walk(child, at);
+        }
+    };
+    for (cLocationForm* at = currentLocationForm; at;
+         at = at->sublocations ? at->sublocations->openSublocation : nullptr)
+        walk(at, at->name);
+    return states;
+}
+
 class Explorer {
 public:
-    Explorer(PlayHarness& harness, uint32_t seed) : h(harness), seed_(seed), random_(seed) {}
+    Explorer(PlayHarness& harness, uint32_t seed, bool longWalk)
+        : h(harness), seed_(seed), random_(seed), long_(longWalk) {}
 
-    // The walk: each action chosen by weight among those that can be given now, then the checks.
+    // A leg of the walk from where the game stands: each action chosen by weight among those that can be given now,
+    // then the checks. The actions are counted over the legs.
     void Walk(int actions, int quitEvery) {
-        for (index_ = 0; index_ < actions; ++index_) {
+        ledger_.Rebase(h.LogLines());
+        NoteReached();
+        for (const int end = index_ + actions; index_ < end; ++index_) {
             SCOPED_TRACE("explorer seed " + std::to_string(seed_) + ", action " + std::to_string(index_));
             if (!Recover())
                 break;
@@ -82,6 +211,7 @@ public:
                 QuitAndContinue();
             } else
                 RunOne();
+            NoteReached();
             if (!::testing::Test::HasFailure())
                 Check();
             if (::testing::Test::HasFailure()) {
@@ -89,6 +219,50 @@ public:
                 return;
             }
         }
+    }
+    // Played to its end by the hint walk in a copy of the game saved here: it must end. Not at the main menu.
+    void CheckFinishable(const std::string& when) {
+        const std::string location = PlayHarness::CurrentLocation();
+        if (::testing::Test::HasFailure() || location.empty() || !Settled())
+            return;
+        SCOPED_TRACE("explorer seed " + std::to_string(seed_) + ", action " + std::to_string(index_));
+        Note("the story played to its end from here in a copy of the game (" + when + ")");
+        ++counts["the story played to its end from a copy"];
+        ASSERT_TRUE(QuitByClosingTheWindow(h));
+        h.Shutdown();
+        {
+            cTempFolder copy("karvel_finish");
+            CopyGame(h.home_.Path(), copy.Path());
+            setenv("XDG_DATA_HOME", copy.Path().c_str(), 1);
+            ContinueFromTheMainMenu(h, "");
+            if (!::testing::Test::HasFailure()) {
+                HintWalk walk(h, "explorer seed " + std::to_string(seed_) + " action " + std::to_string(index_));
+                walk.ToTheEnd();
+            }
+            h.Shutdown();
+            setenv("XDG_DATA_HOME", h.home_.Path().c_str(), 1);
+        }
+        ledger_.Skip(h.LogLines());
+        const bool finished = !::testing::Test::HasFailure();
+        ContinueFromTheMainMenu(h, location);
+        if (!finished)
+            Fail("the story cannot be finished from here (" + when + ")");
+        plat::SeedRand(seed_ + uint32_t(index_));
+    }
+    // What the walk reached, as lines.
+    std::string Reached() const {
+        const auto join = [](const std::set<std::string>& names) {
+            std::string text;
+            for (const std::string& name : names)
+                text += (text.empty() ? "" : ", ") + name;
+            return text;
+        };
+        return "  locations (" + std::to_string(locations_.size()) + "): " + join(locations_) + "\n  minigames (" +
+               std::to_string(minigames_.size()) + "): " + join(minigames_) +
+               "\n  ways taken: " + std::to_string(waysTaken_.size()) +
+               "\n  items used on things: " + std::to_string(itemUses_.size()) +
+               "\n  ways out of minigames taken: " + std::to_string(MinigameExits()) +
+               "\n  ways out of close-ups taken: " + std::to_string(CloseUpExits()) + "\n";
     }
     std::map<std::string, int> counts;
 
@@ -104,15 +278,20 @@ private:
         static const Action kActions[] = {
             {30, "a click on something drawn", &Explorer::Always, &Explorer::ClickSomething},
             {8, "a way out", &Explorer::InPlay, &Explorer::TakeWayOut},
-            {20, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
+            {40, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
             {10, "an item used", &Explorer::StripReachable, &Explorer::UseItem},
+            {50, "an item used on a thing not tried with it", &Explorer::NewItemUse, &Explorer::UseItem},
             {5, "the hint", &Explorer::HintCharged, &Explorer::PressHint},
+            {15, "the hint followed", &Explorer::HintInPlay, &Explorer::FollowHint},
+            {60, "the hint followed, nothing new at hand", &Explorer::NothingNew, &Explorer::FollowHint},
             {6, "a button of the panel", &Explorer::StripReachable, &Explorer::PanelButton},
             {3, "the menu and back", &Explorer::StripReachable, &Explorer::MenuAndBack},
             {3, "Esc", &Explorer::Always, &Explorer::Escape},
             {3, "a right click", &Explorer::Always, &Explorer::RightClick},
             {25, "the dialogue clicked", &Explorer::DialogueShown, &Explorer::ClickDialogue},
             {10, "a way out of the minigame", &Explorer::InMinigame, &Explorer::LeaveMinigame},
+            {60, "a way out of the minigame not taken yet", &Explorer::NewMinigameWay, &Explorer::LeaveMinigame},
+            {20, "a way out of the close-up not taken yet", &Explorer::NewCloseUpWay, &Explorer::LeaveCloseUp},
             {3, "a wait", &Explorer::Always, &Explorer::Wait},
             {20, "a window closed", &Explorer::WindowCloseDrawn, &Explorer::CloseWindow},
             {15, "the hinted place clicked", &Explorer::HintShown, &Explorer::ClickHinted},
@@ -248,6 +427,67 @@ private:
         return location && location->name.find("ispy") != std::string::npos;
     }
     bool InMinigame() { return Settled() && MinigameRunning() && !WindowOver(); }
+    // A minigame not yet left by each of its ways (Skip aside).
+    bool NewMinigameWay() { return InMinigame() && waysLeft_[cMinigame::GetCurrent()->name].size() < 3; }
+    // A close-up open over the location and not yet left by each of its ways.
+    bool NewCloseUpWay() {
+        cLocationForm* closeUp = FindInnermostLocation();
+        return InPlay() && closeUp && closeUp != currentLocationForm && closeUpWays_[closeUp->name].size() < 3;
+    }
+    // The things of the scene in play that take a click, as last drawn.
+    std::vector<cGameObject*> Clickables() {
+        std::vector<cGameObject*> things;
+        cLocationForm* scene = FindInnermostLocation();
+        for (const cGameObject* item : h.drawnItems_) {
+            auto* object = const_cast<cGameObject*>(item);
+            if (scene && Below(object, scene) && object != scene && !object->name.empty() && IsClickEnabled(object) &&
+                std::find(things.begin(), things.end(), object) == things.end())
+                things.push_back(object);
+        }
+        return things;
+    }
+    std::string UseKey(const std::string& item, const cGameObject* thing) const {
+        return item + " on " + PlayHarness::CurrentLocation() + "/" + thing->name;
+    }
+    // An item held that has not been used on a thing drawn here yet.
+    bool NewItemUse() {
+        if (!StripReachable() || !currentGameProfile)
+            return false;
+        const std::vector<cGameObject*> things = Clickables();
+        for (const cGameProfile::Item& item : currentGameProfile->items)
+            if (item.count > 0)
+                for (const cGameObject* thing : things)
+                    if (!itemUses_.count(UseKey(item.name, thing)))
+                        return true;
+        return false;
+    }
+    bool HintInPlay() { return InPlay() && HintCharged() && PlayHarness::CurrentLocation() != "figurehouse"; }
+    // Nothing new at hand (no way not taken, no item not yet used on a thing here, no way out of the close-up not
+    // taken), the hint charged: it shows the way on.
+    bool NothingNew() {
+        return InPlay() && HintCharged() && !NewWayDrawn() && !NewItemUse() && !NewCloseUpWay() &&
+               PlayHarness::CurrentLocation() != "figurehouse";
+    }
+
+    void NoteReached() {
+        for (cLocationForm* at = currentLocationForm; at;
+             at = at->sublocations ? at->sublocations->openSublocation : nullptr)
+            locations_.insert(at->name);
+        if (MinigameRunning())
+            minigames_.insert(cMinigame::GetCurrent()->name);
+    }
+    int MinigameExits() const {
+        int exits = 0;
+        for (const auto& [name, ways] : waysLeft_)
+            exits += int(ways.size());
+        return exits;
+    }
+    int CloseUpExits() const {
+        int exits = 0;
+        for (const auto& [name, ways] : closeUpWays_)
+            exits += int(ways.size());
+        return exits;
+    }
 
     void Note(const std::string& what) {
         journal_.push_back("#" + std::to_string(index_) + " " + PlayHarness::CurrentLocation() + ": " + what);
@@ -391,9 +631,10 @@ private:
             }
         Note("no way out is drawn");
     }
-    // An item taken from a drawn slot of the strip and clicked somewhere; when it is still on the cursor, a right
-    // click puts it back.
+    // An item taken from a drawn slot of the strip and used on a thing of the scene, one it has not been used on yet
+    // first (else anywhere); when it is still on the cursor, a right click puts it back.
     void UseItem() {
+        std::vector<cGameObject*> things = Clickables();
         if (!h.ShowPanel())
             return;
         cInventoryPanel* strip = gamePanel->inventoryPanel.get();
@@ -405,7 +646,20 @@ private:
             Note("the strip shows no item");
             return;
         }
-        cInventorySlot* slot = slots[random_() % slots.size()];
+        std::shuffle(slots.begin(), slots.end(), random_);
+        std::shuffle(things.begin(), things.end(), random_);
+        cInventorySlot* slot = slots.front();
+        cGameObject* target = nullptr;
+        for (cInventorySlot* candidate : slots) {
+            const auto untried = std::find_if(things.begin(), things.end(), [&](const cGameObject* thing) {
+                return !itemUses_.count(UseKey(candidate->item, thing));
+            });
+            if (untried != things.end()) {
+                slot = candidate;
+                target = *untried;
+                break;
+            }
+        }
         const std::string item = slot->item;
         if (!ClickDrawn(slot, "the item " + item + " taken"))
             return;
@@ -414,12 +668,24 @@ private:
             Note("the slot's click left \"" + strip->selectedItem + "\" on the cursor");
             return;
         }
-        if (random_() % 4 != 0) {
+        if (target || random_() % 4 != 0) {
             h.input.MoveTo(kWidth / 2, kHeight / 3);
             h.Run(0.6f);
             h.DrawnFrame();
-            if (!ClickSomethingOf(FindInnermostLocation()))
-                PressAt(RandomPoint(kHeight - 200.0f));
+            Point at;
+            cGameObject* taker = target && h.PressPoint(target, at) ? h.TakerAt(at) : nullptr;
+            if (taker && Below(taker, FindInnermostLocation())) {
+                itemUses_.insert(UseKey(item, taker));
+                itemUses_.insert(UseKey(item, target));
+                Note("the item " + item + " used on \"" + PlayHarness::DescribeObject(taker) + "\" at " +
+                     std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+                PressAt(at);
+            } else {
+                if (target)
+                    itemUses_.insert(UseKey(item, target));
+                if (!ClickSomethingOf(FindInnermostLocation()))
+                    PressAt(RandomPoint(kHeight - 200.0f));
+            }
             h.Run(0.5f);
         }
         // A window that came over the game meanwhile (a list's popup of items) takes the right click itself.
@@ -434,6 +700,42 @@ private:
             h.ShowPanel();
             EXPECT_NE(strip->FindSlot(held), nullptr) << held << " is not back in the strip after a right click";
         }
+    }
+    // The hint pressed and what it shows followed, as the hint walk follows it.
+    void FollowHint() {
+        HintWalk walk(h, "explorer seed " + std::to_string(seed_) + " action " + std::to_string(index_));
+        walk.FollowOneHint();
+        h.Run(0.5f);
+    }
+    // The open close-up left by its close button, the panel's Exit or Esc (which brings the menu), a way not taken
+    // from it yet first.
+    void LeaveCloseUp() {
+        cLocationForm* closeUp = FindInnermostLocation();
+        std::set<int>& used = closeUpWays_[closeUp->name];
+        std::vector<int> ways;
+        for (int way = 0; way < 3; ++way)
+            if (!used.count(way))
+                ways.push_back(way);
+        const int way = ways.empty() ? int(random_() % 3) : ways[random_() % ways.size()];
+        used.insert(way);
+        h.DrawnFrame();
+        switch (way) {
+        case 0:
+            if (cGameObject* close = closeUp->node.FindDescendant("close"); close && h.IsDrawnObject(close))
+                ClickDrawn(close, "the close-up's close button");
+            else
+                Note("the close-up has no close button drawn");
+            break;
+        case 1:
+            if (h.ShowPanel())
+                ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit over the close-up");
+            break;
+        default:
+            Note("Esc over the close-up");
+            h.PressKey(plat::kKeyEscape);
+            break;
+        }
+        h.Run(1.0f);
     }
     // The hint asked; when it says there is nothing to do here, its solver, asked, must know no step either.
     void PressHint() {
@@ -506,7 +808,8 @@ private:
     // A minigame left by Skip (the hint button, once charged), the panel's Exit, Esc, or the in-game menu; each
     // minigame by every way it has not been left by yet first, Skip (which ends it for good) last of all.
     void LeaveMinigame() {
-        std::set<int>& used = waysLeft_[cMinigame::GetCurrent()->name];
+        const std::string minigame = cMinigame::GetCurrent()->name;
+        std::set<int>& used = waysLeft_[minigame];
         std::vector<int> ways;
         for (int way = 1; way < 4; ++way)
             if (!used.count(way))
@@ -526,7 +829,10 @@ private:
             ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit");
             break;
         case 2:
+            // Esc brings the in-game menu, left as the menu's button would have left it.
             h.PressKey(plat::kKeyEscape);
+            if (h.RunUntil([] { return gamePanel->optionsWindow->GetState() == cGameForm::kWorking; }, 3.0f))
+                LeaveTheMenu();
             break;
         default:
             if (ClickDrawn(gamePanel->menuButton, "the panel's Menu") &&
@@ -536,6 +842,11 @@ private:
         }
         h.RunUntil([] { return !MinigameRunning(); }, 8.0f);
         h.Run(1.0f);
+        // Left unwon (not by the Skip, and not brought back by a Continue from the menu): the story must still be
+        // finishable, the first time each minigame is left so.
+        static const char* const kWays[] = {"the Skip", "the panel's Exit", "Esc", "the in-game menu"};
+        if (way != 0 && !MinigameRunning() && unwonChecked_.insert(minigame).second)
+            CheckFinishable(minigame + " left unwon by " + kWays[way]);
     }
     void CloseWindow() {
         ClickDrawn(WindowClose(), "a window closed");
@@ -559,11 +870,17 @@ private:
         if (!AtMainMenu())
             return true;
         Note("the main menu's start");
-        if (!h.WaitSettled("the main menu", "main_menu_back/start", 10 * 60))
+        // After the main game's end the menu offers the bonus chapter, which starts the inventory anew.
+        const std::string start = ChapterStart(h);
+        if (start.empty() || !h.WaitSettled("the main menu", start, 10 * 60))
             return false;
-        ClickDrawn(PlayHarness::Find("main_menu_back/start"), "the main menu's start");
-        return h.RunUntil(
+        const bool chapter = start == "main_menu_back/start_ce";
+        ClickDrawn(PlayHarness::Find(start), "the main menu's start");
+        const bool settled = h.RunUntil(
             "continued from the main menu", [] { return Settled(); }, 30 * 60);
+        if (chapter)
+            ledger_.Rebase(h.LogLines());
+        return settled;
     }
 
     // The game quit by the window's close at a point of rest and continued in a new run: what the player had is back.
@@ -596,6 +913,7 @@ private:
                 listEnd += (listEnd.empty() ? "" : ", ") + list->name + " closing";
             }
         const int32_t morphsFound = currentGameProfile->morphingFound;
+        const std::map<std::string, std::string> objects = ObjectStates();
         const std::string dialogue = Talking() && StoryDialogue() ? dialogManager->currentDialog : std::string();
         Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue) +
              (listEnding ? " as " + listEnd + " ends" : ""));
@@ -629,10 +947,26 @@ private:
         // The changing objects' shown count starts at 0 with each location that holds one; the count is the
         // profile's.
         EXPECT_EQ(currentGameProfile->morphingFound, morphsFound) << "changing objects found, after Continue";
+        // The objects of the location and its close-ups as they were: shown, enabled, looping their clips.
+        if (!listEnding) {
+            const std::map<std::string, std::string> back = ObjectStates();
+            for (const auto& [path, state] : objects) {
+                const auto found = back.find(path);
+                if (found == back.end())
+                    ADD_FAILURE() << "after Continue: " << path << " was " << state << ", now missing";
+                else if (found->second != state)
+                    ADD_FAILURE() << "after Continue: " << path << " was " << state << ", now " << found->second;
+            }
+            for (const auto& [path, state] : back)
+                if (!objects.count(path))
+                    ADD_FAILURE() << "after Continue: " << path << " is new: " << state;
+        }
         if (!dialogue.empty() &&
             !h.RunUntil([&] { return Talking() && dialogManager->currentDialog == dialogue; }, 10.0f))
             ADD_FAILURE() << "the dialogue \"" << dialogue << "\" in progress at the quit is not shown after Continue";
         plat::SeedRand(seed_ + uint32_t(index_));
+        if (long_)
+            CheckFinishable("after a quit and Continue");
     }
 
     // What must always hold.
@@ -654,6 +988,14 @@ private:
                     shown[slot->item] += slot->count;
             EXPECT_EQ(shown, held) << "the strip at rest does not show what is held";
         }
+        // No item is lost: what is held is what the story gave and took, each give and take as the game logged it.
+        ledger_.Read(h.LogLines());
+        std::map<std::string, int32_t> heldNow;
+        for (const auto& [item, count] : held)
+            if (count != 0)
+                heldNow[item] = count;
+        EXPECT_EQ(heldNow, ledger_.Held())
+            << "the inventory is not what the story gave and took; its last changes:" << ledger_.Last();
         // Outside a minigame the panel is the player's: not in its minigame mode, the hint button shown (the diary
         // and the house have no hint).
         if (!MinigameRunning() && !WindowOver()) {
@@ -693,37 +1035,100 @@ private:
     std::deque<std::string> journal_;
     std::string lastChecked_;
     int64_t allFoundSince_ = 0;
-    // Ways out taken (location and object) and the ways each minigame was left by.
+    // Ways out taken (location and object), the ways each minigame and close-up was left by, the items used on
+    // things, the minigames left unwon once (the story then played to its end), the places reached.
     std::set<std::string> waysTaken_;
     std::map<std::string, std::set<int>> waysLeft_;
+    std::map<std::string, std::set<int>> closeUpWays_;
+    std::set<std::string> itemUses_;
+    std::set<std::string> unwonChecked_;
+    std::set<std::string> locations_, minigames_;
+    Ledger ledger_;
+    const bool long_;
     // Every action written out as it is given, for a replay.
     const bool verbose_ = EnvNumber("KARVEL_EXPLORER_VERBOSE", 0) != 0;
 };
 
-// The seeds the suite walks; a replay runs its own seed in the first.
-const uint32_t kSeeds[] = {11, 23, 37};
+// A walk: its seed and its legs, each from a start (the first start, or the game the playthrough saved at a point)
+// with its number of actions. Across the three walks every start is taken.
+struct Leg {
+    const char* point;
+    int actions;
+};
+struct WalkPlan {
+    uint32_t seed;
+    std::vector<Leg> legs;
+};
+const WalkPlan kWalks[] = {
+    {11, {{nullptr, 400}, {"15", 150}, {"18", 150}, {"23", 150}, {"26", 150}}},
+    {23, {{"8", 200}, {"17", 200}, {"21", 200}, {"24", 200}, {"28", 200}}},
+    {37, {{"25", 150}, {"32", 350}, {"33", 150}, {"34", 150}, {"38", 200}}},
+};
 
-class ExplorerTest : public PlayHarness, public ::testing::WithParamInterface<uint32_t> {};
+class ExplorerTest : public PlayHarness, public ::testing::WithParamInterface<WalkPlan> {
+protected:
+    // The game the playthrough saved at the point, continued from the main menu.
+    void StartAt(const char* point) {
+        Shutdown();
+        const std::filesystem::path saved = std::filesystem::path(KARVEL_STORY_POINTS_DIR) / point;
+        ASSERT_TRUE(std::filesystem::is_directory(saved))
+            << "no game saved at point " << point << " (the playthrough saves them: " << saved << ")";
+        CopyGame(saved, home_.Path());
+        ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, ""));
+        Run(1.0f);
+    }
+};
 
 TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
     const uint32_t replay = EnvNumber("KARVEL_EXPLORER_SEED", 0);
-    if (replay && GetParam() != kSeeds[0])
+    if (replay && GetParam().seed != replay)
         GTEST_SKIP() << "replaying seed " << replay;
-    const uint32_t seed = replay ? replay : GetParam();
-    const int actions = int(EnvNumber("KARVEL_EXPLORER_ACTIONS", 1000));
+    const bool longWalk = EnvNumber("KARVEL_EXPLORER_LONG", 0) != 0;
+    const uint32_t seed = GetParam().seed;
+    const int onlyActions = int(EnvNumber("KARVEL_EXPLORER_ACTIONS", 0));
     const auto start = std::chrono::steady_clock::now();
-    plat::SeedRand(seed);
-    ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
-    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-    Explorer explorer(*this, seed);
-    explorer.Walk(actions, 150);
+    Explorer explorer(*this, seed, longWalk);
+    int total = 0;
+    for (const Leg& leg : GetParam().legs) {
+        const std::string from = leg.point ? std::string("point ") + leg.point : "the first start";
+        SCOPED_TRACE("explorer seed " + std::to_string(seed) + " from " + from);
+        plat::SeedRand(seed + uint32_t(total));
+        if (leg.point) {
+            ASSERT_NO_FATAL_FAILURE(StartAt(leg.point));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PlayOpening(*this));
+            ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+        }
+        // A replay walks its legs up to the action asked for.
+        int actions = leg.actions * (longWalk ? 3 : 1);
+        if (onlyActions > 0)
+            actions = std::min(actions, onlyActions - total);
+        if (actions <= 0)
+            break;
+        std::fprintf(stderr, "explorer seed %u: from %s, %d actions\n", seed, from.c_str(), actions);
+        explorer.Walk(actions, 150);
+        total += actions;
+        if (::testing::Test::HasFailure())
+            break;
+        if (longWalk || &leg == &GetParam().legs.back())
+            explorer.CheckFinishable("at the end of the walk from " + from);
+    }
     std::string tally;
     for (const auto& [name, count] : explorer.counts)
         tally += "  " + name + ": " + std::to_string(count) + "\n";
-    std::fprintf(stderr, "explorer seed %u: %d actions in %.0f s\n%s", seed, actions,
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), tally.c_str());
+    std::fprintf(stderr, "explorer seed %u: %d actions in %.0f s\n%s%s", seed, total,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), tally.c_str(),
+                 explorer.Reached().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ExplorerTest, ::testing::ValuesIn(kSeeds));
+void PrintTo(const WalkPlan& plan, std::ostream* out) {
+    *out << "seed " << plan.seed;
+}
+
+std::string SeedName(const ::testing::TestParamInfo<WalkPlan>& info) {
+    return "Seed" + std::to_string(info.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ExplorerTest, ::testing::ValuesIn(kWalks), SeedName);
 
 } // namespace

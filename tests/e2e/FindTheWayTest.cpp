@@ -55,6 +55,46 @@ TEST_F(FindTheWayTest, EachDoorOfTheHallIsItsWayOnWhereverItIsDrawn) {
     }
 }
 
+// Points of the way down, as shares of the box the rug is drawn in once the trapdoor has gone: its middle, and near
+// its ends and its edges inside the frame drawn on it; the lowest row is the nearest to the panel's strip.
+const float kRugShares[][2] = {{0.5f, 0.5f},   {0.15f, 0.25f}, {0.5f, 0.25f}, {0.85f, 0.25f},
+                               {0.15f, 0.75f}, {0.5f, 0.75f},  {0.85f, 0.75f}};
+
+TEST_F(FindTheWayTest, TheWayDownTakesTheClickWhereverTheRugIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheHall());
+    Run(0.5f);
+    ASSERT_TRUE(DrawnFrame());
+    cGameObject* way = Find("rug_open");
+    ASSERT_NE(way, nullptr);
+    const std::vector<Rect> drawn = DrawnRects(way);
+    ASSERT_FALSE(drawn.empty()) << "the way down is not drawn";
+    const Rect rug = drawn.front();
+    const std::string tooltip = WideToUtf8String(cTextManager::Instance()->GetText("default\\location_1_1\\rug_open"));
+    auto on = [&](float x, float y) {
+        return Point{rug.left + x * (rug.right - rug.left), rug.top + y * (rug.bottom - rug.top)};
+    };
+    for (const auto& share : kRugShares) {
+        const Point at = on(share[0], share[1]);
+        SCOPED_TRACE("the rug at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+        input.MoveTo(at.x, at.y);
+        ASSERT_TRUE(Frame());
+        ASSERT_TRUE(Frame());
+        EXPECT_EQ(DescribeObject(TakerAt(at)), DescribeObject(way));
+        EXPECT_EQ(currentLocationForm->logic->hoveredName, "rug_open");
+        EXPECT_EQ(Cursor(), "lens");
+        EXPECT_EQ(Tooltip(), tooltip);
+    }
+    // A click on its lower part, next to the strip, goes down.
+    ASSERT_TRUE(ClickObjectAt(way, on(0.5f, 0.75f)));
+    EXPECT_TRUE(RunUntil(
+        "the cellar",
+        [] {
+            cLocationForm* open = currentLocationForm->sublocations->openSublocation;
+            return open && open->name == "l1_1_ispy_cellar";
+        },
+        5 * 60));
+}
+
 TEST_F(FindTheWayTest, TheHintWithTheStudyKeyPointsAtTheStudysDoor) {
     // The Hall, the cellar and the desk played through; then the doll house gives the study key for the boy.
     ASSERT_NO_FATAL_FAILURE(ReachTheHall());

@@ -23,6 +23,7 @@
 #include "sources/framework/cPressKeyForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/minigames/cMinigame.h"
+#include "sources/panels/cDiary.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cHintPanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -56,7 +57,7 @@ public:
             if (!h.DrawnFrame())
                 return Fail("the game ended");
             if (ClickThroughLines() || AnswerQuestion() || SkipFilm() || ClickComic() || CloseOkBox() ||
-                StartBonusChapter() || AskForHint()) {
+                CloseJournal() || StartBonusChapter() || AskForHint()) {
                 idleFrames = 0;
                 continue;
             }
@@ -70,6 +71,11 @@ public:
     }
 
     int Hints() const { return hints_; }
+
+    // One hint, as the walk takes it: the button pressed once it is charged and what it shows followed (Skip over a
+    // minigame or a close-up's puzzle). For a player who does other things between hints (the explorer); false when
+    // the button is not drawn.
+    bool FollowOneHint() { return AskForHint(); }
 
 private:
     static constexpr int kLook = 30;
@@ -170,6 +176,18 @@ private:
             return true;
         }
         return false;
+    }
+    // The journal left open over the game (a walk that takes over from another player may find it so): closed by
+    // its close button.
+    bool CloseJournal() {
+        if (!cDiary::instance || cDiary::instance->GetState() != cGameForm::kWorking || !cDiary::instance->close ||
+            !h.IsDrawnObject(cDiary::instance->close))
+            return false;
+        Note("the journal closed by its button");
+        h.Run(0.3f);
+        if (!h.ClickOn(cDiary::instance->close))
+            Fail("the journal's close button could not be pressed");
+        return true;
     }
     // The main menu after the main game's ending: the bonus chapter's start.
     bool StartBonusChapter() {

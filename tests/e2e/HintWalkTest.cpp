@@ -89,22 +89,14 @@ TEST_P(HintWalkFromSavePoint, ToTheEndOfTheBonusChapter) {
         const std::string location = CurrentLocation();
         ASSERT_TRUE(QuitByClosingTheWindow(*this));
         EXPECT_EQ(Shutdown(), 0);
-        ASSERT_TRUE(StartGame());
-        ASSERT_TRUE(WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
-        ASSERT_TRUE(WaitGone("loading ends", "loading", 30 * 60));
-        Run(1.5f);
-        if (!location.empty()) {
+        if (location.empty()) {
+            ASSERT_TRUE(StartGame());
+            ASSERT_TRUE(WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
+            ASSERT_TRUE(WaitGone("loading ends", "loading", 30 * 60));
+            Run(1.5f);
+        } else {
             // Continue: the start button of the chapter under way.
-            ASSERT_TRUE(DrawnFrame());
-            ASSERT_TRUE(
-                ClickObject(IsDrawn("main_menu_back/start") ? "main_menu_back/start" : "main_menu_back/start_ce"));
-            ASSERT_TRUE(RunUntil(
-                "continued in " + location,
-                [&] {
-                    return CurrentLocation() == location && currentLocationForm->GetState() == cGameForm::kWorking &&
-                           !cScreenFade::Instance()->running;
-                },
-                30 * 60));
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, location));
         }
         HintWalk walk(*this, "from " + point);
         walk.ToTheEnd();

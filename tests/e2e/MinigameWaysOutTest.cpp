@@ -14,6 +14,7 @@
 #include "platform/window/KeyCodes.h"
 #include "resource_man/cTextManager.h"
 #include "sources/framework/LocationLookups.h"
+#include "sources/framework/cGameCursorManager.h"
 #include "sources/panels/cHintPanel.h"
 
 namespace {
@@ -85,6 +86,8 @@ protected:
             step + ": the minigame shows", [] { return cMinigame::GetCurrent() != nullptr; }, 10 * 60));
         ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, step + ": the introduction"));
         ASSERT_NE(OpenedMinigame<cMinigame>(*this, minigame ? minigame : puzzle_->minigame), nullptr) << step;
+        // The item that opened it went back to the strip: none rides the pointer over the board.
+        EXPECT_EQ(gamePanel->cursorManager->attachedImage, nullptr) << step << ": an item is drawn on the pointer";
     }
     // The door's details won as the player wins them; the stones follow.
     void ThroughTheDoor() {

@@ -25,18 +25,34 @@ inline bool QuitByClosingTheWindow(PlayHarness& h) {
     return false;
 }
 
+// The main menu's button that continues the chapter under way: the main game's start, or after the main game's end
+// the bonus chapter's; empty when neither is drawn within a few seconds.
+inline std::string ChapterStart(PlayHarness& h) {
+    for (int frames = 0; frames < 5 * 60; frames += 6) {
+        for (const char* start : {"main_menu_back/start", "main_menu_back/start_ce"})
+            if (h.IsDrawn(start))
+                return start;
+        if (!h.Run(0.1f) || !h.DrawnFrame())
+            break;
+    }
+    ADD_FAILURE() << "the main menu shows no start";
+    return {};
+}
+
 // A new run from its start: the logos, the loading, the main menu with the current player; its start button
-// continues the saved game, until the location is working and its fade has ended.
+// continues the saved game, until the location (any, when none is named) is working and its fade has ended.
 inline void ContinueFromTheMainMenu(PlayHarness& h, const std::string& location) {
     ASSERT_TRUE(h.StartGame());
     ASSERT_TRUE(h.WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
     ASSERT_TRUE(h.WaitGone("loading ends", "loading", 30 * 60));
-    ASSERT_TRUE(h.WaitSettled("the main menu", "main_menu_back/start", 10 * 60));
-    ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
+    const std::string start = ChapterStart(h);
+    ASSERT_FALSE(start.empty());
+    ASSERT_TRUE(h.WaitSettled("the main menu", start, 10 * 60));
+    ASSERT_TRUE(h.ClickObject(start));
     ASSERT_TRUE(h.RunUntil(
-        "continued in " + location,
+        "continued in " + (location.empty() ? std::string("the game") : location),
         [&] {
-            return PlayHarness::CurrentLocation() == location &&
+            return currentLocationForm && (location.empty() || PlayHarness::CurrentLocation() == location) &&
                    currentLocationForm->GetState() == cGameForm::kWorking && !cScreenFade::Instance()->running;
         },
         30 * 60));

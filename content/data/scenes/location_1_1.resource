@@ -3,8 +3,9 @@
      "morph_1" (three shapes, standing on the background) and the objects of the room. The portrait of aunt Ada only answers
      an item held over it with a wrong-item remark. The scriptable ones with a
      tooltip show and take clicks from the start; "rug_open" (the way down, under the rug) shows once the trapdoor is opened; the exits
-     to the study and the garden are the two doors of the background (left and right). The dust "dust" (particles) drifts by the lamp. Nothing that takes clicks stands in the lowest 150 units, where
-     the panel's strip lies over the room. -->
+     to the study and the garden are the two doors of the background (left and right). The dust "dust" (particles) drifts by the lamp. Nothing that takes clicks stands in the lowest 150 units:
+     the panel takes the mouse there (its zone reaches well above the strip it draws), so the rug and the trapdoor on it
+     lie wholly above that line, on the floor below the wall. -->
 <resources>
 	<resource name="location_1_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_1_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true">
@@ -14,9 +15,9 @@
 				<geometry name="shape_3" model="locations.morph_wide" collision="locations.hit_morph" local="1 0 0 0 1 0 0 0 1 0 0 -2"/>
 			</morphing_object>
 		</geometry>
-		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 50" ignore="true"/>
-		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 150 45" color="1 0.3 0.3 0.3" visible="0" scriptable="true"/>
-		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 170 40" scriptable="true" tooltip="true"/>
+		<geometry name="rug" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 200 50" ignore="true"/>
+		<geometry name="rug_open" model="locations.rug" local="1 0 0 0 1 0 0 0 1 512 200 45" color="1 0.3 0.3 0.3" visible="0" scriptable="true"/>
+		<geometry name="trapdoor" model="locations.trapdoor" local="1 0 0 0 1 0 0 0 1 512 200 40" scriptable="true" tooltip="true"/>
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 250 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
 		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 536 30" scriptable="true" tooltip="true"/>

@@ -120,6 +120,10 @@ bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker) {
     return false;
 }
 
+void LogInventoryChange(const std::string& item, int32_t count, const char* change, const char* by) {
+    KLOG(kLogInfo, "Inventory: '%s' x%d %s by %s", item.c_str(), static_cast<int>(count), change, by);
+}
+
 void AddInventoryItemByName(cLocationForm* location, const std::string& itemName) {
     cInventoryAdd request(itemName, 1);
     FlyItemToInventory(location, request);

@@ -31,6 +31,9 @@ bool ShowDialogIfIdle(const std::string& dialog, const std::string& speaker);
 void AddInventoryItemByName(cLocationForm* location, const std::string& itemName);
 // The request flies in from the centre of the location's last clicked object, or shows at once without one.
 void FlyItemToInventory(cLocationForm* location, cInventoryAdd request);
+// One log line for each change of the inventory the story makes ("given", "taken"), with what made it: a record of
+// what the player was given and what was taken, beside the profile that holds the result.
+void LogInventoryChange(const std::string& item, int32_t count, const char* change, const char* by);
 // Puts the object at the path on the game cursor and remembers its full path in the profile, once.
 void AttachObjectToCursor(const std::string& path, cLocationForm* location);
 // Takes it off again and forgets its path.

@@ -98,6 +98,7 @@ void cAddInventoryForm::FlyItems() {
             location->logic->clickedObject = slot;
         cInventoryAdd request = items[i];
         request.noPause = true;
+        LogInventoryChange(request.itemName, request.count, "given", "the reward");
         FlyItemToInventory(location, request);
         if (slot)
             slot->properties.SetProperty("model", std::string());

@@ -3,6 +3,7 @@
 
 #include "scene/core/GameObjectUtils.h"
 #include "sources/framework/LocationLinks.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/minigames/MinigameUtils.h"
 #include "sources/minigames/PuzzleObjectUtils.h"
@@ -91,8 +92,10 @@ bool cRoom::OnInput() {
     for (size_t i = 0; i < items.size() && i < 2; ++i) {
         if (held == items[i]) {
             animation = "start";
-            if (strip)
+            if (strip) {
+                LogInventoryChange(items[i], 1, "taken", "the doll house");
                 strip->DropItem(items[i], 1);
+            }
         }
     }
     return false;

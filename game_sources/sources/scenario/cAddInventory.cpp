@@ -71,6 +71,7 @@ void cAddInventory::FlyItems() {
         }
         cInventoryAdd request(item.name, item.count);
         request.style = style;
+        LogInventoryChange(item.name, item.count, "given", "addinventory");
         FlyItemToInventory(location, request);
     }
 }

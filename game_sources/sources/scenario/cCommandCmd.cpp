@@ -222,6 +222,11 @@ void cCommandCmd::Start() {
     } else if (action == "combine") {
         if (!gamePanel)
             return;
+        // The parts, whatever of them is held, are taken; the result is given once any part was held.
+        std::string parts;
+        for (size_t i = 1; i < item.arguments.size(); ++i)
+            parts += (parts.empty() ? "" : ", ") + item.arguments[i].second;
+        KLOG(kLogInfo, "Inventory: '%s' made by combine of %s", item.Argument(0).c_str(), parts.c_str());
         gamePanel->inventoryPanel->Combine(item.arguments);
     } else if (action == "exit_to_root") {
         if (location)

@@ -2,6 +2,7 @@
 #include "sources/scenario/cDropInventory.h"
 
 #include "framework/XmlNode.h"
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -9,8 +10,10 @@
 #include <cstdlib>
 
 void cDropInventory::Start() {
-    if (gamePanel && !itemName.empty() && count != 0)
+    if (gamePanel && !itemName.empty() && count != 0) {
+        LogInventoryChange(itemName, count, "taken", "dropinventory");
         gamePanel->inventoryPanel->DropItem(itemName, count);
+    }
 }
 
 int32_t cDropInventory::Update() {
