@@ -14,6 +14,7 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cSublocationList.h"
+#include "sources/minigames/cKeyLock.h"
 #include "sources/panels/cDiary.h"
 #include "sources/panels/cIspyPanel.h"
 #include "sources/panels/cLocationsMap.h"
@@ -240,6 +241,36 @@ TEST_F(StoryCluesTest, TheDesksKeysAreSkippedByTheHintButton) {
     ASSERT_NO_FATAL_FAILURE(SkipWithTheHint());
     ASSERT_TRUE(WaitDrawn("the drawer opens", "closeup_1_1_desk/drawer_open", 5 * 60));
     EXPECT_TRUE(WaitGone("the lock goes", "closeup_1_1_desk/drawer_lock", 3 * 60));
+}
+
+// The desk's keys are turned where they are drawn without a word about the drawer, and the drawer they open is
+// looked at in peace; the drawer itself, tried before the keys, is locked.
+TEST_F(StoryCluesTest, TheDesksKeysTurnWithoutTheDrawersRemark) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    gamePanel->ispyPanel->EndScene("cellar_list");
+    ASSERT_TRUE(ClickObject("chest"));
+    ASSERT_TRUE(walk::WaitCloseUp(*this, "the desk opens", "closeup_1_1_desk"));
+    // The plate beside the keys: the drawer, shut.
+    ASSERT_TRUE(ClickObject("closeup_1_1_desk/drawer"));
+    ASSERT_NO_FATAL_FAILURE(Says("drawer_locked"));
+    auto* lock = dynamic_cast<cKeyLock*>(Find("closeup_1_1_desk/drawer_lock"));
+    ASSERT_NE(lock, nullptr);
+    const auto remark = [] {
+        return dialogManager && dialogManager->IsBusy() && dialogManager->currentDialog == "drawer_locked";
+    };
+    for (auto [key, turns] : {std::pair{lock->redKey, 7}, std::pair{lock->blueKey, 5}})
+        for (int turn = 0; turn < turns; ++turn) {
+            ASSERT_TRUE(ClickOn(key));
+            for (int frames = 0; frames < 36; ++frames) {
+                ASSERT_TRUE(Frame());
+                ASSERT_FALSE(remark()) << "a turn of the " << key->name << " (" << turn + 1 << ")";
+            }
+        }
+    ASSERT_TRUE(WaitDrawn("the drawer opens", "closeup_1_1_desk/drawer_open", 5 * 60));
+    for (int frames = 0; frames < 2 * 60; ++frames) {
+        ASSERT_TRUE(Frame());
+        ASSERT_FALSE(remark()) << "over the open drawer";
+    }
 }
 
 TEST_F(StoryCluesTest, TheCabinetsDialIsSkippedByTheHintButtonOnceItsCodeIsKnown) {

@@ -81,6 +81,8 @@
 	<quad name="key_red" atlas="obj_puzzles" cell="key_red"/>
 	<quad name="key_blue" atlas="obj_puzzles" cell="key_blue"/>
 	<collision name="hit_key" polygon="-30 -60 30 -60 30 60 -30 60"/>
+	<!-- The shut drawer: the key lock's whole plate, keys and all. -->
+	<collision name="hit_drawer" polygon="-180 -120 180 -120 180 120 -180 120"/>
 	<quad name="key_picture" atlas="obj_puzzles" cell="key_picture"/>
 	<quad name="fragment" atlas="obj_puzzles" cell="fragment"/>
 	<collision name="hit_fragment" polygon="-45 -32 45 -32 45 32 -45 32"/>

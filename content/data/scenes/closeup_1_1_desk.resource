@@ -47,6 +47,9 @@
 					<add_motion name="pic_8" first="206" last="207" length="0.3"/>
 				</geometry>
 			</object>
+			<!-- The shut drawer, behind the keys: a press on the plate beside them tries the drawer, one on a key turns
+			     the key. It goes with the lock. -->
+			<object name="drawer" collision="locations.hit_drawer" scriptable="true" tooltip="true" click_enable="true" local="1 0 0 0 1 0 0 0 1 0 0 1"/>
 		</keylock_hardcode>
 		<!-- The open drawer takes the lock's place in the frame, the lamp base in it. -->
 		<geometry name="drawer_open" model="locations.room_lock" scriptable="true" tooltip="true" click_enable="true" visible="false" local="1 0 0 0 1 0 0 0 1 512 420 45">

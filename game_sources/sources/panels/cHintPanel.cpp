@@ -325,9 +325,12 @@ void cHintPanel::Update(float dt) {
             displayMode = kNoDisplay;
         }
     }
-    // 8.
+    // 8. The arrow holds the strip where it points: still, and slid in. The strip's own slide-out, two seconds after
+    // the pointer leaves it, would leave the arrow pointing at the empty edge of the screen.
     if (strip && !Plays(arrow, "arrow"))
         strip->scrollLocked = false;
+    if (owner && displayMode == kNoDisplay && arrow && arrow->properties.active && Plays(arrow, "arrow"))
+        owner->ShowPanel(true);
 }
 
 void cHintPanel::OnHintClick(cGameObject*) {
