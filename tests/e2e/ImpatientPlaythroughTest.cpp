@@ -94,6 +94,7 @@ TEST_F(ImpatientPlaythroughTest, AnImpatientPlayerReachesTheSameEnding) {
                                  {"location_3_2.code", "4213"},
                                  {"location_3_2.code_valid", "true"},
                                  {"location_4_1.clock_open", "true"},
+                                 {"location_4_1.door_open", "true"},
                                  {"location_4_2.code_valid", "true"},
                                  {"location_6_1.machine_done", "true"},
                              }));

@@ -94,12 +94,14 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
 
     cDetailsMinigame* door = moves.Opened<cDetailsMinigame>("minigame_l12_door");
     ASSERT_NE(door, nullptr);
-    EXPECT_FALSE(HasItem("crank"));
+    // The crank is given up by the door's win only.
+    EXPECT_TRUE(HasItem("crank"));
     const std::vector<int> lit = moves.WinDoor(door);
     EXPECT_EQ(lit, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(door->won);
     EXPECT_EQ(door->result, "win");
     ASSERT_TRUE(moves.Closes(door));
+    EXPECT_FALSE(HasItem("crank"));
 
     cSkullsMinigame* skulls = moves.Opened<cSkullsMinigame>("minigame_l4_skulls");
     ASSERT_NE(skulls, nullptr);
