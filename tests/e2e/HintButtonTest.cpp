@@ -16,12 +16,7 @@ using namespace e2e;
 class HintButtonTest : public PlayHarness {
 protected:
     void Enter(const std::string& location) {
-        ASSERT_TRUE(StartUp("-location " + location));
-        ASSERT_TRUE(RunUntil(
-            "enter " + location,
-            [&] { return CurrentLocation() == location && gamePanel && !cScreenFade::Instance()->running; }, 60 * 60));
-        // The Tower takes no mouse in its first second.
-        Run(1.2f);
+        ASSERT_NO_FATAL_FAILURE(EnterLocation(location));
         ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
     }
 };

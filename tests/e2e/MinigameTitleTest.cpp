@@ -14,14 +14,7 @@ using namespace e2e;
 
 class MinigameTitleTest : public PlayHarness {
 protected:
-    void Enter(const std::string& location) {
-        ASSERT_TRUE(StartUp("-location " + location));
-        ASSERT_TRUE(RunUntil(
-            "enter " + location,
-            [&] { return CurrentLocation() == location && gamePanel && !cScreenFade::Instance()->running; }, 60 * 60));
-        // The tower takes no mouse in its first second.
-        Run(1.2f);
-    }
+    void Enter(const std::string& location) { ASSERT_NO_FATAL_FAILURE(EnterLocation(location)); }
 };
 
 struct Opening {

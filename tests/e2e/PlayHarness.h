@@ -417,6 +417,15 @@ public:
         return WaitDrawing(
             step, "\"" + Describe(object) + "\"", [&] { return object; }, maxFrames, false);
     }
+    // The game started straight into the location from the command line, until it shows with its panel and takes the
+    // mouse (a location takes none in its first second).
+    void EnterLocation(const std::string& location) {
+        ASSERT_TRUE(StartUp("-location " + location));
+        ASSERT_TRUE(RunUntil(
+            "enter " + location,
+            [&] { return CurrentLocation() == location && gamePanel && !cScreenFade::Instance()->running; }, 60 * 60));
+        Run(1.2f);
+    }
     // Frames until a log line written since the last wait on the log (or since MarkLog) holds the text.
     bool WaitLogged(const std::string& step, const std::string& text, int maxFrames) {
         for (int i = 0;; ++i) {
