@@ -538,13 +538,13 @@ private:
         const float px = x(random_);
         return {px, y(random_)};
     }
-    // Drawn things the walk leaves to its own actions: the main menu (left by Continue) and the options that end
-    // the run or change the window.
+    // Drawn things the walk leaves to its own actions: the main menu (left by Continue), the options that end the run
+    // or change the window, and the ways out (taken by their own actions, so that a place is tried before it is left).
     static bool Excluded(const cGameObject* object) {
         if (mainMenuLauncher.window && Below(object, mainMenuLauncher.window))
             return true;
         for (const cGameObject* at = object; at; at = at->GetParent())
-            if (at->name == "fullscreen" || at->name == "to_main_menu")
+            if (at->name == "fullscreen" || at->name == "to_main_menu" || at->name.rfind("exit", 0) == 0)
                 return true;
         return false;
     }

@@ -261,7 +261,8 @@ public:
         bool drawn = false;
         float lastTop = -1e9f;
         for (int frames = 0; frames <= kPanelFrames; frames += kWaitStride) {
-            if (!StepToDrawn())
+            // The game may leave the location meanwhile (a chapter's end going to the menu), and the panel with it.
+            if (!StepToDrawn() || !gamePanel)
                 return false;
             float top = -1e9f;
             drawn = false;
