@@ -1027,6 +1027,11 @@ public:
         }
         return PressAt(at, button);
     }
+    // Whether a press at the point, in the frame just drawn, goes to the object; else why not.
+    bool PressGoesTo(cGameObject* object, const Point& at, std::string& why) {
+        DrawCurrent();
+        return object && Judge(object, at, DrawIndex(object), why);
+    }
     static std::string DescribeObject(const cGameObject* object) { return Describe(object); }
     // For a walk that chooses its own moves (the explorer): the same aim as a click's, without a failure when it
     // misses, and what a press at a point would go to in the frame just drawn. Both only ask; neither changes the

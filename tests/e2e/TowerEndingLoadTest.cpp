@@ -1,6 +1,7 @@
 // The Tower saved just after the stones, while its script waits on the ending's comic: a new run with "-load"
 // must still bring the comic "comic_reunion", and the reunion after it. And the bonus chapter that follows the
-// ending, quit in its last words, goes on where it was.
+// ending, quit in its last words, goes on where it was. And the comic pressed on quickly from the moment it appears
+// is not passed before its prompt is drawn.
 #include "MinigameMoves.h"
 #include "QuitAndContinue.h"
 #include "SaveAnywhere.h"
@@ -71,6 +72,37 @@ TEST_F(TowerEndingLoadTest, SavedJustAfterTheStonesTheComicStillComes) {
     EXPECT_NE(dialogManager ? dialogManager->currentDialog : std::string(), "reunion");
 }
 
+// Presses in quick succession from the moment the ending's comic appears (as those meant for the line before it go
+// on): the page lets the presses of its first moment go, then each turns a panel, and none closes it while its prompt
+// fades in; the first press once the prompt is drawn closes it, and the reunion's line follows.
+TEST_F(TowerEndingLoadTest, QuickPressesDoNotPassTheComicBeforeItsPromptIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(WinTheTower());
+    cPressKeyForm* comic = nullptr;
+    for (int frame = 0; frame < 10 * 60 && !(comic && IsDrawnObject(comic)); ++frame) {
+        ASSERT_TRUE(DrawnFrame());
+        comic = dynamic_cast<cPressKeyForm*>(Find("comic_reunion"));
+    }
+    ASSERT_TRUE(comic && IsDrawnObject(comic)) << "the comic is not drawn";
+    // A press a tenth of a second, where the comic is drawn, until it goes.
+    bool promptDrawn = false;
+    int pressesOnThePrompt = 0;
+    for (int press = 0; press < 100 && comic->GetState() <= cGameForm::kWorking; ++press) {
+        DrawCurrentFrame();
+        promptDrawn =
+            promptDrawn || (IsDrawnObject(comic->promptText) && comic->promptText->transform.worldColour.a >= 0.999f);
+        ASSERT_TRUE(ClickOn(comic));
+        if (comic->GetState() > cGameForm::kWorking)
+            break;
+        pressesOnThePrompt += promptDrawn ? 1 : 0;
+        ASSERT_TRUE(Run(3 * kStep));
+    }
+    EXPECT_GT(comic->GetState(), cGameForm::kWorking) << "the presses never closed the comic";
+    EXPECT_TRUE(promptDrawn) << "the comic was passed before its prompt was drawn";
+    EXPECT_EQ(pressesOnThePrompt, 0) << "presses on the drawn prompt did not close the comic";
+    ASSERT_TRUE(WaitDrawn("the reunion", "dialog_manager", 5 * 60));
+    EXPECT_EQ(dialogManager->currentDialog, "reunion");
+}
+
 // The first bonus chapter after the ending, played by a restless player (the bell, the shut door, the charts, the map
 // in the telescope) and quit in its last words: continued from the menu, the charts stay taken and the last words
 // come again.
@@ -79,12 +111,9 @@ TEST_F(TowerEndingLoadTest, TheBonusChapterPlayedAfterTheEndingGoesOnAfterAQuitI
     ASSERT_TRUE(WaitDrawn("the comic", "comic_reunion", 10 * 60));
     auto* comic = dynamic_cast<cPressKeyForm*>(Find("comic_reunion"));
     ASSERT_NE(comic, nullptr);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(ClickOn(comic));
     ASSERT_TRUE(RunUntil(
-        "the comic's prompt", [&] { return comic->promptShown; }, 30));
-    Run(0.5f);
-    ASSERT_TRUE(ClickOn(comic));
+        "the comic works", [&] { return ending::Working(comic); }, 60));
+    ASSERT_NO_FATAL_FAILURE(ending::ReadTheComic(*this, comic));
     ASSERT_TRUE(WaitDrawn("the reunion", "dialog_manager", 5 * 60));
     ASSERT_TRUE(walk::WaitStill(*this, "the reunion", "dialog_manager", 5 * 60));
     Run(0.3f);

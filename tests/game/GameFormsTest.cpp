@@ -1,5 +1,6 @@
-// The game's own forms on the demo data: the location loader's one cycle, the comic page's panels and prompt, and
-// the effect form's timer, its stand-still while covered and its closing input; with a golden frame of each page.
+// The game's own forms on the demo data: the location loader's one cycle, the comic page's first moment, panels and
+// prompt, and the effect form's timer, its stand-still while covered and its closing input; with a golden frame of
+// each page.
 #include "StartedGame.h"
 
 #include "GoldenFrame.h"
@@ -59,6 +60,10 @@ TEST_F(GameFormsTest, AComicPageJumpsPanelByPanelThenItsPromptFadesInAndAClickCl
     EXPECT_EQ(page->promptText->GetParent(), page->node.FindChild("root"));
     page->Show();
     ASSERT_TRUE(RunUntil([&] { return page->animation.IsPlaying("show"); }, 1.0f));
+    // The page lets the presses of its first moment go.
+    PressOn(page);
+    EXPECT_LT(page->animation.GetTime("show"), 1.0f);
+    Run(0.5f);
 
     page->animation.Seek("show", 1.2f);
     PressOn(page);
@@ -79,14 +84,19 @@ TEST_F(GameFormsTest, AComicPageJumpsPanelByPanelThenItsPromptFadesInAndAClickCl
     EXPECT_EQ(page->GetState(), cGameForm::kDisappear);
 }
 
-TEST_F(GameFormsTest, AClickWhileThePromptFadesInClosesAtOnce) {
+TEST_F(GameFormsTest, AClickWhileThePromptFadesInIsLetGoAndTheFirstOnceItIsShownCloses) {
     auto* page = new cPressKeyForm("comic_letter", camera_);
     page->Show();
     ASSERT_TRUE(RunUntil([&] { return page->animation.IsPlaying("show"); }, 1.0f));
+    Run(0.5f);
     page->animation.Seek("show", 6.0f);
     ASSERT_TRUE(RunUntil([&] { return page->promptShown; }, 1.0f));
     Frame();
     EXPECT_GT(page->promptTimer, 0.0f);
+    PressOn(page);
+    Frame();
+    EXPECT_EQ(page->GetState(), cGameForm::kWorking);
+    ASSERT_TRUE(RunUntil([&] { return page->promptText->transform.localColour.a == 1.0f; }, 1.0f));
     PressOn(page);
     Frame();
     EXPECT_EQ(page->GetState(), cGameForm::kDisappear);

@@ -409,7 +409,8 @@ TEST_F(SavedPuzzlesTest, SolvedLocksStaySolvedAndIgnoreTheMouse) {
     MouseAt(cx + 60.0f, cy);
     Frame(0.02f, true);
     Frame(0.02f, false);
-    EXPECT_FLOAT_EQ(clock->rotators[0].currentAngle, 0.0f);
+    // The hand stays where the saved clock shows it: the mouse did not turn it.
+    EXPECT_NEAR(clock->rotators[0].currentAngle, 3.545f, 1e-3f);
     EXPECT_EQ(TakeDialog(), "");
 
     Var("location_3_01.code") = "3";

@@ -13,6 +13,9 @@
 
 namespace {
 
+// A page lets the presses of its first moment go by: they were meant for what was on the screen before it.
+constexpr float kIgnorePresses = 0.5f;
+
 // The world matrix keeps its rotation and scale and takes the depth.
 void SetWorldDepth(cGameObject* object, float z) {
     cMatrix world = object->transform.worldMatrix;
@@ -48,6 +51,7 @@ void cPressKeyForm::Show() {
     keepOpen = true;
     startShow = true;
     promptShown = false;
+    ignorePressesTimer = kIgnorePresses;
     SetWorldDepth(this, -1100.0f);
 }
 
@@ -55,6 +59,8 @@ int cPressKeyForm::Update(float dt) {
     cGameForm::Update(dt);
     if (!keepOpen && state == kWorking)
         Hide();
+    if (state == kWorking)
+        ignorePressesTimer -= dt;
     if (startShow && state == kWorking) {
         startShow = false;
         animation.Play("show");
@@ -72,9 +78,13 @@ int cPressKeyForm::Update(float dt) {
 
 bool cPressKeyForm::OnInput() {
     const cButtonStates& mouse = cInputManager::Instance()->GetRecord(cInputManager::kMouse);
+    if (state != kWorking || ignorePressesTimer > 0.0f)
+        return false;
     if (mouse.WentDown(0)) {
+        // The closing press counts once the prompt has faded in: the player has seen the page end.
         if (promptShown) {
-            keepOpen = false;
+            if (promptTimer <= 0.0f)
+                keepOpen = false;
         } else if (panelLength > 0.0f) {
             const float time = animation.GetMaxTime();
             const float next = std::floor(time / panelLength) + 1.0f;

@@ -1,5 +1,6 @@
 // A comic page: its "show" animation is cut into panels, each click jumps to the next panel, then the prompt
-// "press_any_key" fades in and the next click closes the page.
+// "press_any_key" fades in and the next click once it is shown closes the page. Presses in the page's first moment
+// are let go.
 #pragma once
 
 #include "scene/forms/cModalForm.h"
@@ -22,4 +23,6 @@ public:
     float promptTimer = 0.0f;
     bool promptShown = false;
     bool startShow = false;
+    // Counts down the first moment of the working page, in which presses are let go.
+    float ignorePressesTimer = 0.0f;
 };

@@ -3,6 +3,7 @@
 
 #include "framework/MathUtils.h"
 #include "framework/cInputManager.h"
+#include "scene/core/cAnimationPlayer.h"
 #include "scene/core/cGameObject.h"
 #include "scene/core/cSceneManager.h"
 #include "sound/cSoundPlayer.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr float kFullTurn = 6.2831854820251465f;
 constexpr float kRestLimit = 0.0001f;
+// Reading the angle back from the clip's time is exact to far less than this.
+constexpr float kShownLimit = 0.001f;
 
 const cButtonStates& Mouse() {
     return cInputManager::Instance()->GetRecord(cInputManager::kMouse);
@@ -67,6 +70,7 @@ void cDragRotator::HandleDrag() {
     if (mouse.WentDown(0)) {
         if (!object->HitTestPickRay())
             return;
+        FollowShownAngle();
         dragging = true;
         dragStart = {cursor[0], cursor[1], 0.0f};
         still = false;
@@ -113,6 +117,8 @@ void cDragRotator::Advance(float dt) {
     if (!stepMode) {
         if (still)
             stillTime += dt;
+        if (!dragging)
+            FollowShownAngle();
         return;
     }
     if (std::fabs(targetAngle - currentAngle) <= kRestLimit)
@@ -144,6 +150,33 @@ float cDragRotator::ApplyAngle(float angle) {
         object->modelAnimation.Stop("move");
     }
     return r;
+}
+
+bool cDragRotator::ShownAngle(float& angle) const {
+    if (!object)
+        return false;
+    float time = 0.0f, length = 0.0f;
+    if (const cAnimationPlayer* player = object->animation.GetPlayer(); player && player->currentName == "move") {
+        time = player->GetTime("move");
+        length = player->GetClipLength("move");
+    } else if (object->modelAnimation.GetCurrentName() == "move") {
+        time = object->modelAnimation.GetTime("move");
+        length = object->modelAnimation.GetLength("move");
+    }
+    if (!(length > 0.0f))
+        return false;
+    angle = std::fmod(time / length * kFullTurn, kFullTurn);
+    if (angle < 0.0f)
+        angle += kFullTurn;
+    return true;
+}
+
+void cDragRotator::FollowShownAngle() {
+    float shown = 0.0f;
+    if (ShownAngle(shown) && !AreAnglesClose(shown, currentAngle, kShownLimit)) {
+        targetAngle = shown;
+        currentAngle = shown;
+    }
 }
 
 void cDragRotator::SetAngle(float angle) {

@@ -13,7 +13,8 @@ class cDragRotator {
 public:
     // Reads this frame's mouse for the knob; owners of several knobs go through DispatchRotatorInput.
     void HandleInput();
-    // Step mode: runs the angle towards its target. Drag mode: counts how long the angle has stood still.
+    // Step mode: runs the angle towards its target. Drag mode: counts how long the angle has stood still, and between
+    // drags takes the angle the knob is drawn at.
     void Advance(float dt);
     // The angle wrapped into [0, 2 pi), shown on the object's clip; the caller stores it where it wants it.
     float ApplyAngle(float angle);
@@ -42,6 +43,12 @@ public:
 private:
     void HandleStep();
     void HandleDrag();
+    // The angle the knob is drawn at, read from where its "move" clip stands; false when it shows no such clip.
+    bool ShownAngle(float& angle) const;
+    // A knob in drag mode starts from where it is drawn: its location may have put its clip back from a saved game
+    // (a dial, a clock hand) while the angles kept here started at 0, and a drag would then jump it by the
+    // difference before it followed the pointer.
+    void FollowShownAngle();
 };
 
 // x - 0.5 below zero, else x + 0.5, truncated towards zero.

@@ -86,6 +86,24 @@ inline std::string MusicName() {
     return std::string();
 }
 
+// The comic read as a player reads it: a moment on its first panel (the page lets the presses of its first moment
+// go), a click on each panel that jumps to the next, then drawn frames until the prompt is drawn, faded in, and the
+// click that closes the page.
+inline void ReadTheComic(PlayHarness& h, cPressKeyForm* comic) {
+    ASSERT_TRUE(Working(comic) && comic->animation.IsPlaying("show"));
+    ASSERT_TRUE(h.Run(0.6f));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(comic->promptShown) << "click " << i;
+        const float before = comic->animation.GetMaxTime();
+        ASSERT_TRUE(h.ClickOn(comic));
+        EXPECT_GT(comic->animation.GetMaxTime(), before + 1.0f) << "the click jumps a panel";
+    }
+    ASSERT_TRUE(h.WaitSettled("the comic's prompt", comic->name + "/press_key", 3 * 60));
+    ASSERT_TRUE(h.ClickOn(comic));
+    ASSERT_TRUE(h.RunUntil(
+        "the comic closes", [&] { return !Working(comic); }, 2 * 60));
+}
+
 } // namespace ending
 
 inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
@@ -115,24 +133,13 @@ inline void PlayEnding(PlayHarness& h, const AtPoint& at = nullptr) {
             "the menu after " + what, [] { return AtTheMenu(); }, 3 * 60));
     };
 
-    // 34. The comic: each of three clicks jumps to the next panel, then the prompt; a fourth click closes it.
+    // 34. The comic: after a moment each of three clicks jumps to the next panel, then the prompt fades in; a fourth
+    // click closes it.
     ASSERT_EQ(PlayHarness::CurrentLocation(), "location_4_1");
     cPressKeyForm* comic = nullptr;
     ASSERT_TRUE(h.WaitDrawn("the comic", "comic_reunion", 10 * 60));
     comic = dynamic_cast<cPressKeyForm*>(PlayHarness::Find("comic_reunion"));
-    ASSERT_TRUE(Working(comic) && comic->animation.IsPlaying("show"));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(comic->promptShown) << "click " << i;
-        const float before = comic->animation.GetMaxTime();
-        ASSERT_TRUE(h.ClickOn(comic));
-        EXPECT_GT(comic->animation.GetMaxTime(), before + 1.0f) << "the click jumps a panel";
-    }
-    ASSERT_TRUE(h.RunUntil(
-        "the comic's prompt", [&] { return comic->promptShown; }, 30));
-    h.Run(0.5f);
-    ASSERT_TRUE(h.ClickOn(comic));
-    ASSERT_TRUE(h.RunUntil(
-        "the comic closes", [&] { return !Working(comic); }, 2 * 60));
+    ASSERT_NO_FATAL_FAILURE(ReadTheComic(h, comic));
 
     // The reunion: one line, clicked away; then the end of the game takes the player to the menu.
     ASSERT_TRUE(h.WaitDrawn("the reunion", "dialog_manager", 5 * 60));
