@@ -1,9 +1,11 @@
 // The item on the cursor and the panel's first-time tips, as a new player meets them: an item used up leaves the
 // cursor and a newly picked one takes the place of the held one; one tried on a thing goes back with the complaint,
 // one tried on nothing stays, and the first time a tip says that a right click puts it back; outside the Hall the
-// strip slides away, and the first time a tip says where it went and how it comes back.
+// strip slides away, and the first time a tip says where it went and how it comes back, also to a player who skipped
+// the tutorial.
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
+#include "playthrough/HelpQuestion.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/Walk.h"
 
@@ -11,6 +13,8 @@
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
+#include "sources/framework/cMovieForm.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +125,41 @@ TEST_F(CursorItemTest, TheFirstTimeTheStripSlidesAwayATipSaysWhereItWent) {
         "the strip slides away", [] { return !gamePanel->IsPanelVisible(); }, 4 * 60));
     Run(1.5f);
     EXPECT_FALSE(IsDrawn(kTipText));
+}
+
+// A player who skips the tutorial at its first tip still learns where the items went: the strip's tip is how the game
+// is played, so it comes in the Garden all the same, its box showing the tutorial off; answering it keeps that choice.
+TEST_F(CursorItemTest, TheStripsTipComesAlsoToAPlayerWhoSkippedTheTutorial) {
+    ASSERT_TRUE(StartUp("-location location_1_1"));
+    ASSERT_TRUE(RunUntil(
+        "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
+    cMovieForm* movie = currentLocationForm->movieForm;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(RunUntil(
+        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
+    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+    ASSERT_TRUE(RunUntil(
+        "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
+    ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
+    // The trapdoor's tip: "Skip the tutorial" ticked where it is drawn, then the trapdoor clicked as the tip asks.
+    ASSERT_TRUE(WaitSettled("the trapdoor's tip", "help_window", 5 * 60));
+    ASSERT_TRUE(ClickObject("arrow_d/skiptutor"));
+    ASSERT_TRUE(ClickObject("trapdoor"));
+    ASSERT_TRUE(WaitGone("the trapdoor's tip goes", "help_window", 2 * 60));
+    ASSERT_TRUE(ClickObject("exit_garden"));
+    ASSERT_TRUE(RunUntil(
+        "the Garden", [] { return house_study_workshop::Arrived("location_2_3"); }, 20 * 60));
+    input.MoveTo(512, 250);
+    ASSERT_TRUE(WaitDrawn("the strip's tip", kTipText, 5 * 60));
+    EXPECT_FALSE(gamePanel->IsPanelVisible());
+    EXPECT_THAT(ShownText(kTipText), HasSubstr("bottom"));
+    cGameObject* box = Find("arrow_d/skiptutor");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(IsDrawnObject(box));
+    EXPECT_EQ(box->properties.GetProperty("checked"), "true") << "the box shows the tutorial off";
+    ASSERT_TRUE(AnswerTip("the strip's tip"));
+    EXPECT_FALSE(currentGameProfile->showTips) << "the tutorial stays off";
 }
 
 } // namespace

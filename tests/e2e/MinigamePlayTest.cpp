@@ -7,14 +7,19 @@
 #include "GoldenFrame.h"
 #include "MinigameMoves.h"
 
+#include "graphics/mesh/cMeshInstance.h"
 #include "platform/Random.h"
+#include "scene/models/cMeshModel.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cLocationPopups.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/minigames/cLockRoomMinigame.h"
+#include "sources/minigames/cSkullsMinigame.h"
 #include "sources/panels/cInventorySlot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -114,6 +119,66 @@ TEST_F(MinigamePlayTest, TheTowerDoorThenTheStonesAreWonFromTheCrank) {
     // Neither opens again: the script has gone on to its ending.
     Run(1.0f);
     EXPECT_EQ(cMinigame::GetCurrent(), nullptr);
+}
+
+// The rules say that each stone lights up on its own place, the one marked with its number, and the board shows which
+// place is whose: beside each of places 1 to 5, on its outer side and clear of the stone standing there, the number its
+// stone bears; the spare place bears none.
+TEST_F(MinigamePlayTest, EachStonesOwnPlaceBearsTheStonesNumber) {
+    ASSERT_NO_FATAL_FAILURE(Enter("-location location_4_1", "location_4_1"));
+    auto* skulls = dynamic_cast<cSkullsMinigame*>(currentLocationForm->popups->GetMinigame("minigame_l4_skulls"));
+    ASSERT_NE(skulls, nullptr);
+    skulls->boundLocation = currentLocationForm;
+    skulls->Show();
+    ASSERT_EQ(moves.Opened<cSkullsMinigame>("minigame_l4_skulls"), skulls);
+    testsupport::ExpectGoldenFrame(std::string(KARVEL_TEST_DIR) + "/golden", "skulls_board", Screenshot());
+
+    const auto centreOf = [](cGameObject* object) {
+        const cMatrix& world = object->transform.worldMatrix;
+        return ToWindow(object, {world.m[3][0], world.m[3][1], world.m[3][2]});
+    };
+    // Whether the object shows the picture of that name (the stone's and the mark's of a number are drawn with it).
+    const auto shows = [](cGameObject* object, const std::string& picture) {
+        auto* model = object ? dynamic_cast<cMeshModel*>(object->model) : nullptr;
+        const cGSceneMesh* shown = model ? model->meshInstance.GetMesh() : nullptr;
+        return shown && shown == cMeshInstance(picture).GetMesh();
+    };
+    std::vector<Rect> stones;
+    std::map<std::string, cGameObject*> stoneById;
+    for (const auto& place : skulls->places)
+        if (place.skull) {
+            stoneById[place.skull->properties.GetProperty("id")] = place.skull;
+            for (const Rect& rect : DrawnRects(place.skull))
+                stones.push_back(rect);
+        }
+    ASSERT_EQ(stoneById.size(), 5u);
+    for (const auto& place : skulls->places) {
+        const std::string id = place.place->properties.GetProperty("id");
+        cGameObject* mark = place.place->node.FindChild("mark");
+        if (id == "0") {
+            EXPECT_FALSE(IsDrawnObject(mark)) << "the spare place bears a mark";
+            continue;
+        }
+        ASSERT_TRUE(IsDrawnObject(mark)) << "no mark drawn at place " << id;
+        const Rect drawn = DrawnRects(mark).front();
+        const Point at{(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2};
+        // Nearer its own place than any other, and not under a stone.
+        float nearest = 1e9f;
+        std::string nearestId;
+        for (const auto& other : skulls->places) {
+            const Point centre = centreOf(other.place);
+            const float distance = std::hypot(centre.x - at.x, centre.y - at.y);
+            if (distance < nearest) {
+                nearest = distance;
+                nearestId = other.place->properties.GetProperty("id");
+            }
+        }
+        EXPECT_EQ(nearestId, id) << "the mark of place " << id << " lies nearer another place";
+        for (const Rect& stone : stones)
+            EXPECT_FALSE(stone.Contains(at)) << "a stone covers the mark of place " << id;
+        EXPECT_TRUE(shows(mark, "mg_skulls.mark_" + id)) << "place " << id << " is not marked with its number";
+        EXPECT_TRUE(shows(stoneById[id], "mg_skulls.skull_" + id)) << "stone " << id << " bears another number";
+    }
 }
 
 // The lock room full screen over a location and its panel, opened as the Workshop's command opens it: a taken item is

@@ -2,7 +2,8 @@
 // Workshop's door to it stays bolted until then; the torn page in the Study goes into the journal whichever way Mira
 // came in, and the journal then gives the clock's time, the goals and a labelled map; the tip the journal brings
 // leaves its text readable; the puzzles of the close-ups are skipped by the hint button, and each of the clock's hands
-// is taken where it is drawn; the bonus chapter closes with its last words before the menu.
+// is taken where it is drawn; the bonus chapter's goals follow it in the diary, and it closes with its last words
+// before the menu.
 #include "PlayHarness.h"
 #include "playthrough/GardenTower.h"
 #include "playthrough/HallOpening.h"
@@ -313,6 +314,31 @@ TEST_F(StoryCluesTest, TheClocksMinuteHandIsTakenBeyondTheHourHandItLiesOver) {
     float moved = walk::DrawnAngle(Find(minute)) - hourAngle - 1.5707964f;
     moved -= 6.2831855f * std::round(moved / 6.2831855f);
     EXPECT_NEAR(moved, 0.0f, 0.1f);
+}
+
+// The bonus chapter's goals, written in the diary as the main chapter's are: first the three charts, then, once they
+// have made the star map, the map on the telescope.
+TEST_F(StoryCluesTest, TheObservatorysGoalsInTheDiaryFollowTheBonusChapter) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ce_location_3_2"));
+    const auto readGoals = [&](const std::string& step, const std::string& now, const std::string& done) {
+        cDiary* diary = OpenDiary();
+        ASSERT_NE(diary, nullptr) << step;
+        ASSERT_NO_FATAL_FAILURE(LetTheTipGo());
+        ASSERT_TRUE(ClickObject("diary/goal"));
+        ASSERT_TRUE(WaitText(step, diary, now));
+        if (!done.empty()) {
+            EXPECT_EQ(DrawnText(diary, done), nullptr) << step << ": a goal reached is still listed";
+        }
+        ASSERT_TRUE(ClickObject("diary/close"));
+        ASSERT_TRUE(WaitGone(step + ": the diary closes", "diary/goal", 3 * 60));
+    };
+    ASSERT_NO_FATAL_FAILURE(readGoals("the goals on arrival", "three star charts", ""));
+    for (const char* chart : {"chart_1", "chart_2", "chart_3"}) {
+        ASSERT_TRUE(ClickObject(chart));
+        ASSERT_TRUE(WaitGone(std::string("taken: ") + chart, chart, 3 * 60));
+    }
+    ASSERT_TRUE(walk::WaitInStrip(*this, "the star map", "star_map", 10 * 60));
+    ASSERT_NO_FATAL_FAILURE(readGoals("the goals with the star map", "use it on the telescope", "three star charts"));
 }
 
 // The bonus chapter's last step: the star map in the telescope, the chapter's closing words, then the menu.

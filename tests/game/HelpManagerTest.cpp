@@ -1,5 +1,5 @@
-// The help manager: when clicks count, the pulse object's rule, the blink, the tutorial switch, tips without a
-// name, and the tip on its arrow drawn.
+// The help manager: when clicks count, the pulse object's rule, the blink, the tutorial switch, the tips on how to
+// play that come either way, tips without a name, and the tip on its arrow drawn.
 #include "LocationServicesFixture.h"
 
 #include "framework/cMemberDelegate.h"
@@ -138,6 +138,26 @@ TEST_F(HelpManagerTest, SkipTutorSwitchesTheTutorialOff) {
     skip->properties.SetProperty("checked", "false");
     manager->OnSkipTutorClicked(skip);
     EXPECT_TRUE(profile->showTips);
+}
+
+// A tip on how the game is played comes whether the tutorial is on or off, once per player, and its box shows
+// the player's choice.
+TEST_F(HelpManagerTest, APlayTipComesWithTheTutorialOnOrOffAndItsBoxShowsTheChoice) {
+    cGameObject* skip = manager->arrows["d"]->node.FindDescendant("skiptutor");
+    ASSERT_NE(skip, nullptr);
+    for (const bool tutorial : {true, false}) {
+        profile->showTips = tutorial;
+        profile->shownTips.clear();
+        manager->ShowPlayTip("d", "16", target);
+        ASSERT_TRUE(manager->tipShown) << tutorial;
+        EXPECT_EQ(skip->properties.GetProperty("checked"), tutorial ? "false" : "true");
+        Frame(0.4f);
+        ClickAt(100.0f, 700.0f);
+        EXPECT_FALSE(manager->tipShown);
+        EXPECT_EQ(profile->showTips, tutorial) << "answering the tip leaves the choice as it was";
+        manager->ShowPlayTip("d", "16", target);
+        EXPECT_FALSE(manager->tipShown) << "shown once";
+    }
 }
 
 TEST_F(HelpManagerTest, TipWithoutANameShowsAgain) {

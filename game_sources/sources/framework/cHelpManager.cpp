@@ -92,6 +92,17 @@ void cHelpManager::ShowTip(const std::string& key, const std::string& name, cGam
         return;
     if (!name.empty() && profile->shownTips[name])
         return;
+    Present(key, name, target, pulse);
+}
+
+void cHelpManager::ShowPlayTip(const std::string& key, const std::string& name, cGameObject* target) {
+    cGameProfile* profile = currentGameProfile;
+    if (!profile || (!name.empty() && profile->shownTips[name]))
+        return;
+    Present(key, name, target, nullptr);
+}
+
+void cHelpManager::Present(const std::string& key, const std::string& name, cGameObject* target, cGameObject* pulse) {
     ignoreClicksTimer = kIgnoreClicks;
     tipName = name;
     arrowKey = key;
@@ -109,7 +120,9 @@ void cHelpManager::ShowTip(const std::string& key, const std::string& name, cGam
             if (cGameObject* text = arrow->node.FindByPath("help_window/text_help"))
                 text->properties.SetProperty("text_id", "help\\" + name);
             if (cGameObject* skip = arrow->node.FindDescendant("skiptutor")) {
-                skip->properties.SetProperty("checked", "false");
+                // Ticked when the player has switched the tutorial off: only a tip on how to play comes then.
+                const bool tutorialOn = currentGameProfile && currentGameProfile->showTips;
+                skip->properties.SetProperty("checked", tutorialOn ? "false" : "true");
                 skip->SetEventHandler("on_click", MakeDelegate(this, &cHelpManager::OnSkipTutorClicked));
             }
         }

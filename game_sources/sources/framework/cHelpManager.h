@@ -22,6 +22,9 @@ public:
     // Shows the tip unless the tutorial is off or the player has seen it; the target's children are lit and the
     // arrow of that key points at it; the pulse object (may be null) blinks until it is clicked.
     void ShowTip(const std::string& key, const std::string& name, cGameObject* target, cGameObject* pulse);
+    // Shows a tip on how the game is played rather than a tutorial step: it comes whether the tutorial is on or
+    // off, once per player, and its box shows the player's choice about the tutorial.
+    void ShowPlayTip(const std::string& key, const std::string& name, cGameObject* target);
     // "on_click" of the "skiptutor" check box: ticked switches the tutorial off for the player.
     void OnSkipTutorClicked(cGameObject* checkbox);
 
@@ -39,6 +42,7 @@ public:
 
 private:
     void ForgetPulse();
+    void Present(const std::string& key, const std::string& name, cGameObject* target, cGameObject* pulse);
     void Dismiss();
 };
 

@@ -382,11 +382,12 @@ bool cGamePanel::MayShowTip() {
 
 void cGamePanel::ShowFirstTimeTips(float dt) {
     cGameProfile* profile = currentGameProfile;
-    if (!profile || !profile->showTips || !MayShowTip()) {
+    if (!profile || !MayShowTip()) {
         stripOutTime = 0.0f;
         return;
     }
-    if (heldItemTipPending) {
+    // The held item's tip belongs to the tutorial; the strip's tip is how the game is played and comes either way.
+    if (heldItemTipPending && profile->showTips) {
         // Said while the item still rides on the cursor.
         heldItemTipPending = false;
         if (inventoryPanel && !inventoryPanel->selectedItem.empty()) {
@@ -402,7 +403,7 @@ void cGamePanel::ShowFirstTimeTips(float dt) {
     stripOutTime = out ? stripOutTime + dt : 0.0f;
     const auto seen = profile->shownTips.find(kStripTip);
     if ((seen == profile->shownTips.end() || !seen->second) && stripOutTime >= kStripTipDelay)
-        helpManager->ShowTip("d", kStripTip, node.FindChild("tip_mark"), nullptr);
+        helpManager->ShowPlayTip("d", kStripTip, node.FindChild("tip_mark"));
 }
 
 bool cGamePanel::CarriesFigure() {
