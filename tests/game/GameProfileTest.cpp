@@ -266,6 +266,36 @@ TEST_F(GameProfileTest, ObjectStatesByPathAndAlias) {
     EXPECT_TRUE(IsClickEnabled(lock));
 }
 
+// The aliases are not saved: a record read back finds a scriptable object below a holder by the one stored path that
+// ends in its name, until its location is stored again and the aliases are known once more.
+TEST_F(GameProfileTest, ARecordReadBackFindsAnObjectBelowAHolderByItsName) {
+    cGameObject root("figurehouse", nullptr);
+    auto* rooms = new cGameObject("rooms", &root);
+    for (const char* name : {"room1", "room2"}) {
+        auto* room = new cGameObject(name, rooms);
+        room->properties.SetProperty("scriptable", "true");
+        SetClickEnabled(room, true);
+        (void)new cGameObject("chain", room);
+    }
+    (void)new cGameObject("latch", rooms);
+    cGameProfile profile;
+    profile.SaveLocationObjects("figurehouse", "", &root);
+
+    cGameProfile read;
+    ASSERT_TRUE(Read(read, Body(profile)));
+    cLocationRecord& record = read.records.at("figurehouse");
+    ASSERT_EQ(record.FindObjectState("room1"), &record.objectStates.at("rooms.room1"));
+    EXPECT_TRUE(record.FindObjectState("room1")->clickEnabled);
+    EXPECT_EQ(record.FindObjectState("rooms"), &record.objectStates.at("rooms"));
+    // Two paths end in it: which one the script meant cannot be told.
+    EXPECT_EQ(record.FindObjectState("chain"), nullptr);
+    EXPECT_EQ(record.FindObjectState("oom1"), nullptr);
+
+    read.SaveLocationObjects("figurehouse", "", &root);
+    EXPECT_EQ(record.FindObjectState("room2"), &record.objectStates.at("rooms.room2"));
+    EXPECT_EQ(record.FindObjectState("latch"), nullptr);
+}
+
 TEST_F(GameProfileTest, AnimationEntriesOfBothKindsFollowPlayingAndDirection) {
     cGameProfile profile;
     cLocationRecord& record = profile.FindOrAddRecord("l");

@@ -92,6 +92,24 @@ TEST_F(HintSolverTest, ANeverStartedNeighbourIsAGoalBehindItsLocationStep) {
     EXPECT_EQ("5|door||garden|up", Hint());
 }
 
+// Two neighbours as far away: one never started, one where a thing waits to be clicked. The thing comes first,
+// whichever way is added first.
+TEST_F(HintSolverTest, AGoalToClickBeatsANeverStartedNeighbourAsFarAway) {
+    Serve("study", R"(<state name="startup"><test_step kind="0" target="desk"/></state>)");
+    Serve("garden", R"(<state name="startup"/>)");
+    for (const char* first : {"garden", "study"}) {
+        SCOPED_TRACE(first);
+        const std::string second = std::string(first) == "garden" ? "study" : "garden";
+        Serve("hall", std::string(R"(<state name="startup"><test_step kind="1" target="door_)") + first +
+                          R"("><test_step kind="5" text=")" + first + R"("/></test_step><test_step kind="1" target="door_)" +
+                          second + R"("><test_step kind="5" text=")" + second + R"("/></test_step></state>)");
+        cScenarioManager::Instance()->Clear();
+        Start("hall");
+        Start("study");
+        EXPECT_EQ("5|door_study||study|down", Hint());
+    }
+}
+
 TEST_F(HintSolverTest, NoScenarioOrNoCandidateGivesFalseAndLeavesTheList) {
     hall = bench.MakeLocation("hall");
     cHintSolver solver(hall);

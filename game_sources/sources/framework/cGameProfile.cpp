@@ -143,6 +143,7 @@ bool ReadRecord(plat::BinaryReader& in, cLocationRecord& record) {
     if (!ReadBytes(in, record.threadData) || !ReadBytes(in, record.stateData))
         return false;
     record.stored = true;
+    record.aliasesKnown = false;
     return in.Ok();
 }
 
@@ -405,6 +406,7 @@ cLocationRecord& cGameProfile::FindOrAddRecord(const std::string& location) {
 void cGameProfile::SaveLocationObjects(const std::string& location, const std::string& prefix, cGameObject* root) {
     cLocationRecord& record = FindOrAddRecord(location);
     record.stored = true;
+    record.aliasesKnown = true;
     for (cGameObject* child : root->node.children) {
         const std::string path = prefix.empty() ? child->name : prefix + "." + child->name;
         if (child->properties.GetProperty("scriptable") == "true")

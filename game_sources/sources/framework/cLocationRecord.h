@@ -17,6 +17,8 @@ public:
     std::map<std::string, cObjectState> objectStates;
     // Names of scriptable objects to their paths; rebuilt whenever the location is stored, never saved.
     std::map<std::string, std::string> aliases;
+    // False for a record read back from a file until its location is stored again: its aliases are not known then.
+    bool aliasesKnown = true;
     std::map<std::string, cAnimationState> objectAnimations;
     std::map<std::string, cAnimationState> modelAnimations;
     std::map<std::string, std::string> variables;

@@ -43,6 +43,11 @@ bool CandidateBefore(const Candidate& a, const Candidate& b) {
         return a.distance < b.distance;
     if (a.action->kind != b.action->kind)
         return a.action->kind < b.action->kind;
+    // At the same distance a goal that names what to click comes before one with nothing to click (above all a
+    // location never started): else a place not seen yet would win over every task as far away, such as taking a
+    // figure back to the doll house.
+    if (a.action->target.empty() != b.action->target.empty())
+        return b.action->target.empty();
     if (a.action->target != b.action->target)
         return a.action->target < b.action->target;
     if (a.action->item != b.action->item)
