@@ -94,9 +94,10 @@ inline void ReadTheComic(PlayHarness& h, cPressKeyForm* comic) {
     ASSERT_TRUE(h.Run(0.6f));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(comic->promptShown) << "click " << i;
-        const float before = comic->animation.GetMaxTime();
+        const float next =
+            (std::floor(comic->animation.GetTime("show") / comic->panelLength) + 1.0f) * comic->panelLength;
         ASSERT_TRUE(h.ClickOn(comic));
-        EXPECT_GT(comic->animation.GetMaxTime(), before + 1.0f) << "the click jumps a panel";
+        EXPECT_GE(comic->animation.GetTime("show"), next - 1e-3f) << "the click jumps to the next panel";
     }
     ASSERT_TRUE(h.WaitSettled("the comic's prompt", comic->name + "/press_key", 3 * 60));
     ASSERT_TRUE(h.ClickOn(comic));
