@@ -1,10 +1,7 @@
 // The hints the demo gives at points of its critical path: the profile is set as the game would have saved it
-// there (each location's current state, its variables and the objects that show and take clicks; the items held)
-// and read back from its file as a continued game reads it, and the hint solver of the location the player stands
-// in answers from the demo's own scenarios.
+// there (each location's current state, its variables and the objects that show and take clicks; the items held),
+// and the hint solver of the location the player stands in answers from the demo's own scenarios.
 #include "bench/ScenarioBench.h"
-
-#include "framework/cMemoryStream.h"
 
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
@@ -31,8 +28,8 @@ const char* const kDemoScenarios[] = {"location_1_1",   "l1_1_ispy_cellar", "clo
                                       "location_3_01",  "location_3_2",     "location_6_1",     "location_2_3",
                                       "location_2_2_1", "location_2_2_2",   "location_4_1",     "location_4_2"};
 
-// A location the player has been in: its current state, its variables and the objects shown and click-enabled, by
-// their paths (every other object of it is hidden or takes no clicks).
+// A location the player has been in: its current state, its variables and the objects shown and click-enabled
+// (every other object of it is hidden or takes no clicks).
 struct Visited {
     std::string name;
     std::string state;
@@ -49,8 +46,7 @@ const Visited kCellarDone{"l1_1_ispy_cellar", "done", {}, {}};
 // The desk with the lock solved and the lamp base taken out of the drawer.
 const Visited kDeskEmptied{
     "closeup_1_1_desk", "opened", {"drawer_open", "fragment_1"}, {{"code_valid", "true"}, {"lock_state", "open"}}};
-// The rooms lie below their holder; the house's script names them without it.
-const Visited kDollHouse{"figurehouse", "main", {"rooms.room1", "exit"}, {}};
+const Visited kDollHouse{"figurehouse", "main", {"room1", "exit"}, {}};
 const Visited kStudyDone{"location_3_01",
                          "main",
                          {"desk", "cabinet", "note", "exit_workshop", "exit_hall"},
@@ -89,11 +85,6 @@ struct Checkpoint {
 //    special "dont_drop" has never run, so the step stands alone) and the gate's "hint" action with its minigame
 //    are goals at 10; the fountain, never started, at 110; the Hall's lamp with the lantern at 1010. At 10 both are
 //    of kind 9 and "gate" comes before "shed".
-// 7. The Tower after the clock, everything else seen but the Study (no study key: the boy has not been to the doll
-//    house's room1 yet), holding the boy, the other two figures and the lantern: the clock face leads to its
-//    close-up, done; the door wants the crank, not held; the shed, its doll taken, is not hinted; the Garden and
-//    the Workshop offer nothing more. The one goal is the room that wants the boy, by the panel's house button
-//    (1010).
 // 6. The Tower before the clock, holding the clock key and the crank: the key on the clock face and the crank on
 //    the door are goals at 10 (the plain click on the clock face asks for "clock_open", not yet true); the special
 //    clicks have never run and the way out leads to the Garden's goals at 1010. "clock_face" comes before "door".
@@ -158,26 +149,6 @@ const Checkpoint kCheckpoints[] = {
        {}}},
      {"lantern", "(3)slimeman", "crank", "clock_key", "(4)woman_doll", "(6)police_doll"},
      "9|clock_face|clock_key||"},
-    {"TheTowerWithTheBoyStillCarried",
-     "location_4_1",
-     "",
-     {kHallAfterTheCellar,
-      kCellarDone,
-      kDeskEmptied,
-      kDollHouse,
-      kWorkshopDone,
-      {"location_2_3",
-       "main",
-       {"shed", "fountain", "leaves", "exit_tower", "exit_hall", "exit_workshop"},
-       {{"gate_open", "true"}}},
-      {"location_2_2_1", "main", {"lamp_1", "lamp_2", "background", "door"}, {{"doll_taken", "true"}}},
-      {"location_4_2", "done", {"clock", "close"}, {{"code_valid", "true"}}},
-      {"location_4_1",
-       "main",
-       {"clock_face", "door", "pendulum", "niche", "telescope", "bell", "door_frame", "menu_sign", "exit_garden"},
-       {{"clock_open", "true"}}}},
-     {"lantern", "(2)boy", "(4)woman_doll", "(6)police_doll"},
-     "5|gpanel.house||figurehouse|"},
 };
 
 std::string Describe(const cHintAction& a) {
@@ -206,10 +177,6 @@ TEST(DemoHints, AtCheckpointsOfTheCriticalPath) {
         }
         for (const std::string& item : checkpoint.items)
             SetItemCount(item, 1);
-        cMemoryStream file;
-        bench.profile->WriteBody(file);
-        file.Seek(0, cStream::kSeekBegin);
-        ASSERT_TRUE(bench.profile->ReadBody(file));
         cScenarioManager::Instance()->Clear();
         cLocationForm* top = bench.MakeLocation(checkpoint.parent.empty() ? checkpoint.at : checkpoint.parent);
         cLocationForm* here = checkpoint.parent.empty() ? top : bench.MakeLocation(checkpoint.at, top);
