@@ -101,8 +101,9 @@ TEST_F(HintSolverTest, AGoalToClickBeatsANeverStartedNeighbourAsFarAway) {
         SCOPED_TRACE(first);
         const std::string second = std::string(first) == "garden" ? "study" : "garden";
         Serve("hall", std::string(R"(<state name="startup"><test_step kind="1" target="door_)") + first +
-                          R"("><test_step kind="5" text=")" + first + R"("/></test_step><test_step kind="1" target="door_)" +
-                          second + R"("><test_step kind="5" text=")" + second + R"("/></test_step></state>)");
+                          R"("><test_step kind="5" text=")" + first +
+                          R"("/></test_step><test_step kind="1" target="door_)" + second +
+                          R"("><test_step kind="5" text=")" + second + R"("/></test_step></state>)");
         cScenarioManager::Instance()->Clear();
         Start("hall");
         Start("study");
