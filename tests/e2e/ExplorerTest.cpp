@@ -166,26 +166,32 @@ private:
 // the areas it points out and the hint's sign.
 std::map<std::string, std::string> ObjectStates() {
     std::map<std::string, std::string> states;
-    const std::function<void(cGameObject*, const std::string&)> walk = [&](cGameObject* object,
-                                                                           const std::string& path) {
+    // Below an object that loops a clip, the clip shows and hides its parts (the birds' flutter): a new run starts
+    // the clip again from its first frame, so which part is shown is the clip's moment, not the saved state.
+    const std::function<void(cGameObject*, const std::string&, bool)> walk = [&](cGameObject* object,
+                                                                                 const std::string& path,
+                                                                                 bool animated) {
         for (cGameObject* child : object->node.children) {
             if (dynamic_cast<cGameForm*>(child) || child->name.empty() || child->name == "active_area_star" ||
                 child->name == "hint")
                 continue;
             const std::string at = path + "/" + child->name;
-            std::string state = std::string(child->properties.active ? "shown" : "hidden") +
+            std::string state = std::string(animated                   ? ""
+                                            : child->properties.active ? "shown"
+                                                                       : "hidden") +
                                 (child->properties.enabled ? " enabled" : " disabled") +
                                 (IsClickEnabled(child) ? " clickable" : "");
             const std::string clip = child->animation.GetCurrentAnimationName();
-            if (!clip.empty() && child->animation.IsPlaying(clip) && child->animation.IsLooping(clip))
+            const bool looping = !clip.empty() && child->animation.IsPlaying(clip) && child->animation.IsLooping(clip);
+            if (looping)
                 state += " looping " + clip;
             states[at] = state;
-            walk(child, at);
+            walk(child, at, animated || looping);
         }
     };
     for (cLocationForm* at = currentLocationForm; at;
          at = at->sublocations ? at->sublocations->openSublocation : nullptr)
-        walk(at, at->name);
+        walk(at, at->name, false);
     return states;
 }
 
@@ -201,8 +207,15 @@ public:
         NoteReached();
         for (const int end = index_ + actions; index_ < end; ++index_) {
             SCOPED_TRACE("explorer seed " + std::to_string(seed_) + ", action " + std::to_string(index_));
-            if (!Recover())
-                break;
+            WaitForTheMainMenu();
+            if (StoryOver()) {
+                Note("the story is over: the leg ends at the main menu");
+                return;
+            }
+            if (!Recover()) {
+                Fail("the game does not go on from the main menu");
+                return;
+            }
             if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
                 QuitAndContinue();
             else if (quitEvery > 0 && index_ >= nextDialogueQuit_ && Settled() && Talking() && StoryDialogue()) {
@@ -277,7 +290,7 @@ private:
     void RunOne() {
         static const Action kActions[] = {
             {30, "a click on something drawn", &Explorer::Always, &Explorer::ClickSomething},
-            {8, "a way out", &Explorer::InPlay, &Explorer::TakeWayOut},
+            {8, "a way out, all items tried here", &Explorer::TriedHere, &Explorer::TakeWayOut},
             {5, "a way not taken yet", &Explorer::NewWayDrawn, &Explorer::TakeWayOut},
             {40, "a way not taken yet, all items tried here", &Explorer::OnlyNewWays, &Explorer::TakeWayOut},
             {10, "an item used", &Explorer::StripReachable, &Explorer::UseItem},
@@ -285,6 +298,7 @@ private:
             {5, "the hint", &Explorer::HintCharged, &Explorer::PressHint},
             {15, "the hint followed", &Explorer::HintInPlay, &Explorer::FollowHint},
             {60, "the hint followed, nothing new at hand", &Explorer::NothingNew, &Explorer::FollowHint},
+            {40, "the hint followed back to a minigame left unwon", &Explorer::MinigameToFinish, &Explorer::FollowHint},
             {6, "a button of the panel", &Explorer::StripReachable, &Explorer::PanelButton},
             {3, "the menu and back", &Explorer::StripReachable, &Explorer::MenuAndBack},
             {3, "Esc", &Explorer::Always, &Explorer::Escape},
@@ -323,23 +337,22 @@ private:
                !cScreenFade::Instance()->running && pendingLocation.empty() && gamePanel;
     }
     static bool MinigameRunning() { return cMinigame::GetCurrent() != nullptr; }
-    static bool DiaryOpen() {
-        return cDiary::instance && cDiary::instance->GetState() != cGameForm::kIdle &&
-               cDiary::instance->properties.active;
-    }
+    static bool DiaryOpen() { return IsDiaryOpen(); }
     static bool OptionsOpen() {
         return gamePanel && gamePanel->optionsWindow && gamePanel->optionsWindow->GetState() != cGameForm::kIdle &&
                gamePanel->optionsWindow->properties.active;
     }
     static bool Talking() { return dialogManager && dialogManager->IsBusy(); }
     // A dialogue of the story, not one of the game's own remarks (a wrong item, the hint's, a minigame's comment on
-    // a piece): only the story waits on its dialogues, and a remark cut by a quit is not said again.
+    // a piece, a close-up puzzle's on a turn: the cabinet's dial, the clock's hands): only the story waits on its
+    // dialogues, and a remark cut by a quit is not said again.
     static bool StoryDialogue() {
         if (MinigameRunning())
             return false;
+        static const std::set<std::string> kRemarks = {"special", "hint", "l3_02_door", "l8_1_clock"};
         for (const auto& [group, dialogues] : dialogManager->dialogs)
             if (dialogues.count(dialogManager->currentDialog))
-                return group != "special" && group != "hint";
+                return !kRemarks.count(group);
         return true;
     }
     static bool AtMainMenu() {
@@ -369,13 +382,15 @@ private:
         return Settled() && !OptionsOpen() && gamePanel->hintPanel && gamePanel->hintPanel->Charge() >= 1.0f &&
                h.IsDrawnObject(gamePanel->hintPanel->hintButton);
     }
-    // The close button of a menu or of the strategy guide, drawn where a press reaches it: the walk does not stay
-    // in the menus, or it never gets far into the game.
+    // The close button of the journal, a menu or the strategy guide, drawn where a press reaches it: the walk does
+    // not stay in them, or it never gets far into the game.
     cGameObject* WindowClose() {
         h.DrawCurrentFrame();
+        Point at;
+        if (DiaryOpen() && cDiary::instance->close && h.PressPoint(cDiary::instance->close, at))
+            return cDiary::instance->close;
         for (const cGameObject* item : h.drawnItems_) {
             const cGameObject* parent = item->GetParent();
-            Point at;
             if (item->name == "close" && parent &&
                 (parent->name == "window_options" || parent->name == "strategy_guide") &&
                 h.PressPoint(const_cast<cGameObject*>(item), at) && h.TakerAt(at) == item)
@@ -462,6 +477,8 @@ private:
                         return true;
         return false;
     }
+    // The place in play has been tried with every item held: on, by any way out.
+    bool TriedHere() { return InPlay() && !NewItemUse(); }
     // The place in play has been tried with every item held: on to a way not taken yet.
     bool OnlyNewWays() { return NewWayDrawn() && !NewItemUse(); }
     bool HintInPlay() { return InPlay() && HintCharged() && PlayHarness::CurrentLocation() != "figurehouse"; }
@@ -470,6 +487,17 @@ private:
     bool NothingNew() {
         return InPlay() && HintCharged() && !NewWayDrawn() && !NewItemUse() && !NewCloseUpWay() &&
                PlayHarness::CurrentLocation() != "figurehouse";
+    }
+
+    // A minigame was left unwon and has not been skipped yet: the hint leads back to it (the story goes on past it,
+    // and what comes after it is reached too).
+    bool MinigameToFinish() {
+        if (!HintInPlay())
+            return false;
+        for (const auto& [minigame, ways] : waysLeft_)
+            if (!ways.empty() && !ways.count(0))
+                return true;
+        return false;
     }
 
     void NoteReached() {
@@ -817,7 +845,8 @@ private:
         for (int way = 1; way < 4; ++way)
             if (!used.count(way))
                 ways.push_back(way);
-        const int way = ways.empty() ? int(random_() % 4) : ways[random_() % ways.size()];
+        // Left by each of its other ways: the Skip, once; after that any way.
+        const int way = !ways.empty() ? ways[random_() % ways.size()] : used.count(0) ? int(random_() % 4) : 0;
         used.insert(way);
         switch (way) {
         case 0: {
@@ -868,10 +897,23 @@ private:
     }
     void Wait() { h.Run(1.0f + float(random_() % 3)); }
 
+    // At the main menu after the bonus chapter's end: the game has nothing more to play for this player.
+    static bool StoryOver() { return AtMainMenu() && PlayHarness::Var("global.ce_finished") == "true"; }
     // Back at the main menu (the menu's way out, a minigame's): its start continues the game.
+    // On the way to the main menu (a way back to it taken): the walk waits for it, as the player waits.
+    void WaitForTheMainMenu() {
+        if (!currentLocationForm)
+            h.RunUntil([] { return AtMainMenu() || currentLocationForm; }, 20.0f);
+    }
     bool Recover() {
         if (!AtMainMenu())
             return true;
+        // The credits (a click on the menu's button put them up) leave at a click, as a player leaves them.
+        if (auto* credits = dynamic_cast<cGameForm*>(PlayHarness::Find("credits_scene"))) {
+            h.Run(1.0f);
+            ClickDrawn(credits, "the credits clicked away");
+            h.RunUntil([] { return PlayHarness::Find("credits_scene") == nullptr; }, 5.0f);
+        }
         Note("the main menu's start");
         // After the main game's end the menu offers the bonus chapter, which starts the inventory anew.
         const std::string start = ChapterStart(h);
@@ -916,7 +958,14 @@ private:
                 listEnd += (listEnd.empty() ? "" : ", ") + list->name + " closing";
             }
         const int32_t morphsFound = currentGameProfile->morphingFound;
-        const std::map<std::string, std::string> objects = ObjectStates();
+        std::map<std::string, std::string> objects = ObjectStates();
+        // The doll house's replay of a room's scene is the house's passing state: a new run enters the house anew,
+        // with no replay under way.
+        const std::string replay = PlayHarness::Var("figurehouse.playing_scene");
+        const bool replaying = saved.location == "figurehouse" && !replay.empty() && replay != "nothing";
+        if (replaying)
+            for (auto it = objects.begin(); it != objects.end();)
+                it = it->first.rfind("figurehouse/" + replay, 0) == 0 ? objects.erase(it) : std::next(it);
         const std::string dialogue = Talking() && StoryDialogue() ? dialogManager->currentDialog : std::string();
         Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue) +
              (listEnding ? " as " + listEnd + " ends" : ""));
@@ -938,7 +987,9 @@ private:
             if (line.find("gpanel.") == std::string::npos && line.find(".music") == std::string::npos &&
                 line.find("__sys") == std::string::npos && line.find("global.morphing_found") == std::string::npos &&
                 line.find("global.extra_content_unlocked_anim_played") == std::string::npos &&
-                !(listEnding && line.rfind("hidden-object", 0) == 0))
+                !(listEnding && line.rfind("hidden-object", 0) == 0) &&
+                !(replaying && (line.find("figurehouse.playing_scene") != std::string::npos ||
+                                line.find("global.doll_status") != std::string::npos)))
                 ADD_FAILURE() << "after Continue: " << line;
         if (listEnding) {
             const auto ended = [] {

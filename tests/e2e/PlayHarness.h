@@ -771,6 +771,10 @@ private:
                 probe.dialogue = true;
             if (auto* form = dynamic_cast<cGameForm*>(object))
                 childrenRestricted = form->GetState() != cGameForm::kWorking;
+            // The journal or a window of the panel open over a location: its own buttons (a close-up's close) take
+            // no press either.
+            if (dynamic_cast<cLocationForm*>(object) && (IsDiaryOpen() || IsGamePanelWindowOpen()))
+                childrenRestricted = true;
         }
         for (size_t i = 0; i < object->node.children.size(); ++i) {
             cGameObject* child = object->node.children[i];

@@ -146,8 +146,16 @@ TEST_F(InventoryCommandsTest, FormModeWithoutItsPopupFliesTheItemsAndLogsOnce) {
 TEST_F(InventoryCommandsTest, DropTakesTheCountAndWithoutAnItemNothing) {
     SetItemCount("key", 5);
     Enter(R"(<state name="startup"><dropinventory><item name="key#2"/><dropinventory><item name="key"/>
-             <dropinventory/></dropinventory></dropinventory></state>)");
+             <dropinventory/><dropinventory><item name="rope"/></dropinventory></dropinventory></dropinventory>
+             </state>)");
     EXPECT_EQ(2, ItemCount("key"));
+    // The log tells each take of what was held, and no take of an item not held.
+    std::vector<std::string> takes;
+    for (const std::string& line : bench.log)
+        if (const size_t at = line.find("Inventory: '"); at != std::string::npos)
+            takes.push_back(line.substr(at, line.find_last_not_of('\n') + 1 - at));
+    EXPECT_EQ(takes, (std::vector<std::string>{"Inventory: 'key' x2 taken by dropinventory",
+                                               "Inventory: 'key' x1 taken by dropinventory"}));
 }
 
 TEST_F(InventoryCommandsTest, IsInInventoryTestsEveryEntryAndNoneIsTrue) {
