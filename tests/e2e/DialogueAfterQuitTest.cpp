@@ -5,6 +5,7 @@
 #include "playthrough/HelpQuestion.h"
 #include "playthrough/Walk.h"
 
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cMovieForm.h"
 
@@ -45,11 +46,11 @@ protected:
     }
     // The window closed with the line up, the game continued from the main menu in a new run: the same line is
     // drawn again in the Hall. The line drawn, or null.
-    cGameObject* QuitAndContinueToTheLine(const std::string& line) {
+    cGameObject* QuitAndContinueToTheLine(const std::string& line, const std::string& location = "location_1_1") {
         if (!QuitByClosingTheWindow(*this))
             return nullptr;
         EXPECT_EQ(Shutdown(), 0);
-        ContinueFromTheMainMenu(*this, "location_1_1");
+        ContinueFromTheMainMenu(*this, location);
         if (HasFatalFailure())
             return nullptr;
         cGameObject* again = WaitLine("the line again");
@@ -101,6 +102,47 @@ TEST_F(DialogueAfterQuitTest, ARemarkOverTheCellarCutByAQuitIsDrawnAgainThereAft
 
     ASSERT_NE(QuitAndContinueToTheLine(line), nullptr);
     EXPECT_TRUE(IsDrawn("l1_1_ispy_cellar"));
+}
+
+// The bonus chapter's last step, as a restless player meets it: the star map on the telescope, a click on the shut
+// door as the view blurs, a quit during the closing words and Continue. The door's remark leaves the chapter's end
+// its way (the star map is spent: nothing else could end the chapter), and after Continue the chapter ends.
+TEST_F(DialogueAfterQuitTest, TheDoorClickedAsTheBonusChapterEndsLeavesTheChapterItsEnd) {
+    ASSERT_TRUE(StartUp("-location ce_location_3_2"));
+    ASSERT_TRUE(RunUntil(
+        "the Observatory", [] { return CurrentLocation() == "ce_location_3_2" && gamePanel; }, 60 * 60));
+    if (gamePanel->GetState() == cGameForm::kIdle)
+        gamePanel->Show();
+    AddInventoryItemByName(currentLocationForm, "star_map");
+    ASSERT_TRUE(walk::WaitInStrip(*this, "the star map lands", "star_map", 6 * 60));
+    // A location takes no mouse in its first second.
+    Run(1.2f);
+    ASSERT_TRUE(HoldItem("star_map"));
+    ASSERT_TRUE(ClickObject("telescope"));
+    // The view blurs for a moment before the words: the map goes back by a right click, and the door clicked
+    // meanwhile answers with its remark.
+    input.MoveTo(512.0f, 80.0f);
+    ASSERT_TRUE(Frame());
+    input.Button(1, true);
+    ASSERT_TRUE(Frame());
+    input.Button(1, false);
+    ASSERT_TRUE(RunUntil(
+        "the map back in the strip", [] { return gamePanel->inventoryPanel->selectedItem.empty(); }, 60));
+    ASSERT_TRUE(ClickObject("door"));
+    ASSERT_TRUE(RunUntil(
+        "the door's remark", [] { return dialogManager->currentDialog == "observatory_door"; }, 60));
+    ASSERT_TRUE(RunUntil(
+        "the closing words", [] { return dialogManager->currentDialog == "ce_ending"; }, 5 * 60));
+    ASSERT_TRUE(QuitByClosingTheWindow(*this));
+    EXPECT_EQ(Shutdown(), 0);
+    ContinueFromTheMainMenu(*this, "ce_location_3_2");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(
+        "the closing words after Continue", [] { return dialogManager->currentDialog == "ce_ending"; }, 10 * 60));
+    ASSERT_NE(WaitLine("the closing words drawn"), nullptr);
+    ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the closing words read to their end"));
+    RunUntil([] { return Var("global.ce_finished") == "true"; }, 10.0f);
+    EXPECT_EQ(Var("global.ce_finished"), "true") << "the bonus chapter does not end";
 }
 
 } // namespace
