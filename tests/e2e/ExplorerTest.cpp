@@ -166,7 +166,7 @@ private:
 // the areas it points out and the hint's sign.
 std::map<std::string, std::string> ObjectStates() {
     std::map<std::string, std::string> states;
-    // Below an object that loops a clip, the clip shows and hides its parts (the birds' flutter): a new run starts
+    // Below an object that plays a clip, the clip shows and hides its parts (the birds' flutter): a new run starts
     // the clip again from its first frame, so which part is shown is the clip's moment, not the saved state.
     const std::function<void(cGameObject*, const std::string&, bool)> walk = [&](cGameObject* object,
                                                                                  const std::string& path,
@@ -186,7 +186,7 @@ std::map<std::string, std::string> ObjectStates() {
             if (looping)
                 state += " looping " + clip;
             states[at] = state;
-            walk(child, at, animated || looping);
+            walk(child, at, animated || child->animation.IsAnyPlaying() || child->modelAnimation.IsAnyPlaying());
         }
     };
     for (cLocationForm* at = currentLocationForm; at;
@@ -233,7 +233,8 @@ public:
             }
         }
     }
-    // Played to its end by the hint walk in a copy of the game saved here: it must end. Not at the main menu.
+    // The chapter under way played to its end by the hint walk in a copy of the game saved here: it must end. Not at
+    // the main menu.
     void CheckFinishable(const std::string& when) {
         const std::string location = PlayHarness::CurrentLocation();
         if (::testing::Test::HasFailure() || location.empty() || !Settled())
@@ -250,7 +251,7 @@ public:
             ContinueFromTheMainMenu(h, "");
             if (!::testing::Test::HasFailure()) {
                 HintWalk walk(h, "explorer seed " + std::to_string(seed_) + " action " + std::to_string(index_));
-                walk.ToTheEnd();
+                walk.ToTheEndOfTheChapter();
             }
             h.Shutdown();
             setenv("XDG_DATA_HOME", h.home_.Path().c_str(), 1);
@@ -963,9 +964,13 @@ private:
         // with no replay under way.
         const std::string replay = PlayHarness::Var("figurehouse.playing_scene");
         const bool replaying = saved.location == "figurehouse" && !replay.empty() && replay != "nothing";
-        if (replaying)
-            for (auto it = objects.begin(); it != objects.end();)
-                it = it->first.rfind("figurehouse/" + replay, 0) == 0 ? objects.erase(it) : std::next(it);
+        const auto withoutReplay = [&](std::map<std::string, std::string> states) {
+            if (replaying)
+                for (auto it = states.begin(); it != states.end();)
+                    it = it->first.rfind("figurehouse/" + replay, 0) == 0 ? states.erase(it) : std::next(it);
+            return states;
+        };
+        objects = withoutReplay(std::move(objects));
         const std::string dialogue = Talking() && StoryDialogue() ? dialogManager->currentDialog : std::string();
         Note("quit by the window's close in " + saved.location + (dialogue.empty() ? "" : " during " + dialogue) +
              (listEnding ? " as " + listEnd + " ends" : ""));
@@ -1004,7 +1009,7 @@ private:
         EXPECT_EQ(currentGameProfile->morphingFound, morphsFound) << "changing objects found, after Continue";
         // The objects of the location and its close-ups as they were: shown, enabled, looping their clips.
         if (!listEnding) {
-            const std::map<std::string, std::string> back = ObjectStates();
+            const std::map<std::string, std::string> back = withoutReplay(ObjectStates());
             for (const auto& [path, state] : objects) {
                 const auto found = back.find(path);
                 if (found == back.end())

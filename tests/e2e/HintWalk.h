@@ -48,11 +48,30 @@ public:
     HintWalk(PlayHarness& harness, std::string name) : h(harness), name_(std::move(name)) {}
 
     // Plays on until the bonus chapter has ended and the main menu is back; a failure describes where it stuck.
-    void ToTheEnd() {
+    void ToTheEnd() { PlayUntil("global.ce_finished"); }
+    // To the end of the chapter under way: the main game's (back at the menu it leads to) or the bonus chapter's.
+    // The bonus chapter starts from a fresh inventory, so a main game played to its end is a story that can be
+    // finished.
+    void ToTheEndOfTheChapter() {
+        PlayUntil(PlayHarness::Var("global.game_finished") == "true" ? "global.ce_finished" : "global.game_finished");
+    }
+
+    int Hints() const { return hints_; }
+
+    // One hint, as the walk takes it: the button pressed once it is charged and what it shows followed (Skip over a
+    // minigame or a close-up's puzzle). For a player who does other things between hints (the explorer); false when
+    // the button is not drawn.
+    bool FollowOneHint() { return AskForHint(); }
+
+private:
+    static constexpr int kLook = 30;
+
+    // Played until the profile's variable says the chapter is finished and the menu is back.
+    void PlayUntil(const std::string& finished) {
         NotePages();
         int idleFrames = 0;
         while (!failed_ && !::testing::Test::HasFatalFailure()) {
-            if (PlayHarness::Var("global.ce_finished") == "true" && ending::AtTheMenu())
+            if (PlayHarness::Var(finished) == "true" && ending::AtTheMenu())
                 return;
             if (!h.DrawnFrame())
                 return Fail("the game ended");
@@ -70,15 +89,6 @@ public:
         }
     }
 
-    int Hints() const { return hints_; }
-
-    // One hint, as the walk takes it: the button pressed once it is charged and what it shows followed (Skip over a
-    // minigame or a close-up's puzzle). For a player who does other things between hints (the explorer); false when
-    // the button is not drawn.
-    bool FollowOneHint() { return AskForHint(); }
-
-private:
-    static constexpr int kLook = 30;
     static constexpr int kMaxHints = 400;
     // Hints in a row that bring the game to no state it was not in before.
     static constexpr int kMaxHintsWithoutProgress = 12;
