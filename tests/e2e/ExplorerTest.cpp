@@ -1110,7 +1110,8 @@ private:
 };
 
 // A walk: its seed and its legs, each from a start (the first start, or the game the playthrough saved at a point)
-// with its number of actions. Across the three walks every start is taken.
+// with its number of actions. Across the three walks every start is taken; the Tower before its door twice (its two
+// minigames are reached only through it).
 struct Leg {
     const char* point;
     int actions;
@@ -1120,7 +1121,7 @@ struct WalkPlan {
     std::vector<Leg> legs;
 };
 const WalkPlan kWalks[] = {
-    {11, {{nullptr, 400}, {"15", 150}, {"18", 150}, {"23", 150}, {"26", 150}}},
+    {11, {{nullptr, 400}, {"15", 150}, {"18", 150}, {"23", 150}, {"26", 150}, {"32", 200}}},
     {23, {{"8", 200}, {"17", 200}, {"21", 200}, {"24", 200}, {"28", 200}}},
     {37, {{"25", 150}, {"32", 350}, {"33", 150}, {"34", 150}, {"38", 200}}},
 };
