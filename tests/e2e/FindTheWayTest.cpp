@@ -12,6 +12,8 @@
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cHintPanel.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace e2e;
@@ -39,7 +41,22 @@ const DoorPoint kDoorPoints[] = {
 TEST_F(FindTheWayTest, EachDoorOfTheHallIsItsWayOnWhereverItIsDrawn) {
     ASSERT_NO_FATAL_FAILURE(ReachTheHall());
     Run(0.5f);
-    const plat::Image frame = Screenshot();
+    // The Hall at rest: what fades there (a tip's dimming going, on a slow machine) has ended when two frames a
+    // moment apart draw the doors alike.
+    plat::Image frame = Screenshot();
+    const auto doorsAlike = [&](const plat::Image& other) {
+        return std::all_of(std::begin(kDoorPoints), std::end(kDoorPoints), [&](const DoorPoint& point) {
+            return frame.At(int(point.x), int(point.y)) == other.At(int(point.x), int(point.y));
+        });
+    };
+    for (int look = 0; look < 30; ++look) {
+        Run(0.1f);
+        const plat::Image next = Screenshot();
+        const bool still = doorsAlike(next);
+        frame = next;
+        if (still)
+            break;
+    }
     const uint32_t doorColour = 0xFF4A3420;
     for (const DoorPoint& point : kDoorPoints) {
         SCOPED_TRACE(std::string(point.exit) + " at " + std::to_string(int(point.x)) + "," +
