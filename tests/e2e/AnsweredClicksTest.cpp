@@ -18,15 +18,7 @@ using namespace e2e;
 class AnsweredClicksTest : public PlayHarness {
 protected:
     void Enter(const std::string& location) {
-        ASSERT_TRUE(StartUp("-location " + location));
-        ASSERT_TRUE(RunUntil(
-            "enter " + location, [&] { return house_study_workshop::Arrived(location) && gamePanel; }, 60 * 60));
-        // Entered straight from the command line, the panel is shown as the way in from the Hall leaves it.
-        if (gamePanel->GetState() == cGameForm::kIdle)
-            gamePanel->Show();
-        // The Tower takes no mouse in its first second.
-        Run(1.2f);
-        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::EnterStraight(*this, location));
     }
     // A click where the object is drawn, the location's own pick finding it there.
     void ClickDrawn(const std::string& name) {

@@ -5,7 +5,6 @@
 // the tutorial.
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
-#include "playthrough/HelpQuestion.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/Walk.h"
 
@@ -14,7 +13,6 @@
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cGameProfile.h"
-#include "sources/framework/cMovieForm.h"
 
 #include <gmock/gmock.h>
 
@@ -130,18 +128,8 @@ TEST_F(CursorItemTest, TheFirstTimeTheStripSlidesAwayATipSaysWhereItWent) {
 // A player who skips the tutorial at its first tip still learns where the items went: the strip's tip is how the game
 // is played, so it comes in the Garden all the same, its box showing the tutorial off; answering it keeps that choice.
 TEST_F(CursorItemTest, TheStripsTipComesAlsoToAPlayerWhoSkippedTheTutorial) {
-    ASSERT_TRUE(StartUp("-location location_1_1"));
-    ASSERT_TRUE(RunUntil(
-        "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
-    cMovieForm* movie = currentLocationForm->movieForm;
-    ASSERT_NE(movie, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-    ASSERT_TRUE(RunUntil(
-        "the arrival", [] { return dialogManager && dialogManager->IsBusy(); }, 5 * 60));
-    ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
+    ASSERT_NO_FATAL_FAILURE(StartTheHall(*this));
+    ASSERT_NO_FATAL_FAILURE(ReadTheArrival(*this));
     // The trapdoor's tip: "Skip the tutorial" ticked where it is drawn, then the trapdoor clicked as the tip asks.
     ASSERT_TRUE(WaitSettled("the trapdoor's tip", "help_window", 5 * 60));
     ASSERT_TRUE(ClickObject("arrow_d/skiptutor"));

@@ -2,12 +2,10 @@
 // the main menu in a new run, and the arrival is read again to its end before the Hall's script goes on.
 #include "QuitAndContinue.h"
 #include "playthrough/HallOpening.h"
-#include "playthrough/HelpQuestion.h"
 #include "playthrough/Walk.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cHelpManager.h"
-#include "sources/framework/cMovieForm.h"
 
 namespace {
 
@@ -62,15 +60,8 @@ protected:
 };
 
 TEST_F(DialogueAfterQuitTest, TheArrivalCutByAQuitIsReadAgainAfterContinue) {
-    ASSERT_TRUE(StartUp("-location location_1_1"));
-    ASSERT_TRUE(RunUntil(
-        "the Hall", [] { return CurrentLocation() == "location_1_1" && gamePanel; }, 60 * 60));
-    cMovieForm* movie = currentLocationForm->movieForm;
-    ASSERT_NE(movie, nullptr);
-    ASSERT_TRUE(RunUntil(
-        "the intro", [&] { return movie->GetState() == cGameForm::kWorking; }, 10 * 60));
-    ASSERT_TRUE(ClickOn(movie->node.FindDescendant("skip")));
-    ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
+    ASSERT_NO_FATAL_FAILURE(StartTheHall(*this));
+    ASSERT_NO_FATAL_FAILURE(SkipTheIntroAndAnswer(*this));
 
     // The arrival's first line, then its second: the quit comes in the middle of the dialogue.
     cGameObject* first = WaitLine("the arrival's first line");
@@ -108,15 +99,9 @@ TEST_F(DialogueAfterQuitTest, ARemarkOverTheCellarCutByAQuitIsDrawnAgainThereAft
 // door as the view blurs, a quit during the closing words and Continue. The door's remark leaves the chapter's end
 // its way (the star map is spent: nothing else could end the chapter), and after Continue the chapter ends.
 TEST_F(DialogueAfterQuitTest, TheDoorClickedAsTheBonusChapterEndsLeavesTheChapterItsEnd) {
-    ASSERT_TRUE(StartUp("-location ce_location_3_2"));
-    ASSERT_TRUE(RunUntil(
-        "the Observatory", [] { return CurrentLocation() == "ce_location_3_2" && gamePanel; }, 60 * 60));
-    if (gamePanel->GetState() == cGameForm::kIdle)
-        gamePanel->Show();
+    ASSERT_NO_FATAL_FAILURE(house_study_workshop::EnterStraight(*this, "ce_location_3_2"));
     AddInventoryItemByName(currentLocationForm, "star_map");
     ASSERT_TRUE(walk::WaitInStrip(*this, "the star map lands", "star_map", 6 * 60));
-    // A location takes no mouse in its first second.
-    Run(1.2f);
     ASSERT_TRUE(HoldItem("star_map"));
     ASSERT_TRUE(ClickObject("telescope"));
     // The view blurs for a moment before the words: the map goes back by a right click, and the door clicked

@@ -27,16 +27,8 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 1024;
 
 class KnobDragTest : public PlayHarness {
 protected:
-    // Straight into a location, with the panel as the way in from the Hall leaves it.
     void Enter(const std::string& location) {
-        ASSERT_TRUE(StartUp("-location " + location));
-        ASSERT_TRUE(RunUntil(
-            "enter " + location, [&] { return house_study_workshop::Arrived(location) && gamePanel; }, 60 * 60));
-        if (gamePanel->GetState() == cGameForm::kIdle)
-            gamePanel->Show();
-        // The Tower takes no mouse in its first second.
-        Run(1.2f);
-        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::EnterStraight(*this, location));
     }
     // The window at the 5:4 size, its picture still the game's 1024 x 768 (as full screen on such a display).
     void FiveByFour() {

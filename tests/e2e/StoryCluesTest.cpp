@@ -31,16 +31,8 @@ using namespace e2e;
 
 class StoryCluesTest : public PlayHarness {
 protected:
-    // Straight into a location, with the panel as the way in from the Hall leaves it.
     void Enter(const std::string& location) {
-        ASSERT_TRUE(StartUp("-location " + location));
-        ASSERT_TRUE(RunUntil(
-            "enter " + location, [&] { return house_study_workshop::Arrived(location) && gamePanel; }, 60 * 60));
-        if (gamePanel->GetState() == cGameForm::kIdle)
-            gamePanel->Show();
-        // The Tower takes no mouse in its first second.
-        Run(1.2f);
-        ASSERT_TRUE(walk::AnswerStripTipIn(*this, location));
+        ASSERT_NO_FATAL_FAILURE(house_study_workshop::EnterStraight(*this, location));
     }
     // An item given as the scripts give it, landed in the strip.
     void Give(const std::string& item) {

@@ -61,6 +61,18 @@ inline bool Arrived(const std::string& location) {
            !cScreenFade::Instance()->running && (!dialogManager || !dialogManager->IsBusy());
 }
 
+// A game started straight into the location from the command line, its panel shown as the way in from the Hall
+// leaves it, the location's first second (it takes no mouse then) let pass, and the strip's first tip answered.
+inline void EnterStraight(PlayHarness& h, const std::string& location) {
+    ASSERT_TRUE(h.StartUp("-location " + location));
+    ASSERT_TRUE(h.RunUntil(
+        "enter " + location, [&] { return Arrived(location) && gamePanel; }, 60 * 60));
+    if (gamePanel->GetState() == cGameForm::kIdle)
+        gamePanel->Show();
+    h.Run(1.2f);
+    ASSERT_TRUE(walk::AnswerStripTipIn(h, location));
+}
+
 // From the Hall with the boy in the inventory, as a short way in for the tests that start at the doll house: the boy
 // held, taken to the house button, and used on room1 once the house is there (the house may have put him back).
 inline void BringTheBoyToRoomOne(PlayHarness& h) {
