@@ -3,22 +3,17 @@
 
 #include "framework/XmlNode.h"
 #include "sources/framework/LocationLookups.h"
-#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 void cDropInventory::Start() {
     if (gamePanel && !itemName.empty() && count != 0) {
         // The log tells what the player lost: an item not held is not taken (a zoom click with another item held
         // runs the branch of the item the click would want).
-        const bool held =
-            currentGameProfile && std::any_of(currentGameProfile->items.begin(), currentGameProfile->items.end(),
-                                              [&](const cGameProfile::Item& item) { return item.name == itemName; });
-        if (held)
+        if (HasInventoryItem(itemName, 1))
             LogInventoryChange(itemName, count, "taken", "dropinventory");
         gamePanel->inventoryPanel->DropItem(itemName, count);
     }
