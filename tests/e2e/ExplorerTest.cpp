@@ -167,7 +167,8 @@ private:
 std::map<std::string, std::string> ObjectStates() {
     std::map<std::string, std::string> states;
     // Below an object that plays a clip, the clip shows and hides its parts (the birds' flutter): a new run starts
-    // the clip again from its first frame, so which part is shown is the clip's moment, not the saved state.
+    // the clip again from its first frame, so which part is shown is the clip's moment, not the saved state. Such a
+    // part's state is marked with "~" (see SameObjectState).
     const std::function<void(cGameObject*, const std::string&, bool)> walk = [&](cGameObject* object,
                                                                                  const std::string& path,
                                                                                  bool animated) {
@@ -176,9 +177,7 @@ std::map<std::string, std::string> ObjectStates() {
                 child->name == "hint")
                 continue;
             const std::string at = path + "/" + child->name;
-            std::string state = std::string(animated                   ? ""
-                                            : child->properties.active ? "shown"
-                                                                       : "hidden") +
+            std::string state = std::string(animated ? "~" : "") + (child->properties.active ? "shown" : "hidden") +
                                 (child->properties.enabled ? " enabled" : " disabled") +
                                 (IsClickEnabled(child) ? " clickable" : "");
             const std::string clip = child->animation.GetCurrentAnimationName();
@@ -193,6 +192,16 @@ std::map<std::string, std::string> ObjectStates() {
          at = at->sublocations ? at->sublocations->openSublocation : nullptr)
         walk(at, at->name, false);
     return states;
+}
+
+// Two states of one object alike, what a playing clip shows or hides left out when either was below one.
+bool SameObjectState(const std::string& before, const std::string& after) {
+    const auto loose = [](const std::string& state) {
+        return state.substr(state.find(' ') == std::string::npos ? state.size() : state.find(' '));
+    };
+    if (before.rfind('~', 0) == 0 || after.rfind('~', 0) == 0)
+        return loose(before) == loose(after);
+    return before == after;
 }
 
 class Explorer {
@@ -1014,7 +1023,7 @@ private:
                 const auto found = back.find(path);
                 if (found == back.end())
                     ADD_FAILURE() << "after Continue: " << path << " was " << state << ", now missing";
-                else if (found->second != state)
+                else if (!SameObjectState(state, found->second))
                     ADD_FAILURE() << "after Continue: " << path << " was " << state << ", now " << found->second;
             }
             for (const auto& [path, state] : back)
