@@ -1,11 +1,29 @@
 // A small pool of threads that runs one job as numbered parts and waits for all of them.
 #include "platform/d3d9/WorkerPool.h"
 
+#include <algorithm>
+
+#include <sched.h>
+
 namespace plat::d3d9 {
+
+namespace {
+
+// The processors this process may run on: a process held to fewer than the machine has (taskset, a container's
+// limit) would only switch between more threads than it can run.
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
 
 WorkerPool::WorkerPool(unsigned threads) {
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = UsableProcessors();
     for (unsigned i = 1; i < threads; ++i)
         workers_.emplace_back([this] { WorkerMain(); });
 }

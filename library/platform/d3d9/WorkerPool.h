@@ -12,7 +12,7 @@ namespace plat::d3d9 {
 
 class WorkerPool {
 public:
-    // threads: total threads taking part, the caller's included (0 = one per core).
+    // threads: total threads taking part, the caller's included (0 = one per processor the process may use).
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
