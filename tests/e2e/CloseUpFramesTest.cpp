@@ -20,8 +20,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
 class CloseUpFramesTest : public PlayHarness {
 protected:
     void Enter(const std::string& location) {

@@ -29,6 +29,8 @@
 namespace e2e {
 
 constexpr float kStep = 1.0f / 60.0f;
+// The golden frames of the whole game's runs.
+inline const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
 
 class GameTest : public ::testing::Test {
 public:

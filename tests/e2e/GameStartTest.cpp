@@ -30,8 +30,6 @@ namespace {
 using namespace e2e;
 using ::testing::ElementsAre;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
 std::vector<std::string> g_shown;
 void RecordShown(cGameForm* form) {
     g_shown.push_back(form->name);

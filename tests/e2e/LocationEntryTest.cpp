@@ -24,7 +24,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
 // The menu's Play button (screen point, y down).
 constexpr float kPlayButton[] = {200, 164};
 

@@ -31,8 +31,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
 class LocationGoldensTest : public PlayHarness {
 protected:
     // The game started with the command line, its sparkles' and sounds' random choices made the same in every run.

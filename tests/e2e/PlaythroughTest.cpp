@@ -29,8 +29,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
 class PlaythroughTest : public PlayHarness {
 protected:
     void SetUp() override {

@@ -12,8 +12,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
-
 // Loading that stays at one half.
 class HalfLoadedScreen : public cLoadingScreen {
 public:

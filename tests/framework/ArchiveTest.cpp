@@ -5,6 +5,8 @@
 #include "framework/cSubStream.h"
 #include "platform/DebugOutput.h"
 
+#include "MemoryStreamText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,16 +16,8 @@
 
 namespace {
 
-std::string Bytes(cMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-cMemoryStream StreamOf(const std::string& bytes) {
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::kSeekBegin);
-    return stream;
-}
+using testsupport::Bytes;
+using testsupport::StreamOf;
 
 // Captures the log's debugger output.
 class Archive : public ::testing::Test {

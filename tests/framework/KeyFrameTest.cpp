@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // Records what a track writes into it.
 class RecordingTarget : public cKeyframeTarget {
 public:
@@ -115,7 +113,7 @@ TEST_F(KeyframeTrackTest, EndHandlerMayDestroyTheTrack) {
 }
 
 TEST_F(KeyframeTrackTest, BlendKeepsTheKeysScale) {
-    cMatrix a = RotationZ(0), b = RotationZ(kPi / 2);
+    cMatrix a = RotationZ(0), b = RotationZ(std::numbers::pi_v<float> / 2);
     a.ScaleRows({2, 2, 2});
     b.ScaleRows({4, 4, 2});
     b.m[3][0] = 10;
@@ -142,7 +140,8 @@ TEST_F(KeyframeTrackTest, BlendKeepsTheKeysScale) {
 
 TEST_F(KeyframeTrackTest, BlendOfOppositeRotationsSkipsTheRescale) {
     // Half a turn apart: half way, rows 0 and 1 vanish; there is nothing to rescale and no NaN may appear.
-    track.keys = {cKeyframeTrack::MakeKey(RotationZ(0), 0), cKeyframeTrack::MakeKey(RotationZ(kPi), 2)};
+    track.keys = {cKeyframeTrack::MakeKey(RotationZ(0), 0),
+                  cKeyframeTrack::MakeKey(RotationZ(std::numbers::pi_v<float>), 2)};
     track.time = 1.0f;
     track.Play();
     for (const auto& row : track.currentMatrix.m)

@@ -71,7 +71,7 @@ protected:
 };
 
 // An owner of settings, binding members and callbacks as the services do.
-struct Owner {
+struct SettingsOwner {
     int x = 5;
     bool window = true;
     std::string cursor = "soft";
@@ -84,7 +84,8 @@ struct Owner {
         settings->AddSavedKey("video.window");
         settings->GetPropertyMap().AddBool("video.window", &window);
         settings->AddSavedKey("system_cursor");
-        settings->GetPropertyMap().AddCallback("system_cursor", this, &Owner::SetCursor, &Owner::GetCursor);
+        settings->GetPropertyMap().AddCallback("system_cursor", this, &SettingsOwner::SetCursor,
+                                               &SettingsOwner::GetCursor);
     }
 };
 
@@ -108,7 +109,7 @@ TEST_F(Settings, LoadMakesTheProfileFolderAndSetsTheFolderKeys) {
 
 TEST_F(Settings, SavedFileMatchesTheGoldenFile) {
     cSettings* settings = Loaded();
-    Owner owner;
+    SettingsOwner owner;
     owner.Bind(settings);
     owner.Bind(settings); // a second binding of the same keys keeps one entry each
     settings->AddSavedKey("music_volume");
@@ -145,9 +146,10 @@ TEST_F(Settings, FileValuesReachOwnersBoundBeforeAndAfterLoading) {
                       "\t</config>\n</config>");
     cSettings* settings = cSettings::Instance();
     settings->SetTextValue("short_name", "Test_CE");
-    Owner early;
+    SettingsOwner early;
     settings->AddSavedKey("system_cursor");
-    settings->GetPropertyMap().AddCallback("system_cursor", &early, &Owner::SetCursor, &Owner::GetCursor);
+    settings->GetPropertyMap().AddCallback("system_cursor", &early, &SettingsOwner::SetCursor,
+                                           &SettingsOwner::GetCursor);
     settings->SetTextValue("no_value", "stale");
     ASSERT_TRUE(settings->Load());
     // Bound before loading: the value came through the owner's setter.

@@ -12,6 +12,8 @@
 #include "framework/cSubStream.h"
 #include "platform/DebugOutput.h"
 
+#include "MemoryStreamText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,11 +26,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::Bytes;
 
-std::string Bytes(cMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
+namespace fs = std::filesystem;
 
 cMemoryStream MakeStream(const std::string& bytes, uint32_t position = 0) {
     cMemoryStream stream;

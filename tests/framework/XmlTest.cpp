@@ -8,6 +8,8 @@
 #include "framework/cMemoryStream.h"
 #include "platform/DebugOutput.h"
 
+#include "MemoryStreamText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +21,8 @@
 
 namespace {
 
-cMemoryStream StreamOf(const std::string& bytes) {
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::kSeekBegin);
-    return stream;
-}
-
-std::string Bytes(cMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
+using testsupport::Bytes;
+using testsupport::StreamOf;
 
 // A compact picture of a tree: name[attr=value,...]{text}(children...), line feeds shown as "\n".
 std::string Dump(const XmlNode& node) {

@@ -25,7 +25,7 @@ private:
     std::string text_;
 };
 
-std::vector<uint8_t> Bytes(cMemoryStream& stream) {
+std::vector<uint8_t> ContentsOf(cMemoryStream& stream) {
     return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetSize());
 }
 
@@ -133,7 +133,7 @@ TEST(FontBinary, RoundTripThroughTheBinaryForm) {
     // Written in code order: the same font always gives the same bytes, and they read back the same.
     cMemoryStream second;
     copy.WriteToStream(second);
-    EXPECT_EQ(Bytes(bytes), Bytes(second));
+    EXPECT_EQ(ContentsOf(bytes), ContentsOf(second));
 }
 
 TEST(FontBinary, BigEndianReversesFourByteValuesOnly) {
@@ -175,7 +175,7 @@ TEST(FontBinary, DamagedFormsFailAndChangeNothing) {
                             "<symbol char=\"65\" rect=\"0 0 4 10\" left=\"0\" right=\"0\"/></resource>");
     cMemoryStream whole;
     good->WriteToStream(whole);
-    const std::vector<uint8_t> bytes = Bytes(whole);
+    const std::vector<uint8_t> bytes = ContentsOf(whole);
 
     std::vector<std::vector<uint8_t>> damaged;
     for (size_t cut : {size_t(0), size_t(3), size_t(10), size_t(20), bytes.size() - 1})

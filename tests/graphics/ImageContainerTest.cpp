@@ -4,6 +4,8 @@
 #include "platform/DebugOutput.h"
 #include "platform/image/Jpeg.h"
 
+#include "TextureTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using textest::Bytes;
 
 Bytes Span(std::span<const uint8_t> s) {
     return Bytes(s.begin(), s.end());

@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 using namespace puzzletest;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class ClockTest : public PuzzleSceneTest {
 protected:
@@ -54,8 +53,9 @@ TEST_F(ClockTest, TheTimeIsTestedOnlyWhileHoveredAndStill) {
     struct Case {
         float hour, minute;
         bool solved;
-    } cases[] = {{3.5f, 1.4f, true},    {3.4f, 1.4f, false},     {3.6f, 1.25f, true},
-                 {3.545f, 1.5f, false}, {1.327f, 3.545f, false}, {3.545f + 2 * kPi, 1.327f, true}};
+    } cases[] = {{3.5f, 1.4f, true},      {3.4f, 1.4f, false},
+                 {3.6f, 1.25f, true},     {3.545f, 1.5f, false},
+                 {1.327f, 3.545f, false}, {3.545f + 2 * std::numbers::pi_v<float>, 1.327f, true}};
     for (const Case& c : cases) {
         Var("location_4_2.code_valid").clear();
         clock->rotators[0].SetAngle(c.hour);
@@ -68,9 +68,9 @@ TEST_F(ClockTest, TheTimeIsTestedOnlyWhileHoveredAndStill) {
     }
     // While a hand is being dragged the time is not tested, even when it shows the solution.
     Var("location_4_2.code_valid").clear();
-    clock->rotators[0].SetAngle(kPi);
+    clock->rotators[0].SetAngle(std::numbers::pi_v<float>);
     clock->rotators[1].SetAngle(1.327f);
-    DragHand(0, 60.0f, kPi, 3.545f, false);
+    DragHand(0, 60.0f, std::numbers::pi_v<float>, 3.545f, false);
     EXPECT_TRUE(clock->rotators[0].dragging);
     EXPECT_FALSE(Solved());
     Frame(1.0f / 60.0f, false);
@@ -87,7 +87,7 @@ TEST_F(ClockTest, AClickOnAHandCommentsAndATurnDoesNot) {
     EXPECT_EQ(TakeDialog(), "");
     // The minute hand turns by its own drag.
     DragHand(1, 100.0f, 0.0f, -1.0f);
-    EXPECT_NEAR(clock->rotators[1].currentAngle, 2 * kPi - 1.0f, 0.05f);
+    EXPECT_NEAR(clock->rotators[1].currentAngle, 2 * std::numbers::pi_v<float> - 1.0f, 0.05f);
     EXPECT_NEAR(clock->rotators[0].currentAngle, 1.0f, 0.05f);
 }
 
@@ -120,10 +120,10 @@ protected:
     }
     // Turns the dial from where it stands to the digit's angle by a drag through the pick, and lets go.
     void Enter(int digit) {
-        const float to = float(digit) * 2 * kPi / 10.0f;
+        const float to = float(digit) * 2 * std::numbers::pi_v<float> / 10.0f;
         float from = lock->dial.currentAngle;
-        if (std::fabs(to - from) > kPi)
-            from -= 2 * kPi;
+        if (std::fabs(to - from) > std::numbers::pi_v<float>)
+            from -= 2 * std::numbers::pi_v<float>;
         DragRound(lock->dial.object, 50.0f, from, to);
     }
     std::string Display() const {
@@ -202,10 +202,10 @@ TEST_F(CodeLockTest, TheDialEntersTheDigitDrawnWhereItPoints) {
         // Clockwise from straight up, in scene units (y up).
         float to = std::atan2(mx - px, my - py);
         float from = lock->dial.currentAngle;
-        while (to - from > kPi)
-            to -= 2 * kPi;
-        while (from - to > kPi)
-            to += 2 * kPi;
+        while (to - from > std::numbers::pi_v<float>)
+            to -= 2 * std::numbers::pi_v<float>;
+        while (from - to > std::numbers::pi_v<float>)
+            to += 2 * std::numbers::pi_v<float>;
         DragRound(lock->dial.object, 50.0f, from, to);
     }
     EXPECT_EQ(Display(), "4213");

@@ -4,6 +4,8 @@
 #include "cTempFolder.h"
 #include "platform/window/Window.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-plat::LResult NullProc(plat::WindowHandle, plat::Msg, plat::WParam, plat::LParam) {
-    return 0;
-}
+using windowtest::NullProc;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include "platform/window/SdlPump.h"
 #include "platform/window/Window.h"
 
+#include "WindowTestSupport.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,15 +17,8 @@
 
 namespace {
 
-class NoPump : public plat::MessagePump {
-public:
-    void Poll() override {}
-    void Wait() override { plat::PostQuitMessage(0); }
-};
-
-plat::LResult NullProc(plat::WindowHandle, plat::Msg, plat::WParam, plat::LParam) {
-    return 0;
-}
+using windowtest::NoPump;
+using windowtest::NullProc;
 
 class WindowPictureTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include "resource_man/cArchiver.h"
 #include "resource_man/cZlibArchiver.h"
 
+#include "MemoryStreamText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,9 +16,7 @@
 
 namespace {
 
-std::string Bytes(cMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
+using testsupport::Bytes;
 
 cMemoryStream StreamOf(const std::string& bytes) {
     cMemoryStream stream;

@@ -2,6 +2,7 @@
 // and damaged packs.
 #include "ResourceTestUtil.h"
 
+#include "MemoryStreamText.h"
 #include "cByteOrderScope.h"
 #include "framework/BinaryArchive.h"
 #include "framework/XmlDocument.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-std::string Bytes(cMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
+using testsupport::Bytes;
 
 std::string ReadFixture(const std::string& path) {
     std::ifstream in(std::string(KARVEL_TEST_DIR) + "/" + path, std::ios::binary);

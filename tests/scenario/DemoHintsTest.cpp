@@ -1,6 +1,7 @@
 // The hints the demo gives at points of its critical path: the profile is set as the game would have saved it
 // there (each location's current state, its variables and the objects that show and take clicks; the items held),
 // and the hint solver of the location the player stands in answers from the demo's own scenarios.
+#include "DemoScenarios.h"
 #include "bench/ScenarioBench.h"
 
 #include "sources/framework/cGameProfile.h"
@@ -18,15 +19,6 @@
 
 namespace scenariotest {
 namespace {
-
-std::string ReadDemo(const std::string& name) {
-    std::ifstream file(std::string(KARVEL_TEST_DIR) + "/../../content/data/xml/" + name + ".xml", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-const char* const kDemoScenarios[] = {"location_1_1",   "l1_1_ispy_cellar", "closeup_1_1_desk", "figurehouse",
-                                      "location_3_01",  "location_3_2",     "location_6_1",     "location_2_3",
-                                      "location_2_2_1", "location_2_2_2",   "location_4_1",     "location_4_2"};
 
 // A location the player has been in: its current state, its variables and the objects shown and click-enabled
 // (every other object of it is hidden or takes no clicks).
@@ -159,7 +151,7 @@ TEST(DemoHints, AtCheckpointsOfTheCriticalPath) {
     for (const Checkpoint& checkpoint : kCheckpoints) {
         SCOPED_TRACE(checkpoint.name);
         ScenarioBench bench;
-        for (const char* name : kDemoScenarios)
+        for (const char* name : kMainGameScenarios)
             bench.Serve(name, ReadDemo(name));
         for (const Visited& visited : checkpoint.visited) {
             // The states as the scenario itself writes them into its record.

@@ -1,5 +1,6 @@
 // The demo game's scenarios: each loads, and what needs only the commands present runs (the Hall's startup, the
 // desk's reaction to its lock's result).
+#include "DemoScenarios.h"
 #include "bench/ScenarioBench.h"
 
 #include "framework/Xml.h"
@@ -28,17 +29,6 @@
 
 namespace scenariotest {
 namespace {
-
-std::string ReadDemo(const std::string& name) {
-    std::ifstream file(std::string(KARVEL_TEST_DIR) + "/../../content/data/xml/" + name + ".xml", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Every scenario of the demo.
-const char* const kDemoScenarios[] = {"location_1_1",   "l1_1_ispy_cellar", "closeup_1_1_desk", "figurehouse",
-                                      "location_3_01",  "location_3_2",     "location_6_1",     "location_2_3",
-                                      "location_2_2_1", "location_2_2_2",   "location_4_1",     "location_4_2",
-                                      "ce_location_3_2"};
 
 std::unique_ptr<XmlNode> ParseXml(const std::string& text) {
     cMemoryStream stream;

@@ -77,20 +77,20 @@ struct Case {
     int doneAfterLoad;
 };
 
-struct Observed {
+struct ObservedForms {
     std::vector<std::string> trace;
     std::string threads;
     std::string outside;
-    bool operator==(const Observed&) const = default;
+    bool operator==(const ObservedForms&) const = default;
 };
 
-void PrintTo(const Observed& o, std::ostream* out) {
+void PrintTo(const ObservedForms& o, std::ostream* out) {
     *out << o.threads << " outside=" << o.outside << " trace=";
     for (const std::string& entry : o.trace)
         *out << entry << ",";
 }
 
-std::vector<Observed> RunTwin(const Case& c, bool save) {
+std::vector<ObservedForms> RunTwin(const Case& c, bool save) {
     static const bool registered = [] {
         cMinigameFactory::Instance()->Register(
             "test_game", [](const std::string& name, cGameObject* parent) { return new cMinigame(name, parent); });
@@ -104,14 +104,14 @@ std::vector<Observed> RunTwin(const Case& c, bool save) {
     cLocationForm* loc = bench.MakeLocation("loc");
     c.prepare(twin, loc, false);
     bench.Enter(loc);
-    std::vector<Observed> frames;
+    std::vector<ObservedForms> frames;
     for (int frame = 0; frame < kFrames; ++frame) {
         const size_t before = bench.trace.size();
         c.event(twin, frame);
         if (frame == 0)
             bench.Click("go");
         bench.Frame(0.1f);
-        Observed o;
+        ObservedForms o;
         o.trace.assign(bench.trace.begin() + static_cast<std::ptrdiff_t>(before), bench.trace.end());
         o.threads = bench.Describe();
         o.outside = c.probe(twin);
@@ -128,7 +128,7 @@ std::vector<Observed> RunTwin(const Case& c, bool save) {
     return frames;
 }
 
-int DoneFrame(const std::vector<Observed>& frames) {
+int DoneFrame(const std::vector<ObservedForms>& frames) {
     for (size_t i = 0; i < frames.size(); ++i)
         for (const std::string& entry : frames[i].trace)
             if (entry == "done")
@@ -222,8 +222,8 @@ class SaveResumeForms : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SaveResumeForms, TwinsAgree) {
     const Case& c = GetParam();
-    const std::vector<Observed> kept = RunTwin(c, false);
-    const std::vector<Observed> loaded = RunTwin(c, true);
+    const std::vector<ObservedForms> kept = RunTwin(c, false);
+    const std::vector<ObservedForms> loaded = RunTwin(c, true);
     ASSERT_EQ(kept.size(), loaded.size());
     // The command was waiting when the twin was saved.
     EXPECT_NE(std::string::npos, kept[kSaveAt].threads.find("processing")) << kept[kSaveAt].threads;

@@ -18,17 +18,17 @@ namespace scenariotest {
 namespace {
 
 // What a frame left behind, compared between the two runs.
-struct Observed {
+struct ObservedWaits {
     std::vector<std::string> trace;
     std::string threads;
     bool shown = false;
     float alpha = 0.0f;
     bool clipPlaying = false;
     float clipTime = 0.0f;
-    bool operator==(const Observed&) const = default;
+    bool operator==(const ObservedWaits&) const = default;
 };
 
-void PrintTo(const Observed& o, std::ostream* out) {
+void PrintTo(const ObservedWaits& o, std::ostream* out) {
     *out << o.threads << " shown=" << o.shown << " alpha=" << o.alpha << " clip=" << o.clipPlaying << "@" << o.clipTime
          << " trace=";
     for (const std::string& entry : o.trace)
@@ -54,7 +54,7 @@ cGameObject* AddA(ScenarioBench& bench, cLocationForm* loc) {
 
 // Runs 12 frames of 0.25 s of "startup" = body; with saveAt, after that frame the location runs its store path
 // and is rebuilt from the profile. Both twins run the store path at the save frame.
-std::vector<Observed> RunTwin(const std::string& body, int storeAt, bool rebuild) {
+std::vector<ObservedWaits> RunTwin(const std::string& body, int storeAt, bool rebuild) {
     ToneSounds tones{{{"tone", 30.0f}}};
     ScenarioBench bench;
     bench.Serve("loc", "<scenario><state name=\"startup\">" + body + "</state></scenario>");
@@ -62,7 +62,7 @@ std::vector<Observed> RunTwin(const std::string& body, int storeAt, bool rebuild
     loc->properties.active = true;
     cGameObject* a = AddA(bench, loc);
     bench.Enter(loc);
-    std::vector<Observed> frames;
+    std::vector<ObservedWaits> frames;
     for (int frame = 0; frame < 12; ++frame) {
         const float dt = 0.25f;
         const size_t before = bench.trace.size();
@@ -88,7 +88,7 @@ std::vector<Observed> RunTwin(const std::string& body, int storeAt, bool rebuild
             }
             loc->RefreshTree(false, false);
         }
-        Observed o;
+        ObservedWaits o;
         o.trace.assign(bench.trace.begin() + static_cast<std::ptrdiff_t>(before), bench.trace.end());
         o.threads = bench.Describe();
         o.shown = a->IsActive();
@@ -101,7 +101,7 @@ std::vector<Observed> RunTwin(const std::string& body, int storeAt, bool rebuild
 }
 
 // The frame at which "after" ran; -1 when it never did.
-int AfterFrame(const std::vector<Observed>& frames) {
+int AfterFrame(const std::vector<ObservedWaits>& frames) {
     for (size_t i = 0; i < frames.size(); ++i)
         for (const std::string& entry : frames[i].trace)
             if (entry == "after")
@@ -110,8 +110,8 @@ int AfterFrame(const std::vector<Observed>& frames) {
 }
 
 TEST(SaveResumeWaits, AFadeEndsAtTheStoreAndBothTwinsGoOnAlike) {
-    const std::vector<Observed> kept = RunTwin(kFade, 1, false);
-    const std::vector<Observed> rebuilt = RunTwin(kFade, 1, true);
+    const std::vector<ObservedWaits> kept = RunTwin(kFade, 1, false);
+    const std::vector<ObservedWaits> rebuilt = RunTwin(kFade, 1, true);
     // Half way through the 1 s fade-in at the save; ended there, so the delay finishes at the next frame.
     EXPECT_EQ(2, AfterFrame(kept));
     EXPECT_TRUE(kept[1].shown);
@@ -122,8 +122,8 @@ TEST(SaveResumeWaits, AFadeEndsAtTheStoreAndBothTwinsGoOnAlike) {
 }
 
 TEST(SaveResumeWaits, AClipGoesOnFromWhereItWasSaved) {
-    const std::vector<Observed> kept = RunTwin(kClip, 2, false);
-    const std::vector<Observed> rebuilt = RunTwin(kClip, 2, true);
+    const std::vector<ObservedWaits> kept = RunTwin(kClip, 2, false);
+    const std::vector<ObservedWaits> rebuilt = RunTwin(kClip, 2, true);
     // The 1.5 s clip ends in the frame at 1.5 s (frame 5), where the delay sees it stopped.
     EXPECT_TRUE(kept[2].clipPlaying);
     EXPECT_EQ(5, AfterFrame(kept));
@@ -133,8 +133,8 @@ TEST(SaveResumeWaits, AClipGoesOnFromWhereItWasSaved) {
 }
 
 TEST(SaveResumeWaits, ASoundIsNotAwaitedAfterTheLoad) {
-    const std::vector<Observed> kept = RunTwin(kSound, 1, false);
-    const std::vector<Observed> rebuilt = RunTwin(kSound, 1, true);
+    const std::vector<ObservedWaits> kept = RunTwin(kSound, 1, false);
+    const std::vector<ObservedWaits> rebuilt = RunTwin(kSound, 1, true);
     // The 30 s tone still plays in the twin never saved; the rebuilt one goes on at its first step.
     EXPECT_EQ(-1, AfterFrame(kept));
     EXPECT_EQ(2, AfterFrame(rebuilt));

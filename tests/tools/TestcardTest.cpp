@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string kDemo = KARVEL_DEMO_DIR;
+const std::string kDemoDir = KARVEL_DEMO_DIR;
 
 class TestcardTest : public gfxtest::GraphicsTest {
 protected:
@@ -31,8 +31,8 @@ protected:
         RegisterFontResources();
         RegisterGSceneResources();
         cResourceManager* manager = cResourceManager::Instance();
-        manager->AddSource(kDemo + "/data");
-        manager->AddSource(kDemo + "/localization");
+        manager->AddSource(kDemoDir + "/data");
+        manager->AddSource(kDemoDir + "/localization");
     }
 
     void ApplyScreenCamera() { GraphicsTest::ApplyScreenCamera(camera_, graphics_); }
@@ -128,7 +128,7 @@ TEST_F(TestcardTest, DeclaredSceneNamesMeshesAndClipsThatExist) {
     const cGSceneData& data = *static_cast<cResourceGScene*>(meshes.Get())->GetData();
     const cGSceneData& clips = *static_cast<cResourceGScene*>(anim.Get())->GetData();
     std::string text;
-    ASSERT_TRUE(tools::ReadWholeFile(kDemo + "/data/scenes/testcard.resource", text));
+    ASSERT_TRUE(tools::ReadWholeFile(kDemoDir + "/data/scenes/testcard.resource", text));
     cMemoryStream stream;
     stream.Write(text.data(), uint32_t(text.size()));
     stream.Seek(0, cStream::kSeekBegin);

@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::string kDemo = KARVEL_DEMO_DIR;
+const std::string kDemoDir = KARVEL_DEMO_DIR;
 
 class MouseCursorTest : public gfxtest::GraphicsTest {
 protected:
@@ -41,13 +41,13 @@ protected:
         RegisterGSceneResources();
         RegisterFxResources();
         scene_ = cSceneManager::Instance();
-        cResourceManager::Instance()->AddSource(kDemo + "/data");
+        cResourceManager::Instance()->AddSource(kDemoDir + "/data");
         plat::SetCursorSink([this](plat::CursorHandle cursor) { shown_.push_back(cursor); });
         cursor_ = cMouseCursor::Instance();
     }
     void TearDown() override {
         plat::SetCursorSink(nullptr);
-        cResourceManager::Instance()->RemoveSource(kDemo + "/data");
+        cResourceManager::Instance()->RemoveSource(kDemoDir + "/data");
         GraphicsTest::TearDown();
     }
 
