@@ -1,10 +1,14 @@
-// Presenting into an SDL window (the offscreen video driver of the tests): stretched over the whole window, at the
-// depth of the back-buffer format asked for, and paced to the display through the device's clock seam.
+// Presenting into an SDL window (the offscreen video driver of the tests): scaled to fill the window as far as its
+// aspect allows, at the depth of the back-buffer format asked for, and paced to the display through the device's clock
+// seam.
 #include "DeviceFixture.h"
 
 #include "platform/WindowPicture.h"
 
 #include <SDL.h>
+
+#include <tuple>
+#include <vector>
 
 namespace d3dtest {
 namespace {
@@ -41,18 +45,38 @@ protected:
     SDL_Window* window = nullptr;
 };
 
-TEST_F(PresentTest, BackBufferFillsTheWindowWhateverItsSize) {
+TEST_F(PresentTest, BackBufferFillsTheWindowKeepingItsAspect) {
     f.CreateDevice(64, 32);
-    // Left half orange, right half blue: the picture is stretched, not cut or letterboxed.
+    // Left half orange, right half blue.
     const RECT left{0, 0, 32, 32}, right{32, 0, 64, 32};
     f.device_->Clear(1, &left, D3DCLEAR_TARGET, 0xFFFF8000, 1.0f, 0);
     f.device_->Clear(1, &right, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
     // Without a window nothing is shown; with the override the window gets the frame.
     EXPECT_EQ(D3D_OK, f.device_->Present(nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(D3D_OK, f.device_->Present(nullptr, nullptr, window, nullptr));
-    for (const auto& [x, y, colour] : {std::tuple{0, 0, 0xFFFF8000u}, std::tuple{99, 99, 0xFFFF8000u},
-                                       std::tuple{100, 0, 0xFF0000FFu}, std::tuple{199, 99, 0xFF0000FFu}})
-        EXPECT_EQ(WindowPixel(x, y), colour) << x << "," << y;
+    constexpr uint32_t kOrange = 0xFFFF8000u, kBlue = 0xFF0000FFu, kBar = 0xFF000000u;
+    // A window of the picture's shape is filled; one of another shape shows the whole picture undistorted, centred,
+    // with black bars where the shapes differ (also over what the window showed there before).
+    const struct {
+        int width, height;
+        std::vector<std::tuple<int, int, uint32_t>> pixels;
+    } windows[] = {
+        {200, 100, {{0, 0, kOrange}, {99, 99, kOrange}, {100, 0, kBlue}, {199, 99, kBlue}}},
+        {200,
+         160,
+         {{0, 29, kBar}, {0, 30, kOrange}, {99, 129, kOrange}, {100, 30, kBlue}, {199, 129, kBlue}, {199, 130, kBar}}},
+        {240,
+         100,
+         {{19, 50, kBar}, {20, 0, kOrange}, {119, 99, kOrange}, {120, 0, kBlue}, {219, 99, kBlue}, {220, 50, kBar}}},
+    };
+    for (const auto& shape : windows) {
+        SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height);
+        SDL_SetWindowSize(window, shape.width, shape.height);
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+        EXPECT_EQ(D3D_OK, f.device_->Present(nullptr, nullptr, window, nullptr));
+        for (const auto& [x, y, colour] : shape.pixels)
+            EXPECT_EQ(WindowPixel(x, y), colour) << x << "," << y;
+    }
     // The window knows the size of the picture it shows, for reading its pointer in the picture's pixels.
     int w = 0, h = 0;
     ASSERT_TRUE(plat::GetWindowPictureSize(SDL_GetWindowID(window), w, h));

@@ -1,11 +1,14 @@
 // Clicks a player makes where nothing can be done yet are answered: the Tower's locked clock face, its door and its
 // telescope say something, the letter the telescope holds goes with the next click, the Observatory's door says why it
-// stays shut, and the panel's Exit leads back or says why not.
+// stays shut, and the panel's Exit leads back or says why not. What is locked says so in the words that fit: with
+// what opens it held, Mira says she has it instead of sending the player to search; the lantern held to the Hall's
+// broken lamp gets her word too.
 #include "PlayHarness.h"
 #include "playthrough/HallOpening.h"
 #include "playthrough/HouseStudyWorkshop.h"
 #include "playthrough/Walk.h"
 
+#include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
 #include "sources/framework/cScreenFade.h"
@@ -69,6 +72,45 @@ TEST_F(AnsweredClicksTest, TheTowersClockFaceDoorAndTelescopeAnswer) {
     Click(300, 600);
     EXPECT_TRUE(RunUntil(
         "the letter goes", [&] { return letter->GetState() != cGameForm::kWorking; }, 60));
+}
+
+// A locked thing clicked with what opens it in the strip: the remark points at what the player holds. (Each case's
+// remark without the item is met in the tests above and in the story's.)
+TEST_F(AnsweredClicksTest, ALockedThingSaysThePlayerHoldsWhatOpensIt) {
+    const struct {
+        const char* location;
+        const char* item;
+        const char* object;
+        const char* dialog;
+    } cases[] = {
+        {"location_1_1", "study_key", "exit_study", "study_locked_key"},
+        {"location_4_1", "clock_key", "clock_face", "clock_locked_key"},
+        {"location_4_1", "crank", "door", "door_locked_crank"},
+        {"location_2_3", "lantern", "shed", "shed_dark_lantern"},
+        {"ce_location_3_2", "star_map", "door", "observatory_door_map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + ": " + c.object);
+        if (std::string(c.location) == "location_1_1")
+            ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+        else
+            ASSERT_NO_FATAL_FAILURE(Enter(c.location));
+        AddInventoryItemByName(currentLocationForm, c.item);
+        ASSERT_TRUE(walk::WaitInStrip(*this, std::string("the item lands: ") + c.item, c.item, 6 * 60));
+        ASSERT_NO_FATAL_FAILURE(ClickDrawn(c.object));
+        ASSERT_NO_FATAL_FAILURE(Says(c.dialog));
+        Shutdown();
+    }
+}
+
+// The lantern held to the Hall's broken lamp is answered.
+TEST_F(AnsweredClicksTest, TheLanternHeldToTheHallsLampIsAnswered) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    AddInventoryItemByName(currentLocationForm, "lantern");
+    ASSERT_TRUE(walk::WaitInStrip(*this, "the lantern lands", "lantern", 6 * 60));
+    ASSERT_TRUE(HoldItem("lantern"));
+    ASSERT_TRUE(ClickObject("lamp"));
+    ASSERT_NO_FATAL_FAILURE(Says("lamp_lantern"));
 }
 
 // The Observatory's door, shut while the bonus chapter lasts, says so.

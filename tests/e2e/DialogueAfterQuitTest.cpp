@@ -114,8 +114,9 @@ TEST_F(DialogueAfterQuitTest, TheDoorClickedAsTheBonusChapterEndsLeavesTheChapte
     ASSERT_TRUE(RunUntil(
         "the map back in the strip", [] { return gamePanel->inventoryPanel->selectedItem.empty(); }, 60));
     ASSERT_TRUE(ClickObject("door"));
+    // The map sits in the telescope: the remark says so (not that the map is still to go there).
     ASSERT_TRUE(RunUntil(
-        "the door's remark", [] { return dialogManager->currentDialog == "observatory_door"; }, 60));
+        "the door's remark", [] { return dialogManager->currentDialog == "observatory_door_set"; }, 60));
     ASSERT_TRUE(RunUntil(
         "the closing words", [] { return dialogManager->currentDialog == "ce_ending"; }, 5 * 60));
     ASSERT_TRUE(QuitByClosingTheWindow(*this));

@@ -81,7 +81,7 @@ TEST_F(FigureHouseLeaveTest, EscapeMenuAndTheDoorWorkWhileTheHouseReplaysARoom) 
     input.MoveTo(at.x, at.y);
     ASSERT_TRUE(Frame());
     EXPECT_EQ(currentLocationForm->logic->hoveredName, "exit");
-    EXPECT_EQ(Tooltip(), "Back");
+    EXPECT_EQ(Tooltip(), "Out of the doll house");
     input.Button(0, true);
     ASSERT_TRUE(Frame());
     input.Button(0, false);

@@ -1,4 +1,5 @@
-// The knobs turned by dragging, on a 5:4 screen that shows the game's 4:3 picture stretched over it: the pointer is
+// The knobs turned by dragging, on a 5:4 screen that shows the game's 4:3 picture in its own shape, with bars above
+// and below it: the pointer is
 // moved in the window's own pixels (the window maps them to the picture's as it maps the system's), pressed where the
 // knob is drawn and swept round the centre it is drawn turning on by a known angle. The knob must end drawn pointing
 // at the pointer, as it started: it followed the pointer. The tower door's details (a minigame), the cabinet's dial
@@ -9,6 +10,7 @@
 #include "playthrough/HouseStudyWorkshop.h"
 
 #include "framework/MathUtils.h"
+#include "platform/WindowPicture.h"
 #include "platform/window/Window.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/minigames/cCodeLock.h"
@@ -38,9 +40,11 @@ protected:
         ASSERT_EQ(picture_.right, 1024);
         ASSERT_EQ(picture_.bottom, 768);
     }
-    // A point of the picture in the window's pixels.
+    // A point of the picture in the window's pixels: the picture keeps its shape, as large as the window allows.
     Point InWindow(const Point& p) const {
-        return {p.x * float(kWindowWidth) / float(picture_.right), p.y * float(kWindowHeight) / float(picture_.bottom)};
+        const plat::PictureFrame frame = plat::FitPicture(kWindowWidth, kWindowHeight, picture_.right, picture_.bottom);
+        return {float(frame.x) + p.x * float(frame.width) / float(picture_.right),
+                float(frame.y) + p.y * float(frame.height) / float(picture_.bottom)};
     }
     // The pointer at a point of the window, read as the window reads the system's pointer.
     Point PointerTo(const Point& window) {

@@ -223,6 +223,21 @@ TEST_F(StoryCluesTest, TheClockIsSkippedByTheHintButtonWithItsHandsDrawnAtTheTim
     ASSERT_TRUE(RunUntil(
         "the face closes", [] { return !currentLocationForm->sublocations->openSublocation; }, 5 * 60));
     EXPECT_EQ(Var("location_4_2.code_valid"), "true");
+    // The tower's clock, and the hall's when Mira comes back, show the time it was set to.
+    ASSERT_TRUE(DrawnFrame());
+    EXPECT_TRUE(IsDrawn("clock_set")) << "the tower's clock";
+    ASSERT_NO_FATAL_FAILURE(Travel("to the Garden", "exit_garden", "location_2_3"));
+    ASSERT_NO_FATAL_FAILURE(Travel("to the Hall", "exit_hall", "location_1_1"));
+    ASSERT_TRUE(DrawnFrame());
+    EXPECT_TRUE(IsDrawn("clock_set")) << "the hall's clock";
+}
+
+// Before the clock is set, the hall's clock shows its own stopped time.
+TEST_F(StoryCluesTest, TheHallsClockKeepsItsOwnTimeUntilTheTowerClockIsSet) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    ASSERT_TRUE(DrawnFrame());
+    EXPECT_TRUE(IsDrawn("clock"));
+    EXPECT_FALSE(IsDrawn("clock_set"));
 }
 
 TEST_F(StoryCluesTest, TheDesksKeysAreSkippedByTheHintButton) {

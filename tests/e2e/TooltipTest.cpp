@@ -6,11 +6,15 @@
 #include "playthrough/HouseStudyWorkshop.h"
 
 #include "sources/framework/cDialogManager.h"
+#include "sources/framework/cGameLogic.h"
+#include "sources/framework/cGameProfile.h"
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cMovieForm.h"
+#include "sources/panels/cGamePanel.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -116,6 +120,24 @@ TEST_F(TooltipTest, TheTooltipStandsOutFromLightArt) {
     ASSERT_GT(drawn, 40) << "no tooltip drawn over the paper above the pointer at (" << mx << ", " << my << ")";
     EXPECT_GE(clear * 2, drawn) << clear << " of the " << drawn
                                 << " pixels the tooltip draws over the paper differ clearly from it";
+}
+
+// Every thing of the doll house the pointer rests on names itself: its rooms and its way out.
+TEST_F(TooltipTest, TheDollHousesRoomsAndWayOutHaveTheirTooltips) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
+    SetClickEnabled(gamePanel->houseButton, true);
+    ASSERT_TRUE(ClickObject("house"));
+    ASSERT_TRUE(RunUntil(
+        "the doll house", [] { return house_study_workshop::Arrived("figurehouse"); }, 10 * 60));
+    Run(1.2f);
+    for (const auto& [name, text] : {std::pair{"room1", "The boy's room"}, std::pair{"room4", "The parlour"},
+                                     std::pair{"exit", "Out of the doll house"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(HoverObject(name));
+        Run(0.2f);
+        EXPECT_EQ(currentLocationForm->logic->hoveredName, name);
+        EXPECT_EQ(Tooltip(), text);
+    }
 }
 
 } // namespace

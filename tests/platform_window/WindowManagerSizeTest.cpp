@@ -1,6 +1,7 @@
 // The game's window under a window manager that keeps it at the size of the screen (matchbox, on the X server of
 // the test): the window leaves full screen and asks for a smaller size, the manager keeps it whole, and the picture
 // fills the window the game got, with nothing of the full-screen frame left at its right and bottom edges.
+// Its title bar shown, the manager keeps the window at another shape than the picture's: the picture keeps its own.
 // Skipped without an X display or without matchbox-window-manager.
 #include "platform/d3d9/d3d9.h"
 #include "platform/window/Messages.h"
@@ -9,6 +10,7 @@
 #include "platform/window/XDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 // Last: Xlib's macros clash with names of the test framework.
@@ -55,26 +58,7 @@ protected:
         display_ = XOpenDisplay(nullptr);
         if (!display_)
             GTEST_SKIP() << "the X display does not open";
-        manager_ = fork();
-        if (manager_ == 0) {
-            execlp("matchbox-window-manager", "matchbox-window-manager", "-use_titlebar", "no",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(manager_, 0);
-        // The manager runs once it has said so on the root window.
-        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);
-        ASSERT_TRUE(Within(10.0, [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, 0, XA_WINDOW, &type, &format, &count,
-                               &after, &data);
-            if (data)
-                XFree(data);
-            return count > 0;
-        })) << "the window manager did not start";
+        ASSERT_NO_FATAL_FAILURE(StartManager(false));
         plat::SetMessagePump(nullptr);
         plat::ClearMessageQueue();
         ASSERT_TRUE(plat::RegisterWindowClass({"manager_size_test", DefaultProc, 0, true}));
@@ -105,14 +89,45 @@ protected:
             plat::DestroyWindow(window_);
         plat::UnregisterWindowClass("manager_size_test");
         plat::ClearMessageQueue();
-        if (manager_ > 0) {
-            kill(manager_, SIGTERM);
-            waitpid(manager_, nullptr, 0);
-        }
+        StopManager();
         if (display_)
             XCloseDisplay(display_);
     }
 
+    // The manager, with or without its title bar; it runs once it has said so on the root window.
+    void StartManager(bool titleBar) {
+        manager_ = fork();
+        if (manager_ == 0) {
+            execlp("matchbox-window-manager", "matchbox-window-manager", "-use_titlebar", titleBar ? "yes" : "no",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(manager_, 0);
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);
+        ASSERT_TRUE(Within(10.0, [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, 0, XA_WINDOW, &type, &format, &count,
+                               &after, &data);
+            if (data)
+                XFree(data);
+            return count > 0;
+        })) << "the window manager did not start";
+    }
+    void StopManager() {
+        if (manager_ > 0) {
+            kill(manager_, SIGTERM);
+            waitpid(manager_, nullptr, 0);
+        }
+        manager_ = -1;
+        if (!display_)
+            return;
+        // Gone from the root window, so the next one's word is its own.
+        XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0));
+        XSync(display_, 0);
+    }
     template <class Condition> static bool Within(double seconds, Condition condition) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
@@ -147,6 +162,51 @@ protected:
         const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
         XDestroyImage(image);
         return pixel;
+    }
+
+    // The device's picture made anew at another size, as a change of the display mode does.
+    void ResetDevice(int width, int height) {
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = UINT(width);
+        pp.BackBufferHeight = UINT(height);
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.SwapEffect = D3DSWAPEFFECT_FLIP;
+        pp.Windowed = TRUE;
+        pp.hDeviceWindow = sdl_;
+        ASSERT_EQ(D3D_OK, device_->Reset(&pp));
+    }
+    // A size the window system tells of the window, as it comes through SDL's event queue.
+    void Tell(int width, int height) {
+        XEvent x{};
+        x.xconfigure.type = ConfigureNotify;
+        x.xconfigure.window = Window(xid_);
+        x.xconfigure.width = width;
+        x.xconfigure.height = height;
+        x.xconfigure.serial = static_cast<unsigned long>(plat::NextXRequest(sdl_));
+        SDL_SysWMmsg message{};
+        SDL_VERSION(&message.version);
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event = x;
+        SDL_Event event{};
+        event.type = SDL_SYSWMEVENT;
+        event.syswm.msg = &message;
+        plat::FollowWindowSystemSize(event);
+    }
+
+    // Asked for a size as the options ask it: the window hidden while the device changes its size, then shown; the
+    // frame shown once the manager placed the window.
+    void Ask(int width, int height, uint32_t colour) {
+        plat::ShowWindow(window_, plat::kShowHide);
+        ResetDevice(width, height);
+        plat::SetWindowStyle(window_, plat::kStylePopup | plat::kStyleBorder | plat::kStyleCaption);
+        plat::MoveWindow(window_, (1024 - width) / 2, (768 - height) / 2, width, height);
+        plat::ShowWindow(window_, plat::kShow);
+        Within(3.0, [&] {
+            Frame(colour);
+            int w = 0, h = 0;
+            ServerSize(w, h);
+            return ServerPixel(w / 2, h / 2) == (colour & 0xFFFFFF);
+        });
     }
 
     static constexpr int kAskedWidth = 972, kAskedHeight = 729;
@@ -192,6 +252,77 @@ TEST_F(WindowManagerSizeTest, ThePictureFillsTheWindowTheManagerKeptAfterFullScr
     EXPECT_EQ(bottom, 0x0000FFu) << "the bottom edge";
     EXPECT_EQ(corner, 0x0000FFu) << "the bottom right corner";
     EXPECT_EQ(ServerPixel(10, 10), 0x0000FFu);
+}
+
+// What the window system tells of a size the window no longer has (a manager may first tell the old size while it
+// places the window anew) is passed over: followed, it asked the manager for that size again, the manager answered
+// with the size it had settled on, and the two took turns for ever. The size the window has is followed.
+TEST_F(WindowManagerSizeTest, OnlyTheSizeTheWindowHasNowIsFollowed) {
+    int width = 0, height = 0;
+    ASSERT_TRUE(Within(5.0, [&] {
+        Frame(0xFF00FF00);
+        ServerSize(width, height);
+        return width > 0 && height > 0;
+    }));
+    // SDL is left holding a size the manager did not give (the manager's answer stays in the queue: the sizes below
+    // are told by hand).
+    SDL_SetWindowSize(sdl_, kAskedWidth, kAskedHeight);
+    ServerSize(width, height);
+    ASSERT_NE(width, kAskedWidth) << "the manager gave the size asked: nothing to follow";
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GetWindowSize(sdl_, &sdlWidth, &sdlHeight);
+    ASSERT_EQ(sdlWidth, kAskedWidth);
+
+    // Old news: neither SDL nor the server takes it.
+    Tell(640, 480);
+    SDL_GetWindowSize(sdl_, &sdlWidth, &sdlHeight);
+    EXPECT_EQ(sdlWidth, kAskedWidth);
+    EXPECT_EQ(sdlHeight, kAskedHeight);
+    int nowWidth = 0, nowHeight = 0;
+    ServerSize(nowWidth, nowHeight);
+    EXPECT_EQ(nowWidth, width);
+    EXPECT_EQ(nowHeight, height);
+
+    // The size the window has: SDL takes it, and the picture fills it.
+    Tell(width, height);
+    SDL_GetWindowSize(sdl_, &sdlWidth, &sdlHeight);
+    EXPECT_EQ(sdlWidth, width);
+    EXPECT_EQ(sdlHeight, height);
+}
+
+// The manager frames the window with a title bar and keeps it at the screen's size less the frame, whatever size the
+// game asks for (the low quality's 800 x 600, asked as the options ask it: the window hidden while the device
+// changes its size, then shown): the 800 x 600 picture keeps its shape in the wider window, with black bars at its
+// sides, and asked back for its own size the window shows the picture so again at once.
+// The manager frames the window with a title bar and keeps it at the screen's size less the frame, whatever size the
+// game asks for (the low quality's 800 x 600, or the window mode's 972 x 729): the picture keeps its shape in the wider
+// window, with black bars at its sides, and asked back for its own size the window shows the picture so again at once.
+TEST_F(WindowManagerSizeTest, ThePictureKeepsItsShapeInTheFramedWindowTheManagerGives) {
+    StopManager();
+    ASSERT_NO_FATAL_FAILURE(StartManager(true));
+    for (const auto& [width, height, colour] :
+         {std::tuple{800, 600, 0xFF0000FFu}, std::tuple{kAskedWidth, kAskedHeight, 0xFFFF0000u}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Ask(width, height, colour);
+        int w = 0, h = 0;
+        ServerSize(w, h);
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        // The picture's shape, as large as the window's height allows, centred.
+        const int shown = (h * width + height / 2) / height, bar = (w - shown) / 2;
+        ASSERT_LT(shown, w) << "the window has the picture's shape: no bars to see";
+        EXPECT_EQ(ServerPixel(w / 2, h / 2), colour & 0xFFFFFF);
+        EXPECT_EQ(ServerPixel(bar + 2, h / 2), colour & 0xFFFFFF) << "the picture's left edge";
+        EXPECT_EQ(ServerPixel(w - bar - 3, h / 2), colour & 0xFFFFFF) << "the picture's right edge";
+        if (bar >= 2) {
+            EXPECT_EQ(ServerPixel(bar / 2, h / 2), 0x000000u) << "the left bar";
+            EXPECT_EQ(ServerPixel(w - 1 - bar / 2, h / 2), 0x000000u) << "the right bar";
+        }
+        // The pointer is read in the picture: the middle of the window is the middle of the picture.
+        const plat::Point middle = plat::WindowToClient(window_, {w / 2, h / 2});
+        EXPECT_NEAR(middle.x, width / 2, 2);
+        EXPECT_NEAR(middle.y, height / 2, 2);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A window that shows a picture of another size than its own (full screen kept at 1024 x 768 by an X server without
-// a window manager, while the device draws at the desktop's 1280 x 1024): the picture fills the window, and the
+// A window that shows a picture of another size and shape than its own (full screen kept at 1024 x 768 by an X server
+// without a window manager, while the device draws at the desktop's 1280 x 1024; a window a window manager keeps at
+// its own size): the picture fills the window as far as its aspect allows, with black bars beside it, and the
 // pointer reaches the application in the picture's pixels, on what is drawn under it.
 #include "platform/d3d9/DeviceSeams.h"
 #include "platform/d3d9/d3d9.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,7 +98,7 @@ protected:
     IDirect3DDevice9* device_ = nullptr;
 };
 
-TEST_F(WindowPictureTest, PictureFillsTheWindowAndThePointerHitsWhatIsDrawnUnderIt) {
+TEST_F(WindowPictureTest, PictureKeepsItsAspectAndThePointerHitsWhatIsDrawnUnderIt) {
     // Four quarters of the 1280 x 1024 picture in four colours.
     const uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
     for (int q = 0; q < 4; ++q) {
@@ -107,16 +109,15 @@ TEST_F(WindowPictureTest, PictureFillsTheWindowAndThePointerHitsWhatIsDrawnUnder
     plat::Image picture;
     ASSERT_TRUE(plat::ReadBackBuffer(device_, picture));
 
-    // The client area is the picture: 1280 x 1024 in a 1024 x 768 window.
+    // The client area is the picture: 1280 x 1024 in a 1024 x 768 window, shown 960 x 768 between two bars of 32.
     const plat::Rect client = plat::GetClientRect(window_);
     EXPECT_EQ(client.right, 1280);
     EXPECT_EQ(client.bottom, 1024);
     const struct {
         int x, y;
-    } points[] = {{0, 0}, {511, 383}, {512, 384}, {1023, 0}, {0, 767}, {1023, 767}, {700, 100}};
+    } points[] = {{32, 0}, {511, 383}, {512, 384}, {991, 0}, {32, 767}, {991, 767}, {700, 100}};
     for (const auto& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-        // The window shows the picture all over: the corners of the window are the corners of the picture.
         const plat::Point motion = Reported(SDL_MOUSEMOTION, p.x, p.y);
         const plat::Point press = Reported(SDL_MOUSEBUTTONDOWN, p.x, p.y);
         EXPECT_EQ(motion.x, press.x);
@@ -129,9 +130,21 @@ TEST_F(WindowPictureTest, PictureFillsTheWindowAndThePointerHitsWhatIsDrawnUnder
         EXPECT_NEAR(back.x, motion.x, 2);
         EXPECT_NEAR(back.y, motion.y, 2);
     }
-    const plat::Point corner = Reported(SDL_MOUSEMOTION, 1023, 767);
+    // The picture's corners are the frame's.
+    const plat::Point first = Reported(SDL_MOUSEMOTION, 32, 0);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+    const plat::Point corner = Reported(SDL_MOUSEMOTION, 991, 767);
     EXPECT_GE(corner.x, 1278);
     EXPECT_GE(corner.y, 1021);
+    // The bars are black, and the pointer on one is at the picture's nearest edge.
+    for (const auto& [x, edge] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{992, 1279}, std::pair{1023, 1279}}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(WindowPixel(x, 400), 0xFF000000u);
+        const plat::Point on = Reported(SDL_MOUSEBUTTONDOWN, x, 400);
+        EXPECT_EQ(on.x, edge);
+        EXPECT_EQ(on.y, Reported(SDL_MOUSEMOTION, 500, 400).y);
+    }
 }
 
 } // namespace

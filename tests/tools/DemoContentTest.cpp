@@ -85,6 +85,12 @@ TEST_F(DemoContentTest, GameConfigNamesFontsAndCursorMeshesThatExist) {
         // The hot spot is the mesh's origin: inside its box.
         EXPECT_LE(mesh->box.min.x, 0.0f) << model;
         EXPECT_GE(mesh->box.max.y, 0.0f) << model;
+        // A tooltip is drawn from 4 units above the hot spot upwards: the pointers of plain things and of the ways
+        // out hang below that, or they would hide the first words of what they point at (the doll house's way out
+        // showed no name under its "down" arrow).
+        const std::set<std::string> clearOfTooltips{"cursor", "hand", "down", "up", "ul", "ur"};
+        if (clearOfTooltips.count(names.back()))
+            EXPECT_LE(mesh->box.max.y, 4.0f) << model;
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"cursor", "hand", "lens", "light", "down", "up", "ul", "ur", "hot_animation"}));

@@ -6,7 +6,9 @@
 	<quad name="g_hand" atlas="cursors" cell="hand" anchor="topleft" at="-12 1"/>
 	<quad name="g_lens" atlas="cursors" cell="lens" anchor="topleft" at="-13 13"/>
 	<quad name="g_light" atlas="cursors" cell="light" anchor="topleft" at="-16 16"/>
-	<quad name="g_down" atlas="cursors" cell="down" anchor="topleft" at="-16 30"/>
+	<!-- The way back hangs below its hot spot, as the arrow does: the tooltip, drawn just above the hot spot, stays
+	     clear of it. -->
+	<quad name="g_down" atlas="cursors" cell="down" anchor="topleft" at="-16 1"/>
 	<quad name="g_up" atlas="cursors" cell="up" anchor="topleft" at="-16 1"/>
 	<quad name="g_ul" atlas="cursors" cell="ul" anchor="topleft" at="-1 1"/>
 	<quad name="g_ur" atlas="cursors" cell="ur" anchor="topleft" at="-30 1"/>

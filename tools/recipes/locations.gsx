@@ -7,6 +7,7 @@
 	<quad name="chest" atlas="obj_location_1_1" cell="chest"/>
 	<quad name="lamp" atlas="obj_location_1_1" cell="lamp"/>
 	<quad name="clock" atlas="obj_location_1_1" cell="clock"/>
+	<quad name="clock_set" atlas="obj_location_1_1" cell="clock_set"/>
 	<quad name="rug" atlas="obj_location_1_1" cell="rug"/>
 	<quad name="portrait" atlas="obj_location_1_1" cell="portrait"/>
 	<quad name="bg_l1_1_ispy_cellar" texture="bg_l1_1_ispy_cellar" size="1024 768" anchor="bottomleft" address="clamp"/>

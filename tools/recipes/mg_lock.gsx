@@ -12,6 +12,7 @@
 	<quad name="hose" atlas="mg_lock_atlas" cell="hose"/>
 	<quad name="battery" atlas="mg_lock_atlas" cell="battery"/>
 	<quad name="spot" atlas="mg_lock_atlas" cell="spot"/>
+	<quad name="scale" atlas="mg_lock_atlas" cell="scale"/>
 	<quad name="cat" atlas="mg_lock_atlas" cell="cat"/>
 	<quad name="fireplace" atlas="mg_lock_atlas" cell="fireplace"/>
 	<quad name="fire" atlas="mg_lock_atlas" cell="fire"/>
@@ -29,6 +30,9 @@
 	<quad name="digit_box" size="50 40"/>
 	<quad name="rules_box" size="540 80"/>
 	<quad name="code_box" size="96 40"/>
+	<!-- The box a thing's name is written in, under its picture. -->
+	<quad name="caption_box" size="100 18"/>
+	<quad name="caption_wide" size="130 18"/>
 	<collision name="hit_item" polygon="-32 -32 32 -32 32 32 -32 32"/>
 	<collision name="hit_spot" polygon="-50 -50 50 -50 50 50 -50 50"/>
 	<collision name="hit_arrow" polygon="-25 -15 25 -15 25 15 -25 15"/>

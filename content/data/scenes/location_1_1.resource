@@ -21,7 +21,10 @@
 		<geometry name="chest" model="locations.chest" local="1 0 0 0 1 0 0 0 1 860 250 30" scriptable="true" tooltip="true"/>
 		<geometry name="lamp" model="locations.lamp" local="1 0 0 0 1 0 0 0 1 80 330 30" scriptable="true" tooltip="true"/>
 		<geometry name="portrait" model="locations.portrait" local="1 0 0 0 1 0 0 0 1 794 536 30" scriptable="true" tooltip="true"/>
-		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true"/>
+		<geometry name="clock" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 560 30" scriptable="true" tooltip="true">
+			<!-- Drawn over the clock once the tower clock is set: the same clock at a quarter to four. -->
+			<geometry name="clock_set" model="locations.clock_set" scriptable="true" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
 		<!-- The exits are the two doors drawn in the background: the exits' square shape stretched over each door
 		     (220 by 380); the portrait and the chest, nearer, keep their own clicks where they stand on them. -->
 		<geometry name="exit_study" collision="locations.hit_exit" local="1.8333 0 0 0 3.1667 0 0 0 1 230 438 60" scriptable="true" tooltip="true"/>

@@ -4,7 +4,10 @@
 <resources>
 	<resource name="location_4_1" type="scene_resource">
 		<geometry name="background" model="locations.bg_location_4_1" local="1 0 0 0 1 0 0 0 1 0 0 100" ignore="true"/>
-		<geometry name="clock_face" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 600 40" scriptable="true" tooltip="true"/>
+		<geometry name="clock_face" model="locations.clock" local="1 0 0 0 1 0 0 0 1 512 600 40" scriptable="true" tooltip="true">
+			<!-- Drawn over the clock once it is set: the same clock at a quarter to four. -->
+			<geometry name="clock_set" model="locations.clock_set" scriptable="true" ignore="true" visible="false" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
 		<geometry name="door_frame" model="locations.cabinet" color="1 0.4 0.4 0.4" local="1 0 0 0 1 0 0 0 1 512 300 45" scriptable="true" tooltip="true"/>
 		<geometry name="door" model="locations.door" local="1 0 0 0 1 0 0 0 1 512 300 40" scriptable="true" tooltip="true"/>
 		<!-- The pendulum swings; the motion blur, drawn after the rest (sort 100) and swinging with it, smears the

@@ -2,8 +2,9 @@
 <!-- The lock room (full screen): items to pick up ("pickable"), objects that comment or react to clicks
      ("clickable"), the spots items are applied to ("<item>_apply", each with "<item>_placed" shown by the clip
      "<item>_anim"), the code machine with its battery slots and digit wheels (dim until their battery is in), and the tile
-     puzzle. The projector shows the machine's code once its three gears light the room ("light"). The seed
-     appears when the machine opens ("show_seed"); the flower is hidden at the start ("flower_hide"). -->
+     puzzle; each thing the player can try names itself in a caption under its picture. The projector shows the
+     machine's code once its three gears light the room ("light"). The seed appears when the machine opens
+     ("show_seed"); the flower is hidden at the start ("flower_hide"). -->
 <resources>
 	<resource name="minigame_l6_lock" type="scene_resource">
 		<geometry name="room" model="mg_lock.room" local="1 0 0 0 1 0 0 0 1 0 0 60"/>
@@ -21,30 +22,40 @@
 			<add_motion name="click_lock" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="cat_dialog" model="mg_lock.cat" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 620 470 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\cat" local="1 0 0 0 1 0 0 0 1 0 -56 -3"/>
 			<add_motion name="click_cat" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="project_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 650 600 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\projector" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<add_motion name="click_projector" first="20" last="30" length="0.5"/>
 			<!-- With its three gears the projector lights the room and shows the machine's code. -->
 			<text name="code_shown" model="mg_lock.code_box" font_id="1" alignment="cc" text="4 2 3" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -2">
 				<add_motion name="light" first="0" last="10" length="1.0"/>
 			</text>
 		</geometry>
-		<geometry name="rug_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 512 128 30"/>
-		<geometry name="fish" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 960 320 30"/>
-		<geometry name="weight_left" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 330 170 30">
+		<geometry name="rug_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 512 128 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\rug" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
+		</geometry>
+		<geometry name="fish" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 960 320 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\fish" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
+		</geometry>
+		<geometry name="weight_left" model="mg_lock.scale" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 330 170 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\scale" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="weight_placed" model="mg_lock.weight" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="weight_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="weight_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 330 170 31"/>
 		<geometry name="baloon_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 50 128 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\balloon" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<add_motion name="click_baloon" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="can_dialog" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 805 502 30">
+			<text name="caption" model="mg_lock.caption_wide" font_id="6" alignment="cc" text_id="lock_room\watering_can" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<add_motion name="click_watering_can" first="20" last="30" length="0.5"/>
 		</geometry>
 		<geometry name="object_04" model="mg_lock.spot" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 700 180 30">
+			<text name="caption" model="mg_lock.caption_wide" font_id="6" alignment="cc" text_id="lock_room\sweet_machine" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<add_motion name="click_gear" first="20" last="30" length="0.5"/>
 			<geometry name="coin_placed" model="mg_lock.coin" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="coin_anim" first="0" last="10" length="0.5"/>
@@ -52,6 +63,7 @@
 		</geometry>
 		<geometry name="coin_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 700 180 31"/>
 		<geometry name="lighter_apply" model="mg_lock.fireplace" collision="mg_lock.hit_spot" motion="anim.std" clickable="true" local="1 0 0 0 1 0 0 0 1 150 320 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\fireplace" local="1 0 0 0 1 0 0 0 1 0 -70 -3"/>
 			<add_motion name="click_fireplace" first="20" last="30" length="0.5"/>
 			<add_motion name="show_fire" first="20" last="30" length="0.6"/>
 			<geometry name="lighter_placed" model="mg_lock.lighter" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
@@ -62,6 +74,7 @@
 			</geometry>
 		</geometry>
 		<geometry name="seed_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 840 140 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\flowerpot" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="seed_placed" model="mg_lock.seed" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="seed_anim" first="0" last="10" length="0.5"/>
 			</geometry>
@@ -81,41 +94,49 @@
 			<add_motion name="water2" first="20" last="30" length="0.8" loop="1"/>
 		</geometry>
 		<geometry name="hose_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 780 400 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\pipe" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="hose_placed" model="mg_lock.hose" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="hose_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="picture_1_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 120 560 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\frame" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="picture_1_placed" model="mg_lock.picture" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="picture_1_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="picture_2_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 240 560 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\frame" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="picture_2_placed" model="mg_lock.picture" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="picture_2_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="picture_3_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 360 560 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\frame" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="picture_3_placed" model="mg_lock.picture" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="picture_3_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="picture_4_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" clickable="true" local="1 0 0 0 1 0 0 0 1 480 560 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\frame" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="picture_4_placed" model="mg_lock.picture" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="picture_4_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="gear_1_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 760 600 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\gear_peg" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="gear_1_placed" model="mg_lock.gear" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="gear_1_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="gear_2_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 850 600 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\gear_peg" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="gear_2_placed" model="mg_lock.gear" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="gear_2_anim" first="0" last="10" length="0.5"/>
 			</geometry>
 		</geometry>
 		<geometry name="gear_3_apply" model="mg_lock.spot" collision="mg_lock.hit_spot" local="1 0 0 0 1 0 0 0 1 940 600 30">
+			<text name="caption" model="mg_lock.caption_box" font_id="6" alignment="cc" text_id="lock_room\gear_peg" local="1 0 0 0 1 0 0 0 1 0 -40 -3"/>
 			<geometry name="gear_3_placed" model="mg_lock.gear" motion="anim.std" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 0 0 -1">
 				<add_motion name="gear_3_anim" first="0" last="10" length="0.5"/>
 			</geometry>

@@ -61,12 +61,23 @@ void Presenter::Present(D3DWINDOW handle, const PixelImage& image, D3DFORMAT dis
         return;
     }
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    // The picture covers the window the player has, whatever size it was given or kept: no part cut off, no strip
-    // left over.
-    if (surface->w == w && surface->h == h)
+    // The picture fills as much of the window the player has as its aspect allows, whatever size the window was
+    // given or kept: no part cut off, nothing drawn out of shape; black bars where the window's shape differs.
+    if (surface->w == w && surface->h == h) {
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
-    else
-        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    } else {
+        const PictureFrame fit = FitPicture(surface->w, surface->h, w, h);
+        SDL_Rect shown{fit.x, fit.y, fit.width, fit.height};
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect bars[4] = {{0, 0, fit.x, surface->h},
+                                  {fit.x + fit.width, 0, surface->w - fit.x - fit.width, surface->h},
+                                  {0, 0, surface->w, fit.y},
+                                  {0, fit.y + fit.height, surface->w, surface->h - fit.y - fit.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_FillRect(surface, &bar, black);
+        SDL_BlitScaled(frame, nullptr, surface, &shown);
+    }
     SDL_FreeSurface(frame);
     SDL_UpdateWindowSurface(window);
     shownIn_ = SDL_GetWindowID(window);

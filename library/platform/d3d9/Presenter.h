@@ -1,5 +1,5 @@
-// Shows a back buffer in an SDL window: copied into the window's own surface and stretched over the whole window,
-// at the depth of the display format, then paced to the display's refresh.
+// Shows a back buffer in an SDL window: copied into the window's own surface and scaled to fill the window as far as
+// its aspect allows, at the depth of the display format, then paced to the display's refresh.
 #pragma once
 
 #include "platform/d3d9/DeviceSeams.h"
@@ -23,10 +23,10 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // window is the SDL_Window* of the window stand-in. The back buffer fills the window whatever its size, shown
-    // at the depth of displayFormat, the format the device was asked for (a 16-bit display loses the low bits of
-    // each channel). The window learns the size of the picture it shows, so that its pointer positions can be read
-    // in the picture's pixels.
+    // window is the SDL_Window* of the window stand-in. The back buffer fills the window whatever its size, keeping
+    // its aspect (black bars where the window's shape differs, FitPicture), shown at the depth of displayFormat, the
+    // format the device was asked for (a 16-bit display loses the low bits of each channel). The window learns the
+    // size of the picture it shows, so that its pointer positions can be read in the picture's pixels.
     void Present(D3DWINDOW window, const PixelImage& backBuffer, D3DFORMAT displayFormat);
     // After a frame was shown: waits until a refresh of the window's display has passed since the last frame (60
     // Hz where the display reports no rate). A frame that came late is not made up for.

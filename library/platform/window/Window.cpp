@@ -284,6 +284,12 @@ void FollowWindowSystemSize(const SDL_Event& event) {
     // size, and the picture would fill only that part of the window. SDL is given the size the window has.
     if (width == size.width && height == size.height)
         return;
+    // An event that tells a size the window no longer has is old news (a manager may first tell the size the window
+    // had while it placed it anew): following it would ask for that size again, the manager would answer with the
+    // size it settled on, and the two would take turns for ever. The event of the size it has now follows.
+    int current = 0, currentHeight = 0;
+    if (CurrentXWindowSize(sdl, current, currentHeight) && (current != size.width || currentHeight != size.height))
+        return;
     SDL_SetWindowSize(sdl, size.width, size.height);
     // The pointer has not moved on the screen, but its place in the picture has.
     const Point client = ScreenToClient(handle, GetCursorPos());
@@ -467,7 +473,11 @@ Point WindowToClient(WindowHandle window, Point p) {
     if (SDL_Window* sdl = Sdl(window)) {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         Sizes(sdl, ww, wh, pw, ph);
-        p = Point{Scale(p.x, pw, ww), Scale(p.y, ph, wh)};
+        const PictureFrame f = FitPicture(ww, wh, pw, ph);
+        p = Point{Scale(p.x - f.x, pw, f.width), Scale(p.y - f.y, ph, f.height)};
+        // A pointer on a bar beside the picture is at the picture's nearest edge.
+        if (pw > 0 && ph > 0)
+            p = Point{std::clamp(p.x, 0, pw - 1), std::clamp(p.y, 0, ph - 1)};
     }
     return p;
 }
@@ -477,7 +487,8 @@ Point ClientToScreen(WindowHandle window, Point p) {
         int x = 0, y = 0, ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowPosition(sdl, &x, &y);
         Sizes(sdl, ww, wh, pw, ph);
-        p = Point{x + Scale(p.x, ww, pw), y + Scale(p.y, wh, ph)};
+        const PictureFrame f = FitPicture(ww, wh, pw, ph);
+        p = Point{x + f.x + Scale(p.x, f.width, pw), y + f.y + Scale(p.y, f.height, ph)};
     }
     return p;
 }
@@ -487,7 +498,8 @@ Point ScreenToClient(WindowHandle window, Point p) {
         int x = 0, y = 0, ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowPosition(sdl, &x, &y);
         Sizes(sdl, ww, wh, pw, ph);
-        p = Point{Scale(p.x - x, pw, ww), Scale(p.y - y, ph, wh)};
+        const PictureFrame f = FitPicture(ww, wh, pw, ph);
+        p = Point{Scale(p.x - x - f.x, pw, f.width), Scale(p.y - y - f.y, ph, f.height)};
     }
     return p;
 }

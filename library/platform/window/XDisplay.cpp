@@ -151,6 +151,26 @@ uint64_t NextXRequest(SDL_Window* sdl) {
     return 0;
 }
 
+bool CurrentXWindowSize(SDL_Window* sdl, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return false;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+#else
+    (void)sdl;
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
 bool ReadXSizeEvent(const SDL_Event& event, XSizeEvent& size) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)

@@ -32,6 +32,8 @@ struct XSizeEvent {
 };
 // False for any other event.
 bool ReadXSizeEvent(const SDL_Event& event, XSizeEvent& size);
+// The size the X server gives the window now (a round trip); false without X.
+bool CurrentXWindowSize(SDL_Window* sdl, int& width, int& height);
 // The own windows found destroyed since the last call.
 std::vector<uint64_t> TakeDestroyedXWindows();
 bool HaveDestroyedXWindows();
