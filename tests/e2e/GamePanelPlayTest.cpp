@@ -126,8 +126,6 @@ TEST_F(GamePanelPlayTest, SlidesItemsTooltipsCursorAndTheHouse) {
         "figure house", [] { return CurrentLocation() == "figurehouse"; }, 5 * 60));
 }
 
-} // namespace
-
 // "To main menu" closes the window with its sound, heard although the way out silences the game.
 TEST_F(GamePanelPlayTest, TheMenuWindowIsHeardClosingOnTheWayOut) {
     ASSERT_NO_FATAL_FAILURE(Enter("location_2_3"));
@@ -137,3 +135,5 @@ TEST_F(GamePanelPlayTest, TheMenuWindowIsHeardClosingOnTheWayOut) {
     ASSERT_TRUE(ClickObject("window_options/to_main_menu"));
     EXPECT_NE(std::find(SoundLog().begin(), SoundLog().end(), "close_window"), SoundLog().end());
 }
+
+} // namespace

@@ -296,8 +296,6 @@ TEST_F(LocationGoldensTest, TheIntroAloneThenOneSpeakerAtATimeThenTheDiaryInFron
     testsupport::ExpectGoldenFrame(kGolden, "diary_open", Screenshot());
 }
 
-} // namespace
-
 // The Tower's telescope view drawn through its render target: the picture beside the eyepiece shows the patch of sky
 // with its star at the screen's own resolution (a quad showing only an atlas cell's corner of the target made it a
 // few blocks of colour). Only the view's rectangle, with a margin, is compared.
@@ -319,3 +317,5 @@ TEST_F(LocationGoldensTest, TheTelescopesViewThroughItsRenderTarget) {
             viewArea.pixels.push_back(frame.At(750 + x, 63 + y));
     testsupport::ExpectGoldenFrame(kGolden, "telescope_view", viewArea);
 }
+
+} // namespace

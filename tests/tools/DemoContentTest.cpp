@@ -89,8 +89,9 @@ TEST_F(DemoContentTest, GameConfigNamesFontsAndCursorMeshesThatExist) {
         // out hang below that, or they would hide the first words of what they point at (the doll house's way out
         // showed no name under its "down" arrow).
         const std::set<std::string> clearOfTooltips{"cursor", "hand", "down", "up", "ul", "ur"};
-        if (clearOfTooltips.count(names.back()))
+        if (clearOfTooltips.count(names.back())) {
             EXPECT_LE(mesh->box.max.y, 4.0f) << model;
+        }
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"cursor", "hand", "lens", "light", "down", "up", "ul", "ur", "hot_animation"}));
