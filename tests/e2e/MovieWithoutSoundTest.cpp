@@ -26,6 +26,8 @@ constexpr float kEndingLength = 3.0f;
 
 class MovieWithoutSoundTest : public PlayHarness {
 protected:
+    // The drivers themselves are under test here, each playing in real time as a player's would.
+    MovieWithoutSoundTest() { realSoundDriver = true; }
     static bool Showing(const cGameForm* form) {
         return form->GetState() == cGameForm::kAppear || form->GetState() == cGameForm::kWorking;
     }
