@@ -7,10 +7,19 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace {
+bool g_mixedByHand = false;
+// What the loopback device mixes to: CD rate, 16-bit stereo.
+constexpr ALCint kMixRate = 44100;
+constexpr ALCint kMixChannels = 2;
+
 // AL errors in the record and refill code are read and dropped: they are never reported.
 void DropAlError() {
     if (alGetError() != AL_NO_ERROR)
@@ -18,8 +27,24 @@ void DropAlError() {
 }
 } // namespace
 
+void cSoundImpl::SetMixedByHand(bool byHand) {
+    g_mixedByHand = byHand;
+}
+
 cSoundImpl::cSoundImpl() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    void* render = nullptr;
+    if (g_mixedByHand) {
+        void* open = alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT");
+        render = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+        device = open && render ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(open)(nullptr) : nullptr;
+        if (!device) {
+            KLOG(kLogWarning, "cSoundImpl: no loopback device to mix by hand; the default device plays instead");
+            render = nullptr;
+        }
+    }
+    if (!device)
+        device = alcOpenDevice(nullptr);
     device_ = device;
     // No audio device is a machine without sound: said once as such, not followed by the library's complaint
     // about the missing device, nor taken for a lack of memory when the device opens but cannot start.
@@ -27,7 +52,9 @@ cSoundImpl::cSoundImpl() {
         KLOG(kLogError, "cSoundImpl: Error!! Unable Initialize sound device!");
         return;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const ALCint loopback[] = {
+        ALC_FREQUENCY, kMixRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    ALCcontext* context = alcCreateContext(device, render ? loopback : nullptr);
     context_ = context;
     if (!context) {
         const ALCenum error = alcGetError(device);
@@ -39,6 +66,7 @@ cSoundImpl::cSoundImpl() {
     alcMakeContextCurrent(context);
     CheckAlcError();
     deviceOpen_ = true;
+    render_ = render;
 
     alListenerf(AL_GAIN, 1.0f);
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
@@ -99,6 +127,22 @@ void cSoundImpl::DestroySourceRecord(cSoundSourceRecord& record) {
     DropAlError();
     for (auto& data : record.data)
         std::vector<uint8_t>().swap(data);
+}
+
+void cSoundImpl::Mix(double seconds) {
+    if (!render_ || !deviceOpen_ || !(seconds > 0.0))
+        return;
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_);
+    // Counted from the seconds asked in all, so that steps of a fraction of a sample frame add up exactly.
+    mixSeconds_ += seconds;
+    const auto target = static_cast<int64_t>(std::llround(mixSeconds_ * kMixRate));
+    std::vector<int16_t> scratch;
+    while (mixedFrames_ < target) {
+        const auto frames = static_cast<ALCsizei>(std::min<int64_t>(target - mixedFrames_, 4096));
+        scratch.resize(static_cast<size_t>(frames) * kMixChannels);
+        render(static_cast<ALCdevice*>(device_), scratch.data(), frames);
+        mixedFrames_ += frames;
+    }
 }
 
 bool cSoundImpl::Step() {

@@ -1,11 +1,13 @@
 // The OpenAL device: the default device and one context, the listener, a pool of 16 prepared sources, and the
-// sound thread, which calls the sound manager's tick every 200 ms.
+// sound thread, which calls the sound manager's tick every 200 ms. Tests may have the device mixed by hand instead,
+// so that sound keeps to the frames they step.
 #pragma once
 
 #include "framework/cThread.h"
 #include "platform/CriticalSection.h"
 #include "sound/cSoundSourceRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +24,14 @@ public:
     cSoundImpl();
     // Every record must be back in the pool: the owner stops the thread and deletes its channels first.
     ~cSoundImpl() override;
+
+    // While on, a device made afterwards is OpenAL Soft's loopback device, which plays nothing by itself: Mix
+    // plays it on. The real drivers play in real time, which a test stepping frames of its own cannot keep to.
+    static void SetMixedByHand(bool byHand);
+    // Plays the device on by that many seconds (the mixed samples go nowhere); nothing on a device that plays by
+    // itself.
+    void Mix(double seconds);
+    bool IsMixedByHand() const { return render_ != nullptr; }
 
     // One tick and then the 200 ms sleep.
     bool Step() override;
@@ -43,6 +53,11 @@ private:
     void CheckAlcError();
 
     bool deviceOpen_ = false;
+    // The loopback device's render call, while the device is mixed by hand; the seconds asked of it so far and the
+    // sample frames mixed for them.
+    void* render_ = nullptr;
+    double mixSeconds_ = 0.0;
+    int64_t mixedFrames_ = 0;
     std::function<void()> tick_;
     void* device_ = nullptr;
     void* context_ = nullptr;

@@ -242,7 +242,7 @@ TEST_F(DesktopRunTest, AProfileFolderThatCannotBeWrittenIsNamedWithTheSystemsSep
     // A run that starts is ended by its window's close command, as the terminal's interrupt gives it.
     EXPECT_TRUE(game->WaitFor([&] { return !game->Running() || x.Find(kTitle) != 0; }, 60)) << game->Output();
     if (game->Running()) {
-        game->WaitFor([&] { return game->Output().find("Tallowick/Vesperhall_CE") != std::string::npos; }, 10);
+        game->WaitFor([&] { return game->Output().find("Tallowick/Vesperhall_CE") != std::string::npos; }, 60);
         game->Signal(SIGINT);
     }
     game->Wait(60);

@@ -1,5 +1,7 @@
 // The game on the demo data in-process: a temporary home for settings, log and profiles, the engine's services or
-// the whole start, frames of a fixed 1/60 s with injected input, and screenshots.
+// the whole start, frames of a fixed 1/60 s with injected input, and screenshots. Nothing of the game runs on the
+// real clock, so a test sees the same frames on any machine: the clock the game reads, its sound (unless a test
+// listens to a real driver) and the loading screen's work keep to the frames stepped.
 #pragma once
 
 #include "FakeInput.h"
@@ -9,18 +11,24 @@
 #include "framework/cFileUtils.h"
 #include "framework/win32/cWin32Application.h"
 #include "graphics/directx/DirectXGlobals.h"
+#include "platform/Clock.h"
+#include "platform/Thread.h"
 #include "platform/d3d9/DeviceSeams.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/objects/cGameCameraScreen.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "scene/objects/cGameTargetObject.h"
+#include "sound/cSoundManager.h"
 #include "sources/framework/cGameApplication.h"
+#include "sources/framework/cGameShellForm.h"
 #include "sources/framework/cGameWindow.h"
 #include "sources/framework/cScreenFade.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
@@ -32,11 +40,21 @@ constexpr float kStep = 1.0f / 60.0f;
 // The golden frames of the whole game's runs.
 inline const std::string kGolden = std::string(KARVEL_TEST_DIR) + "/golden";
 
+// The clock the game reads in place of the real one: it moves only by the frames stepped, so what the game times by
+// it (its own time, the sound's fades, the pace of clicks) keeps to the frames. Read by the sound thread too, where
+// a test keeps a real driver.
+inline std::atomic<int64_t> g_clockFrames{0};
+inline int64_t SteppedClock() {
+    return 1000000000 + g_clockFrames.load() * 1000000000 / 60;
+}
+
 class GameTest : public ::testing::Test {
 public:
     void SetUp() override {
         setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
         cInputManager::SetMouseThreadManual(true);
+        g_clockFrames = 0;
+        plat::SetCounterSource(SteppedClock);
         // The game reads its data folders from the current folder.
         previousFolder_ = GetCurrentFolder();
         SetCurrentFolder(KARVEL_DEMO_DIR);
@@ -44,6 +62,9 @@ public:
     void TearDown() override {
         Shutdown();
         cInputManager::SetMouseThreadManual(false);
+        plat::SetCounterSource(nullptr);
+        cSoundImpl::SetMixedByHand(false);
+        cSoundManager::SetThreadEnabled(true);
         SetCurrentFolder(previousFolder_);
     }
 
@@ -60,6 +81,9 @@ public:
         cStartInfo info = StartInfo();
         info.commandLine = commandLine;
         exitCode_ = 0;
+        // The sound device is mixed by the frames, unless the test listens to a real driver.
+        cSoundImpl::SetMixedByHand(!realSoundDriver);
+        cSoundManager::SetThreadEnabled(realSoundDriver);
         started_ = GameStartUp(info, exitCode_);
         return started_;
     }
@@ -96,7 +120,15 @@ public:
     bool Frame() {
         if (!PumpMessages())
             return false;
+        WaitForLoading();
         input.Frame();
+        // The frame's time passes, and the sound plays on by as much, before the game steps.
+        ++g_clockFrames;
+        if (cSoundManager::Exists() && cSoundManager::Instance()->GetDevice().IsMixedByHand()) {
+            cSoundImpl& device = cSoundManager::Instance()->GetDevice();
+            device.Mix(kStep);
+            device.Tick();
+        }
         GetGameApplication()->Step(kStep);
         drawn_ = drawEveryFrame || SnapshotPending() || drawNext_;
         drawNext_ = false;
@@ -144,6 +176,22 @@ public:
                 KeepDrawn(window->drawList, live, depth + 1);
         }
     }
+    // The loading screen's work runs on its own thread in real time, while its logos and its bar keep to the frames:
+    // the frames wait for the work to be done, as on a machine that loads at once, so that the same frames follow
+    // however fast the loading goes. A work that never ends fails the test after a long while.
+    static void WaitForLoading() {
+        cGameShellForm* shell = GetGameShell();
+        if (!shell || shell->loadDone.load())
+            return;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!shell->loadDone.load()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "the loading screen's work is not done after five minutes";
+                return;
+            }
+            plat::SleepMilliseconds(5);
+        }
+    }
     static bool SnapshotPending() {
         return cScreenFade::Exists() && cScreenFade::Instance()->mode != cScreenFade::kIdle;
     }
@@ -187,6 +235,9 @@ public:
 
     cTempFolder home_{"karvel_e2e"};
     testsupport::FakeInput input;
+    // The sound goes to the OpenAL driver the environment names, which plays in real time, for a test of what a
+    // driver does; set before the start.
+    bool realSoundDriver = false;
     bool started_ = false;
     // Every frame is drawn (a test that watches the device's own work).
     bool drawEveryFrame = false;

@@ -54,7 +54,8 @@ class GameStartTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        // What the game plays goes into a wave file.
+        // What the game plays goes into a wave file, through the driver itself.
+        realSoundDriver = true;
         cTempFolder::Put(home_ / "alsoft.conf", "[wave]\nfile = " + (home_ / "sound.wav").string() + "\n");
         setenv("ALSOFT_CONF", (home_ / "alsoft.conf").c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);

@@ -3,7 +3,7 @@
 // leaves it), the items and variables of the earlier steps given through the game's own calls, the Workshop entered,
 // the game quit, and a new process continuing the save with "-load", as step 28 does.
 #include "playthrough/GardenTower.h"
-#include "playthrough/HelpQuestion.h"
+#include "playthrough/HallOpening.h"
 
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
@@ -18,15 +18,11 @@ using namespace e2e;
 
 class GardenTowerTest : public PlayHarness {
 protected:
-    // The Hall's opening: the intro skipped, help wanted, the arrival's three lines clicked through, the first tip
-    // let go by the hint button.
+    // The Hall's opening: the intro skipped, help wanted, the arrival's three lines clicked through (the shared
+    // steps), then the first tip let go by the hint button.
     void PlayHallOpening() {
-        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
-        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
-        ASSERT_TRUE(ClickObject("skip"));
-        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
-        ASSERT_TRUE(walk::ClickThroughDialogue(*this, "the arrival"));
+        ASSERT_NO_FATAL_FAILURE(StartTheHall(*this));
+        ASSERT_NO_FATAL_FAILURE(ReadTheArrival(*this));
         ASSERT_TRUE(WaitDrawn("the first tip", "help_window", 5 * 60));
         Run(0.4f);
         ASSERT_TRUE(ClickObject("button_parent/hint"));
@@ -35,7 +31,6 @@ protected:
 };
 
 TEST_F(GardenTowerTest, FromTheWorkshopToTheStonesInTheTower) {
-    ASSERT_TRUE(StartUp("-location location_1_1"));
     ASSERT_NO_FATAL_FAILURE(PlayHallOpening());
     EXPECT_TRUE(gardentower::Settled("location_1_1"));
 

@@ -4,7 +4,7 @@
 // game's own calls; then the chapter.
 #include "playthrough/HouseStudyWorkshop.h"
 #include "PlayHarness.h"
-#include "playthrough/HelpQuestion.h"
+#include "playthrough/HallOpening.h"
 #include "playthrough/Walk.h"
 
 #include "sources/framework/LocationLookups.h"
@@ -21,21 +21,9 @@ class HouseStudyWorkshopTest : public PlayHarness {
 protected:
     // The Hall as steps 1-20 leave it.
     void ReachTheStart() {
-        ASSERT_TRUE(StartUp("-location location_1_1"));
-        // The intro, skipped by its button once it is drawn.
-        ASSERT_TRUE(WaitDrawn("the intro", "skip", 60 * 60));
-        ASSERT_TRUE(walk::WaitStill(*this, "the intro", "skip", 5 * 60));
-        ASSERT_TRUE(ClickObject("skip"));
-        // Help: yes.
-        ASSERT_NO_FATAL_FAILURE(AnswerTheHelpQuestion(*this));
-        // The arrival, line by line.
-        ASSERT_TRUE(WaitDrawn("the arrival", "dialog_manager", 5 * 60));
-        ASSERT_NO_FATAL_FAILURE(house_study_workshop::ClickThroughDialog(*this, "the arrival"));
-        // The first tip, let go by the click on the trapdoor it points at, which opens the way down.
-        ASSERT_TRUE(WaitDrawn("the trapdoor's tip", "help_window", 5 * 60));
-        Run(0.4f);
-        ASSERT_TRUE(ClickObject("trapdoor"));
-        ASSERT_TRUE(WaitDrawn("the way down", "rug_open", 3 * 60));
+        // The intro skipped, help wanted, the arrival read, and the first tip let go by the click on the trapdoor
+        // it points at, which opens the way down (the shared steps).
+        ASSERT_NO_FATAL_FAILURE(StartInTheHall(*this));
         EXPECT_EQ(Var("location_1_1.cellar_open"), "true");
         // What the cellar and the desk gave: the boy figure and the lantern (its two parts combined). The cellar's
         // list ends as its completion ends it, which makes the house button clickable.

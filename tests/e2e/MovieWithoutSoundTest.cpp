@@ -26,6 +26,8 @@ constexpr float kEndingLength = 3.0f;
 
 class MovieWithoutSoundTest : public PlayHarness {
 protected:
+    // The drivers themselves are under test here, each playing in real time as a player's would.
+    MovieWithoutSoundTest() { realSoundDriver = true; }
     static bool Showing(const cGameForm* form) {
         return form->GetState() == cGameForm::kAppear || form->GetState() == cGameForm::kWorking;
     }
@@ -144,11 +146,16 @@ TEST_F(MovieSoundSetupsTest, TheGamesMoviesEndThroughTheWaveDriverAndWithoutADev
 }
 
 // The real program plays the intro (the movie screen's own) under each setup: the movie ends by itself, at its
-// length of movie time, and the program quits cleanly when its window is closed. Where a sound device plays the
-// sound, the picture follows it, so the end comes within the length and a second of real time however slowly the
-// frames come; without one the movie's clock is the game's frame time, which runs at most 0.1 s a frame (on a
-// machine slower than ten frames a second the game's time lags the real one by design).
+// length of movie time, and the program quits cleanly when its window is closed. Without a sound device the movie's
+// clock is the game's frame time, which runs at most 0.1 s a frame, so the end comes within a frame of the length
+// (on a machine slower than ten frames a second the game's time lags the real one by design).
+// Where a device plays the sound, the picture keeps to it (MoviePlayerTest shows that on steps of its own): the
+// movie time never runs ahead of the real time, and the end comes at the first frame after the sound has played the
+// length, which on a slow machine may be a second or more later. The real seconds are recorded; the bound on them
+// only catches a movie that stalls, with room for a machine ten times slower than a loaded one of two cores (where
+// the intro ends about 1.5 s after its length).
 TEST_F(MovieSoundSetupsTest, TheRealProgramsMovieEndsAndTheProgramQuits) {
+    constexpr double kStalled = kIntroLength + 60.0;
     cTempFolder home("karvel_movie_home");
     for (const SoundSetup& setup : Setups()) {
         std::filesystem::remove(Wave());
@@ -156,7 +163,7 @@ TEST_F(MovieSoundSetupsTest, TheRealProgramsMovieEndsAndTheProgramQuits) {
         environment.push_back({"XDG_DATA_HOME", home.Path().string()});
         environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
         const ProgramRun run = RunAndWatch(KARVEL_EXECUTABLE, {"-form", "movie_screen", "-play", "movie_play"},
-                                           KARVEL_DEMO_DIR, environment, "Movie \"intro\" ends at", 120.0);
+                                           KARVEL_DEMO_DIR, environment, "Movie \"intro\" ends at", 600.0);
         EXPECT_EQ(run.exitCode, 0) << setup.what << "\n" << run.output;
         const double starts = run.When("Movie \"intro\" starts");
         const double ends = run.When("Movie \"intro\" ends at");
@@ -167,11 +174,13 @@ TEST_F(MovieSoundSetupsTest, TheRealProgramsMovieEndsAndTheProgramQuits) {
             if (const size_t at = line.find("Movie \"intro\" ends at "); at != std::string::npos)
                 movieTime = std::stof(line.substr(at + 22));
         EXPECT_GE(movieTime, kIntroLength) << setup.what;
-        EXPECT_LE(movieTime, kIntroLength + 1.0f) << setup.what;
-        if (!setup.logged)
-            EXPECT_LE(ends - starts, kIntroLength + 1.0) << setup.what << " in real time";
-        else
+        if (!setup.logged) {
+            EXPECT_LE(movieTime, ends - starts + 0.5) << setup.what << ": the movie ran ahead of the real time";
+            EXPECT_LE(ends - starts, kStalled) << setup.what << ": the movie stalled";
+        } else {
+            EXPECT_LE(movieTime, kIntroLength + 1.0f) << setup.what;
             EXPECT_GE(run.When(setup.logged), 0.0) << setup.what;
+        }
         RecordProperty(std::string("real seconds, ") + setup.what, std::to_string(ends - starts));
         std::printf("%s: the intro ended at %.2f s of movie time, %.2f s of real time after it started\n", setup.what,
                     movieTime, ends - starts);

@@ -29,20 +29,7 @@ namespace {
 
 using namespace e2e;
 
-class PlaythroughTest : public PlayHarness {
-protected:
-    void SetUp() override {
-        PlayHarness::SetUp();
-        cTempFolder::Put(home_ / "alsoft.conf", "[wave]\nfile = " + (home_ / "sound.wav").string() + "\n");
-        setenv("ALSOFT_CONF", (home_ / "alsoft.conf").c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-    }
-    void TearDown() override {
-        PlayHarness::TearDown();
-        unsetenv("ALSOFT_CONF");
-        setenv("ALSOFT_DRIVERS", "null", 1);
-    }
-};
+class PlaythroughTest : public PlayHarness {};
 
 TEST_F(PlaythroughTest, TheDemoFromTheLogosToTheQuit) {
     // Where a chapter offers a point, the game is saved there and goes on in a new run.

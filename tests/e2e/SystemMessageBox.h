@@ -64,12 +64,13 @@ public:
     bool WaitShown(ChildProcess& program, double seconds) {
         return program.WaitFor([&] { return Viewable() || !program.Running(); }, seconds) && Viewable();
     }
-    // Whether the line is drawn in the box, given the time to draw it.
-    bool Shows(ChildProcess& program, const std::string& line, double seconds = 10) {
+    // Whether the line is drawn in the box, given the time to draw it (a second or two on a loaded machine; the
+    // default leaves room for one ten times slower).
+    bool Shows(ChildProcess& program, const std::string& line, double seconds = 60) {
         return program.WaitFor([&] { return Where(line).has_value(); }, seconds);
     }
     // Clicks where the label (a button's) is drawn and waits until the box is gone.
-    bool Click(ChildProcess& program, const std::string& label, double seconds = 10) {
+    bool Click(ChildProcess& program, const std::string& label, double seconds = 60) {
         std::optional<std::pair<int, int>> at;
         return program.WaitFor([&] { return (at = Where(label)).has_value(); }, seconds) &&
                x_.Click(window_, at->first, at->second) &&

@@ -114,7 +114,7 @@ public:
         ChildProcess click({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
                             std::to_string(y), "click", "1"},
                            {{"DISPLAY", name_}});
-        return click.Wait(20) == 0;
+        return click.Wait(60) == 0;
     }
 
 private:

@@ -34,8 +34,10 @@ const Harness kHarnesses[] = {
 #undef KARVEL_HARNESS
 };
 
-// Far beyond what any saved input takes under the sanitizers; a reader that runs this long is at fault.
-constexpr auto kLongestInput = std::chrono::seconds(5);
+// A reader that runs this long on a saved input is at fault (the inputs are small: a hang or a runaway loop). The
+// slowest input takes under a second under the sanitizers on two loaded cores, so a machine ten times slower still
+// stays well inside.
+constexpr auto kLongestInput = std::chrono::seconds(30);
 
 class CorpusReplay : public ::testing::TestWithParam<Harness> {};
 

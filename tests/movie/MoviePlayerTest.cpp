@@ -17,6 +17,7 @@
 #include "resource_man/cTextManager.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sound/cSoundManager.h"
 
 #include <cstdlib>
 
@@ -238,6 +239,47 @@ TEST_F(MoviePlayerTest, SubtitlesLoadInOrderAndTheFirstCoveringOneShows) {
         player.movieModel.Update(s.dt);
         EXPECT_EQ(player.movieModel.shownSubtitle, s.shown);
     }
+}
+
+// With a sound device the picture keeps to the sound: however few frames come, each drawn frame pulls the movie's
+// clock up to what the device has played, and the movie is over once its sound has played its length. The device
+// is mixed by hand, so that the sound runs ahead of the frames by exactly what the test plays.
+TEST_F(MoviePlayerTest, ThePictureKeepsToTheSound) {
+    cSoundManager::SetThreadEnabled(false);
+    cSoundImpl::SetMixedByHand(true);
+    cSoundImpl& device = cSoundManager::Instance()->GetDevice();
+    cSoundManager::SetThreadEnabled(true);
+    cSoundImpl::SetMixedByHand(false);
+    ASSERT_TRUE(device.IsMixedByHand());
+    cGameMoviePlayer& player = MakePlayer("intro");
+    cMovieModel& model = player.movieModel;
+    model.PlayAnimation("movie_play");
+    ASSERT_NE(model.view.GetChannel(), nullptr);
+    auto movieTime = [&] {
+        cSoundReadPosition position = model.view.PositionInUse();
+        return model.view.GetMovieClock()->GetTime(position);
+    };
+    // Frames of 0.05 s, each while the device plays 0.75 s: the picture is where the sound is.
+    float played = 0.0f;
+    while (played < 3.0f) {
+        device.Mix(0.75);
+        device.Tick();
+        played += 0.75f;
+        DrawFrame(player, 0.05f);
+        EXPECT_NEAR(movieTime(), played, 0.01f);
+        EXPECT_TRUE(model.view.IsMoviePlaying()) << played;
+    }
+    // A frame while the sound stands still goes by the frame alone.
+    DrawFrame(player, 0.05f);
+    EXPECT_NEAR(movieTime(), played + 0.05f, 0.01f);
+    // The sound played to its end at 4 s: the movie is over at the next frame, though the frames came to a third of
+    // a second.
+    device.Mix(1.5);
+    device.Tick();
+    DrawFrame(player, 0.05f);
+    EXPECT_NEAR(movieTime(), 4.0f, 0.01f);
+    model.Update(0.05f);
+    EXPECT_FALSE(model.view.IsMoviePlaying());
 }
 
 TEST_F(MoviePlayerTest, GoldenFrameAndTheShaderPathAgreeWithTheCpuPath) {

@@ -53,10 +53,11 @@ protected:
     }
 
     // Puts the pointer over the window's middle and reads the server's cursor there, once the server shows the
-    // wanted kind (SDL maps and defines asynchronously).
+    // wanted kind (SDL maps and defines asynchronously). The server answers in a fraction of a second; the tries
+    // go on for half a minute, room for a machine ten times slower than a loaded one.
     ServerCursor Read(bool wantVisible) {
         ServerCursor cursor;
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < 1500; ++attempt) {
             SDL_PumpEvents();
             SDL_WarpMouseInWindow(window_, 100, 80);
             XSync(display_, 0);

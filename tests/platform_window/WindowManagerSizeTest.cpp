@@ -104,7 +104,7 @@ protected:
         }
         ASSERT_GT(manager_, 0);
         const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);
-        ASSERT_TRUE(Within(10.0, [&] {
+        ASSERT_TRUE(Within(60.0, [&] {
             Atom type = 0;
             int format = 0;
             unsigned long count = 0, after = 0;
@@ -128,6 +128,8 @@ protected:
         XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0));
         XSync(display_, 0);
     }
+    // The server and the manager answer in a fraction of a second; the limits leave room for a machine ten times
+    // slower than a loaded one, and cost nothing while the answer comes.
     template <class Condition> static bool Within(double seconds, Condition condition) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
@@ -224,7 +226,7 @@ TEST_F(WindowManagerSizeTest, ThePictureFillsTheWindowTheManagerKeptAfterFullScr
     const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
     int width = 0, height = 0;
     plat::SetFullscreen(window_, true);
-    ASSERT_TRUE(Within(5.0,
+    ASSERT_TRUE(Within(60.0,
                        [&] {
                            Frame(0xFFFF0000);
                            ServerSize(width, height);
@@ -238,7 +240,7 @@ TEST_F(WindowManagerSizeTest, ThePictureFillsTheWindowTheManagerKeptAfterFullScr
     plat::MoveWindow(window_, (screenWidth - kAskedWidth) / 2, (screenHeight - kAskedHeight) / 2, kAskedWidth,
                      kAskedHeight);
     uint32_t right = 0, bottom = 0, corner = 0;
-    Within(3.0, [&] {
+    Within(60.0, [&] {
         Frame(0xFF0000FF);
         ServerSize(width, height);
         right = ServerPixel(width - 2, height / 2);

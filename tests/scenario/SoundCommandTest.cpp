@@ -1,6 +1,6 @@
-// The sound commands: "sound" plays, loops, stops, suspends and restarts on the real sound player (OpenAL Soft's
-// null driver, tones made here), "music" switches the location music, "sound_effects" gives the location its
-// ambient sounds.
+// The sound commands: "sound" plays, loops, stops, suspends and restarts on the real sound player (OpenAL Soft,
+// played on by the test's own steps, tones made here), "music" switches the location music, "sound_effects" gives
+// the location its ambient sounds.
 #include "bench/ScenarioBench.h"
 #include "bench/ToneSounds.h"
 
@@ -15,9 +15,6 @@
 #include "sources/scenario/cSoundCmd.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace scenariotest {
 namespace {
@@ -71,15 +68,17 @@ TEST_F(SoundCommandTest, AZeroDelayBelowAPlayWaitsForTheTone) {
     EXPECT_TRUE(bench.profile->persistentSounds.empty());
     bench.Frame(0.01f);
     EXPECT_TRUE(bench.trace.empty());
-    // The null driver plays in real time: a quarter second, with room for a slow machine.
-    const auto start = std::chrono::steady_clock::now();
-    while (bench.trace.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Frames of 0.02 s with the tone played on by as much: the wait ends with the tone's quarter second.
+    float played = 0.0f;
+    while (bench.trace.empty() && played < 1.0f) {
+        ToneSounds::Play(0.02f);
+        played += 0.02f;
         player->Update();
         bench.Frame(0.02f);
     }
     ASSERT_FALSE(bench.trace.empty());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    EXPECT_GE(played, 0.25f);
+    EXPECT_LE(played, 0.3f);
 }
 
 TEST_F(SoundCommandTest, APlayOfAMissingSoundLeavesTheWaits) {

@@ -143,10 +143,9 @@ inline void PlayOpening(PlayHarness& h, const AtPoint& at = nullptr) {
 
     // 7. Start: the screen fade from the menu, the first location working under its panel.
     ASSERT_TRUE(h.ClickObject("main_menu_back/start"));
-    // FALLBACK (waits on the game's state, not on the picture): drawing the change's frames to watch the fade's
-    // picture go takes real time, and the intro that follows keeps to the sound device's clock, which is real time:
-    // it would be over before the Hall's first frame is taken. The location's state and the fade's own flag tell
-    // without drawing. The Hall's golden frame is pinned at the fade's end.
+    // FALLBACK (waits on the game's state, not on the picture): the Hall's golden frame is pinned at the very frame
+    // the fade ends, which the location's state and the fade's own flag tell without drawing; a wait on drawn frames
+    // sees the end only at its next drawn frame.
     ASSERT_TRUE(h.RunUntil(
         "location_1_1",
         [] {

@@ -21,8 +21,14 @@ class ToneSounds {
 public:
     // (name, seconds) for each tone: 8000 Hz, 16-bit mono WAV.
     explicit ToneSounds(const std::vector<std::pair<std::string, float>>& tones) {
-        // The manager registers the "sound" type and its readers once for its life.
+        // The manager registers the "sound" type and its readers once for its life. Its device plays only as the
+        // test plays it on, with no sound thread of its own: a tone lasts its length in the test's steps, not in
+        // real time.
+        cSoundManager::SetThreadEnabled(false);
+        cSoundImpl::SetMixedByHand(true);
         cSoundManager::Instance();
+        cSoundImpl::SetMixedByHand(false);
+        cSoundManager::SetThreadEnabled(true);
         for (const auto& [name, seconds] : tones) {
             auto* stream = new cMemoryStream();
             const std::vector<uint8_t> bytes = Wav(seconds);
@@ -44,6 +50,12 @@ public:
             cResourceManager::GetSoundTable().erase(resource->GetName());
             handle.Release();
         }
+    }
+    // The device plays on by that many seconds, then the sound thread's tick takes what has ended.
+    static void Play(float seconds) {
+        cSoundImpl& device = cSoundManager::Instance()->GetDevice();
+        device.Mix(seconds);
+        device.Tick();
     }
     ToneSounds(const ToneSounds&) = delete;
     ToneSounds& operator=(const ToneSounds&) = delete;
