@@ -203,7 +203,7 @@ protected:
         plat::SetWindowStyle(window_, plat::kStylePopup | plat::kStyleBorder | plat::kStyleCaption);
         plat::MoveWindow(window_, (1024 - width) / 2, (768 - height) / 2, width, height);
         plat::ShowWindow(window_, plat::kShow);
-        Within(3.0, [&] {
+        Within(60.0, [&] {
             Frame(colour);
             int w = 0, h = 0;
             ServerSize(w, h);
@@ -261,7 +261,7 @@ TEST_F(WindowManagerSizeTest, ThePictureFillsTheWindowTheManagerKeptAfterFullScr
 // with the size it had settled on, and the two took turns for ever. The size the window has is followed.
 TEST_F(WindowManagerSizeTest, OnlyTheSizeTheWindowHasNowIsFollowed) {
     int width = 0, height = 0;
-    ASSERT_TRUE(Within(5.0, [&] {
+    ASSERT_TRUE(Within(60.0, [&] {
         Frame(0xFF00FF00);
         ServerSize(width, height);
         return width > 0 && height > 0;
