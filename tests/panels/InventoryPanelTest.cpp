@@ -331,8 +331,6 @@ TEST_F(WrongSlotTypeTest, ANumberedSlotOfAnotherTypeIsLeftOut) {
     EXPECT_EQ(inventory->shownSlots.size(), 8u);
 }
 
-} // namespace
-
 // The desk's combine with the glass held but in no slot (the strip was full when it came): both parts are used
 // up, the lantern is stored, and the strip shows it once a slot is free, also in the next run's game.
 TEST_F(InventoryPanelTest, ACombineOfPartsNoSlotShowsStillTakesPlace) {
@@ -367,3 +365,5 @@ TEST_F(InventoryPanelTest, ACombineOfPartsNoSlotShowsStillTakesPlace) {
     EXPECT_EQ(ProfileCount("lamp_base"), 0);
     EXPECT_EQ(ProfileCount("lantern"), 1);
 }
+
+} // namespace

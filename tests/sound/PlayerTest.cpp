@@ -29,8 +29,6 @@ protected:
     cSoundPlayer* player_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(PlayerTest, MusicSwitchFadesTheOldTrackOutAndTheNewOneIn) {
     const cResourceHandle& a = Wav(10.0f);
     const cResourceHandle& b = Wav(10.0f);
@@ -162,3 +160,5 @@ TEST_F(PlayerTest, SoundsStayListedUntilTheFrameAfterTheyStop) {
     EXPECT_TRUE(player_->GetSounds().empty());
     EXPECT_TRUE(player_->GetMusic().empty());
 }
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     void TearDown() override { cSingleton::DestroyAll(); }
 };
 
-} // namespace
-
 TEST_F(ReaderTest, WavHeadersAreAcceptedOnlyInThePlayablePcmForm) {
     const std::vector<uint8_t> pcm = CountingPcm(800);
     struct Case {
@@ -201,3 +199,5 @@ TEST_F(ReaderTest, RegistryTriesOggFirstWhateverTheFileIsCalled) {
     garbage.Release();
     cSingleton::DestroyAll();
 }
+
+} // namespace
