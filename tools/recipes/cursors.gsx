@@ -9,6 +9,8 @@
 	<!-- The way back hangs below its hot spot, as the arrow does: the tooltip, drawn just above the hot spot, stays
 	     clear of it. -->
 	<quad name="g_down" atlas="cursors" cell="down" anchor="topleft" at="-16 1"/>
+	<!-- The help's arrows point down at a thing from above it. -->
+	<quad name="g_help_down" atlas="cursors" cell="down" anchor="topleft" at="-16 30"/>
 	<quad name="g_up" atlas="cursors" cell="up" anchor="topleft" at="-16 1"/>
 	<quad name="g_ul" atlas="cursors" cell="ul" anchor="topleft" at="-1 1"/>
 	<quad name="g_ur" atlas="cursors" cell="ur" anchor="topleft" at="-30 1"/>

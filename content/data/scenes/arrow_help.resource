@@ -5,7 +5,7 @@
      the middle of the screen, where they are seen whole; "dr"'s low on the journal's pages, under their text. -->
 <resources>
 	<resource name="arrow_help" type="scene_resource">
-		<geometry name="arrow_d" model="cursors.g_down" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 70 0">
+		<geometry name="arrow_d" model="cursors.g_help_down" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 70 0">
 			<add_motion name="appear2" first="0" last="10" length="0.3"/>
 			<add_motion name="disappear2" first="10" last="0" length="0.3"/>
 			<geometry name="help_window" model="ui.window_profile_small" local="1 0 0 0 1 0 0 0 1 0 260 0">
@@ -32,7 +32,7 @@
 				<text name="label_skiptutor" model="ui.box_label" font_id="0" text_id="skip_tutorial" alignment="lc" local="1 0 0 0 1 0 0 0 1 40 -80 -1"/>
 			</geometry>
 		</geometry>
-		<geometry name="arrow_dr" model="cursors.g_down" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 60 0">
+		<geometry name="arrow_dr" model="cursors.g_help_down" motion="anim.std" local="1 0 0 0 1 0 0 0 1 0 60 0">
 			<add_motion name="appear2" first="0" last="10" length="0.3"/>
 			<add_motion name="disappear2" first="10" last="0" length="0.3"/>
 			<geometry name="help_window" model="ui.window_profile_small" local="1 0 0 0 1 0 0 0 1 270 -490 0">
