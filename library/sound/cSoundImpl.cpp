@@ -19,6 +19,8 @@ bool g_mixedByHand = false;
 // What the loopback device mixes to: CD rate, 16-bit stereo.
 constexpr ALCint kMixRate = 44100;
 constexpr ALCint kMixChannels = 2;
+// Sample frames mixed at a time, into a buffer kept for the device's life: Mix runs every frame.
+constexpr int64_t kMixChunk = 4096;
 
 // AL errors in the record and refill code are read and dropped: they are never reported.
 void DropAlError() {
@@ -67,6 +69,8 @@ cSoundImpl::cSoundImpl() {
     CheckAlcError();
     deviceOpen_ = true;
     render_ = render;
+    if (render_)
+        mixScratch_.resize(static_cast<size_t>(kMixChunk * kMixChannels));
 
     alListenerf(AL_GAIN, 1.0f);
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
@@ -136,11 +140,9 @@ void cSoundImpl::Mix(double seconds) {
     // Counted from the seconds asked in all, so that steps of a fraction of a sample frame add up exactly.
     mixSeconds_ += seconds;
     const auto target = static_cast<int64_t>(std::llround(mixSeconds_ * kMixRate));
-    std::vector<int16_t> scratch;
     while (mixedFrames_ < target) {
-        const auto frames = static_cast<ALCsizei>(std::min<int64_t>(target - mixedFrames_, 4096));
-        scratch.resize(static_cast<size_t>(frames) * kMixChannels);
-        render(static_cast<ALCdevice*>(device_), scratch.data(), frames);
+        const auto frames = static_cast<ALCsizei>(std::min<int64_t>(target - mixedFrames_, kMixChunk));
+        render(static_cast<ALCdevice*>(device_), mixScratch_.data(), frames);
         mixedFrames_ += frames;
     }
 }

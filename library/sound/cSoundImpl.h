@@ -58,6 +58,8 @@ private:
     void* render_ = nullptr;
     double mixSeconds_ = 0.0;
     int64_t mixedFrames_ = 0;
+    // Where the mixed samples go (nowhere further), made once with the loopback device.
+    std::vector<int16_t> mixScratch_;
     std::function<void()> tick_;
     void* device_ = nullptr;
     void* context_ = nullptr;

@@ -74,17 +74,6 @@ bool Below(const cGameObject* object, const cGameObject* ancestor) {
     return false;
 }
 
-// The saved game of one home folder (its folders: the profile folder) put in another, over what that one held.
-void CopyGame(const std::filesystem::path& from, const std::filesystem::path& to) {
-    namespace fs = std::filesystem;
-    for (const fs::directory_entry& entry : fs::directory_iterator(to))
-        if (entry.is_directory())
-            fs::remove_all(entry.path());
-    for (const fs::directory_entry& entry : fs::directory_iterator(from))
-        if (entry.is_directory())
-            fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
-}
-
 // What the story gave and took, read from the game's log ("Inventory: 'crank' x1 given by addinventory", "... taken
 // by dropinventory", "Inventory: 'lantern' made by combine of lamp_base, lamp_glass"), from what the profile held at
 // the start: how many of each item the player must hold.
@@ -1140,10 +1129,7 @@ protected:
     // The game the playthrough saved at the point, continued from the main menu.
     void StartAt(const char* point) {
         Shutdown();
-        const std::filesystem::path saved = std::filesystem::path(KARVEL_STORY_POINTS_DIR) / point;
-        ASSERT_TRUE(std::filesystem::is_directory(saved))
-            << "no game saved at point " << point << " (the playthrough saves them: " << saved << ")";
-        CopyGame(saved, home_.Path());
+        ASSERT_NO_FATAL_FAILURE(RestoreStoryPoint(*this, point));
         ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, ""));
         Run(1.0f);
     }

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -54,16 +53,9 @@ struct SavePoint {
 class HintWalkFromSavePoint : public HintWalkTest, public ::testing::WithParamInterface<SavePoint> {
 protected:
     void ContinueTheKeptGame() {
-        namespace fs = std::filesystem;
-        const fs::path kept = StoryPointFolder(GetParam().name);
-        ASSERT_TRUE(fs::is_directory(kept))
-            << "no game kept at \"" << GetParam().name << "\" (the playthrough keeps them: " << kept << ")";
-        for (const fs::directory_entry& entry : fs::directory_iterator(kept))
-            fs::copy(entry.path(), home_.Path() / entry.path().filename(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(RestoreStoryPoint(*this, GetParam().name));
         if (GetParam().atTheMenu) {
-            ASSERT_TRUE(StartGame());
-            ASSERT_TRUE(WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
-            ASSERT_TRUE(WaitGone("loading ends", "loading", 30 * 60));
+            ASSERT_NO_FATAL_FAILURE(StartToTheMainMenu(*this));
             Run(1.5f);
         } else {
             ASSERT_NO_FATAL_FAILURE(ContinueFromTheMainMenu(*this, ""));

@@ -39,12 +39,17 @@ inline std::string ChapterStart(PlayHarness& h) {
     return {};
 }
 
-// A new run from its start: the logos, the loading, the main menu with the current player; its start button
-// continues the saved game, until the location (any, when none is named) is working and its fade has ended.
-inline void ContinueFromTheMainMenu(PlayHarness& h, const std::string& location) {
+// A new run from its start: the logos, the loading, the main menu with the current player.
+inline void StartToTheMainMenu(PlayHarness& h) {
     ASSERT_TRUE(h.StartGame());
     ASSERT_TRUE(h.WaitDrawn("the menu behind the loading", "main_menu_back", 30 * 60));
     ASSERT_TRUE(h.WaitGone("loading ends", "loading", 30 * 60));
+}
+
+// Then its start button continues the saved game, until the location (any, when none is named) is working and its
+// fade has ended.
+inline void ContinueFromTheMainMenu(PlayHarness& h, const std::string& location) {
+    ASSERT_NO_FATAL_FAILURE(StartToTheMainMenu(h));
     const std::string start = ChapterStart(h);
     ASSERT_FALSE(start.empty());
     ASSERT_TRUE(h.WaitSettled("the main menu", start, 10 * 60));

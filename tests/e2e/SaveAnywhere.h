@@ -158,15 +158,33 @@ inline std::filesystem::path StoryPointFolder(const std::string& point) {
     return std::filesystem::path(KARVEL_STORY_POINTS_DIR) / point.substr(0, point.find(':'));
 }
 
-// The saved game (the folders of the home folder; its loose files are the test's own) copied to the point's folder.
-inline void KeepStoryPoint(PlayHarness& h, const std::string& point) {
+// The saved game of one home folder (its folders: the profile folder; its loose files are the test's own) put in
+// another, over what that one held.
+inline void CopyGame(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;
-    const fs::path folder = StoryPointFolder(point);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(h.home_.Path()))
+    for (const fs::directory_entry& entry : fs::directory_iterator(to))
         if (entry.is_directory())
-            fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
+            fs::remove_all(entry.path());
+    for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        if (entry.is_directory())
+            fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+}
+
+// The saved game copied to the point's folder.
+inline void KeepStoryPoint(PlayHarness& h, const std::string& point) {
+    const std::filesystem::path folder = StoryPointFolder(point);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CopyGame(h.home_.Path(), folder);
+}
+
+// The game kept at the point put back in the home folder, for a new run to continue; a failure naming the point when
+// the playthrough kept none there.
+inline void RestoreStoryPoint(PlayHarness& h, const std::string& point) {
+    const std::filesystem::path kept = StoryPointFolder(point);
+    ASSERT_TRUE(std::filesystem::is_directory(kept))
+        << "no game kept at \"" << point << "\" (the playthrough keeps them: " << kept << ")";
+    CopyGame(kept, h.home_.Path());
 }
 
 // At this point of play: the game saved and quit, a new run with "-load", and what the player had back: the
