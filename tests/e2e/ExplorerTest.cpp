@@ -524,8 +524,13 @@ private:
             const auto& ways = StoryCatalogue::CloseUpWays();
             cLocationForm* here = FindInnermostLocation();
             if (InPlay() && here && here->name == closeUp) {
-                if (!ReadsSkip())
+                // Its puzzle solved already: the close-up's ways are left to another leg.
+                if (!ShownReadsSkip()) {
+                    for (const std::string& way : ways)
+                        droppedAims_.insert(kCloseUp + closeUp + " by " + way);
+                    Note("the puzzle of " + closeUp + " is solved already: its ways are left");
                     return false;
+                }
                 LeaveCloseUpBy(int(std::find(ways.begin(), ways.end(), way) - ways.begin()), true);
                 return true;
             }
@@ -704,9 +709,9 @@ private:
         for (const StoryCatalogue::Way& way : story_.ways)
             if (way.from == from && way.item.empty() && !way.closeUp)
                 if (cGameObject* thing = currentLocationForm->node.FindDescendant(way.object);
-                    thing && h.IsDrawnObject(thing) && !blocked_.count(from + "/" + way.object + "/")) {
+                    thing && h.IsDrawnObject(thing) && !quitWays_.count(from + "/" + way.object)) {
                     exit = thing;
-                    blocked_.insert(from + "/" + way.object + "/");
+                    quitWays_.insert(from + "/" + way.object);
                     break;
                 }
         if (!exit)
@@ -748,13 +753,15 @@ private:
             },
             30.0f);
     }
-    // The hint button over a minigame or a close-up's puzzle reads Skip (its caption's text, laid out as it is
-    // drawn).
+    // The hint button over a minigame or a close-up's puzzle reads Skip: its caption as last drawn (the panel
+    // brought up first where it has slid away).
     static bool ReadsSkip() {
         cHintPanel* hints = gamePanel ? gamePanel->hintPanel.get() : nullptr;
         cGameObject* caption = hints && hints->hintButton ? hints->hintButton->node.FindChild("text") : nullptr;
-        return caption && caption->properties.GetProperty("text_id") == "skip";
+        auto* text = dynamic_cast<cGameText*>(caption);
+        return text && text->textModel.text == cTextManager::Instance()->GetText("skip");
     }
+    bool ShownReadsSkip() { return h.ShowPanel() && ReadsSkip(); }
     // The state of the story as far as its end can depend on it, for telling a state checked before: where the
     // player is, what is held, the scripts' variables (less the panel's own and what only counts or plays), the
     // hidden-object scenes, and whether each object a script may change is shown and takes clicks (live in the
@@ -1259,7 +1266,10 @@ private:
         cLocationForm* closeUp = FindInnermostLocation();
         const std::string name = closeUp->name;
         closeUpWays_[name].insert(way);
-        const bool puzzle = story_.closeUpPuzzles.count(name) && ReadsSkip();
+        // A close-up that holds a puzzle: left with the puzzle still to solve (the Skip offered over it), or one the
+        // player cannot solve any more (the Skip not offered either), the end is checked after it.
+        const bool holdsPuzzle = story_.closeUpPuzzles.count(name) != 0;
+        const bool puzzle = holdsPuzzle && ShownReadsSkip();
         h.DrawnFrame();
         bool taken = false;
         switch (way) {
@@ -1293,8 +1303,9 @@ private:
         WaitAtRest();
         if (taken && puzzle)
             Reach("close-up " + name + " by " + StoryCatalogue::CloseUpWays()[size_t(way)]);
-        if (taken && puzzle && way != 0 && Settled())
-            CheckFinishable(name + " left with its puzzle unsolved by " + StoryCatalogue::CloseUpWays()[size_t(way)]);
+        if (taken && holdsPuzzle && way != 0 && Settled())
+            CheckFinishable(name + " left" + (puzzle ? " with its puzzle unsolved" : "") + " by " +
+                            StoryCatalogue::CloseUpWays()[size_t(way)]);
     }
     // The hint asked; when it says there is nothing to do here, its solver, asked, must know no step either.
     void PressHint() {
@@ -1652,6 +1663,7 @@ private:
     std::set<std::string> finishable_;
     int takesSeen_ = 0;
     bool aimsPending_ = false;
+    std::set<std::string> quitWays_;
     std::set<std::string> locations_, minigames_;
     Ledger ledger_;
     const bool long_;
