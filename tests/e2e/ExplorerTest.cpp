@@ -451,8 +451,13 @@ private:
             LeaveMinigameBy(0, false);
             return true;
         }
-        if (!HintDrawn() || MinigameRunning())
+        if (!InPlay() || !HintDrawn())
             return false;
+        // Over a puzzle the hint is its Skip: a close-up whose ways are still aimed at is not skipped by it.
+        const std::string here = FindInnermostLocation()->name;
+        for (const std::string& aim : aims_)
+            if (!reached_.count(aim) && !droppedAims_.count(aim) && aim.rfind("close-up " + here + " by ", 0) == 0)
+                return false;
         Note("nothing aimed at can be worked at here: the hint followed");
         ++counts["the hint followed toward the aims"];
         blocked_.clear();
@@ -1284,7 +1289,15 @@ private:
                 taken = ClickDrawn(close, "the close-up's close button");
                 break;
             }
-            // A close-up without a close button (the shed's door leads out) is left by the panel's Exit.
+            // A close-up without a close button is left by its own way out (the cellar's way up), else by the
+            // panel's Exit.
+            for (cGameObject* exit : WaysOut())
+                if (h.IsDrawnObject(exit)) {
+                    taken = ClickDrawn(exit, "the close-up's way out");
+                    break;
+                }
+            if (taken)
+                break;
             Note("the close-up has no close button drawn");
             [[fallthrough]];
         case 2:
