@@ -21,7 +21,7 @@
 // KARVEL_EXPLORER_ACTIONS replay one walk up to that action (KARVEL_EXPLORER_VERBOSE=1 writes each action), and
 // KARVEL_EXPLORER_LONG=1 walks three times as long, with a quit and Continue every 50 actions and the end checked
 // after each (scripts/explore). At its end each walk prints what it reached against what the scripts answer, and
-// what the walks run so far reached together, naming what none reached.
+// what the walks run since the playthrough saved its points reached together, naming what none reached.
 #include "HintWalk.h"
 #include "PlayHarness.h"
 #include "QuitAndContinue.h"
@@ -257,6 +257,7 @@ public:
             WaitAtRest();
             plat::SeedRand(seed_ * 1009u + uint32_t(index_));
             aimsPending_ = PendingAims();
+            const std::string placeBefore = OpenPlaces();
             if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
                 QuitAndContinue();
             else if (quitEvery > 0 && index_ >= nextDialogueQuit_ && Settled() && Talking() && StoryDialogue()) {
@@ -269,6 +270,9 @@ public:
             } else
                 RunOne();
             NoteReached();
+            // A way that led somewhere: the ways tried from where the walk was may lead on again.
+            if (OpenPlaces() != placeBefore)
+                blocked_.clear();
             if (!::testing::Test::HasFailure())
                 Check();
             // An item the story took: the story must still be finishable.
@@ -445,10 +449,12 @@ private:
                 return true;
             }
         }
-        // A minigame no aim wants: skipped, as the hint would have it.
+        // A minigame no aim wants: left unwon the first time (its Skip would carry the story past what the aims
+        // still want), skipped when met again, as the hint would have it.
         if (InMinigame()) {
-            Note("a minigame no aim wants: skipped");
-            LeaveMinigameBy(0, false);
+            const bool left = waysLeft_[cMinigame::GetCurrent()->name].count(1) != 0;
+            Note(left ? "a minigame no aim wants: skipped" : "a minigame no aim wants: left by the panel's Exit");
+            LeaveMinigameBy(left ? 0 : 1, false);
             return true;
         }
         if (!InPlay() || !HintDrawn())
@@ -1008,6 +1014,14 @@ private:
         return false;
     }
 
+    // The places open, the location and its close-ups, as one text.
+    static std::string OpenPlaces() {
+        std::string places;
+        for (cLocationForm* at = currentLocationForm; at;
+             at = at->sublocations ? at->sublocations->openSublocation : nullptr)
+            places += ">" + at->name;
+        return places;
+    }
     void NoteReached() {
         for (cLocationForm* at = currentLocationForm; at;
              at = at->sublocations ? at->sublocations->openSublocation : nullptr)
@@ -1814,8 +1828,9 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
     std::string tally;
     for (const auto& [name, count] : explorer.counts)
         tally += "  " + name + ": " + std::to_string(count) + "\n";
-    // What this walk reached against what the scripts answer, and what all the walks that have run so far reached
-    // together (each leaves its own in a file beside the saved games).
+    // What this walk reached against what the scripts answer, and what the walks that have run since the playthrough
+    // saved its points reached together (each leaves its own in a file beside the saved games; one older than the
+    // saved games is of an earlier run).
     const std::set<std::string>& reached = explorer.ReachedKeys();
     std::set<std::string> together = reached;
     std::filesystem::create_directories(ReachFolder());
@@ -1824,8 +1839,15 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
         for (const std::string& key : reached)
             out << key << "\n";
     }
+    std::error_code error;
+    const auto saved = std::filesystem::last_write_time(KARVEL_STORY_POINTS_DIR, error);
+    std::string seeds;
     for (const WalkPlan& plan : Walks()) {
-        std::ifstream in(ReachFolder() / ("seed" + std::to_string(plan.seed)));
+        const std::filesystem::path file = ReachFolder() / ("seed" + std::to_string(plan.seed));
+        if (plan.seed != seed && (!std::filesystem::exists(file) || std::filesystem::last_write_time(file) < saved))
+            continue;
+        seeds += (seeds.empty() ? "" : ", ") + std::to_string(plan.seed);
+        std::ifstream in(file);
         for (std::string line; std::getline(in, line);)
             together.insert(line);
     }
@@ -1835,7 +1857,7 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
         ours += reached.count(key) ? 1 : 0;
         all += together.count(key) ? 1 : 0;
         if (!together.count(key))
-            account += "  not reached by the walks: " + key + "\n";
+            account += "  not reached by the walks of seeds " + seeds + ": " + key + "\n";
     }
     std::set<std::string> missed;
     for (const Leg& leg : GetParam().legs)
@@ -1846,9 +1868,9 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
         account += "  aimed at by this walk, not reached: " + aim + "\n";
     std::fprintf(stderr,
                  "explorer seed %u: %d actions in %.0f s\n%s%s  what the scripts answer: %zu; reached by this walk: "
-                 "%d; by the walks so far: %d\n%s",
+                 "%d; by the walks of seeds %s: %d\n%s",
                  seed, total, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                 tally.c_str(), explorer.Reached().c_str(), keys.size(), ours, all, account.c_str());
+                 tally.c_str(), explorer.Reached().c_str(), keys.size(), ours, seeds.c_str(), all, account.c_str());
 }
 
 void PrintTo(const WalkPlan& plan, std::ostream* out) {
