@@ -15,10 +15,12 @@
 // its puzzle unsolved and every minigame left unwon, and at the end of every leg; a state checked before, or passed
 // by a check's walk, is not checked again.
 // Each action's choices come from a generator seeded by the seed and the action's number, the game's generator is
-// seeded so too, and the walk chooses only with the game at rest (no change of screen, no film, no load) and never
-// by the hint's charge (which fills while loads take their time): a seed gives the same walk on every run. A failure
-// names the seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and
-// KARVEL_EXPLORER_ACTIONS replay one walk up to that action (KARVEL_EXPLORER_VERBOSE=1 writes each action), and
+// seeded so too, and the walk chooses only with the game at rest (no change of screen, no film, no load), never by
+// the hint's charge (which fills while loads take their time), and among the things drawn in the order of their
+// paths, the sparkles and the hint's sign left out (they come and go on their own time, and shift the order in which
+// things at one depth are drawn): a seed gives the same walk on every run. A failure names the seed, the action and
+// the last actions; the environment variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS replay one walk up to
+// that action (KARVEL_EXPLORER_VERBOSE=1 writes each action, with the frame and the state it was chosen at), and
 // KARVEL_EXPLORER_LONG=1 walks three times as long, with a quit and Continue every 50 actions and the end checked
 // after each (scripts/explore). At its end each walk prints what it reached against what the scripts answer, and
 // what the walks run since the playthrough saved its points reached together, naming what none reached.
@@ -247,6 +249,7 @@ public:
             random_.seed(seed_ * 100003u + uint32_t(index_));
             WaitForTheMainMenu();
             if (StoryOver()) {
+                Checked("the story over");
                 Note("the story is over: the leg ends at the main menu");
                 return;
             }
@@ -256,8 +259,13 @@ public:
             }
             WaitAtRest();
             plat::SeedRand(seed_ * 1009u + uint32_t(index_));
+            // Where the walk stands as the action is chosen: two runs of a seed that part show here first.
+            if (verbose_)
+                Note("at frame " + std::to_string(h.frameCount_) + ", state " +
+                     std::to_string(std::hash<std::string>()(StateKey())));
             aimsPending_ = PendingAims();
-            const std::string placeBefore = OpenPlaces();
+            const std::string placeBefore = OpenPlaces(), puzzleBefore = OpenPuzzle();
+            skipped_ = false;
             if (quitEvery > 0 && index_ > 0 && index_ % quitEvery == 0)
                 QuitAndContinue();
             else if (quitEvery > 0 && index_ >= nextDialogueQuit_ && Settled() && Talking() && StoryDialogue()) {
@@ -280,6 +288,12 @@ public:
                 takesSeen_ = ledger_.Takes();
                 CheckFinishable("after an item was given up: " + ledger_.LastTake());
             }
+            // A puzzle left unsolved by any action (the hint pointing away, a click on the close-up's edge, the menu
+            // taken to the main menu), not skipped: the story must still be finishable. A way out aimed at checked it
+            // already.
+            if (!::testing::Test::HasFailure() && !puzzleBefore.empty() && !skipped_ && Settled() &&
+                OpenPuzzle() != puzzleBefore)
+                CheckFinishable(puzzleBefore + " left by the walk");
             if (::testing::Test::HasFailure()) {
                 Fail("the walk stops");
                 return;
@@ -299,6 +313,7 @@ public:
         if (finishable_.count(key)) {
             Note("the story is known to be finishable from here (" + when + ")");
             ++counts["a finish check of a state known finishable"];
+            Checked("known finishable");
             return;
         }
         SCOPED_TRACE("explorer seed " + std::to_string(seed_) + ", action " + std::to_string(index_));
@@ -330,6 +345,7 @@ public:
         if (finished) {
             finishable_.insert(key);
             finishable_.insert(passed.begin(), passed.end());
+            Checked("played to its end");
         }
         ContinueFromTheMainMenu(h, location);
         std::fprintf(stderr, "explorer seed %u: action %d: the finish check took %.0f s\n", seed_, index_,
@@ -353,6 +369,20 @@ public:
                "\n  items used on things: " + std::to_string(itemUses_.size()) + "\n";
     }
     const std::set<std::string>& ReachedKeys() const { return reached_; }
+    // Each key reached, with the action that reached it and the finish check that came after it, in the scripts'
+    // order.
+    std::string Account(const std::vector<std::string>& keys) const {
+        std::string text;
+        for (const std::string& key : keys) {
+            const auto at = reachedAt_.find(key);
+            if (at == reachedAt_.end())
+                continue;
+            const auto check = checkedBy_.find(key);
+            text += "  #" + std::to_string(at->second) + " " + key + "; then " +
+                    (check == checkedBy_.end() ? std::string("no finish check") : check->second) + "\n";
+        }
+        return text;
+    }
     int Index() const { return index_; }
     std::map<std::string, int> counts;
 
@@ -420,9 +450,17 @@ private:
 
     void Reach(const std::string& key) {
         if (reached_.insert(key).second) {
+            reachedAt_[key] = index_;
+            unchecked_.push_back(key);
             Note("reached: " + key);
             std::fprintf(stderr, "explorer seed %u: action %d: reached %s\n", seed_, index_, key.c_str());
         }
+    }
+    // The finish check that followed what was reached since the last one.
+    void Checked(const std::string& how) {
+        for (const std::string& key : unchecked_)
+            checkedBy_[key] = "the end checked at #" + std::to_string(index_) + ", " + how;
+        unchecked_.clear();
     }
     bool PendingAims() const {
         for (const std::string& aim : aims_)
@@ -971,10 +1009,34 @@ private:
         for (const cGameObject* item : h.drawnItems_) {
             auto* object = const_cast<cGameObject*>(item);
             if (scene && Below(object, scene) && object != scene && !object->name.empty() && IsClickEnabled(object) &&
-                std::find(things.begin(), things.end(), object) == things.end())
+                !PassingEffect(object) && std::find(things.begin(), things.end(), object) == things.end())
                 things.push_back(object);
         }
-        return things;
+        return InPathOrder(std::move(things));
+    }
+    // The sparkles over the areas a location points out and the hint's sign come and go on their own time: the walk
+    // chooses among the things drawn without them, in the order of their paths, not of their drawing (objects at one
+    // depth are drawn in either order), so that its choice is the same on every run.
+    static bool PassingEffect(const cGameObject* object) {
+        cHintPanel* hint = gamePanel ? gamePanel->hintPanel.get() : nullptr;
+        for (const cGameObject* at = object; at; at = at->GetParent()) {
+            if (at->name == "active_area_star")
+                return true;
+            if (hint && (at == hint->hintEffect ||
+                         std::find(hint->spawnedEffects.effects.begin(), hint->spawnedEffects.effects.end(), at) !=
+                             hint->spawnedEffects.effects.end()))
+                return true;
+        }
+        return false;
+    }
+    static std::vector<cGameObject*> InPathOrder(std::vector<cGameObject*> objects) {
+        std::vector<std::pair<std::string, cGameObject*>> named;
+        for (cGameObject* object : objects)
+            named.emplace_back(PlayHarness::DescribeObject(object), object);
+        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < named.size(); ++i)
+            objects[i] = named[i].second;
+        return objects;
     }
     std::string UseKey(const std::string& item, const cGameObject* thing) const {
         return item + " on " + PlayHarness::CurrentLocation() + "/" + thing->name;
@@ -1014,6 +1076,16 @@ private:
         return false;
     }
 
+    // The puzzle the player is at: a minigame, or a close-up that holds a puzzle still to solve (the hint's button
+    // reads Skip over it, as last drawn); empty when none.
+    std::string OpenPuzzle() const {
+        if (MinigameRunning())
+            return "minigame " + cMinigame::GetCurrent()->name;
+        cLocationForm* here = FindInnermostLocation();
+        if (here && here != currentLocationForm && story_.closeUpPuzzles.count(here->name) && ReadsSkip())
+            return "close-up " + here->name;
+        return std::string();
+    }
     // The places open, the location and its close-ups, as one text.
     static std::string OpenPlaces() {
         std::string places;
@@ -1107,10 +1179,11 @@ private:
         std::vector<cGameObject*> drawn;
         for (const cGameObject* item : h.drawnItems_) {
             auto* object = const_cast<cGameObject*>(item);
-            if ((!within || Below(object, within)) && !Excluded(object) &&
+            if ((!within || Below(object, within)) && !Excluded(object) && !PassingEffect(object) &&
                 std::find(drawn.begin(), drawn.end(), object) == drawn.end())
                 drawn.push_back(object);
         }
+        drawn = InPathOrder(std::move(drawn));
         std::shuffle(drawn.begin(), drawn.end(), random_);
         cGameObject* fallback = nullptr;
         Point fallbackAt;
@@ -1262,6 +1335,8 @@ private:
     }
     // The hint pressed and what it shows followed, as the hint walk follows it.
     void FollowHint() {
+        // Over a puzzle the hint is its Skip.
+        skipped_ = skipped_ || ReadsSkip();
         HintWalk walk(h, "explorer seed " + std::to_string(seed_) + " action " + std::to_string(index_));
         walk.FollowOneHint();
         h.Run(0.5f);
@@ -1295,6 +1370,7 @@ private:
         case 0:
             WaitForTheCharge();
             taken = puzzle && Settled() && ClickDrawn(gamePanel->hintPanel->hintButton, "the skip over the puzzle");
+            skipped_ = skipped_ || taken;
             if (taken)
                 h.RunUntil([] { return !ReadsSkip(); }, 10.0f);
             break;
@@ -1333,6 +1409,54 @@ private:
         if (taken && holdsPuzzle && way != 0 && Settled())
             CheckFinishable(name + " left" + (puzzle ? " with its puzzle unsolved" : "") + " by " +
                             StoryCatalogue::CloseUpWays()[size_t(way)]);
+        if (taken && puzzle && way != 0 && !::testing::Test::HasFailure())
+            CheckOpensAgain(name);
+    }
+    // A close-up left with its puzzle unsolved opens again the way the scripts lead into it from where the player is
+    // (the thing clicked, or the item they name used on it when it is held), and is closed again: a puzzle the player
+    // left is one the player can come back to, whether or not the story's end needs it.
+    void CheckOpensAgain(const std::string& closeUp) {
+        WaitAtRest();
+        if (!InPlay() || FindInnermostLocation() != currentLocationForm)
+            return;
+        const std::string from = PlayHarness::CurrentLocation();
+        std::vector<std::string> tried;
+        for (const StoryCatalogue::Way& way : story_.ways) {
+            if (way.from != from || way.to != closeUp || !way.closeUp)
+                continue;
+            cGameObject* thing = currentLocationForm->node.FindDescendant(way.object);
+            if (!thing || (!way.item.empty() && !PlayHarness::HasItem(way.item)))
+                continue;
+            tried.push_back(way.object + (way.item.empty() ? "" : " with " + way.item));
+            const bool pressed =
+                way.item.empty() ? ClickDrawn(thing, "back into " + closeUp) : UseItemOn(way.item, thing);
+            if (!pressed)
+                continue;
+            h.RunUntil([] { return Settled(); }, 10.0f);
+            h.Run(1.0f);
+            WaitAtRest();
+            cLocationForm* here = FindInnermostLocation();
+            if (here && here->name == closeUp) {
+                ++counts["a close-up left unsolved opened again"];
+                if (cGameObject* close = here->node.FindDescendant("close"); close && h.IsDrawnObject(close))
+                    ClickDrawn(close, "the close-up's close button");
+                else if (h.ShowPanel())
+                    ClickDrawn(gamePanel->node.FindByPath("panel_menu/exit"), "the panel's Exit over the close-up");
+                h.Run(1.0f);
+                WaitAtRest();
+                return;
+            }
+            // A line said over the thing instead: clicked through before the next way is tried.
+            for (int line = 0; line < 5 && ClearTheWay(); ++line)
+                h.Run(0.3f);
+        }
+        if (tried.empty())
+            return;
+        std::string ways;
+        for (const std::string& way : tried)
+            ways += (ways.empty() ? "" : ", ") + way;
+        Fail("the close-up " + closeUp + ", left with its puzzle unsolved, does not open again from " + from +
+             " (tried: " + ways + ")");
     }
     // The hint asked; when it says there is nothing to do here, its solver, asked, must know no step either.
     void PressHint() {
@@ -1431,6 +1555,7 @@ private:
             WaitForTheCharge();
             if (MinigameRunning())
                 taken = ClickDrawn(gamePanel->hintPanel->hintButton, "the skip");
+            skipped_ = skipped_ || taken;
             break;
         }
         case 1:
@@ -1683,6 +1808,9 @@ private:
     // story is known to be finishable (a finish check from there, or a state its walk passed).
     const StoryCatalogue& story_;
     std::set<std::string> reached_;
+    std::map<std::string, int> reachedAt_;
+    std::vector<std::string> unchecked_;
+    std::map<std::string, std::string> checkedBy_;
     std::vector<std::string> aims_;
     std::map<std::string, int> aimTries_;
     std::set<std::string> droppedAims_;
@@ -1690,6 +1818,8 @@ private:
     std::set<std::string> finishable_;
     int takesSeen_ = 0;
     bool aimsPending_ = false;
+    // The action under way skipped a puzzle (the hint's button over it).
+    bool skipped_ = false;
     std::set<std::string> quitWays_;
     std::set<std::string> locations_, minigames_;
     Ledger ledger_;
@@ -1868,9 +1998,11 @@ TEST_P(ExplorerTest, AWalkOfClicksKeepsTheGameWhole) {
         account += "  aimed at by this walk, not reached: " + aim + "\n";
     std::fprintf(stderr,
                  "explorer seed %u: %d actions in %.0f s\n%s%s  what the scripts answer: %zu; reached by this walk: "
-                 "%d; by the walks of seeds %s: %d\n%s",
+                 "%d; by the walks of seeds %s: %d\n%s  reached by this walk, at the action, and the finish check "
+                 "after it:\n%s",
                  seed, total, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                 tally.c_str(), explorer.Reached().c_str(), keys.size(), ours, seeds.c_str(), all, account.c_str());
+                 tally.c_str(), explorer.Reached().c_str(), keys.size(), ours, seeds.c_str(), all, account.c_str(),
+                 explorer.Account(keys).c_str());
 }
 
 void PrintTo(const WalkPlan& plan, std::ostream* out) {
