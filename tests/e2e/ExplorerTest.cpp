@@ -38,6 +38,7 @@
 #include "sources/framework/cHelpManager.h"
 #include "sources/framework/cScreenFade.h"
 #include "sources/minigames/cMinigame.h"
+#include "sources/minigames/cMorphingObject.h"
 #include "sources/panels/cDiary.h"
 #include "sources/panels/cHintPanel.h"
 #include "sources/panels/cIspyListPanel.h"
@@ -1012,15 +1013,15 @@ private:
                 !PassingEffect(object) && std::find(things.begin(), things.end(), object) == things.end())
                 things.push_back(object);
         }
-        return InPathOrder(std::move(things));
+        return things;
     }
-    // The sparkles over the areas a location points out and the hint's sign come and go on their own time: the walk
-    // chooses among the things drawn without them, in the order of their paths, not of their drawing (objects at one
-    // depth are drawn in either order), so that its choice is the same on every run.
+    // The sparkles over the areas a location points out, the hint's sign and the changing objects come and go on
+    // their own time (a changing object's first moment is drawn as its place loads, not on the walk's seed): the
+    // walk chooses among the things drawn without them, so that its choice is the same on every run.
     static bool PassingEffect(const cGameObject* object) {
         cHintPanel* hint = gamePanel ? gamePanel->hintPanel.get() : nullptr;
         for (const cGameObject* at = object; at; at = at->GetParent()) {
-            if (at->name == "active_area_star")
+            if (at->name == "active_area_star" || dynamic_cast<const cMorphingObject*>(at))
                 return true;
             if (hint && (at == hint->hintEffect ||
                          std::find(hint->spawnedEffects.effects.begin(), hint->spawnedEffects.effects.end(), at) !=
@@ -1029,13 +1030,21 @@ private:
         }
         return false;
     }
-    static std::vector<cGameObject*> InPathOrder(std::vector<cGameObject*> objects) {
-        std::vector<std::pair<std::string, cGameObject*>> named;
-        for (cGameObject* object : objects)
-            named.emplace_back(PlayHarness::DescribeObject(object), object);
-        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < named.size(); ++i)
-            objects[i] = named[i].second;
+    // The things in an order drawn from the action's generator by their paths, not by their drawing (objects at one
+    // depth are drawn in either order): one thing more or less drawn leaves the order of the others as it was.
+    std::vector<cGameObject*> SeededOrder(std::vector<cGameObject*> objects) {
+        const uint64_t salt = random_();
+        std::vector<std::pair<uint64_t, cGameObject*>> ranked;
+        for (cGameObject* object : objects) {
+            // FNV-1a over the path, from the salt: the same on every machine.
+            uint64_t rank = 14695981039346656037ull ^ salt;
+            for (const char c : PlayHarness::DescribeObject(object))
+                rank = (rank ^ uint8_t(c)) * 1099511628211ull;
+            ranked.emplace_back(rank, object);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < ranked.size(); ++i)
+            objects[i] = ranked[i].second;
         return objects;
     }
     std::string UseKey(const std::string& item, const cGameObject* thing) const {
@@ -1183,8 +1192,7 @@ private:
                 std::find(drawn.begin(), drawn.end(), object) == drawn.end())
                 drawn.push_back(object);
         }
-        drawn = InPathOrder(std::move(drawn));
-        std::shuffle(drawn.begin(), drawn.end(), random_);
+        drawn = SeededOrder(std::move(drawn));
         cGameObject* fallback = nullptr;
         Point fallbackAt;
         for (size_t i = 0; i < drawn.size() && i < 16; ++i) {
@@ -1276,7 +1284,7 @@ private:
             return;
         }
         std::shuffle(slots.begin(), slots.end(), random_);
-        std::shuffle(things.begin(), things.end(), random_);
+        things = SeededOrder(std::move(things));
         cInventorySlot* slot = slots.front();
         cGameObject* target = nullptr;
         for (cInventorySlot* candidate : slots) {

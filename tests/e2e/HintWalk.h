@@ -258,17 +258,22 @@ private:
         // The charge: the button works again once it has filled (about a minute); the player waits for it.
         if (!button->IsEnabled()) {
             Note("waiting for the charge");
+            // The panel, and its button with it, goes when the game goes to the menu meanwhile (the chapter's end):
+            // the walk looks again.
+            const auto same = [button] {
+                return gamePanel && gamePanel->hintPanel && gamePanel->hintPanel->hintButton == button;
+            };
             for (int frames = 0; !button->IsEnabled(); ++frames) {
                 if (frames > 3 * 60 * 60) {
                     Fail("the hint button does not charge in three minutes");
                     return true;
                 }
                 // Something else that asks for the player comes first: the charge waits with the game.
-                if (!h.Frame() || (frames % kLook == 0 && SomethingElseAsks()))
+                if (!h.Frame() || !same() || (frames % kLook == 0 && SomethingElseAsks()))
                     return true;
             }
             h.Run(0.3f);
-            if (!h.DrawnFrame() || !h.IsDrawnObject(button))
+            if (!same() || !h.DrawnFrame() || !same() || !h.IsDrawnObject(button))
                 return true;
         }
         if (++hints_ > kMaxHints) {
