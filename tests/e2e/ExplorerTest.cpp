@@ -16,11 +16,12 @@
 // by a check's walk, is not checked again.
 // Each action's choices come from a generator seeded by the seed and the action's number, the game's generator is
 // seeded so too, and the walk chooses only with the game at rest (no change of screen, no film, no load), never by
-// the hint's charge (which fills while loads take their time), and among the things drawn in the order of their
-// paths, the sparkles and the hint's sign left out (they come and go on their own time, and shift the order in which
-// things at one depth are drawn): a seed gives the same walk on every run. A failure names the seed, the action and
-// the last actions; the environment variables KARVEL_EXPLORER_SEED and KARVEL_EXPLORER_ACTIONS replay one walk up to
-// that action (KARVEL_EXPLORER_VERBOSE=1 writes each action, with the frame and the state it was chosen at), and
+// the hint's charge (which fills while loads take their time), and among the things drawn in an order the action's
+// generator gives their paths, the sparkles, the hint's sign and the changing objects left out (they come and go on
+// their own time, and shift the order in which things at one depth are drawn): a seed gives the same walk on every
+// run. A failure names the seed, the action and the last actions; the environment variables KARVEL_EXPLORER_SEED and
+// KARVEL_EXPLORER_ACTIONS replay one walk up to that action (KARVEL_EXPLORER_VERBOSE=1 writes each action, with the
+// frame and the state it was chosen at), and
 // KARVEL_EXPLORER_LONG=1 walks three times as long, with a quit and Continue every 50 actions and the end checked
 // after each (scripts/explore). At its end each walk prints what it reached against what the scripts answer, and
 // what the walks run since the playthrough saved its points reached together, naming what none reached.
