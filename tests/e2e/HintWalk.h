@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -58,6 +59,16 @@ public:
 
     int Hints() const { return hints_; }
 
+    // A walk that comes, as it is about to ask for a hint, to a state known to lead to the chapter's end (a walk
+    // before it passed there and finished) stops there, finished: the state's key is the caller's to make.
+    void StopAtKnown(std::function<std::string()> key, const std::set<std::string>* known) {
+        stateKey_ = std::move(key);
+        known_ = known;
+    }
+    // The keys of the states the walk passed as it asked for its hints, and whether it stopped at a known one.
+    const std::vector<std::string>& Passed() const { return passed_; }
+    bool StoppedAtKnown() const { return stoppedAtKnown_; }
+
     // One hint, as the walk takes it: the button pressed once it is charged and what it shows followed (Skip over a
     // minigame or a close-up's puzzle). For a player who does other things between hints (the explorer); false when
     // the button is not drawn.
@@ -71,7 +82,7 @@ private:
         NotePages();
         int idleFrames = 0;
         while (!failed_ && !::testing::Test::HasFatalFailure()) {
-            if (PlayHarness::Var(finished) == "true" && ending::AtTheMenu())
+            if (stoppedAtKnown_ || (PlayHarness::Var(finished) == "true" && ending::AtTheMenu()))
                 return;
             if (!h.DrawnFrame())
                 return Fail("the game ended");
@@ -236,20 +247,33 @@ private:
             drawn = h.Run(float(kLook / 3) / 60.0f) && h.DrawnFrame() && h.IsDrawnObject(button);
         if (!drawn)
             return false;
+        if (stateKey_) {
+            passed_.push_back(stateKey_());
+            if (known_ && known_->count(passed_.back())) {
+                Note("a state known to lead to the end: the walk stops here");
+                stoppedAtKnown_ = true;
+                return true;
+            }
+        }
         // The charge: the button works again once it has filled (about a minute); the player waits for it.
         if (!button->IsEnabled()) {
             Note("waiting for the charge");
+            // The panel, and its button with it, goes when the game goes to the menu meanwhile (the chapter's end):
+            // the walk looks again.
+            const auto same = [button] {
+                return gamePanel && gamePanel->hintPanel && gamePanel->hintPanel->hintButton == button;
+            };
             for (int frames = 0; !button->IsEnabled(); ++frames) {
                 if (frames > 3 * 60 * 60) {
                     Fail("the hint button does not charge in three minutes");
                     return true;
                 }
                 // Something else that asks for the player comes first: the charge waits with the game.
-                if (!h.Frame() || (frames % kLook == 0 && SomethingElseAsks()))
+                if (!h.Frame() || !same() || (frames % kLook == 0 && SomethingElseAsks()))
                     return true;
             }
             h.Run(0.3f);
-            if (!h.DrawnFrame() || !h.IsDrawnObject(button))
+            if (!same() || !h.DrawnFrame() || !same() || !h.IsDrawnObject(button))
                 return true;
         }
         if (++hints_ > kMaxHints) {
@@ -561,6 +585,10 @@ private:
     bool startedWithoutPages_ = false;
     std::set<std::string> seen_;
     std::vector<std::string> journal_;
+    std::function<std::string()> stateKey_;
+    const std::set<std::string>* known_ = nullptr;
+    std::vector<std::string> passed_;
+    bool stoppedAtKnown_ = false;
 };
 
 } // namespace e2e
