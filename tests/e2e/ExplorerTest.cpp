@@ -540,6 +540,12 @@ private:
         return false;
     }
 
+    // "<kind> <place> by <way>": the place and the way.
+    static std::pair<std::string, std::string> PlaceAndWay(const std::string& aim, const std::string& kind) {
+        const size_t by = aim.find(" by ");
+        return {aim.substr(kind.size(), by - kind.size()), aim.substr(by + 4)};
+    }
+
     bool WorkAt(const std::string& aim) {
         static const std::string kUse = "use ", kMinigame = "minigame ", kCloseUp = "close-up ",
                                  kQuitIn = "quit in minigame ";
@@ -560,8 +566,7 @@ private:
             return EnterMinigame(minigame);
         }
         if (aim.rfind(kMinigame, 0) == 0) {
-            const size_t by = aim.find(" by ");
-            const std::string minigame = aim.substr(kMinigame.size(), by - kMinigame.size()), way = aim.substr(by + 4);
+            const auto [minigame, way] = PlaceAndWay(aim, kMinigame);
             const auto& ways = StoryCatalogue::MinigameWays();
             if (InMinigame() && cMinigame::GetCurrent()->name == minigame) {
                 LeaveMinigameBy(int(std::find(ways.begin(), ways.end(), way) - ways.begin()), true);
@@ -570,15 +575,14 @@ private:
             return EnterMinigame(minigame);
         }
         if (aim.rfind(kCloseUp, 0) == 0) {
-            const size_t by = aim.find(" by ");
-            const std::string closeUp = aim.substr(kCloseUp.size(), by - kCloseUp.size()), way = aim.substr(by + 4);
+            const auto [closeUp, way] = PlaceAndWay(aim, kCloseUp);
             const auto& ways = StoryCatalogue::CloseUpWays();
             cLocationForm* here = FindInnermostLocation();
             if (InPlay() && here && here->name == closeUp) {
                 // Its puzzle solved already: the close-up's ways are left to another leg.
                 if (!ShownReadsSkip()) {
-                    for (const std::string& way : ways)
-                        droppedAims_.insert(kCloseUp + closeUp + " by " + way);
+                    for (const std::string& each : ways)
+                        droppedAims_.insert(kCloseUp + closeUp + " by " + each);
                     Note("the puzzle of " + closeUp + " is solved already: its ways are left");
                     return false;
                 }

@@ -273,7 +273,7 @@ private:
                     return true;
             }
             h.Run(0.3f);
-            if (!same() || !h.DrawnFrame() || !same() || !h.IsDrawnObject(button))
+            if (!h.DrawnFrame() || !same() || !h.IsDrawnObject(button))
                 return true;
         }
         if (++hints_ > kMaxHints) {
