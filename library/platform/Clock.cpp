@@ -12,7 +12,7 @@
 namespace plat {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_clockMutex;
 constexpr int64_t kRealFrequency = 1000000000;
 std::function<int64_t()> g_source;
 int64_t g_frequency = kRealFrequency;
@@ -20,7 +20,7 @@ int64_t g_frequency = kRealFrequency;
 
 int64_t QueryCounter() {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_clockMutex);
         if (g_source)
             return g_source();
     }
@@ -29,12 +29,12 @@ int64_t QueryCounter() {
 }
 
 int64_t QueryFrequency() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_clockMutex);
     return g_frequency;
 }
 
 void SetCounterSource(std::function<int64_t()> source, int64_t frequency) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_clockMutex);
     g_frequency = source && frequency > 0 ? frequency : kRealFrequency;
     g_source = std::move(source);
 }

@@ -7,7 +7,7 @@
 namespace plat {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_outputMutex;
 std::function<void(const char*)> g_hook;
 // Its own lock: the receiver writes to the debugger output itself.
 std::mutex g_receiverMutex;
@@ -15,7 +15,7 @@ std::function<void(LogLevel, const char*)> g_receiver;
 } // namespace
 
 void OutputDebugText(const char* text) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_outputMutex);
     if (g_hook) {
         g_hook(text);
         return;
@@ -24,7 +24,7 @@ void OutputDebugText(const char* text) {
 }
 
 void SetDebugOutputHook(std::function<void(const char*)> hook) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_outputMutex);
     g_hook = std::move(hook);
 }
 

@@ -11,7 +11,7 @@
 namespace plat {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_messageBoxMutex;
 std::function<void(std::string_view, std::string_view, MessageBoxIcon)> g_hook;
 } // namespace
 
@@ -24,7 +24,7 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxI
                                                   : LogLevel::Information,
                 bodyText.c_str());
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_messageBoxMutex);
         if (g_hook) {
             g_hook(caption, text, icon);
             return;
@@ -42,7 +42,7 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxI
 }
 
 void SetMessageBoxHook(std::function<void(std::string_view, std::string_view, MessageBoxIcon)> hook) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_messageBoxMutex);
     g_hook = std::move(hook);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kMusicFade = 1.0f;
+constexpr float kCreditsMusicFade = 1.0f;
 
 } // namespace
 
@@ -24,7 +24,7 @@ cCreditsForm::cCreditsForm(cGameObject* behind)
 
 void cCreditsForm::Show() {
     SetModal(true);
-    cSoundPlayer::Instance()->SuspendMusic(kMusicFade);
+    cSoundPlayer::Instance()->SuspendMusic(kCreditsMusicFade);
     animation.Play("movie_credits");
     modelAnimation.Play("movie_credits");
     cModalForm::Show();
@@ -37,7 +37,7 @@ void cCreditsForm::SelectState(int32_t newState) {
     if (newState == kDisappear) {
         if (windowBehind)
             windowBehind->properties.active = true;
-        cSoundPlayer::Instance()->ResumeCurrentMusic(kMusicFade);
+        cSoundPlayer::Instance()->ResumeCurrentMusic(kCreditsMusicFade);
     }
     if (newState == kClosed)
         DeleteLater();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kMusicFade = 1.0f;
+constexpr float kMovieMusicFade = 1.0f;
 
 bool MoviePlays(cGameObject* form) {
     return form->animation.IsPlaying("movie_play") || form->modelAnimation.IsPlaying("movie_play");
@@ -54,13 +54,13 @@ void cExtraMovieForm::SetMovie(const std::string& name) {
 }
 
 void cExtraMovieForm::Show() {
-    cSoundPlayer::Instance()->SuspendMusic(kMusicFade);
+    cSoundPlayer::Instance()->SuspendMusic(kMovieMusicFade);
     SetModal(true);
     cGameWindow::Show();
 }
 
 void cExtraMovieForm::Hide() {
-    cSoundPlayer::Instance()->ResumeCurrentMusic(kMusicFade);
+    cSoundPlayer::Instance()->ResumeCurrentMusic(kMovieMusicFade);
     SetModal(false);
     cGameForm::Hide();
 }

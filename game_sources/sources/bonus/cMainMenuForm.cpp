@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kMusicFade = 2.0f;
+constexpr float kMenuMusicFade = 2.0f;
 
 bool TransitionRuns() {
     return cScreenFade::Exists() && cScreenFade::Instance()->running;
@@ -119,7 +119,7 @@ void cMainMenuForm::Show() {
 int cMainMenuForm::Update(float dt) {
     cSoundPlayer* player = cSoundPlayer::Instance();
     if (!player->IsMusicPlaying() && !player->IsMusicSuspended() && music)
-        player->PlayMusic(music, kMusicFade);
+        player->PlayMusic(music, kMenuMusicFade);
     return cGameMainMenu::Update(dt);
 }
 

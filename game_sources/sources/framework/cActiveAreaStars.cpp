@@ -7,16 +7,13 @@
 #include "scene/core/cGameObject.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sources/framework/GameObjects.h"
 
 #include <algorithm>
 
 namespace {
 
 const std::string kEffectClip = "effect";
-
-bool PlaysAnything(const cGameObject* object) {
-    return object->animation.IsAnyPlaying() || object->modelAnimation.IsAnyPlaying();
-}
 
 bool PlaysClip(const cGameObject* object, const std::string& clip) {
     return object->animation.IsPlaying(clip) || object->modelAnimation.IsPlaying(clip);

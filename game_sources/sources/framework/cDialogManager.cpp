@@ -10,6 +10,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/objects/cGameCamera.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cGamePanel.h"
 #include "sources/panels/cInventoryPanel.h"
@@ -26,10 +27,6 @@ constexpr float kLineDelay = 0.2f;
 void PlayModelFirst(cGameObject* object, const std::string& clip) {
     object->modelAnimation.Play(clip);
     object->animation.Play(clip);
-}
-
-bool PlaysAnything(const cGameObject* object) {
-    return object->modelAnimation.IsAnyPlaying() || object->animation.IsAnyPlaying();
 }
 
 bool CurrentClipIs(const cGameObject* object, const std::string& clip) {

@@ -13,6 +13,7 @@
 #include "scene/objects/cGameCamera.h"
 #include "scene/objects/cGameRenderTarget.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/LocationLinks.h"
 #include "sources/framework/WindowLaunchers.h"
 #include "sources/framework/cGameCursorManager.h"
@@ -32,11 +33,6 @@ namespace {
 
 const std::string kEffectClip = "rt_effect";
 const char* const kLogicFrozen = "global.logic_freezed";
-
-void PlayOn(cGameObject* object, const std::string& clip) {
-    object->animation.Play(clip);
-    object->modelAnimation.Play(clip);
-}
 
 cResourceHandle Sound(const std::string& name) {
     cResourceHandle handle;
@@ -206,7 +202,7 @@ void cScreenFade::Capture(cGameRenderTarget* rt) {
         break;
     }
     effect->properties.active = true;
-    PlayOn(effect, kEffectClip);
+    PlayBoth(effect, kEffectClip);
     effect->Update(0.0f);
 }
 
@@ -324,6 +320,6 @@ void cScreenFade::SwitchToMenu(cGameRenderTarget* rt) {
     cScenarioManager::Instance()->Clear();
     mainMenuLauncher.Show();
     if (cGameForm* menu = mainMenuLauncher.window)
-        PlayOn(menu, "working");
+        PlayBoth(menu, "working");
     cMouseCursor::Instance()->SetCursor("hand");
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDetailCount = 4;
 constexpr float kTargets[kDetailCount] = {0.607f, 6.105f, 5.33f, 4.926f};
-constexpr float kStartAngles[kDetailCount] = {-0.3f, -0.1f, 0.1f, 0.3f};
+constexpr float kDetailStartAngles[kDetailCount] = {-0.3f, -0.1f, 0.1f, 0.3f};
 constexpr float kQuarter = 1.5707963705062866f;
 constexpr float kThreeQuarters = 4.712389f;
 constexpr float kPi = 3.1415927f;
@@ -55,7 +55,7 @@ void cDetailsMinigame::Show() {
     cMinigame::Show();
     started = false;
     for (int k = 0; k < kDetailCount && k < int(details.size()); ++k)
-        details[k].SetAngle(kStartAngles[k]);
+        details[k].SetAngle(kDetailStartAngles[k]);
     for (int lamp = 1; lamp <= kDetailCount; ++lamp)
         ShowClipEnd(this, DarkClip(lamp));
 }

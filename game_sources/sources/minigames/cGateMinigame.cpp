@@ -12,7 +12,7 @@ namespace {
 constexpr int kDiskCount = 4;
 // The partner each disk turns back, by index; -1: none.
 constexpr int kPartners[kDiskCount] = {2, 3, -1, 0};
-constexpr float kStartAngles[kDiskCount] = {3.1415927f, 0.0f, 1.5707964f, -1.5707964f};
+constexpr float kDiskStartAngles[kDiskCount] = {3.1415927f, 0.0f, 1.5707964f, -1.5707964f};
 
 } // namespace
 
@@ -61,7 +61,7 @@ int cGateMinigame::Update(float dt) {
     if (result != "win" && state == kWorking && !unplayable) {
         if (!started) {
             for (int i = 0; i < kDiskCount; ++i)
-                disks[i].SetAngle(kStartAngles[i]);
+                disks[i].SetAngle(kDiskStartAngles[i]);
             Couple();
             PlayOnBoth(this, "startgame");
             PlaySoundOnce("l2_2_2_diski");

@@ -8,6 +8,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "sources/bonus/cTabControl.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameProfile.h"
@@ -25,10 +26,6 @@ namespace {
 
 bool LeftWentDown() {
     return cInputManager::Instance()->GetRecord(cInputManager::kMouse).WentDown(0);
-}
-
-bool Hit(cGameObject* object) {
-    return object && object->transform.collision.IntersectRay(object->GetLocalPickRay());
 }
 
 void SetCursor(const char* name) {
@@ -155,7 +152,7 @@ bool cDiary::OnInput() {
     const bool pressed = LeftWentDown();
     cGameObject* hovered = nullptr;
     for (cGameObject* control : {left, right, up, down, close})
-        if (Hit(control))
+        if (IsUnderPick(control))
             hovered = control;
     // The borders act only while the diary shows or works.
     const bool acting = state == kAppear || state == kWorking;
@@ -185,10 +182,10 @@ bool cDiary::OnInput() {
     } else {
         bool overTab = false;
         for (const auto& tab : tabControl->tabs)
-            overTab |= Hit(tab.first);
+            overTab |= IsUnderPick(tab.first);
         SetCursor(overTab ? "hand" : "cursor");
     }
-    if (pressed && mapButton && !mapButton->IsEnabled() && Hit(mapButton) &&
+    if (pressed && mapButton && !mapButton->IsEnabled() && IsUnderPick(mapButton) &&
         !(dialogManager && dialogManager->currentDialog == "map_inhome"))
         ShowDialogIfIdle("map_inhome", "special");
     if (state != kWorking)

@@ -5,14 +5,11 @@
 #include "resource_man/cResourceHandle.h"
 #include "scene/controls/cMouseCursor.h"
 #include "scene/core/GameObjectUtils.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/panels/cDiary.h"
 
 namespace {
-
-bool Hit(cGameObject* object) {
-    return object && object->transform.collision.IntersectRay(object->GetLocalPickRay());
-}
 
 bool IsFading(const cGameWindow* page) {
     return page && (page->GetState() == cGameForm::kAppear || page->GetState() == cGameForm::kDisappear);
@@ -104,7 +101,7 @@ void cDiaryPage::Hide() {
 }
 
 bool cDiaryPage::OnInput() {
-    cGameObject* hovered = Hit(prev) ? prev : Hit(next) ? next : nullptr;
+    cGameObject* hovered = IsUnderPick(prev) ? prev : IsUnderPick(next) ? next : nullptr;
     if (hovered && cInputManager::Instance()->GetRecord(cInputManager::kMouse).WentDown(0)) {
         ShowSpread(currentSpread + (hovered == next ? 1 : -1), true);
         if (diary)

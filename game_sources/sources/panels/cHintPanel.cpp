@@ -11,6 +11,7 @@
 #include "scene/forms/cGameForm.h"
 #include "scene/profiles/cProfileManager.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/LocationLookups.h"
 #include "sources/framework/cDialogManager.h"
 #include "sources/framework/cGameLogic.h"
@@ -28,17 +29,6 @@
 #include "sources/scenario/cHintSolver.h"
 
 namespace {
-
-void PlayBoth(cGameObject* object, const char* clip) {
-    if (!object)
-        return;
-    object->animation.Play(clip);
-    object->modelAnimation.Play(clip);
-}
-
-bool PlaysAnything(const cGameObject* object) {
-    return object && (object->animation.IsAnyPlaying() || object->modelAnimation.IsAnyPlaying());
-}
 
 bool Plays(const cGameObject* object, const char* clip) {
     return object && (object->animation.IsPlaying(clip) || object->modelAnimation.IsPlaying(clip));

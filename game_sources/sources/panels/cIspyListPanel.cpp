@@ -5,6 +5,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cGameObject.h"
 #include "sound/cSoundPlayer.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/framework/cSublocationList.h"
 #include "sources/panels/cGamePanel.h"
@@ -12,11 +13,6 @@
 #include "sources/panels/cIspyScene.h"
 
 namespace {
-
-void PlayBoth(cGameObject* object, const char* clip) {
-    object->animation.Play(clip);
-    object->modelAnimation.Play(clip);
-}
 
 void PlayHandle(cResourceHandle& sound) {
     if (sound && cSoundPlayer::Exists())

@@ -8,6 +8,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/data/cSceneResource.h"
+#include "sources/framework/GameObjects.h"
 #include "sources/framework/cGameProfile.h"
 #include "sources/framework/cLocationForm.h"
 #include "sources/panels/cIspyItem.h"
@@ -18,15 +19,6 @@
 #include <set>
 
 namespace {
-
-bool PlaysAnything(const cGameObject* object) {
-    return object->animation.IsAnyPlaying() || object->modelAnimation.IsAnyPlaying();
-}
-
-void PlayBoth(cGameObject* object, const char* clip) {
-    object->animation.Play(clip);
-    object->modelAnimation.Play(clip);
-}
 
 // Up to three numbers; those missing, and all when the text starts with no number, are 0.
 void ReadOffset(const std::string& text, float offset[3]) {

@@ -12,7 +12,6 @@
 #include <cmath>
 
 namespace {
-const char* const kTrailClip = "i_spy_trail";
 const cColor kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
 const cColor kClear{1.0f, 1.0f, 1.0f, 0.0f};
 

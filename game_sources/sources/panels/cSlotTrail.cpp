@@ -7,10 +7,6 @@
 #include "sources/panels/cInventorySlot.h"
 #include "sources/panels/cSlotFlyLayer.h"
 
-namespace {
-const char* const kTrailClip = "i_spy_trail";
-}
-
 void cSlotTrail::Step(float dt) {
     track.Update(dt);
     if (style == "center" && centreTime < track.time)

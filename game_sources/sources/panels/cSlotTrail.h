@@ -11,6 +11,9 @@ class cDeviceMeshInstance;
 class cGameEmitter;
 class cSlotFlyLayer;
 
+// The emitter clip of the particle trail behind a flying item (into an inventory slot or onto the i-spy list).
+inline constexpr const char* kTrailClip = "i_spy_trail";
+
 class cSlotTrail {
 public:
     // Steps the track and keeps the trail on the image.

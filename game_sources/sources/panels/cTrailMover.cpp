@@ -5,12 +5,9 @@
 #include "graphics/mesh/cDeviceMeshInstance.h"
 #include "particles/cParticleEmitter.h"
 #include "scene/core/cGameObject.h"
+#include "sources/panels/cSlotTrail.h"
 
 #include <algorithm>
-
-namespace {
-const char* const kTrailClip = "i_spy_trail";
-}
 
 bool cTrailMover::TrailRuns() const {
     return emitterObject && emitterObject->modelAnimation.IsPlaying(kTrailClip);

@@ -20,10 +20,6 @@
 
 namespace {
 
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
 cAddInventoryForm* FindForm(cLocationForm* location) {
     return location ? dynamic_cast<cAddInventoryForm*>(location->sublocations->Find(cAddInventory::kFormName))
                     : nullptr;
@@ -37,7 +33,7 @@ void cAddInventory::Start() {
         FlyItems();
         return;
     }
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     cAddInventoryForm* popup = FindForm(location);
     if (!popup) {
         // Without its popup the items still reach the inventory.
@@ -60,7 +56,7 @@ std::vector<cInventoryAdd> cAddInventory::Requests() const {
 }
 
 void cAddInventory::FlyItems() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     for (const Item& item : items) {
         if (item.name.empty())
             continue;
@@ -112,7 +108,7 @@ void cAddInventory::LoadItem(const XmlNode& element) {
 }
 
 void cAddInventory::OnAttach() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (!form || !location)
         return;
     if (!location->sublocations->Find(kFormName)) {
@@ -141,7 +137,7 @@ void cAddInventory::OnAttach() {
 bool cAddInventory::IsIdle() {
     if (!form)
         return cCommand::IsIdle();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     return !location || !location->sublocations->IsFormModal(kFormName);
 }
 

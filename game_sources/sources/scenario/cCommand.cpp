@@ -293,6 +293,10 @@ cCommand* cCommand::GetRoot() {
     return command;
 }
 
+cLocationForm* cCommand::BoundLocation() const {
+    return scope ? scope->location : nullptr;
+}
+
 void cCommand::ForEachInTree(cCommand* root, const std::function<void(cCommand*)>& visit) {
     // Pre-order through an explicit stack: trees may nest as deep as the XML reader allows.
     std::vector<cCommand*> pending{root};

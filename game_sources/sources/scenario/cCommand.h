@@ -10,6 +10,7 @@
 class XmlNode;
 class Scenario;
 class cHintStep;
+class cLocationForm;
 namespace plat {
 class BinaryReader;
 class BinaryWriter;
@@ -73,6 +74,8 @@ public:
 
     // The root of the command's tree (the state declaration).
     cCommand* GetRoot();
+    // The location the owning scenario is bound to; null while the tree has no scope or the scope is unbound.
+    cLocationForm* BoundLocation() const;
 
     std::string resultText;
     std::vector<std::string> resultFilter;

@@ -46,10 +46,6 @@ size_t ArgumentsNeeded(const std::string& action) {
     return found == needed.end() ? 0 : found->second;
 }
 
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
 int32_t HintKind(const std::string& word) {
     static const std::map<std::string, int32_t> kinds = {{"use", 0},      {"kp", 2},    {"ispy", 3},
                                                          {"location", 5}, {"fake", 12}, {"disable_active", 14}};
@@ -106,7 +102,7 @@ void cCommandCmd::LoadItem(const XmlNode& element) {
 
 void cCommandCmd::OnAttach() {
     const std::string& action = Action();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (action == "comics") {
         if (cLocationPopups* popups = TopPopups())
             popups->AddComic(item.Argument(0));
@@ -158,7 +154,7 @@ cGameObject* cCommandCmd::ResolveTarget(const std::string& text) {
 
 void cCommandCmd::Start() {
     const std::string& action = Action();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (action == "show_panel") {
         ShowGamePanel(true);
     } else if (action == "hide_panel") {
@@ -236,7 +232,7 @@ void cCommandCmd::Start() {
 
 int32_t cCommandCmd::Update() {
     const std::string& action = Action();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     // Waiting with no popup held: the wait was restored (a loaded game, or the scenario bound again) and the popup
     // went with the run that showed it. Shown anew, or the player would never see it and the script would skip it.
     if (processing && !shownPopup && (action == "comics" || action == "movie"))

@@ -13,16 +13,8 @@
 
 #include <cstring>
 
-namespace {
-
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
-} // namespace
-
 void cDelay::Start() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     startTime = location ? static_cast<double>(location->locationTime) : 0.0;
 }
 
@@ -32,7 +24,7 @@ int32_t cDelay::Update() {
     if (value == "click")
         return cInputManager::Instance()->GetRecord(cInputManager::kMouse).WentDown(0) ? 1 : 0;
     const float seconds = static_cast<float>(plat::ParseDoubleC(value.c_str()));
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (seconds > 0.0f) {
         const double now = location ? static_cast<double>(location->locationTime) : startTime;
         return now - startTime >= seconds ? 1 : 0;

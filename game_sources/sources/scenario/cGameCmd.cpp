@@ -12,14 +12,6 @@
 #include "sources/scenario/cHintContext.h"
 #include "sources/scenario/cHintStep.h"
 
-namespace {
-
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
-} // namespace
-
 void cGameCmd::Start() {
     reattached = false;
     if (!minigame && currentLocationForm)
@@ -27,11 +19,11 @@ void cGameCmd::Start() {
     if (!minigame) {
         // The script goes on as if the minigame were won.
         KLOG(kLogError, "Location '%s' error. Minigame '%s' not found",
-             LocationOf(this) ? LocationOf(this)->name.c_str() : "", minigameName.c_str());
+             BoundLocation() ? BoundLocation()->name.c_str() : "", minigameName.c_str());
         return;
     }
     ClearTooltip();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (fullscreen)
         minigame->boundLocation = location;
     minigame->Show();
@@ -53,7 +45,7 @@ int32_t cGameCmd::Update() {
     if (minigame->state == cGameForm::kAppear || minigame->state == cGameForm::kWorking)
         return 0;
     result = minigame->result;
-    if (cLocationForm* location = LocationOf(this))
+    if (cLocationForm* location = BoundLocation())
         location->logic->clickedObject = nullptr;
     return 1;
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
 cIspyPanel* Panel() {
     return gamePanel ? gamePanel->ispyPanel.get() : nullptr;
 }
@@ -73,7 +69,7 @@ void cIspy::OnAttach() {
 
 void cIspy::Start() {
     status = 1;
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     cIspyPanel* panel = Panel();
     if (!panel)
         return;
@@ -137,7 +133,7 @@ int32_t cIspy::Update() {
         return status;
     if (gamePanel && gamePanel->IsEndEffectPlaying() && gamePanel->GetEndEffectProgress() < kEndEffectThreshold)
         return 0;
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (cGameObject* house = HouseButton(location))
         SetClickEnabled(house, true);
     if (cIspyPanel* panel = Panel())

@@ -33,10 +33,6 @@ size_t ArgumentsNeeded(const std::string& action) {
     return found == needed.end() ? 0 : found->second;
 }
 
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
 cInventoryPanel* Inventory() {
     return gamePanel ? gamePanel->inventoryPanel.get() : nullptr;
 }
@@ -47,7 +43,7 @@ std::string VariableName(const std::string& argument) {
 }
 
 cGameObject* FindObject(cCommand* command, const std::string& path) {
-    if (cLocationForm* location = LocationOf(command))
+    if (cLocationForm* location = command->BoundLocation())
         return ResolveObjectPathFrom(path, location);
     cResolvedPath resolved;
     ResolveObjectPath(path, resolved, ScopeNameOf(command));
@@ -83,7 +79,7 @@ const std::string& cSpecial::Action() const {
 int32_t cSpecial::Update() {
     status = 2;
     const std::string& action = Action();
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     cGameLogic* logic = location ? location->logic.get() : nullptr;
     if (action == "add_parent") {
         // Attaching did the work; the children run while the status still adds no hint steps.
@@ -162,7 +158,7 @@ int32_t cSpecial::Update() {
 }
 
 void cSpecial::UpdatePlayMovie() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (!location)
         return;
     status = 1;
@@ -190,7 +186,7 @@ void cSpecial::UpdatePlayMovie() {
 }
 
 void cSpecial::UpdateClick() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     const std::string clicked = location ? location->logic->clickedName : std::string();
     const double now = Now();
     if (now - lastClickTime > clickWindow) {
@@ -232,7 +228,7 @@ void cSpecial::LoadItem(const XmlNode& element) {
 }
 
 void cSpecial::OnAttach() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     const std::string& action = Action();
     if (action == "mouse_over") {
         mouseOverTarget = FindObject(this, item.Argument(0));

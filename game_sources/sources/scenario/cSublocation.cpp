@@ -13,10 +13,6 @@
 
 namespace {
 
-cLocationForm* LocationOf(const cCommand* command) {
-    return command->scope ? command->scope->location : nullptr;
-}
-
 // A sub-location whose scene was built has objects besides its park holder.
 bool HasScene(const cLocationForm* form) {
     for (const cGameObject* child : form->node.children)
@@ -28,7 +24,7 @@ bool HasScene(const cLocationForm* form) {
 } // namespace
 
 void cSublocation::OnAttach() {
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (!location || sublocationName.empty())
         return;
     cSceneManager* scenes = cSceneManager::Instance();
@@ -48,7 +44,7 @@ void cSublocation::OnDetach() {
 
 void cSublocation::Start() {
     refreshPending = false;
-    cLocationForm* location = LocationOf(this);
+    cLocationForm* location = BoundLocation();
     if (!location)
         return;
     cSublocationList& list = *location->sublocations;
@@ -81,7 +77,7 @@ void cSublocation::Start() {
 
 int32_t cSublocation::Update() {
     if (refreshPending) {
-        cLocationForm* location = LocationOf(this);
+        cLocationForm* location = BoundLocation();
         form = location ? location->sublocations->openSublocation : nullptr;
         refreshPending = false;
     }

@@ -4,6 +4,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/d3dx9/D3DXTexture.h"
 #include "platform/image/ImageFile.h"
+#include "platform/image/PixelLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,27 +115,23 @@ uint32_t Widen6(uint32_t v) {
     return (v << 2) | (v >> 4);
 }
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
 // A 16- or 32-bit direct-colour pixel of formats 0 to 3.
 uint32_t DirectColour(uint32_t format, const uint8_t* p) {
     switch (format) {
     case kRgba5650: {
         const uint32_t v = plat::LoadLe16(p);
-        return Argb(0xFF, Widen5(v), Widen6(v >> 5), Widen5(v >> 11));
+        return plat::Argb(0xFF, Widen5(v), Widen6(v >> 5), Widen5(v >> 11));
     }
     case kRgba5551: {
         const uint32_t v = plat::LoadLe16(p);
-        return Argb((v & 0x8000) ? 0xFF : 0, Widen5(v), Widen5(v >> 5), Widen5(v >> 10));
+        return plat::Argb((v & 0x8000) ? 0xFF : 0, Widen5(v), Widen5(v >> 5), Widen5(v >> 10));
     }
     case kRgba4444: {
         const uint32_t v = plat::LoadLe16(p);
-        return Argb(Widen4(v >> 12), Widen4(v), Widen4(v >> 4), Widen4(v >> 8));
+        return plat::Argb(Widen4(v >> 12), Widen4(v), Widen4(v >> 4), Widen4(v >> 8));
     }
     default:
-        return Argb(p[3], p[0], p[1], p[2]);
+        return plat::Argb(p[3], p[0], p[1], p[2]);
     }
 }
 
@@ -170,13 +167,13 @@ void DxtColours(const uint8_t* block, uint32_t colours[4]) {
     r[1] = Widen5(c1 >> 11);
     g[1] = Widen6(c1 >> 5);
     b[1] = Widen5(c1);
-    colours[0] = Argb(0xFF, r[0], g[0], b[0]);
-    colours[1] = Argb(0xFF, r[1], g[1], b[1]);
+    colours[0] = plat::Argb(0xFF, r[0], g[0], b[0]);
+    colours[1] = plat::Argb(0xFF, r[1], g[1], b[1]);
     if (c1 < c0) {
-        colours[2] = Argb(0xFF, (2 * r[0] + r[1]) / 3, (2 * g[0] + g[1]) / 3, (2 * b[0] + b[1]) / 3);
-        colours[3] = Argb(0xFF, (r[0] + 2 * r[1]) / 3, (g[0] + 2 * g[1]) / 3, (b[0] + 2 * b[1]) / 3);
+        colours[2] = plat::Argb(0xFF, (2 * r[0] + r[1]) / 3, (2 * g[0] + g[1]) / 3, (2 * b[0] + b[1]) / 3);
+        colours[3] = plat::Argb(0xFF, (r[0] + 2 * r[1]) / 3, (g[0] + 2 * g[1]) / 3, (b[0] + 2 * b[1]) / 3);
     } else {
-        colours[2] = Argb(0xFF, (r[0] + r[1]) / 2, (g[0] + g[1]) / 2, (b[0] + b[1]) / 2);
+        colours[2] = plat::Argb(0xFF, (r[0] + r[1]) / 2, (g[0] + g[1]) / 2, (b[0] + b[1]) / 2);
         colours[3] = 0;
     }
 }

@@ -66,31 +66,27 @@ uint32_t Widen(uint32_t value, int bits) {
     return wide & 0xFF;
 }
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
 // One pixel of the file in its own channel order, as 0xAARRGGBB. The 16-bit types keep red in the top bits and
 // alpha (when present) in the lowest ones; the byte types store red first.
 uint32_t FilePixelToArgb(const cPvrImage& image, const uint8_t* p) {
     if (image.redFirst)
-        return Argb(p[3], p[0], p[1], p[2]);
+        return plat::Argb(p[3], p[0], p[1], p[2]);
     switch (image.engineFormat) {
     case kA8R8G8B8:
-        return Argb(p[3], p[0], p[1], p[2]);
+        return plat::Argb(p[3], p[0], p[1], p[2]);
     case kR8G8B8:
-        return Argb(0xFF, p[0], p[1], p[2]);
+        return plat::Argb(0xFF, p[0], p[1], p[2]);
     case kA4R4G4B4: {
         const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-        return Argb(Widen(v, 4), Widen(v >> 12, 4), Widen(v >> 8, 4), Widen(v >> 4, 4));
+        return plat::Argb(Widen(v, 4), Widen(v >> 12, 4), Widen(v >> 8, 4), Widen(v >> 4, 4));
     }
     case kA1R5G5B5: {
         const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-        return Argb((v & 1) ? 0xFF : 0, Widen(v >> 11, 5), Widen(v >> 6, 5), Widen(v >> 1, 5));
+        return plat::Argb((v & 1) ? 0xFF : 0, Widen(v >> 11, 5), Widen(v >> 6, 5), Widen(v >> 1, 5));
     }
     case kR5G6B5: {
         const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-        return Argb(0xFF, Widen(v >> 11, 5), Widen(v >> 5, 6), Widen(v, 5));
+        return plat::Argb(0xFF, Widen(v >> 11, 5), Widen(v >> 5, 6), Widen(v, 5));
     }
     default:
         return 0;

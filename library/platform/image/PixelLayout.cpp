@@ -41,7 +41,6 @@ uint32_t Pack(PixelLayout layout, uint32_t p) {
 }
 
 uint32_t Unpack(PixelLayout layout, uint32_t v) {
-    auto argb = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; };
     switch (layout) {
     case PixelLayout::A8R8G8B8:
         return v;
@@ -49,17 +48,17 @@ uint32_t Unpack(PixelLayout layout, uint32_t v) {
     case PixelLayout::R8G8B8:
         return 0xff000000u | (v & 0xffffff);
     case PixelLayout::R5G6B5:
-        return argb(0xff, Widen(v >> 11, 5), Widen((v >> 5) & 0x3f, 6), Widen(v & 0x1f, 5));
+        return Argb(0xff, Widen(v >> 11, 5), Widen((v >> 5) & 0x3f, 6), Widen(v & 0x1f, 5));
     case PixelLayout::X1R5G5B5:
-        return argb(0xff, Widen((v >> 10) & 0x1f, 5), Widen((v >> 5) & 0x1f, 5), Widen(v & 0x1f, 5));
+        return Argb(0xff, Widen((v >> 10) & 0x1f, 5), Widen((v >> 5) & 0x1f, 5), Widen(v & 0x1f, 5));
     case PixelLayout::A1R5G5B5:
-        return argb((v & 0x8000) ? 0xff : 0, Widen((v >> 10) & 0x1f, 5), Widen((v >> 5) & 0x1f, 5), Widen(v & 0x1f, 5));
+        return Argb((v & 0x8000) ? 0xff : 0, Widen((v >> 10) & 0x1f, 5), Widen((v >> 5) & 0x1f, 5), Widen(v & 0x1f, 5));
     case PixelLayout::A4R4G4B4:
-        return argb(Widen(v >> 12, 4), Widen((v >> 8) & 0xf, 4), Widen((v >> 4) & 0xf, 4), Widen(v & 0xf, 4));
+        return Argb(Widen(v >> 12, 4), Widen((v >> 8) & 0xf, 4), Widen((v >> 4) & 0xf, 4), Widen(v & 0xf, 4));
     case PixelLayout::L8:
-        return argb(0xff, v & 0xff, v & 0xff, v & 0xff);
+        return Argb(0xff, v & 0xff, v & 0xff, v & 0xff);
     case PixelLayout::A8L8:
-        return argb(v >> 8, v & 0xff, v & 0xff, v & 0xff);
+        return Argb(v >> 8, v & 0xff, v & 0xff, v & 0xff);
     default:
         return 0;
     }

@@ -5,6 +5,11 @@
 
 namespace plat {
 
+// A pixel as 0xAARRGGBB from its four channels, each 0 to 255.
+inline uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
 bool IsDxt(PixelLayout layout);
 // Bits per pixel (4 for DXT1, 8 for DXT3 and DXT5); 0 for Unknown.
 uint32_t BitsPerPixel(PixelLayout layout);

@@ -21,7 +21,7 @@ struct Cursor {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_cursorMutex;
 Point g_position{INT_MIN / 2, INT_MIN / 2};
 std::atomic<bool> g_swapped{false};
 // Main thread only, as the window's messages.
@@ -113,13 +113,13 @@ bool ShowCursor(bool show) {
 }
 
 Point GetCursorPos() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     return g_position;
 }
 
 bool SetCursorPos(Point screen) {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_cursorMutex);
         g_position = screen;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -137,7 +137,7 @@ bool SetCursorPos(Point screen) {
 }
 
 void TrackCursorPos(Point screen) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     g_position = screen;
 }
 
@@ -152,7 +152,7 @@ void TrackCursorLeft(WindowHandle window) {
     const Rect screen{origin.x, origin.y, end.x, end.y};
     if (screen.Contains(outside))
         outside = Point{INT_MIN / 2, INT_MIN / 2};
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     g_position = outside;
 }
 

@@ -15,7 +15,7 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_desktopMutex;
 std::function<int(const std::string&)> g_setter;
 
 // Runs the settings tool (no shell) with the arguments; its exit code, or the error that kept it from running.
@@ -72,14 +72,14 @@ std::string FileUri(const std::string& path) {
 int SetDesktopWallpaper(const std::string& path) {
     std::function<int(const std::string&)> setter;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_desktopMutex);
         setter = g_setter;
     }
     return setter ? setter(path) : RunSettingsTool(path);
 }
 
 void SetWallpaperSetter(std::function<int(const std::string&)> setter) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_desktopMutex);
     g_setter = std::move(setter);
 }
 

@@ -15,7 +15,7 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_linkMutex;
 std::function<bool(const std::string&)> g_opener;
 
 bool IsWebLink(const std::string& link) {
@@ -50,14 +50,14 @@ bool OpenLink(const std::string& link) {
         return false;
     std::function<bool(const std::string&)> opener;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_linkMutex);
         opener = g_opener;
     }
     return opener ? opener(link) : RunXdgOpen(link);
 }
 
 void SetLinkOpener(std::function<bool(const std::string&)> opener) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_linkMutex);
     g_opener = std::move(opener);
 }
 

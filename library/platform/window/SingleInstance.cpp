@@ -20,7 +20,7 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_instanceMutex;
 std::vector<InstanceLock*> g_locks;
 
 std::string LockPath(const std::string& folder, const std::string& name) {
@@ -73,7 +73,7 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::string& folder, c
         ::close(s);
     }
     {
-        std::lock_guard guard(g_mutex);
+        std::lock_guard guard(g_instanceMutex);
         g_locks.push_back(lock.get());
     }
     result = Result::First;
@@ -97,7 +97,7 @@ bool InstanceLock::AskFirstToRaise(const std::string& folder, const std::string&
 
 InstanceLock::~InstanceLock() {
     {
-        std::lock_guard guard(g_mutex);
+        std::lock_guard guard(g_instanceMutex);
         g_locks.erase(std::remove(g_locks.begin(), g_locks.end(), this), g_locks.end());
     }
     if (socketFd_ >= 0)
@@ -133,7 +133,7 @@ bool InstanceLock::ServeRequests() {
 bool ServeInstanceRequests() {
     std::vector<InstanceLock*> locks;
     {
-        std::lock_guard guard(g_mutex);
+        std::lock_guard guard(g_instanceMutex);
         locks = g_locks;
     }
     bool raised = false;

@@ -20,7 +20,7 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_displayMutex;
 std::vector<uint64_t> g_own;
 std::vector<uint64_t> g_destroyed;
 // Windows known gone: what fails on them later (the frames still on their way, the hiding) is expected.
@@ -47,7 +47,7 @@ int OnXError(Display* display, XErrorEvent* error) {
     static std::atomic<int> logged{0};
     const uint64_t resource = error->resourceid;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_displayMutex);
         if (error->error_code == BadWindow || error->error_code == BadDrawable) {
             if (Contains(g_gone, resource))
                 return 0;
@@ -115,13 +115,13 @@ uint64_t XWindowOf(SDL_Window* sdl) {
 void AddOwnXWindow(uint64_t xid) {
     if (xid == 0)
         return;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_displayMutex);
     if (!Contains(g_own, xid))
         g_own.push_back(xid);
 }
 
 void RemoveOwnXWindow(uint64_t xid) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_displayMutex);
     g_own.erase(std::remove(g_own.begin(), g_own.end(), xid), g_own.end());
 }
 
@@ -131,7 +131,7 @@ void NoteSystemEvent(const SDL_Event& event) {
         return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify) {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_displayMutex);
         MarkDestroyed(x.xdestroywindow.window);
     }
 #else
@@ -191,14 +191,14 @@ bool ReadXSizeEvent(const SDL_Event& event, XSizeEvent& size) {
 }
 
 std::vector<uint64_t> TakeDestroyedXWindows() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_displayMutex);
     std::vector<uint64_t> destroyed;
     destroyed.swap(g_destroyed);
     return destroyed;
 }
 
 bool HaveDestroyedXWindows() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_displayMutex);
     return !g_destroyed.empty();
 }
 

@@ -1,32 +1,11 @@
 // Animation requests over the players of an object's subtree.
 #include "scene/core/cObjectAnimation.h"
 
+#include "scene/core/ChildParts.h"
 #include "scene/core/cAnimationPlayer.h"
 #include "scene/core/cGameObject.h"
 
 #include <algorithm>
-
-namespace {
-
-template <class Action> void ForChildren(const cGameObject* owner, Action action) {
-    for (cGameObject* child : owner->node.children)
-        action(child->animation);
-}
-
-template <class Test> bool AnyActiveChild(const cGameObject* owner, Test test) {
-    for (cGameObject* child : owner->node.children)
-        if (child->properties.active && test(child->animation))
-            return true;
-    return false;
-}
-
-template <class Value> float LargestOverChildren(const cGameObject* owner, float own, Value value) {
-    for (cGameObject* child : owner->node.children)
-        own = std::max(own, value(child->animation));
-    return own;
-}
-
-} // namespace
 
 cObjectAnimation::cObjectAnimation(cGameObject* owner) : owner(owner) {
 }
@@ -40,36 +19,36 @@ void cObjectAnimation::SetAnimationSet(const std::string& name) {
 void cObjectAnimation::Play(const std::string& name) {
     if (player)
         player->Play(name);
-    ForChildren(owner, [&](cObjectAnimation& a) { a.Play(name); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.Play(name); });
 }
 
 void cObjectAnimation::Stop(const std::string& name) {
     if (player && player->currentName == name)
         player->Stop();
-    ForChildren(owner, [&](cObjectAnimation& a) { a.Stop(name); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.Stop(name); });
 }
 
 void cObjectAnimation::StopAll() {
     if (player)
         player->Stop();
-    ForChildren(owner, [](cObjectAnimation& a) { a.StopAll(); });
+    ForChildren<&cGameObject::animation>(owner, [](cObjectAnimation& a) { a.StopAll(); });
 }
 
 void cObjectAnimation::Resume(const std::string& name) {
     if (player && player->currentName == name)
         player->Resume();
-    ForChildren(owner, [&](cObjectAnimation& a) { a.Resume(name); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.Resume(name); });
 }
 
 void cObjectAnimation::ResumeAll() {
     if (player)
         player->Resume();
-    ForChildren(owner, [](cObjectAnimation& a) { a.ResumeAll(); });
+    ForChildren<&cGameObject::animation>(owner, [](cObjectAnimation& a) { a.ResumeAll(); });
 }
 
 void cObjectAnimation::Seek(const std::string& name, float seconds) {
     SeekOwn(name, seconds);
-    ForChildren(owner, [&](cObjectAnimation& a) { a.Seek(name, seconds); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.Seek(name, seconds); });
 }
 
 void cObjectAnimation::SeekOwn(const std::string& name, float seconds) {
@@ -84,44 +63,44 @@ void cObjectAnimation::SeekFraction(const std::string& name, float fraction) {
 void cObjectAnimation::SetLoop(const std::string& name, bool loop) {
     if (player)
         player->SetLoop(name, loop);
-    ForChildren(owner, [&](cObjectAnimation& a) { a.SetLoop(name, loop); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.SetLoop(name, loop); });
 }
 
 void cObjectAnimation::SetForward(bool forward) {
     if (player)
         player->forward = forward;
-    ForChildren(owner, [&](cObjectAnimation& a) { a.SetForward(forward); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.SetForward(forward); });
 }
 
 void cObjectAnimation::SetClipForward(const std::string& name, bool forward) {
     if (player && player->currentName == name)
         player->forward = forward;
-    ForChildren(owner, [&](cObjectAnimation& a) { a.SetClipForward(name, forward); });
+    ForChildren<&cGameObject::animation>(owner, [&](cObjectAnimation& a) { a.SetClipForward(name, forward); });
 }
 
 void cObjectAnimation::SetBase(bool recursive) {
     if (player)
         player->SetBase(owner->transform.localMatrix);
     if (recursive)
-        ForChildren(owner, [](cObjectAnimation& a) { a.SetBase(true); });
+        ForChildren<&cGameObject::animation>(owner, [](cObjectAnimation& a) { a.SetBase(true); });
 }
 
 bool cObjectAnimation::IsPlaying(const std::string& name) const {
     if (player && player->playing && player->currentName == name)
         return true;
-    return AnyActiveChild(owner, [&](const cObjectAnimation& a) { return a.IsPlaying(name); });
+    return AnyActiveChild<&cGameObject::animation>(owner, [&](const cObjectAnimation& a) { return a.IsPlaying(name); });
 }
 
 bool cObjectAnimation::IsAnyPlaying() const {
     if (player && player->playing)
         return true;
-    return AnyActiveChild(owner, [](const cObjectAnimation& a) { return a.IsAnyPlaying(); });
+    return AnyActiveChild<&cGameObject::animation>(owner, [](const cObjectAnimation& a) { return a.IsAnyPlaying(); });
 }
 
 bool cObjectAnimation::IsLooping(const std::string& name) const {
     if (player && player->currentName == name && player->current && player->current->loop)
         return true;
-    return AnyActiveChild(owner, [&](const cObjectAnimation& a) { return a.IsLooping(name); });
+    return AnyActiveChild<&cGameObject::animation>(owner, [&](const cObjectAnimation& a) { return a.IsLooping(name); });
 }
 
 bool cObjectAnimation::HasCurrentClip(const std::string& name) const {
@@ -135,21 +114,25 @@ bool cObjectAnimation::HasCurrentClip(const std::string& name) const {
 
 float cObjectAnimation::GetClipLength(const std::string& name) const {
     const float own = player ? player->GetClipLength(name) : 0.0f;
-    return LargestOverChildren(owner, own, [&](const cObjectAnimation& a) { return a.GetClipLength(name); });
+    return LargestOverChildren<&cGameObject::animation>(
+        owner, own, [&](const cObjectAnimation& a) { return a.GetClipLength(name); });
 }
 
 float cObjectAnimation::GetCurrentLength() const {
     const float own = player && player->current ? player->current->length : 0.0f;
-    return LargestOverChildren(owner, own, [](const cObjectAnimation& a) { return a.GetCurrentLength(); });
+    return LargestOverChildren<&cGameObject::animation>(owner, own,
+                                                        [](const cObjectAnimation& a) { return a.GetCurrentLength(); });
 }
 
 float cObjectAnimation::GetTime(const std::string& name) const {
     const float own = player ? player->GetTime(name) : 0.0f;
-    return LargestOverChildren(owner, own, [&](const cObjectAnimation& a) { return a.GetTime(name); });
+    return LargestOverChildren<&cGameObject::animation>(owner, own,
+                                                        [&](const cObjectAnimation& a) { return a.GetTime(name); });
 }
 
 float cObjectAnimation::GetMaxTime() const {
-    return LargestOverChildren(owner, GetOwnTime(), [](const cObjectAnimation& a) { return a.GetMaxTime(); });
+    return LargestOverChildren<&cGameObject::animation>(owner, GetOwnTime(),
+                                                        [](const cObjectAnimation& a) { return a.GetMaxTime(); });
 }
 
 float cObjectAnimation::GetOwnTime() const {

@@ -17,6 +17,7 @@
 #include "scene/forms/cEditBoxForm.h"
 #include "scene/forms/cMessageBoxOk.h"
 #include "scene/forms/cMessageBoxYesNo.h"
+#include "scene/menus/MenuLookups.h"
 #include "scene/menus/cProfileMenu.h"
 #include "scene/menus/cResolutionResources.h"
 #include "scene/objects/cGameCamera.h"
@@ -33,14 +34,6 @@ constexpr int kKeyF1 = 0x3B;
 
 cSharedPtr<cDelegate>* EventSlot(cGameObject* object, const char* event) {
     return &object->eventHandlers[cNameRegistry::Instance()->GetId(event)];
-}
-
-const std::u16string& Text(const char* id) {
-    return cTextManager::Instance()->GetText(id);
-}
-
-bool SettingIsTrue(const char* key) {
-    return IsTrueString(cSettings::Instance()->GetText(key));
 }
 
 bool IsBoxOpen(cModalForm* box) {
@@ -96,8 +89,8 @@ cGameMainMenu::cGameMainMenu()
     SetEventHandlerByName("quit", "on_click", MakeDelegate(this, &cGameMainMenu::OnQuit));
     SetEventHandlerByName("high_score", "on_click", MakeDelegate(this, &cGameMainMenu::OnHighScore));
     SetEventHandlerByName("help", "on_click", MakeDelegate(this, &cGameMainMenu::OnHelpClicked));
-    welcomePrefix = Text("profile_welcome_0");
-    welcomeSuffix = Text("profile_welcome_1");
+    welcomePrefix = MenuText("profile_welcome_0");
+    welcomeSuffix = MenuText("profile_welcome_1");
 
     logoEnded = true;
     profileCheckPending = false;
@@ -238,7 +231,7 @@ void cGameMainMenu::OnStoreLink(cGameObject*) {
 
 void cGameMainMenu::OnQuit(cGameObject* control) {
     if (control) {
-        ShowYesNoBox(Text("exit_title"), Text("quit_game"), MakeDelegate(this, &cGameMainMenu::OnQuit),
+        ShowYesNoBox(MenuText("exit_title"), MenuText("quit_game"), MakeDelegate(this, &cGameMainMenu::OnQuit),
                      cSharedPtr<cDelegate>());
         return;
     }
@@ -248,7 +241,7 @@ void cGameMainMenu::OnQuit(cGameObject* control) {
 bool cGameMainMenu::AskForProfileName(cGameObject*) {
     cProfileManager* profiles = cProfileManager::Instance();
     if (profiles->GetCurrentName().empty() && profileLauncher.window)
-        ShowEditBox(Text("enter_title"), Text("enter_your_name"), std::string(),
+        ShowEditBox(MenuText("enter_title"), MenuText("enter_your_name"), std::string(),
                     MakeDelegate(this, &cGameMainMenu::OnFirstNameEntered),
                     MakeDelegate(this, &cGameMainMenu::OnFirstNameCancelled), cSharedPtr<cDelegate>());
     return profiles->RepairCurrentProfile();
@@ -262,7 +255,7 @@ void cGameMainMenu::OnFirstNameEntered(cGameObject*) {
 }
 
 void cGameMainMenu::OnFirstNameCancelled(cGameObject*) {
-    ShowYesNoBox(Text("exit_title"), Text("quit_game"), MakeDelegate(this, &cGameMainMenu::OnQuit),
+    ShowYesNoBox(MenuText("exit_title"), MenuText("quit_game"), MakeDelegate(this, &cGameMainMenu::OnQuit),
                  MakeDelegate(this, &cGameMainMenu::AskForProfileName));
 }
 

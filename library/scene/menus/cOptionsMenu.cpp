@@ -12,6 +12,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
+#include "scene/menus/MenuLookups.h"
 
 #include <algorithm>
 
@@ -23,10 +24,6 @@ constexpr const char* kHardwareCursor = "window_options/hardware_cursor";
 constexpr const char* kSystemCursor = "window_options/system_cursor";
 constexpr const char* kSound = "window_options/sound";
 constexpr const char* kMusic = "window_options/music";
-
-bool SettingIsTrue(const char* key) {
-    return IsTrueString(cSettings::Instance()->GetText(key));
-}
 
 int SettingInt(const char* key) {
     return StringToInt(cSettings::Instance()->GetText(key));

@@ -11,6 +11,7 @@
 #include "scene/core/GameObjectUtils.h"
 #include "scene/core/cSceneManager.h"
 #include "scene/forms/MessageBoxFunctions.h"
+#include "scene/menus/MenuLookups.h"
 #include "scene/objects/cGameCamera.h"
 #include "scene/profiles/cProfileManager.h"
 
@@ -18,10 +19,6 @@
 #include <mutex>
 
 namespace {
-
-const std::u16string& Text(const char* id) {
-    return cTextManager::Instance()->GetText(id);
-}
 
 std::vector<std::u16string> ProfileNames() {
     std::vector<std::u16string> names;
@@ -97,13 +94,14 @@ void cProfileMenu::OnSlotClicked(cGameObject* slot) {
 }
 
 void cProfileMenu::AskNewName(const std::string& initialText) {
-    ShowEditBox(Text("enter_title"), Text("enter_your_name"), initialText, MakeDelegate(this, &cProfileMenu::OnCreate),
-                MakeDelegate(this, &cProfileMenu::OnNameCancelled), cSharedPtr<cDelegate>());
+    ShowEditBox(MenuText("enter_title"), MenuText("enter_your_name"), initialText,
+                MakeDelegate(this, &cProfileMenu::OnCreate), MakeDelegate(this, &cProfileMenu::OnNameCancelled),
+                cSharedPtr<cDelegate>());
 }
 
 void cProfileMenu::AskRename(const std::string& initialText) {
-    ShowEditBox(Text("enter_title"), Text("enter_your_name"), initialText, MakeDelegate(this, &cProfileMenu::OnRename),
-                cSharedPtr<cDelegate>(), cSharedPtr<cDelegate>());
+    ShowEditBox(MenuText("enter_title"), MenuText("enter_your_name"), initialText,
+                MakeDelegate(this, &cProfileMenu::OnRename), cSharedPtr<cDelegate>(), cSharedPtr<cDelegate>());
 }
 
 void cProfileMenu::OnCreate(cGameObject* control) {
@@ -117,7 +115,7 @@ void cProfileMenu::OnCreate(cGameObject* control) {
         if (profiles->GetProfileCount() > 0 || !name.empty()) {
             profiles->SelectProfile(name);
         } else {
-            std::u16string fallback = Text("player");
+            std::u16string fallback = MenuText("player");
             if (fallback.empty())
                 fallback = u"Player";
             profiles->CreateProfile(fallback);
@@ -127,7 +125,7 @@ void cProfileMenu::OnCreate(cGameObject* control) {
         FireEvent("on_create_new");
         return;
     }
-    ShowOkBoxWithHandler(Text("name_conflict_title"), Text("name_conflict_text"),
+    ShowOkBoxWithHandler(MenuText("name_conflict_title"), MenuText("name_conflict_text"),
                          MakeDelegate(this, &cProfileMenu::OnRetryName));
 }
 
@@ -138,7 +136,7 @@ void cProfileMenu::OnRetryName(cGameObject*) {
 void cProfileMenu::OnNameCancelled(cGameObject*) {
     if (cProfileManager::Instance()->GetProfileCount() > 0)
         return;
-    ShowYesNoBox(Text("exit_title"), Text("quit_game"), MakeDelegate(this, &cProfileMenu::OnQuitConfirmed),
+    ShowYesNoBox(MenuText("exit_title"), MenuText("quit_game"), MakeDelegate(this, &cProfileMenu::OnQuitConfirmed),
                  MakeDelegate(this, &cProfileMenu::OnRetryName));
 }
 
@@ -161,7 +159,7 @@ void cProfileMenu::OnRename(cGameObject* control) {
         RefreshList();
         return;
     }
-    ShowOkBoxWithHandler(Text("name_conflict_title"), Text("name_conflict_text"),
+    ShowOkBoxWithHandler(MenuText("name_conflict_title"), MenuText("name_conflict_text"),
                          MakeDelegate(this, &cProfileMenu::OnRetryRename));
 }
 
@@ -173,8 +171,9 @@ void cProfileMenu::OnDelete(cGameObject* control) {
     cProfileManager* profiles = cProfileManager::Instance();
     const std::u16string current = profiles->GetCurrentName();
     if (control) {
-        ShowYesNoBox(Text("delete_profile_title"),
-                     Text("delete_profile_text_0") + ReorderRightToLeft(current) + Text("delete_profile_text_1"),
+        ShowYesNoBox(MenuText("delete_profile_title"),
+                     MenuText("delete_profile_text_0") + ReorderRightToLeft(current) +
+                         MenuText("delete_profile_text_1"),
                      MakeDelegate(this, &cProfileMenu::OnDelete), cSharedPtr<cDelegate>());
         return;
     }
