@@ -364,22 +364,26 @@ public:
                 return true;
             if (line == maxLines)
                 break;
-            const std::string text = TextBelow(window);
-            if (!Run(0.3f) || !ClickOn(window))
+            if (!Run(0.3f) || !ClickLine(step, window))
                 return false;
-            bool gone = false;
-            for (int frames = 0; frames < 5 * 60 && !gone; frames += kWaitStride) {
-                if (!StepToDrawn())
-                    return false;
-                gone = !IsDrawnObject(window) || DrawnDialogueWindow(window) || TextBelow(window) != text;
-            }
-            if (!gone) {
-                ADD_FAILURE() << "step \"" << step << "\": the line of \"" << window->name
-                              << "\" stays after a click on it";
-                return false;
-            }
         }
         ADD_FAILURE() << "step \"" << step << "\": still talking after " << maxLines << " lines";
+        return false;
+    }
+    // A line of the dialogue clicked where its window is drawn, then drawn frames until the line goes: its window
+    // gone, another one drawn, or its text changed. The last line's window may rest a moment before it moves out;
+    // waiting for it to go keeps that moment from being taken for a line still to read.
+    bool ClickLine(const std::string& step, cGameObject* window) {
+        const std::string text = TextBelow(window);
+        if (!ClickOn(window))
+            return false;
+        for (int frames = 0; frames < 5 * 60; frames += kWaitStride) {
+            if (!StepToDrawn())
+                return false;
+            if (!IsDrawnObject(window) || DrawnDialogueWindow(window) || TextBelow(window) != text)
+                return true;
+        }
+        ADD_FAILURE() << "step \"" << step << "\": the line of \"" << window->name << "\" stays after a click on it";
         return false;
     }
 

@@ -163,7 +163,7 @@ inline bool WaitCloseUp(PlayHarness& h, const std::string& step, const std::stri
 }
 
 // The dialogue on the screen clicked on line by line, each line once its windows stand still and it has been up a
-// moment, until the windows have moved out.
+// moment, and the next looked for once the line clicked has gone, until the windows have moved out.
 inline bool ClickThroughDialogue(PlayHarness& h, const std::string& step) {
     for (int line = 0; line < 20; ++line) {
         switch (WaitStillOrGone(h, "dialog_manager", 5 * 60)) {
@@ -175,8 +175,15 @@ inline bool ClickThroughDialogue(PlayHarness& h, const std::string& step) {
         case Seen::kStill:
             break;
         }
-        h.Run(0.3f);
-        if (!h.ClickObject("dialog_manager"))
+        if (!h.Run(0.3f))
+            return false;
+        h.DrawCurrentFrame();
+        cGameObject* window = h.DialogueWindowDrawn();
+        if (!window) {
+            ADD_FAILURE() << "step \"" << step << "\": the line at rest went by itself before it was clicked";
+            return false;
+        }
+        if (!h.ClickLine(step, window))
             return false;
     }
     ADD_FAILURE() << "step \"" << step << "\": the dialogue does not end";
