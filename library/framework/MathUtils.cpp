@@ -2,11 +2,11 @@
 #include "framework/MathUtils.h"
 
 #include "framework/cPlane.h"
+#include "platform/Clock.h"
 #include "platform/Random.h"
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 
 cVector3& TransformPoint(cVector3& out, const cVector3& point, const cMatrix& m) {
     cVector4 result;
@@ -127,8 +127,10 @@ bool IntersectRayPolygon(const cVector3* vertices, int count, const cRay& ray, f
     return PointInPolygon(vertices, count, ray.origin + ray.direction * t, false);
 }
 
+// From the clock the game reads: each run of the game draws anew, and a run on a stepped clock (the play tests)
+// draws the same numbers every time, so that its frames repeat.
 void SeedRandom() {
-    plat::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
+    plat::SeedRand(static_cast<uint32_t>(plat::QueryCounter()));
 }
 
 int Random() {

@@ -64,7 +64,9 @@ inline void PlayHallAfterTheCellar(PlayHarness& h, const AtPoint& at = nullptr) 
     ASSERT_TRUE(h.WaitSlotDrawn("the lamp glass lands", "lamp_glass", 6 * 60));
     ASSERT_TRUE(h.ClickObject("exit_hall"));
     ASSERT_TRUE(h.WaitGone("back in the Hall", "l1_1_ispy_cellar", 5 * 60));
-    ASSERT_TRUE(h.WaitSettled("the Hall", "location_1_1", 6 * 60));
+    // The Hall at rest is its portrait, the next thing clicked, still at full strength: the Hall's own idle
+    // animations, on the game's random draws, may leave no half second in which nothing of the Hall moves.
+    ASSERT_TRUE(h.WaitSettled("the Hall", "portrait", 6 * 60));
     EXPECT_EQ(OpenSublocation(), nullptr);
     EXPECT_EQ(currentLocationForm->GetState(), cGameForm::kWorking);
 
